@@ -1,0 +1,7 @@
+#pragma once
+
+namespace kelpwise {
+
+enum class Environment { Freshwater, Marine };
+
+}  // namespace kelpwise

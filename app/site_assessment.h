@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <variant>
+
+#include "app/environment.h"
+#include "mac/mac_assessment.h"
+#include "sfrg/sfrg_grade.h"
+#include "sic/freshwater/freshwater_checklist.h"
+#include "sic/marine/marine_checklist.h"
+
+namespace kelpwise {
+
+class Messages;
+
+inline constexpr const char* kNoSiteLocation = "No site location provided";
+
+// Everything the user imports, enters and computes for one environment.
+class SiteAssessment {
+public:
+    SiteAssessment(Environment environment, Messages& messages);
+    SiteAssessment(const SiteAssessment&) = delete;
+    SiteAssessment& operator=(const SiteAssessment&) = delete;
+    virtual ~SiteAssessment() = default;
+
+    SfrgGrade sfrgGradeIndex = kSfrgBothGradesRequired;
+    std::string sfrgGradeText;  // empty until the first Calculate SFRG
+    std::variant<FreshwaterChecklist, MarineChecklist> checklist;
+    MacAssessment mac;
+    std::string importFileName;
+    std::string saveFileName;
+    std::array<int, kSfrgMatrix.size()> sfrgMatrix{};
+
+    [[nodiscard]] Environment environment() const { return environment_; }
+    [[nodiscard]] Messages& messages() const { return messages_; }
+
+    // Only valid for the matching environment.
+    [[nodiscard]] FreshwaterChecklist& freshwaterChecklist();
+    [[nodiscard]] MarineChecklist& marineChecklist();
+
+    [[nodiscard]] const std::string& checklistSiteLocation() const;
+    void setChecklistSiteLocation(const std::string& location);
+    // The row of the checklist's primary impact: its category, categoryText and label.
+    [[nodiscard]] const ImpactEntry& primaryImpactRow() const;
+
+    // The MAC site name, else the checklist's location, else the placeholder.
+    [[nodiscard]] std::string resolvedSiteName() const;
+
+    // Looks the grade up in the matrix; returns whether a follow-up is open.
+    bool calculateSfrg();
+    // Settles an open follow-up on the poorer of its two grades.
+    void applyIrreconcilableFollowup();
+
+private:
+    Environment environment_;
+    Messages& messages_;
+};
+
+}  // namespace kelpwise

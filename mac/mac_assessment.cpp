@@ -1,0 +1,29 @@
+#include "mac/mac_assessment.h"
+
+#include <utility>
+
+#include "mac/mac_environment.h"
+
+namespace kelpwise {
+
+MacAssessment::MacAssessment(Environment environment, Messages& messages)
+    : reportFileName(macEnvironment(environment).defaultReportFileName),
+      environment_(environment),
+      messages_(messages) {
+    resetAnnualRows();
+}
+
+void MacAssessment::resetAnnualRows() {
+    annualRows.fill(AnnualExceedanceRow{});
+    grade = MacGrade::None;
+    dataSetKind = DataSetKind::NotAssessed;
+}
+
+void MacAssessment::restorePreviousSamples() {
+    samples = std::move(previousSamples);
+    previousSamples.clear();
+    resetAnnualRows();
+    hazenPercentile = 0.0;
+}
+
+}  // namespace kelpwise

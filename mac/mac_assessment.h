@@ -1,0 +1,62 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "app/environment.h"
+#include "mac/mac_grade.h"
+#include "mac/mac_sample.h"
+
+namespace kelpwise {
+
+class Messages;
+
+struct AnnualExceedanceRow {
+    int season = 0;  // 0 on the Total row
+    int sampleSize = 0;
+    int exceedBetween = 0;  // above the lower threshold, not above the upper one
+    int exceedAbove = 0;    // above the upper threshold
+    int percentCompliant = 0;
+    bool operator==(const AnnualExceedanceRow&) const = default;
+};
+
+inline constexpr std::size_t kAnnualRowCount = 6;
+inline constexpr std::size_t kTotalRowIndex = 5;  // rows 0..4 are "Year 1" (latest) to "Year 5"
+
+// The MAC record of one environment: the data set and the results computed from it.
+class MacAssessment {
+public:
+    MacAssessment(Environment environment, Messages& messages);
+
+    double hazenPercentile = 0.0;
+    DataSetKind dataSetKind = DataSetKind::NotAssessed;
+    int latestSeason = 0;
+    MacGrade grade = MacGrade::None;
+    std::string siteName = "No site location provided";
+    std::string dataFileName;
+    std::string reportFileName;
+    int dataLoaded = 0;    // an import has been attempted: the dialog shows name and table
+    int resultsShown = 0;  // the dialog shows percentile, grade and extent
+    std::array<AnnualExceedanceRow, kAnnualRowCount> annualRows{};
+    std::vector<MacSample> samples;
+    std::vector<MacSample> previousSamples;  // what a failed import puts back
+
+    void resetAnnualRows();
+    void restorePreviousSamples();
+
+    // Fills the exceedance table over the five seasons counted down from latestSeason; the
+    // rows must be zeroed beforehand.
+    void buildAnnualTable();
+    // Computes percentile, grade and extent; with fewer than 20 samples in the five latest
+    // seasons it says so and puts the previous data set back. Returns whether it graded.
+    bool calculateMac();
+
+    [[nodiscard]] Environment environment() const { return environment_; }
+
+private:
+    Environment environment_;
+    Messages& messages_;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,106 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "common/messages.h"
+#include "mac/hazen.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_environment.h"
+
+namespace kelpwise {
+
+namespace {
+
+// Integers throughout: (1 - above / size) * 100 in floating point can land one below the
+// exact percentage (4 of 5 above would give 19).
+int percentNotAbove(const AnnualExceedanceRow& row) {
+    const auto notAbove = static_cast<std::int64_t>(row.sampleSize) - row.exceedAbove;
+    return static_cast<int>(notAbove * 100 / row.sampleSize);
+}
+
+}  // namespace
+
+void MacAssessment::buildAnnualTable() {
+    const MacEnvironment& constants = macEnvironment(environment_);
+    for (int i = 0; i < kMacSeasons; ++i) {
+        annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
+    }
+    AnnualExceedanceRow& total = annualRows[kTotalRowIndex];
+    for (const MacSample& sample : samples) {
+        const std::int64_t distance =
+            std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
+        if (distance < 0 || distance >= kMacSeasons) {
+            continue;  // outside the five seasons: counted nowhere
+        }
+        AnnualExceedanceRow& row = annualRows[static_cast<std::size_t>(distance)];
+        ++row.sampleSize;
+        ++total.sampleSize;
+        if (sample.count > constants.upperThreshold) {
+            ++row.exceedAbove;
+            ++total.exceedAbove;
+        } else if (sample.count > constants.lowerThreshold) {
+            ++row.exceedBetween;
+            ++total.exceedBetween;
+        }
+    }
+    for (AnnualExceedanceRow& row : annualRows) {
+        if (row.sampleSize > 0) {
+            row.percentCompliant = percentNotAbove(row);
+        }
+    }
+    grade = MacGrade::None;
+    dataSetKind = DataSetKind::NotAssessed;
+}
+
+bool MacAssessment::calculateMac() {
+    std::vector<double> window;
+    std::array<bool, kMacSeasons> seasonHasSamples{};
+    if (!samples.empty()) {
+        const auto latest = std::max_element(
+            samples.begin(), samples.end(), [](const MacSample& a, const MacSample& b) {
+                return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+            });
+        const std::int64_t latestSampleSeason = seasonOf(latest->year, latest->month);
+        window.reserve(samples.size());
+        for (const MacSample& sample : samples) {
+            const std::int64_t distance =
+                latestSampleSeason - seasonOf(sample.year, sample.month);
+            if (distance < kMacSeasons) {
+                window.push_back(sample.count);
+                seasonHasSamples[static_cast<std::size_t>(distance)] = true;
+            }
+        }
+    }
+
+    if (window.size() < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
+        messages_.show(
+            "Unable to complete due to insufficient data\n"
+            "(a minimum set of 20 data points is required) ",
+            "Insufficient Data");
+        restorePreviousSamples();
+        return false;
+    }
+
+    const MacEnvironment& constants = macEnvironment(environment_);
+    hazenPercentile = hazen95thPercentile(window);
+    if (hazenPercentile <= constants.gradeABound) {
+        grade = MacGrade::A;
+    } else if (hazenPercentile <= constants.gradeBBound) {
+        grade = MacGrade::B;
+    } else if (hazenPercentile <= constants.gradeCBound) {
+        grade = MacGrade::C;
+    } else {
+        grade = MacGrade::D;
+    }
+    const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
+                                               [](bool present) { return present; });
+    dataSetKind = window.size() >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) &&
+                          coversFiveSeasons
+                      ? DataSetKind::Complete
+                      : DataSetKind::Interim;
+    return true;
+}
+
+}  // namespace kelpwise

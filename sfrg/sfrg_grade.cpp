@@ -1,0 +1,28 @@
+#include "sfrg/sfrg_grade.h"
+
+#include <string_view>
+
+namespace kelpwise {
+
+std::string describeSfrgGrade(SfrgGrade index) {
+    static constexpr std::array<std::string_view, 12> kTexts{
+        "Very Good",
+        "Followup",
+        "Good",
+        "Followup",
+        "Fair",
+        "Followup",
+        "Poor",
+        "Followup",
+        "Very Poor",
+        "No SFRG Grade: MAC Grade Required",
+        "No SFRG Grade: SIC Grade Required",
+        "No SFRG Grade: SIC and MAC Grades Required",
+    };
+    if (index < 0 || index >= static_cast<int>(kTexts.size())) {
+        return "No Grade Determined";
+    }
+    return std::string{kTexts[static_cast<std::size_t>(index)]};
+}
+
+}  // namespace kelpwise
