@@ -52,6 +52,21 @@ public:
     // Settles an open follow-up on the poorer of its two grades.
     void applyIrreconcilableFollowup();
 
+    // The MAC import of this environment: plain mode reads mac.dataFileName, combined mode
+    // importFileName. Once the new data set is graded the checklist takes its site name.
+    int importMacData(bool combinedMode);
+    // The checklist's SIC report: plain mode reads sicInputFileName, combined importFileName.
+    bool readSicReport(bool combinedMode);
+    bool writeSicReport(bool combinedMode);
+
+    // The combined assessment file: SFRG section, SIC report, MAC report.
+    [[nodiscard]] std::string sfrgSectionText() const;
+    bool writeSfrgSection();
+    // Saves the whole assessment to `fileName`, all or nothing; every record remembers it.
+    bool saveCombinedFile(const std::string& fileName);
+    // Reads the checklist and then the samples back from a combined file.
+    void importCombinedFile(const std::string& fileName);
+
 private:
     Environment environment_;
     Messages& messages_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct RecordedMessage {
     std::string text;
     std::string caption;
     bool operator==(const RecordedMessage&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const RecordedMessage& m) {
+        return out << "[" << m.caption << "] " << m.text;
+    }
 };
 
 // Keeps every message shown, in order, so tests can compare the exact texts.

@@ -21,6 +21,14 @@ struct AnnualExceedanceRow {
     bool operator==(const AnnualExceedanceRow&) const = default;
 };
 
+struct MacImportResult {
+    int result = 0;                // 1: the whole file was read; 0: the import was abandoned
+    bool dataSetReplaced = false;  // the new samples were graded and kept
+};
+
+inline constexpr const char* kMacSectionHeading =
+    "******** Microbiological Assessment Category ********";
+
 inline constexpr std::size_t kAnnualRowCount = 6;
 inline constexpr std::size_t kTotalRowIndex = 5;  // rows 0..4 are "Year 1" (latest) to "Year 5"
 
@@ -51,6 +59,16 @@ public:
     // Computes percentile, grade and extent; with fewer than 20 samples in the five latest
     // seasons it says so and puts the previous data set back. Returns whether it graded.
     bool calculateMac();
+
+    // Reads a MAC data file, a MAC report or (combinedMode) the MAC section of a combined
+    // file, validating every data line, then builds the table and grades. A failure says why
+    // and leaves the previous data set and its site name in place.
+    MacImportResult importMacData(const std::string& fileName, bool combinedMode);
+
+    // The MAC report: site, exceedance table, results, then every sample as read.
+    [[nodiscard]] std::string macReportText() const;
+    // Saves the report to reportFileName: replacing it, or (combinedMode) appended to it.
+    bool writeMacReport(bool combinedMode) const;
 
     [[nodiscard]] Environment environment() const { return environment_; }
 

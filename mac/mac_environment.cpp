@@ -10,6 +10,9 @@ const MacEnvironment& macEnvironment(Environment environment) {
         .gradeBBound = 260.0,
         .gradeCBound = 550.0,
         .defaultReportFileName = "FreshwaterMAC.csv",
+        .countErrorText = "Invalid Escherichia Coli value entered on dataline ",
+        .reportTableHeading =
+            " ,sample season,sample size, exceed 260 to 550, exceed >550, %days <550",
     };
     static constexpr MacEnvironment kMarine{
         .lowerThreshold = 140.0,
@@ -18,6 +21,9 @@ const MacEnvironment& macEnvironment(Environment environment) {
         .gradeBBound = 200.0,
         .gradeCBound = 500.0,
         .defaultReportFileName = "MarineMAC.csv",
+        .countErrorText = "Invalid Enterococci value entered on dataline ",
+        .reportTableHeading =
+            " ,sample season,sample size, exceed 140 to 280, exceed >280, %days <280",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }

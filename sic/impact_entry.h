@@ -16,6 +16,7 @@ struct ImpactEntry {
     std::string label;  // "k: description": list entry, primary-impact text and report line
     std::string code;   // the row number; row 0 holds its whole label
     SicCategory category = SicCategory::NoGrade;
+    bool operator==(const ImpactEntry&) const = default;
 };
 
 // The fixed part of a row, as the tables hold it.

@@ -48,6 +48,8 @@ public:
     void setPresent(int question, bool ticked) { rule().setPresent(question, ticked); }
     void setCausesEffect(int question, bool ticked) { rule().setCausesEffect(question, ticked); }
 
+    bool operator==(const ImpactState&) const = default;
+
     [[nodiscard]] const ImpactEntry& primaryImpactRow() const {
         return impacts[static_cast<std::size_t>(primaryImpact)];
     }

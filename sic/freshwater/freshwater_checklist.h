@@ -86,6 +86,8 @@ public:
     void setUpstreamDischarge(YesNoAnswer answer);
     // River/Stream also records that nothing discharges upstream; Lake leaves that answer.
     void setSiteType(int type);
+    bool operator==(const FreshwaterChecklist&) const = default;
+
     // Whether question k can be answered now (its "Is it present?" box is enabled).
     [[nodiscard]] bool questionAvailable(int question) const;
 };

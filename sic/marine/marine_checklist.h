@@ -101,6 +101,8 @@ public:
 
     // No clears questions 10 to 15; Yes only makes them available again.
     void setRiverDischarge(YesNoAnswer answer);
+    bool operator==(const MarineChecklist&) const = default;
+
     // Whether question k can be answered now (its "Is it present?" box is enabled).
     [[nodiscard]] bool questionAvailable(int question) const;
 };

@@ -1,0 +1,124 @@
+#include "sic/report_fields.h"
+
+#include <array>
+
+#include "common/text_fields.h"
+
+namespace kelpwise {
+
+std::string directionText(CompassDirection direction) {
+    static constexpr std::array<std::string_view, 9> kTexts{
+        "No direction selected", " North ", " North East", " East ",      " South East ",
+        " South ",               " South West ", " West ",   " North West "};
+    if (direction < 1 || direction > 8) {
+        return std::string{kTexts[0]};
+    }
+    return std::string{kTexts[static_cast<std::size_t>(direction)]};
+}
+
+CompassDirection directionOf(std::string_view field, CompassDirection current) {
+    if (agreesOver(field, " North", 5)) {
+        if (agreesOver(field, " North East", 10)) {
+            return 2;
+        }
+        return agreesOver(field, " North West", 10) ? 8 : 1;
+    }
+    if (agreesOver(field, " South", 5)) {
+        if (agreesOver(field, " South East", 10)) {
+            return 4;
+        }
+        return agreesOver(field, " South West", 10) ? 6 : 5;
+    }
+    if (agreesOver(field, " East", 4)) {
+        return 3;
+    }
+    if (agreesOver(field, " West", 4)) {
+        return 7;
+    }
+    return current;
+}
+
+std::string_view siteTypeWord(int siteType) {
+    switch (siteType) {
+        case 0: return "Open Coastal Beach";
+        case 1: return "Estuarine";
+        case 2: return "Enclosed Bay";
+        default: return "Other";
+    }
+}
+
+int siteTypeOf(std::string_view field, int current) {
+    for (int type = 0; type <= 3; ++type) {
+        if (agreesOver(field, siteTypeWord(type), 5)) {
+            return type;
+        }
+    }
+    return current;  // an unknown word keeps the import default
+}
+
+bool ReportCursor::next() {
+    if (reader_.readLine(line_)) {
+        return true;
+    }
+    line_ = {};
+    return false;
+}
+
+bool ReportCursor::beginsWith(std::string_view text, std::size_t n) const {
+    return agreesOver(line_, text, n);
+}
+
+std::vector<std::string_view> ReportCursor::fields() const { return splitFields(line_); }
+
+std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k) {
+    return k >= 1 && k <= fields.size() ? fields[k - 1] : std::string_view{};
+}
+
+void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first,
+                   std::size_t last, std::initializer_list<FlagItem> items) {
+    for (std::size_t k = first; k <= last && k <= fields.size(); ++k) {
+        for (const FlagItem& item : items) {
+            if (agreesOver(fields[k - 1], item.name, item.n)) {
+                item.flag = 1;
+            }
+        }
+    }
+}
+
+void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t maxPairs,
+                      std::initializer_list<IntegerItem> items) {
+    // fields[v] is the number of a pair, fields[v - 1] its name.
+    for (std::size_t v = 2; v < fields.size() && v <= 2 * maxPairs; v += 2) {
+        for (const IntegerItem& item : items) {
+            if (agreesOver(fields[v - 1], item.name, item.n)) {
+                item.value = leadingIntegerOrZero(fields[v]);
+                break;
+            }
+        }
+    }
+}
+
+void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items) {
+    for (const WrittenFlag& item : items) {
+        if (item.flag == 1) {
+            out.text(item.word).text(",");
+        }
+    }
+}
+
+void writeTextLine(LineWriter& out, std::string_view label, const std::string& value) {
+    if (!value.empty()) {
+        out.text(label).value(value);
+    }
+}
+
+void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, std::string_view yes,
+                         std::string_view no) {
+    if (answer == kYes) {
+        out.text("\n").text(yes);
+    } else if (answer == kNo) {
+        out.text("\n").text(no);
+    }
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/assessment_app.h"
+#include "common/recording_messages.h"
+#include "sample_builders.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+const std::string kHeading = "year,month,day,count,method,depth\n";
+
+// Twenty samples of one season: enough for a grade.
+std::string gradeableData(int year = 2003, int count = 10) {
+    std::string lines;
+    for (int day = 1; day <= 20; ++day) {
+        lines += std::to_string(year) + ",1," + std::to_string(day) + "," +
+                 std::to_string(count) + ",A,S\n";
+    }
+    return lines;
+}
+
+class MacImport : public testing::TempFolderTest {
+protected:
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+    SiteAssessment& fresh = app.freshwaterAssessment;
+    SiteAssessment& marine = app.marineAssessment;
+
+    int import(SiteAssessment& site, const std::string& name, const std::string& content) {
+        writeFile(name, crlf(content));
+        site.mac.dataFileName = name;
+        return site.importMacData(false);
+    }
+};
+
+struct LineCase {
+    std::string badLine;
+    std::string text;
+    std::string caption;
+};
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.badLine; }
+
+class DataLineErrors : public MacImport, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(DataLineErrors, NameTheDatalineAndTheFault) {
+    const LineCase& c = GetParam();
+    // Data line 1, an empty line (it counts), then the bad line: dataline 3.
+    EXPECT_EQ(import(fresh, "site.csv", "North Beach,,,\n" + kHeading + "2003,1,14,5,A,S\n\n" +
+                                            c.badLine + "\n2003,1,16,5,A,S\n"),
+              0);
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{{c.text, c.caption}}));
+}
+
+const std::string kEntry = "Import Failed - Invalid Entry";
+const std::string kDate = "Import Failed - Invalid Date Entry";
+const std::string kAborted = "\nImporting of datafile aborted.";
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCheck, DataLineErrors,
+    ::testing::Values(
+        LineCase{"2003,1,15,23,A",
+                 "Invalid entry on dataline 3\nDataline: 2003,1,15,23,A" + kAborted, kEntry},
+        LineCase{"2003,1,15,23 ,A,S",
+                 "Invalid entry on dataline 3\nDataline: 2003,1,15,23 ,A,S" + kAborted, kEntry},
+        LineCase{"2003,1,15, 23,A,S",
+                 "Invalid entry on dataline 3\nDataline: 2003,1,15, 23,A,S" + kAborted, kEntry},
+        LineCase{"2003,2,29,5,A,S",
+                 "Invalid Date Entered on dataline 3\nYear: 2003  Month: 2  Day: 29" + kAborted,
+                 kDate},
+        LineCase{"1900,2,29,5,A,S",
+                 "Invalid Date Entered on dataline 3\nYear: 1900  Month: 2  Day: 29" + kAborted,
+                 kDate},
+        LineCase{"2101,1,1,5,A,S",
+                 "Invalid Year Entered on dataline 3\nYear: 2101  Month: 1  Day: 1\nYear entries "
+                 "must be between 1900 and 2100" +
+                     kAborted,
+                 kDate},
+        LineCase{"2003,1,15,abc,A,S",
+                 "Invalid Escherichia Coli value entered on dataline 3\n'abc' - Entry Invalid! "
+                 "Importing of datafile aborted.",
+                 kEntry},
+        LineCase{"2003,1,15,123456789012,A,S",
+                 "Invalid Escherichia Coli value entered on dataline 3\n'123456789012' - Entry "
+                 "Invalid! Importing of datafile aborted.",
+                 kEntry},
+        LineCase{"2003,1,15,99999999999,A,S",
+                 "Invalid Escherichia Coli value entered on dataline 3\n'99999999999' - Entry "
+                 "Invalid! Importing of datafile aborted.",
+                 kEntry},
+        // The blank is read as the method; then a comma must follow it.
+        LineCase{"2003,1,15,23, A,S",
+                 "Invalid entry on dataline 3\nDataline: 2003,1,15,23, A,S" + kAborted, kEntry},
+        LineCase{"2003,1,15,23, ,S",
+                 "Invalid Method entry on dataline 3\n(Valid entries: A,B)\nDataline: "
+                 "2003,1,15,23, ,S" +
+                     kAborted,
+                 kEntry},
+        LineCase{"2003,1,15,23,C,S",
+                 "Invalid Method entry on dataline 3\n(Valid entries: A,B)\nDataline: "
+                 "2003,1,15,23,C,S" +
+                     kAborted,
+                 kEntry},
+        LineCase{"2003,1,15,23,A,X",
+                 "Invalid Depth entry on dataline 3\n(Valid entries: S,D)\nDataline: "
+                 "2003,1,15,23,A,X" +
+                     kAborted,
+                 kEntry}));
+
+TEST_F(MacImport, MarineCountsNameEnterococci) {
+    EXPECT_EQ(import(marine, "m.csv", "Bay\n2003,1,15,x5,A,S\n"), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{{"Invalid Enterococci value entered on dataline 1\n'x5' "
+                                             "- Entry Invalid! Importing of datafile aborted.",
+                                             kEntry}}));
+}
+
+TEST_F(MacImport, AYearOutsideTheRangeStopsAtDataLineOne) {
+    EXPECT_EQ(import(fresh, "old.csv", "Site\n1899,12,31,5,A,S\n"), 0);
+    ASSERT_EQ(messages.entries.size(), 1U);
+    EXPECT_EQ(messages.entries[0].text.substr(0, 35), "Invalid Year Entered on dataline 1\n");
+}
+
+TEST_F(MacImport, AMissingFileIsAnOpenFailureAndIsNotCreated) {
+    fresh.mac.dataFileName = "missing.csv";
+    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{{"Error opening MAC data file missing.csv", "Error"}}));
+    EXPECT_FALSE(std::filesystem::exists("missing.csv"));
+    EXPECT_EQ(fresh.mac.siteName, "No site location provided");
+}
+
+TEST_F(MacImport, NoDataLineKeepsTheDataSetAndTheNameBefore) {
+    ASSERT_EQ(import(fresh, "good.csv", "Clear Lake\n" + gradeableData()), 1);
+    messages.entries.clear();
+    EXPECT_EQ(import(fresh, "empty.csv", "Other Lake,,\n" + kHeading + "2003,2,29,5,A,S\n"), 0);
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                    {"No MAC data found in file empty.csv", "Data input failure"}}));
+    EXPECT_EQ(fresh.mac.siteName, "Clear Lake");
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+    EXPECT_EQ(fresh.mac.grade, MacGrade::A);
+}
+
+TEST_F(MacImport, TheSiteNameIsTheFirstLineUpToItsFirstComma) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"North Beach,,,", "North Beach"},
+        {",North Beach", "No site location provided"},
+        {"", "No site location provided"},
+        {"  Lagoon  ", "  Lagoon  "},
+        {"2003,1,15,23,A,S", "2003"},  // a data line as line 1 is only the site line
+    };
+    for (const auto& [firstLine, name] : cases) {
+        ASSERT_EQ(import(fresh, "s.csv", firstLine + "\n" + gradeableData()), 1) << firstLine;
+        EXPECT_EQ(fresh.mac.siteName, name);
+        EXPECT_EQ(fresh.checklistSiteLocation(), name);
+    }
+}
+
+TEST_F(MacImport, CountsKeepTheirSignsAndDepthDoubles) {
+    ASSERT_EQ(import(fresh, "s.csv",
+                     "Site\n" + kHeading + "2003,1,15,<1,A,S\n2003,1,15,>241,b,d\n" +
+                         "2003,1,15,12.5,a,s\n2003,1,15,<,B,D trailing text\n" + gradeableData()),
+              1);
+    const std::vector<MacSample>& s = fresh.mac.samples;
+    ASSERT_EQ(s.size(), 24U);
+    EXPECT_EQ(s[0].count, 1.0);
+    EXPECT_TRUE(s[0].lessThan);
+    EXPECT_EQ(s[0].countText, "<1");
+    EXPECT_EQ(s[1].count, 482.0);
+    EXPECT_TRUE(s[1].greaterThan);
+    EXPECT_EQ(s[1].method, 'b');
+    EXPECT_EQ(s[1].depth, 'd');
+    EXPECT_EQ(s[2].count, 12.0);
+    EXPECT_EQ(s[3].count, 0.0);  // a lone sign reads as 0
+}
+
+TEST_F(MacImport, LinesAreReadWholeAndTheLastNeedsNoLineEnd) {
+    const std::string longName(3000, 'N');
+    std::string data = longName + "\n" + gradeableData();
+    data.pop_back();  // no line end after the last sample
+    data += "," + std::string(2000, ' ');
+    writeFile("long.csv", data);
+    fresh.mac.dataFileName = "long.csv";
+    ASSERT_EQ(fresh.importMacData(false), 1);
+    EXPECT_EQ(fresh.mac.siteName, longName);
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+    EXPECT_EQ(readFile("long.csv"), data);  // reading never changes the file
+}
+
+TEST_F(MacImport, ADataLineErrorPutsBackThePreviousSetWithItsName) {
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    ASSERT_EQ(import(fresh, "second.csv", "Second\n" + gradeableData(2002, 700)), 1);
+    EXPECT_EQ(fresh.mac.grade, MacGrade::D);
+    EXPECT_EQ(import(fresh, "third.csv", "Third\n2003,1,1,5,A,S\n2003,1,2,bad,A,S\n"), 0);
+
+    EXPECT_EQ(fresh.mac.siteName, "Second");
+    EXPECT_EQ(fresh.checklistSiteLocation(), "Second");
+    ASSERT_EQ(fresh.mac.samples.size(), 20U);
+    EXPECT_EQ(fresh.mac.samples[0].year, 2002);
+    EXPECT_TRUE(fresh.mac.previousSamples.empty());
+    EXPECT_EQ(fresh.mac.grade, MacGrade::None);
+    EXPECT_EQ(fresh.mac.dataSetKind, DataSetKind::NotAssessed);
+    EXPECT_EQ(fresh.mac.hazenPercentile, 0.0);
+    EXPECT_EQ(fresh.mac.annualRows[kTotalRowIndex], AnnualExceedanceRow{});
+}
+
+TEST_F(MacImport, TooFewSamplesReadToTheEndButKeepThePreviousSetAndName) {
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    std::string few = "Few\n";
+    for (int day = 1; day <= 19; ++day) {
+        few += "2003,1," + std::to_string(day) + ",5,A,S\n";
+    }
+    few += "1990,1,1,5,A,S\n";  // outside the five seasons
+    EXPECT_EQ(import(fresh, "few.csv", few), 1);
+    EXPECT_EQ(messages.entries.size(), 1U);
+    EXPECT_EQ(messages.entries[0].caption, "Insufficient Data");
+    EXPECT_EQ(fresh.mac.siteName, "First");
+    EXPECT_EQ(fresh.checklistSiteLocation(), "First");
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+    EXPECT_EQ(fresh.mac.grade, MacGrade::None);
+}
+
+TEST_F(MacImport, ImportingOneEnvironmentLeavesTheOtherAlone) {
+    ASSERT_EQ(import(fresh, "f.csv", "Lake\n" + gradeableData()), 1);
+    EXPECT_EQ(marine.mac.samples.size(), 0U);
+    EXPECT_EQ(marine.mac.siteName, "No site location provided");
+    EXPECT_EQ(marine.checklistSiteLocation(), "No site location provided");
+}
+
+TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {
+    fresh.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
+    ASSERT_EQ(fresh.importMacData(false), 1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(fresh.mac.siteName, "Sunnyside Beach 18W");
+    EXPECT_EQ(fresh.mac.samples.size(), 1795U);
+    EXPECT_EQ(fresh.mac.latestSeason, 2024);
+    // Worked out separately from the file: seasons 2024 down to 2020.
+    const AnnualExceedanceRow expected[] = {{2024, 110, 12, 15, 86}, {2023, 105, 6, 9, 91},
+                                            {2022, 105, 18, 17, 83}, {2021, 105, 14, 9, 91},
+                                            {2020, 77, 13, 15, 80},  {0, 502, 63, 65, 87}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(fresh.mac.annualRows[i], expected[i]) << "row " << i;
+    }
+    EXPECT_EQ(fresh.mac.hazenPercentile, 1000.0);
+    EXPECT_EQ(fresh.mac.grade, MacGrade::D);
+    EXPECT_EQ(fresh.mac.dataSetKind, DataSetKind::Complete);
+}
+
+}  // namespace
+}  // namespace kelpwise

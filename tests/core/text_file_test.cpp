@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/line_writer.h"
+#include "common/text_fields.h"
+#include "common/text_file.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+std::vector<std::string> linesOf(std::string_view text) {
+    LineReader reader{text};
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.readLine(line)) {
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+TEST(LineReader, TakesLfAndCrLfAndAnUnterminatedLastLine) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(linesOf("a\r\nb\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(linesOf("a\r\n\r\n"), (Lines{"a", ""}));
+    EXPECT_EQ(linesOf(""), Lines{});
+    EXPECT_EQ(linesOf("\n"), Lines{""});
+    EXPECT_EQ(linesOf("x\ry\r\n"), Lines{"x\ry"});  // only the CR before the LF goes
+    const std::string longLine(5000, 'q');
+    EXPECT_EQ(linesOf(longLine + "\r\nnext"), (Lines{longLine, "next"}));
+}
+
+TEST(LineReader, SaysWhenAReadRanIntoTheEnd) {
+    LineReader terminated{"a\n"};
+    std::string_view line;
+    ASSERT_TRUE(terminated.readLine(line));
+    EXPECT_FALSE(terminated.endReached());
+    EXPECT_FALSE(terminated.readLine(line));
+    EXPECT_TRUE(terminated.endReached());
+
+    LineReader unterminated{"a"};
+    ASSERT_TRUE(unterminated.readLine(line));
+    EXPECT_TRUE(unterminated.endReached());
+}
+
+TEST(FormatGeneral, SixSignificantDigitsWithoutTrailingZeros) {
+    const std::pair<double, const char*> cases[] = {
+        {0.0, "0"},          {145.5, "145.5"},   {1150.25, "1150.25"}, {12345.67, "12345.7"},
+        {999999.0, "999999"}, {1e6, "1e+06"},    {0.0001, "0.0001"},   {0.00001, "1e-05"},
+        {-2.5, "-2.5"},      {8500.5, "8500.5"}, {130.0, "130"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(formatGeneral(value), text);
+    }
+}
+
+TEST(TextFields, AgreementCountsTheEndOfTextAsACharacter) {
+    EXPECT_TRUE(agreesOver("Hilly,", "Hilly", 5));
+    EXPECT_TRUE(agreesOver("Pigs", "Pigs", 5));
+    EXPECT_FALSE(agreesOver("Pigsty", "Pigs", 5));
+    EXPECT_FALSE(agreesOver("Hil", "Hilly", 5));
+    EXPECT_TRUE(agreesOver("There is a river", "There is a river or stream", 16));
+    EXPECT_FALSE(agreesOver("", "*", 1));
+    EXPECT_TRUE(agreesOver("", "", 5));
+}
+
+TEST(TextFields, LeadingIntegersReadLikeTheFileFormatAlwaysHas) {
+    EXPECT_EQ(leadingInteger("  42abc"), 42);
+    EXPECT_EQ(leadingInteger("-7"), -7);
+    EXPECT_EQ(leadingInteger("+3"), 3);
+    EXPECT_EQ(leadingInteger("none"), std::nullopt);
+    EXPECT_EQ(leadingInteger(""), std::nullopt);
+    EXPECT_EQ(leadingInteger("99999999999999999999"), INT_MAX);
+    EXPECT_EQ(leadingInteger("-99999999999999999999"), INT_MIN);
+    EXPECT_EQ(leadingIntegerOrZero("x"), 0);
+    EXPECT_DOUBLE_EQ(leadingNumber(" 1.25,"), 1.25);
+    EXPECT_DOUBLE_EQ(leadingNumber("abc"), 0.0);
+    const std::vector<std::string_view> fields = splitFields("a,,b,");
+    EXPECT_EQ(fields, (std::vector<std::string_view>{"a", "", "b", ""}));
+}
+
+using SaveFile = testing::TempFolderTest;
+
+TEST_F(SaveFile, ReplacesOrAppendsAndLeavesNoTemporaryFileBehind) {
+    writeFile("report.csv", "old\r\n");
+    ASSERT_TRUE(saveFile("report.csv", "new\r\n", SaveMode::Replace));
+    EXPECT_EQ(readFile("report.csv"), "new\r\n");
+    ASSERT_TRUE(saveFile("report.csv", "more\r\n", SaveMode::Append));
+    EXPECT_EQ(readFile("report.csv"), "new\r\nmore\r\n");
+    ASSERT_TRUE(saveFile("fresh.csv", "x", SaveMode::Append));
+    EXPECT_EQ(readFile("fresh.csv"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator{"."},
+                            std::filesystem::directory_iterator{}),
+              2);
+}
+
+TEST_F(SaveFile, AFullDiskIsAFailure) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    EXPECT_FALSE(saveFile("/dev/full", std::string(1 << 16, 'x'), SaveMode::Replace));
+    EXPECT_FALSE(saveFile("/dev/full", "x", SaveMode::Append));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(SaveFile, AFailedSaveLeavesTheOldFileAsItWas) {
+    // A name so long that nothing can be written beside it.
+    const std::string name(250, 'n');
+    writeFile(name, "precious\r\n");
+    EXPECT_FALSE(saveFile(name, "replacement\r\n", SaveMode::Replace));
+    EXPECT_FALSE(saveFile(name, "appended\r\n", SaveMode::Append));
+    EXPECT_EQ(readFile(name), "precious\r\n");
+    EXPECT_FALSE(saveFile("no-such-folder/report.csv", "x", SaveMode::Replace));
+    EXPECT_FALSE(saveFile(".", "x", SaveMode::Replace));
+}
+
+}  // namespace
+}  // namespace kelpwise
