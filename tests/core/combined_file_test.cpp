@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/assessment_app.h"
+#include "common/recording_messages.h"
+#include "random_checklists.h"
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+class CombinedFile : public testing::TempFolderTest {
+protected:
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+
+    static std::size_t occurrences(const std::string& text, const std::string& part) {
+        std::size_t count = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(CombinedFile, BeforeAnyCalculationTheSfrgSectionHasBareLabels) {
+    EXPECT_EQ(app.freshwaterAssessment.sfrgSectionText(),
+              crlf("No site location provided\n"
+                   "******** Suitability for Recreation Class ********\n"
+                   "Suitability Assessment Results\n"
+                   "SFRC Assessment Grade  -  ,\n"
+                   "Primary Impact  -  ,19: No SIC grade determined.\n"
+                   "Interim Assessment?  -  ,N/A\n"
+                   "\n"));
+    SiteAssessment& marine = app.marineAssessment;
+    marine.setChecklistSiteLocation("South Bay");
+    marine.marineChecklist().setPresent(1, true);
+    marine.marineChecklist().setCausesEffect(1, true);
+    marine.marineChecklist().refreshSicResults();
+    marine.marineChecklist().selectPrimaryImpact(0);
+    marine.mac.grade = MacGrade::B;
+    marine.mac.dataSetKind = DataSetKind::Interim;
+    ASSERT_TRUE(marine.calculateSfrg());  // Very High with B: a follow-up, saved as such
+    ASSERT_TRUE(marine.writeSfrgSection());
+    EXPECT_EQ(readFile("MarineSFRG.all"),
+              crlf("South Bay\n"
+                   "******** Suitability for Recreation Grade ********\n"
+                   "Suitability Assessment Results\n"
+                   "SFRG Assessment Grade  -  ,Followup\n"
+                   "Primary Impact  -  ,1: Discharge of untreated human effluent\n"
+                   "Interim Assessment?  -  ,Interim Data Set (< 5 years, or < 100 samples used)\n"
+                   "\n"));
+}
+
+TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
+    testing::RandomChecklists random{5};
+    for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app.assessment(environment);
+        site.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
+        ASSERT_EQ(site.importMacData(false), 1);
+        if (environment == Environment::Freshwater) {
+            site.checklist = random.freshwater();
+        } else {
+            site.checklist = random.marine();
+        }
+        site.calculateSfrg();
+        const std::string name = environment == Environment::Freshwater ? "site.fws" : "site.all";
+        ASSERT_TRUE(site.saveCombinedFile(name));
+        EXPECT_EQ(site.saveFileName, name);
+        EXPECT_EQ(site.mac.reportFileName, name);
+        const std::size_t size = readFile(name).size();
+
+        RecordingMessages laterMessages;
+        AssessmentApp later{laterMessages};
+        SiteAssessment& restored = later.assessment(environment);
+        restored.importCombinedFile(name);
+        EXPECT_TRUE(laterMessages.entries.empty());
+        EXPECT_EQ(readFile(name).size(), size);  // importing never writes
+        EXPECT_EQ(restored.importFileName, name);
+
+        EXPECT_EQ(restored.mac.siteName, "Sunnyside Beach 18W");
+        EXPECT_EQ(restored.mac.samples.size(), site.mac.samples.size());
+        EXPECT_EQ(restored.mac.annualRows, site.mac.annualRows);
+        EXPECT_EQ(restored.mac.hazenPercentile, site.mac.hazenPercentile);
+        EXPECT_EQ(restored.mac.grade, site.mac.grade);
+        EXPECT_EQ(restored.mac.dataSetKind, site.mac.dataSetKind);
+        EXPECT_EQ(restored.mac.dataLoaded, 1);
+        EXPECT_EQ(restored.mac.resultsShown, 1);
+        EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
+        EXPECT_EQ(restored.checklistSiteLocation(), "Sunnyside Beach 18W");
+        EXPECT_EQ(restored.sfrgGradeIndex, 11);  // the grade is calculated again, not read
+        restored.calculateSfrg();
+        EXPECT_EQ(restored.sfrgGradeIndex, site.sfrgGradeIndex);
+
+        std::visit(
+            [&](auto& read) {
+                using Checklist = std::decay_t<decltype(read)>;
+                Checklist expected = std::get<Checklist>(site.checklist);
+                expected.siteLocation = read.siteLocation;
+                expected.sicInputFileName = read.sicInputFileName;
+                expected.sicOutputFileName = read.sicOutputFileName;
+                expected.additionalRisk = read.additionalRisk == kNotAnswered
+                                              ? kNotAnswered
+                                              : expected.additionalRisk;
+                expected.takeEffectSnapshot();
+                EXPECT_EQ(read, expected);
+            },
+            restored.checklist);
+    }
+}
+
+TEST_F(CombinedFile, SavingTwiceToOneNameLeavesOneCopyOfEachSection) {
+    SiteAssessment& site = app.freshwaterAssessment;
+    ASSERT_TRUE(site.saveCombinedFile("twice.fws"));
+    ASSERT_TRUE(site.saveCombinedFile("twice.fws"));
+    const std::string text = readFile("twice.fws");
+    EXPECT_EQ(occurrences(text, "******** Suitability for Recreation Class ********"), 1U);
+    EXPECT_EQ(occurrences(text, "******** Sanitary Inspection Category ********"), 1U);
+    EXPECT_EQ(occurrences(text, "******** Microbiological Assessment Category ********"), 1U);
+    EXPECT_EQ(text, site.sfrgSectionText() + sicReportText(site.freshwaterChecklist()) +
+                        site.mac.macReportText());
+}
+
+TEST_F(CombinedFile, TextThatBeginsLikeADateIsNotTakenForData) {
+    SiteAssessment& site = app.freshwaterAssessment;
+    site.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
+    ASSERT_EQ(site.importMacData(false), 1);
+    site.setChecklistSiteLocation("2003,1,15,Beach");  // the SIC section's own site line
+    ASSERT_TRUE(site.saveCombinedFile("dated.fws"));
+
+    AssessmentApp later{messages};
+    later.freshwaterAssessment.importCombinedFile("dated.fws");
+    EXPECT_TRUE(messages.entries.empty()) << messages.entries.front();
+    EXPECT_EQ(later.freshwaterAssessment.mac.samples.size(), site.mac.samples.size());
+}
+
+TEST_F(CombinedFile, WithoutAMacSectionTheImportFindsNoData) {
+    writeFile("nomac.fws", crlf("Lake\n2003,1,15,5,A,S\n******** Sanitary Inspection Category "
+                                "********\nCatchment Assessment Checklist Results\n"));
+    app.freshwaterAssessment.importCombinedFile("nomac.fws");
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"No MAC data found in file nomac.fws", "Data input failure"}}));
+    EXPECT_TRUE(app.freshwaterAssessment.mac.samples.empty());
+    EXPECT_EQ(app.freshwaterAssessment.importFileName, "nomac.fws");
+}
+
+TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
+    const std::string name(250, 'c');
+    writeFile(name, "earlier assessment");
+    EXPECT_FALSE(app.marineAssessment.saveCombinedFile(name));
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                    {"Error", "Error opening SFRG data export file " + name}}));
+    EXPECT_EQ(readFile(name), "earlier assessment");
+}
+
+}  // namespace
+}  // namespace kelpwise

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/recording_messages.h"
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
+#include "sic/report_fields.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+template <typename Checklist>
+void mark(Checklist& c, std::initializer_list<int> effects, std::initializer_list<int> presentOnly) {
+    for (int row : effects) {
+        c.setPresent(row, true);
+        c.setCausesEffect(row, true);
+    }
+    for (int row : presentOnly) {
+        c.setPresent(row, true);
+    }
+}
+
+MarineChecklist marineExample() {
+    MarineChecklist c;
+    c.siteLocation = "North Beach";
+    c.siteType = 0;
+    c.setRiverDischarge(kYes);
+    mark(c, {4, 9, 16}, {8, 12});
+    c.primaryImpact = 9;
+    c.localAuthority = "District Council";
+    c.personName = "Field officer";
+    c.forestBush = c.urban = c.flat = 1;
+    c.residential = c.hotel = 1;
+    c.humanWasteDisposal = "Septic tanks";
+    c.sheep = c.deer = 1;
+    c.marina = c.permanentMoorings = 1;
+    c.bathingArea = 900;
+    c.bathingLength = 400;
+    c.meanWidth = 30;
+    c.hasBeach = kYes;
+    c.beachAverageArea = 8500.5F;
+    c.beachLength = 450;
+    c.highTideWidth = 20;
+    c.lowTideWidth = 45;
+    c.lagoonsUsedForBathing = kNo;
+    c.sandbarsPresent = kYes;
+    c.seasonalLoading = kYes;
+    c.surfWaveHeight = 1.25;
+    c.annualRainfall = 1150;
+    c.shorelineConfiguration = "Sandy bay with rocky headlands";
+    c.seasonalRainfallPattern = "Wet winters";
+    c.windDirection = 7;
+    c.currentDirection = 3;
+    c.rainfallTriggers = kYes;
+    c.guidelineExceeded = kNo;
+    return c;
+}
+
+const char* const kMarineExample =
+    "North Beach\n"
+    "******** Sanitary Inspection Category ********\n"
+    "Catchment Assessment Checklist Results\n"
+    "SIC Assessment Grade  -  High\n"
+    "Primary Impact:\n"
+    "9: Water craft mooring or use\n"
+    "Other Impacts:\n"
+    "4: Private sewage disposal systems\n"
+    "16: Tidal/onshore winds carry untreated wastewater\n"
+    "Factors present but without significant impact:\n"
+    "8: Birds\n"
+    "12: River - tertiary treatment facilities\n"
+    "\n"
+    "Site ID\n"
+    "Type of Site: ,Open Coastal Beach\n"
+    "NZMS Easting (metres),2500000,NZMS Northing (metres),6000000\n"
+    "Name of Local Authority: ,District Council\n"
+    "Name of Person Completing Checklist: ,Field officer\n"
+    "Part A: Land Use\n"
+    "Land Cover and Geography: ,Forest/bush,Urban,Flat,\n"
+    "Urban Land Uses: ,Residential,Hotel,\n"
+    "Disposal of Human Wastes: ,Septic tanks\n"
+    "Part B: Rural Land Use: \n"
+    "Sheep,Deer,\n"
+    "Part C: Water Uses: \n"
+    "Marine Area: ,Marina,Permanent Boat Moorings,\n"
+    "Size of Bathing Area: ,Area (square metres):,900,Length (metres):,400,Width (metres):,30\n"
+    "Size of Beach Area: ,Average Area (square metres):,8500.5,Beach Length (metres):,450,High "
+    "Tide Width (metres):,20,Low Tide Width (metres):,45\n"
+    "Additional Influencing Factors: \n"
+    "Lagoons are not used for bathing\n"
+    "Sandbars are present\n"
+    "Beach subject to above average holiday loading\n"
+    "Average surf wave height (metres):,1.25\n"
+    "Total annual rainfall (millimetres):,1150\n"
+    "Shoreline configuration/geomorphology/erosion gullies: ,Sandy bay with rocky headlands\n"
+    "Seasonal rainfall pattern: ,Wet winters\n"
+    "Direction of prevailing onshore winds: , West \n"
+    "Direction of prevailing water currents: , East \n"
+    "Rainfall triggers contamination.\n"
+    "Microbiological water quality data has never exceeded national guidelines.\n"
+    "There is a river or stream discharging into the recreational area.\n";
+
+class SicReport : public testing::TempFolderTest {
+protected:
+    RecordingMessages messages;
+};
+
+TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
+    const MarineChecklist example = marineExample();
+    ASSERT_TRUE(writeSicReport(example, false, messages));
+    EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
+
+    MarineChecklist read;
+    read.additionalRisk = kNo;  // not in the file: kept
+    ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", false, messages));
+    EXPECT_TRUE(messages.entries.empty());
+    MarineChecklist expected = example;
+    expected.additionalRisk = kNo;
+    expected.takeEffectSnapshot();
+    EXPECT_EQ(read, expected);
+    EXPECT_FALSE(read.impactsChangedSinceSnapshot());
+}
+
+TEST_F(SicReport, TheFreshwaterExampleBeginsWithItsImpacts) {
+    FreshwaterChecklist c;
+    c.siteLocation = "Clear Lake";
+    c.setSiteType(kFreshwaterSiteLake);
+    mark(c, {2, 5, 9}, {7});
+    c.primaryImpact = 5;
+    EXPECT_EQ(sicReportText(c).substr(0, 380),
+              crlf("Clear Lake\n"
+                   "******** Sanitary Inspection Category ********\n"
+                   "Catchment Assessment Checklist Results\n"
+                   "SIC Assessment Grade  -  Very High\n"
+                   "Primary Impact:\n"
+                   "5: Primary or secondary treatment facilities\n"
+                   "Other Impacts:\n"
+                   "2: Stormwater outlets\n"
+                   "9: Unrestricted stock access to waterways\n"
+                   "Factors present but without significant impact:\n"
+                   "7: Intensive agricultural use\n"
+                   "\n"
+                   "Site ID\n"
+                   "Type of Site: ,Open Coastal Beach\n"
+                   "NZMS Easting (metres),2500000,NZMS Northing (metres),6000000\n"
+                   "Part A: Land Use\n")
+                  .substr(0, 380));
+}
+
+TEST_F(SicReport, EmptyRecordsWriteTheBareFrame) {
+    const std::string impacts =
+        "Other Impacts:\nnone\nFactors present but without significant impact:\nnone\n\n\n"
+        "Site ID\n";
+    EXPECT_EQ(sicReportText(FreshwaterChecklist{}),
+              crlf("No site location provided\n"
+                   "******** Sanitary Inspection Category ********\n"
+                   "Catchment Assessment Checklist Results\n"
+                   "SIC Assessment Grade  -  No SIC grade determined\n"
+                   "Primary Impact:\n19: No SIC grade determined.\n" +
+                   impacts +
+                   "Type of Site: ,Estuarine\n"
+                   "NZMS Easting (metres),2500000,NZMS Northing (metres),6000000\n"
+                   "Part A: Land Use\nLand Cover and Geography: ,\nUrban Land Uses: ,\n"
+                   "Part B: Rural Land Use: \n\nPart C: Water Uses: \nFresh Area: ,\n"
+                   "Additional Influencing Factors: \n"
+                   "There is no stream (including a piped stream) or drain or wetland "
+                   "discharging into or upstream to the recreational area.\n"));
+    EXPECT_EQ(sicReportText(MarineChecklist{}),
+              crlf("No site location provided\n"
+                   "******** Sanitary Inspection Category ********\n"
+                   "Catchment Assessment Checklist Results\n"
+                   "SIC Assessment Grade  -  No SIC grade determined\n"
+                   "Primary Impact:\n18: No SIC grade determined.\n" +
+                   impacts +
+                   "Type of Site: ,Other\n"
+                   "NZMS Easting (metres),2500000,NZMS Northing (metres),6000000\n"
+                   "Part A: Land Use\nLand Cover and Geography: ,\nUrban Land Uses: ,\n"
+                   "Part B: Rural Land Use: \n\nPart C: Water Uses: \nMarine Area: ,\n"
+                   "Additional Influencing Factors: \n"
+                   "There is no river or stream discharging into the recreational area.\n"));
+}
+
+TEST_F(SicReport, OneFactorPresentIsFollowedByOneEmptyLine) {
+    FreshwaterChecklist c;
+    mark(c, {}, {3});
+    const std::string text = sicReportText(c);
+    EXPECT_NE(text.find(crlf("impact:\n3: Urban stormwater  \n\nSite ID\n")), std::string::npos);
+}
+
+// A SIC report around `body`, as far as the readers care.
+std::string reportWith(const std::string& body, const std::string& site = "Site") {
+    return site + "\n******** Sanitary Inspection Category ********\n"
+                  "Catchment Assessment Checklist Results\n" +
+           body;
+}
+
+TEST_F(SicReport, ReadingRulesWithConditions) {
+    writeFile("f.fsf", crlf(reportWith(
+                           "NZMS Easting (metres),1999999,NZMS Northing (metres),7000000\n"
+                           "Type of Site: ,Estuarine\n"
+                           "Land Cover and Geography: ,Hillside,Pasture land,Flat,Wet,\n"
+                           "Part B: Rural Land Use: \nPigsty,Deer,Sheepish,\n"
+                           "Part C: Water Uses: \nFresh Area: ,Boat Rampart,Permanent Boat,\n"
+                           "Size of Bathing Area: ,Area:,500,Width:,40,Length:\n"
+                           "Direction of prevailing onshore winds: , North West \n"
+                           "Total annual rainfall ,lots\n"
+                           "There is additional information implying risk. Maybe.\n"
+                           "There is a stream (including a\n"
+                           "Name of Local Authority: ,Council, with a comma\n"
+                           "Industry: ,\n")));
+    FreshwaterChecklist c;
+    ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
+    EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
+    EXPECT_EQ(c.northing, 7000000);
+    EXPECT_EQ(c.siteType, kFreshwaterSiteRiverStream);
+    EXPECT_EQ(c.hilly, 0);  // "Hills" is not "Hilly"
+    EXPECT_EQ(c.pasture, 1);
+    EXPECT_EQ(c.flat, 1);
+    EXPECT_EQ(c.wetlands, 0);
+    EXPECT_EQ(c.pigs, 0);  // the whole word over five characters
+    EXPECT_EQ(c.deer, 1);
+    EXPECT_EQ(c.sheep, 1);
+    EXPECT_EQ(c.boatRamp, 1);
+    EXPECT_EQ(c.boatMoorings, 1);  // twelve characters agree
+    EXPECT_EQ(c.bathingArea, 500);
+    EXPECT_EQ(c.meanWidth, 40);
+    EXPECT_EQ(c.bathingLength, 0);  // an incomplete pair
+    EXPECT_EQ(c.windDirection, 8);
+    EXPECT_EQ(c.annualRainfall, 0);
+    EXPECT_EQ(c.additionalRisk, kNotAnswered);  // only the whole sentence counts
+    EXPECT_EQ(c.upstreamDischarge, kYes);       // thirty characters are enough
+    EXPECT_EQ(c.localAuthority, "Council");
+    EXPECT_EQ(c.industry, "");
+    EXPECT_EQ(c.siteLocation, "Site");
+}
+
+TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
+    writeFile("m.sic", crlf(reportWith("Urban Land Uses: ,Harbour,\n"
+                                       "Part C: Water Uses: \nMarine Area: ,Harbour,Ferry Berths,\n"
+                                       "NZMS Easting (metres),3000000,NZMS Northing (metres),7000001\n"
+                                       "Direction of prevailing water currents: , West \n"
+                                       "Direction of prevailing onshore winds: , Nowhere\n"
+                                       "Size of Beach Area: \n")));
+    MarineChecklist c;
+    ASSERT_TRUE(readSicReport(c, "m.sic", false, messages));
+    EXPECT_EQ(c.urbanHarbour, 1);
+    EXPECT_EQ(c.marineHarbour, 1);
+    EXPECT_EQ(c.ferryBerth, 1);
+    EXPECT_EQ(c.easting, 3000000);
+    EXPECT_EQ(c.northing, 6000000);
+    EXPECT_EQ(c.currentDirection, 7);
+    EXPECT_EQ(c.windDirection, 0);
+    EXPECT_EQ(c.hasBeach, kYes);  // a beach line, even an empty one
+    EXPECT_EQ(c.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
+    EXPECT_EQ(c.riverDischarge, kYes);
+}
+
+TEST_F(SicReport, DirectionsReadBackFromTheirTexts) {
+    for (CompassDirection d = 1; d <= 8; ++d) {
+        EXPECT_EQ(directionOf(directionText(d), 0), d) << directionText(d);
+    }
+    EXPECT_EQ(directionText(0), "No direction selected");
+    EXPECT_EQ(directionText(9), "No direction selected");
+    EXPECT_EQ(directionOf(" Up", 4), 4);
+}
+
+TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
+    writeFile("f.fsf", crlf(reportWith("Primary Impact:\n0: No significant source indicated.\n"
+                                       "Other Impacts:\n25: beyond\n3: Urban stormwater\n"
+                                       "2147483648: far beyond\nnone\n"
+                                       "Factors present but without significant impact:\n"
+                                       "-4: negative\n")));
+    FreshwaterChecklist c;
+    ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
+    EXPECT_EQ(c.primaryImpact, 0);
+    EXPECT_EQ(c.impacts[3].causesEffect, 1);
+    EXPECT_EQ(c.impacts[0].causesEffect, 0);
+
+    writeFile("m.sic", crlf(reportWith("Primary Impact:\n 0 blank first\n")));
+    MarineChecklist m;
+    ASSERT_TRUE(readSicReport(m, "m.sic", false, messages));
+    EXPECT_EQ(m.primaryImpact, 18);  // the line must begin with the digit
+
+    writeFile("n.sic", crlf(reportWith("Primary Impact:\n18: No SIC grade determined.\n")));
+    ASSERT_TRUE(readSicReport(m, "n.sic", false, messages));
+    EXPECT_EQ(m.primaryImpact, 18);
+    EXPECT_EQ(m.impacts[18].causesEffect, 1);  // until the SIC page next counts
+    m.refreshSicResults();
+    EXPECT_EQ(m.impacts[18].causesEffect, 0);
+}
+
+TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
+    FreshwaterChecklist c;
+    c.refreshSicResults();
+    ASSERT_TRUE(c.selectPrimaryImpact(0));
+    c.sicOutputFileName = "none.fsf";
+    ASSERT_TRUE(writeSicReport(c, false, messages));
+    FreshwaterChecklist read;
+    ASSERT_TRUE(readSicReport(read, "none.fsf", false, messages));
+    EXPECT_EQ(read.primaryImpact, 0);
+    EXPECT_EQ(read.refreshSicResults().texts.sic, "Very Low");
+}
+
+TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
+    writeFile("all.all",
+              crlf("North Beach\n******** Suitability for Recreation Grade ********\n"
+                   "Suitability Assessment Results\nSFRG Assessment Grade  -  ,Good\n"
+                   "Primary Impact  -  ,9: Water craft mooring or use\n"
+                   "Interim Assessment?  -  ,N/A\n\n" +
+                   reportWith("Primary Impact:\n9: Water craft\nOther Impacts:\nnone\n"
+                              "Name of Person Completing Checklist: ,Officer\n",
+                              "SIC site") +
+                   "MAC site\n******** Microbiological Assessment Category ********\n"
+                   "Name of Local Authority: ,after the section\n"));
+    MarineChecklist c;
+    ASSERT_TRUE(readSicReport(c, "all.all", true, messages));
+    EXPECT_EQ(c.siteLocation, "No site location provided");
+    EXPECT_EQ(c.primaryImpact, 9);
+    EXPECT_EQ(c.personName, "Officer");
+    EXPECT_EQ(c.localAuthority, "");  // reading stopped at the MAC heading
+}
+
+TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndLeavesTheRecordReset) {
+    writeFile("mac.csv", crlf("Clear Lake, north shore\n*** not it\nCatch no\n"
+                              "******** Microbiological Assessment Category ********\n"));
+    FreshwaterChecklist c;
+    c.personName = "Someone";
+    c.additionalRisk = kYes;
+    EXPECT_FALSE(readSicReport(c, "mac.csv", false, messages));
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                    {"No SIC assessment data found in file", "End of File"}}));
+    EXPECT_EQ(c.siteLocation, "Clear Lake");
+    EXPECT_EQ(c.personName, "");
+    EXPECT_EQ(c.siteType, kFreshwaterSiteLake);
+    EXPECT_EQ(c.additionalRisk, kYes);
+
+    // The heading as the last line, without a line end, is no section either.
+    writeFile("cut.sic", "Bay\r\n*\r\nCatchment");
+    MarineChecklist m;
+    EXPECT_FALSE(readSicReport(m, "cut.sic", false, messages));
+}
+
+TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
+    MarineChecklist c;
+    c.personName = "Kept";
+    EXPECT_FALSE(readSicReport(c, "missing.sic", false, messages));
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{{"Error", "Error opening data file missing.sic"}}));
+    EXPECT_EQ(c.personName, "Kept");
+    EXPECT_EQ(c.siteType, kMarineSiteNone);
+}
+
+TEST_F(SicReport, WritersReplaceAppendAndReportFailures) {
+    FreshwaterChecklist c;
+    writeFile("FreshWaterSIC.fsf", "old");
+    ASSERT_TRUE(writeSicReport(c, false, messages));
+    const std::string once = readFile("FreshWaterSIC.fsf");
+    ASSERT_TRUE(writeSicReport(c, true, messages));
+    EXPECT_EQ(readFile("FreshWaterSIC.fsf"), once + once);
+
+    c.sicOutputFileName = "no-such-folder/x.fsf";
+    EXPECT_FALSE(writeSicReport(c, false, messages));
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"Error", "Error opening SIC data export file no-such-folder/x.fsf"}}));
+}
+
+}  // namespace
+}  // namespace kelpwise
