@@ -6,15 +6,10 @@
 #include <random>
 #include <vector>
 
-#include "common/messages.h"
+#include "common/silent_messages.h"
 #include "mac/mac_assessment.h"
 
 namespace {
-
-class SilentMessages final : public kelpwise::Messages {
-public:
-    void show(const std::string&, const std::string&) override {}
-};
 
 constexpr int kSampleCount = 1'000'000;
 constexpr int kFirstSeason = 2018;
@@ -42,7 +37,7 @@ const std::vector<kelpwise::MacSample>& samples() {
 }
 
 void BM_BuildAnnualTableAndCalculateMac(benchmark::State& state) {
-    SilentMessages messages;
+    kelpwise::SilentMessages messages;
     kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater, messages};
     mac.samples = samples();
     mac.latestSeason = kFirstSeason + kSeasons;  // December dates move into the next season

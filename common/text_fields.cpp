@@ -13,8 +13,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::string_view skipBlanks(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i])) {
@@ -51,32 +49,22 @@ bool agreesOver(std::string_view line, std::string_view text, std::size_t n) {
     return true;
 }
 
-std::optional<int> scanInteger(std::string_view text, std::size_t& pos) {
-    std::size_t i = pos;
-    while (i < text.size() && isBlank(text[i])) {
-        ++i;
+std::optional<int> leadingInteger(std::string_view field) {
+    std::string_view rest = skipBlanks(field);
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (!rest.empty() && (rest.front() == '+' || rest.front() == '-')) {
+        rest.remove_prefix(1);
     }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i >= text.size() || !isDigit(text[i])) {
+    if (rest.empty() || rest.front() < '0' || rest.front() > '9') {
         return std::nullopt;
     }
     constexpr std::int64_t kBeyond = std::int64_t{INT_MAX} + 1;
     std::int64_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        value = std::min(value * 10 + (text[i] - '0'), kBeyond);  // saturate, read every digit
+    for (std::size_t i = 0; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (rest[i] - '0'), kBeyond);  // saturate, read every digit
     }
     value = negative ? -value : value;
-    pos = i;
     return static_cast<int>(std::min<std::int64_t>(value, INT_MAX));
-}
-
-std::optional<int> leadingInteger(std::string_view field) {
-    std::size_t pos = 0;
-    return scanInteger(field, pos);
 }
 
 int leadingIntegerOrZero(std::string_view field) { return leadingInteger(field).value_or(0); }

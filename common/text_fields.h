@@ -14,10 +14,8 @@ namespace kelpwise {
 // a character: with a `text` shorter than `n`, `line` must end where `text` ends.
 [[nodiscard]] bool agreesOver(std::string_view line, std::string_view text, std::size_t n);
 
-// The decimal integer at `pos` after blanks and a sign, moving `pos` past it; nothing (and
-// `pos` unchanged) when there is no digit. Values beyond int saturate.
-[[nodiscard]] std::optional<int> scanInteger(std::string_view text, std::size_t& pos);
-// The same at the start of `field`.
+// The decimal integer at the start of `field` after blanks and a sign; nothing when there is
+// no digit. Values beyond int saturate.
 [[nodiscard]] std::optional<int> leadingInteger(std::string_view field);
 // The same, 0 when there is no digit.
 [[nodiscard]] int leadingIntegerOrZero(std::string_view field);

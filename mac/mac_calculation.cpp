@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 #include "common/messages.h"
 #include "mac/hazen.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
+#include "mac/season_window.h"
 
 namespace kelpwise {
 
@@ -55,24 +55,11 @@ void MacAssessment::buildAnnualTable() {
 }
 
 bool MacAssessment::calculateMac() {
-    std::vector<double> window;
-    std::array<bool, kMacSeasons> seasonHasSamples{};
-    if (!samples.empty()) {
-        const auto latest = std::max_element(
-            samples.begin(), samples.end(), [](const MacSample& a, const MacSample& b) {
-                return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
-            });
-        const std::int64_t latestSampleSeason = seasonOf(latest->year, latest->month);
-        window.reserve(samples.size());
-        for (const MacSample& sample : samples) {
-            const std::int64_t distance =
-                latestSampleSeason - seasonOf(sample.year, sample.month);
-            if (distance < kMacSeasons) {
-                window.push_back(sample.count);
-                seasonHasSamples[static_cast<std::size_t>(distance)] = true;
-            }
-        }
+    SeasonWindow seasons;
+    for (const MacSample& sample : samples) {
+        seasons.add(seasonOf(sample.year, sample.month), sample.count);
     }
+    std::vector<double> window = seasons.counts();
 
     if (window.size() < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
         messages_.show(
@@ -94,8 +81,7 @@ bool MacAssessment::calculateMac() {
     } else {
         grade = MacGrade::D;
     }
-    const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
-                                               [](bool present) { return present; });
+    const bool coversFiveSeasons = seasons.coversEverySeason();
     dataSetKind = window.size() >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) &&
                           coversFiveSeasons
                       ? DataSetKind::Complete

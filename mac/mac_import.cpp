@@ -1,5 +1,6 @@
 #include <algorithm>
-#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace kelpwise {
 
 namespace {
 
-constexpr std::size_t kMaxCountFieldLength = 11;
+constexpr std::size_t kShortestDataLine = 15;
 constexpr int kEarliestYear = 1900;
 constexpr int kLatestYear = 2100;
 
@@ -39,18 +40,23 @@ std::string dateOf(const DataLineFields& f) {
            "  Day: " + std::to_string(f.day);
 }
 
-// The count is the leading digits of the field after a '<' or '>' sign; it must fit an int.
+// The count is the leading digits of the field, a leading '<' or '>' read as the digit 0; it
+// must fit an int.
 std::optional<double> countValue(std::string_view field) {
     if (field.size() > kMaxCountFieldLength) {
         return std::nullopt;
     }
-    std::string digits{field};
-    if (digits.front() == '<' || digits.front() == '>') {
-        digits.front() = '0';
+    std::size_t i = 0;
+    if (field.front() == '<' || field.front() == '>') {
+        i = 1;
+    } else if (field.front() < '0' || field.front() > '9') {
+        return std::nullopt;
     }
-    int value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ptr == digits.data() || result.ec != std::errc{} || digits.front() == '-') {
+    std::int64_t value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + (field[i] - '0');
+    }
+    if (value > INT_MAX) {
         return std::nullopt;
     }
     return static_cast<double>(value);
@@ -60,9 +66,10 @@ std::optional<double> countValue(std::string_view field) {
 std::optional<LineError> parseSample(std::string_view line, int n, const DataLineFields& f,
                                      const MacEnvironment& constants, MacSample& sample,
                                      int& latestSeason) {
-    const std::string dataline = std::to_string(n);
+    // The dataline number is only spelled out for a message.
+    const auto dataline = [n] { return std::to_string(n); };
     if (f.fieldsRead < 6) {
-        return LineError{"Invalid entry on dataline " + dataline + "\nDataline: " +
+        return LineError{"Invalid entry on dataline " + dataline() + "\nDataline: " +
                              std::string{line} + kAborted,
                          kInvalidEntry};
     }
@@ -73,35 +80,36 @@ std::optional<LineError> parseSample(std::string_view line, int n, const DataLin
     sample.depth = f.depth;
     if (!sample.isValidDate()) {
         return LineError{
-            "Invalid Date Entered on dataline " + dataline + "\n" + dateOf(f) + kAborted,
+            "Invalid Date Entered on dataline " + dataline() + "\n" + dateOf(f) + kAborted,
             kInvalidDate};
     }
     if (f.year < kEarliestYear || f.year > kLatestYear) {
-        return LineError{"Invalid Year Entered on dataline " + dataline + "\n" + dateOf(f) +
+        return LineError{"Invalid Year Entered on dataline " + dataline() + "\n" + dateOf(f) +
                              "\nYear entries must be between 1900 and 2100" + kAborted,
                          kInvalidDate};
     }
     latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
 
+    const std::optional<double> count = countValue(f.count);
+    if (!count) {
+        return LineError{std::string{constants.countErrorText} + dataline() + "\n'" +
+                             std::string{f.count} +
+                             "' - Entry Invalid! Importing of datafile aborted.",
+                         kInvalidEntry};
+    }
     sample.countText = f.count;
     sample.greaterThan = f.count.front() == '>';
     sample.lessThan = f.count.front() == '<';
-    const std::optional<double> count = countValue(f.count);
-    if (!count) {
-        return LineError{std::string{constants.countErrorText} + dataline + "\n'" +
-                             sample.countText + "' - Entry Invalid! Importing of datafile aborted.",
-                         kInvalidEntry};
-    }
     sample.count = *count;
     if (!isMethod(f.method)) {
-        return LineError{"Invalid Method entry on dataline " + dataline +
+        return LineError{"Invalid Method entry on dataline " + dataline() +
                              "\n(Valid entries: A,B)\nDataline: " + std::string{line} + kAborted,
                          kInvalidEntry};
     }
     if (f.depth == 'D' || f.depth == 'd') {
         sample.count *= 2.0;  // a depth sample stands for twice its count
     } else if (f.depth != 'S' && f.depth != 's') {
-        return LineError{"Invalid Depth entry on dataline " + dataline +
+        return LineError{"Invalid Depth entry on dataline " + dataline() +
                              "\n(Valid entries: S,D)\nDataline: " + std::string{line} + kAborted,
                          kInvalidEntry};
     }
@@ -146,10 +154,13 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         return {};
     }
 
-    previousSamples = std::move(samples);
+    // The current set becomes the previous one; the set before it is dropped, and its storage
+    // serves the new samples.
+    std::swap(previousSamples, samples);
     samples.clear();
-    samples.reserve(static_cast<std::size_t>(
-        std::count(content->begin(), content->end(), '\n') + 1));
+    // Every sample line holds at least "1900,1,1,1,A,S" and a line end: a bound that costs
+    // no counting, and pages reserved but never filled take no memory.
+    samples.reserve(content->size() / kShortestDataLine + 1);
     resetAnnualRows();
 
     const MacEnvironment& constants = macEnvironment(environment_);
@@ -157,19 +168,16 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     do {
         const DataLineFields fields = scanDataLine(line);
         if (fields.fieldsRead > 0) {
-            MacSample sample;
-            if (std::optional<LineError> error =
-                    parseSample(line, n, fields, constants, sample, latestSeason)) {
+            if (std::optional<LineError> error = parseSample(
+                    line, n, fields, constants, samples.emplace_back(), latestSeason)) {
                 messages_.show(error->text, error->caption);
                 restorePreviousSamples();
                 siteName = nameBefore;
                 return {};
             }
-            samples.push_back(std::move(sample));
         }
         ++n;
     } while (reader.readLine(line));
-    samples.shrink_to_fit();
 
     buildAnnualTable();
     if (!calculateMac()) {

@@ -1,23 +1,31 @@
 #pragma once
 
-#include <string>
+#include <type_traits>
+
+#include "common/short_text.h"
 
 namespace kelpwise {
 
-// One line of a MAC data file.
+// A count field is at most 11 characters: a longer one is refused as an invalid count.
+inline constexpr std::size_t kMaxCountFieldLength = 11;
+using CountText = ShortText<kMaxCountFieldLength>;
+
+// One line of a MAC data file. Members are ordered for size (a data set can hold millions).
 struct MacSample {
+    double count = 0.0;  // the value used in every calculation, doubled for depth D
+    CountText countText;  // the count field exactly as read, with its '<' or '>'
+    int day = 0;
+    int month = 0;
+    int year = 0;
     bool lessThan = false;
     bool greaterThan = false;
     char method = 'A';
     char depth = 'S';
-    double count = 0.0;  // the value used in every calculation, doubled for depth D
-    std::string countText;
-    int day = 0;
-    int month = 0;
-    int year = 0;
 
     [[nodiscard]] bool isValidDate() const;
 };
+
+static_assert(std::is_trivially_copyable_v<MacSample>, "data sets are copied and cleared in bulk");
 
 // A sampling season runs from 1 November to 31 October and is named by the year it ends in.
 [[nodiscard]] constexpr int seasonOf(int year, int month) {

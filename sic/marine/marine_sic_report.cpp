@@ -61,7 +61,7 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
     if (c.hasBeach == kYes) {
         out.text("\nSize of Beach Area: ");
         if (c.beachAverageArea > 0.0F) {
-            out.text(",Average Area (square metres):,").value(double{c.beachAverageArea});
+            out.text(",Average Area (square metres):,").value(static_cast<double>(c.beachAverageArea));
         }
         if (c.beachLength > 0) {
             out.text(",Beach Length (metres):,").value(c.beachLength);

@@ -13,7 +13,7 @@ inline MacSample sampleOn(int year, int month, int day, double count = 10.0) {
     sample.month = month;
     sample.day = day;
     sample.count = count;
-    sample.countText = std::to_string(static_cast<long long>(count));
+    sample.countText = std::string_view{std::to_string(static_cast<long long>(count))};
     return sample;
 }
 
