@@ -9,7 +9,7 @@
 
 namespace kelpwise {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t spare) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     }
     std::string content;
     if (const auto size = std::filesystem::file_size(path, error); !error) {
-        content.reserve(static_cast<std::size_t>(size));
+        content.reserve(static_cast<std::size_t>(size) + spare);
     }
     std::array<char, 1 << 16> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {

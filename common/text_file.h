@@ -7,8 +7,10 @@
 namespace kelpwise {
 
 // The whole content of a file, or nothing when it cannot be opened. Reading never creates
-// or changes the file.
-[[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path);
+// or changes the file. `spare` bytes of capacity are kept free after the content, for a
+// caller that appends padding.
+[[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path,
+                                                       std::size_t spare = 0);
 
 // Splits text into lines: a line ends at LF, a CR before the LF is dropped, an unterminated
 // last line is still a line, and a line of any length is returned whole.

@@ -14,48 +14,8 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The digits at p, up to eight, read as one 64-bit word without a branch per digit. Needs
-// eight readable bytes at p. Returns the number of digits (8: maybe more follow).
-unsigned digitRun(const char* p, std::uint32_t& value) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, sizeof word);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = __builtin_bswap64(word);  // the first character in the lowest byte
-    }
-    // A byte is a digit when its high nibble is 3 and its low nibble at most 9.
-    const std::uint64_t highNibble = (word & 0xF0F0F0F0F0F0F0F0U) ^ 0x3030303030303030U;
-    const std::uint64_t lowAbove9 =
-        ((word & 0x0F0F0F0F0F0F0F0FU) + 0x0606060606060606U) & 0x1010101010101010U;
-    const std::uint64_t notDigit = highNibble | lowAbove9;
-    const std::uint64_t flags =
-        (((notDigit & 0x7F7F7F7F7F7F7F7FU) + 0x7F7F7F7F7F7F7F7FU) | notDigit) &
-        0x8080808080808080U;
-    const auto length = static_cast<unsigned>(flags == 0 ? 8 : std::countr_zero(flags) / 8);
-    if (length == 0) {
-        return 0;
-    }
-    // Shift the digits to the top so that the free places read as leading zeros, then fold
-    // pairs, quads and octets.
-    std::uint64_t digits = (word & 0x0F0F0F0F0F0F0F0FU) << (8 * (8 - length));
-    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFU;
-    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFU;
-    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFU;
-    value = static_cast<std::uint32_t>(digits);
-    return length;
-}
-
-// "%d": blanks, an optional sign, at least one digit; values beyond int saturate. Written for
-// speed: it runs three times on every line of files with millions of lines.
+// "%d": blanks, an optional sign, at least one digit; values beyond int saturate.
 bool scanInt(const char*& p, const char* end, int& out) {
-    if (end - p >= 8) {
-        std::uint32_t value = 0;
-        const unsigned length = digitRun(p, value);
-        if (length > 0 && length < 8) {  // the usual case: a short unsigned number
-            out = static_cast<int>(value);
-            p += length;
-            return true;
-        }
-    }
     const char* q = p;
     while (q < end && (*q == ' ' || (*q >= '\t' && *q <= '\r'))) {
         ++q;
@@ -86,9 +46,115 @@ bool comma(const char*& p, const char* end) {
     return false;
 }
 
-}  // namespace
+// The usual line, "2003,1,15,23,A,S", taken in machine words: the three commas of the date
+// are found at once, so the three numbers convert side by side instead of each waiting for
+// the one before it. Files of millions of lines spend most of their reading time here.
+namespace words {
 
-DataLineFields scanDataLine(std::string_view line) {
+constexpr std::uint64_t kOnes = 0x0101010101010101U;
+constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+
+std::uint64_t load(const char* p) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;  // little-endian: the first character in the lowest byte
+}
+
+// The high bit of every byte that is not zero.
+std::uint64_t nonZeroBytes(std::uint64_t x) {
+    return (((x & ~kHighBits) + ~kHighBits) | x) & kHighBits;
+}
+
+std::uint64_t bytesEqual(std::uint64_t word, char c) {
+    return ~nonZeroBytes(word ^ (kOnes * static_cast<unsigned char>(c))) & kHighBits;
+}
+
+std::uint64_t digitBytes(std::uint64_t word) {
+    const std::uint64_t highNibbleNot3 = (word & 0xF0F0F0F0F0F0F0F0U) ^ (kOnes * 0x30);
+    const std::uint64_t lowAbove9 = ((word & (kOnes * 0x0F)) + kOnes * 0x06) & (kOnes * 0x10);
+    return ~nonZeroBytes(highNibbleNot3 | lowAbove9) & kHighBits;
+}
+
+// One bit per byte, from the bytes' high bits.
+unsigned gather(std::uint64_t highBits) {
+    return static_cast<unsigned>((highBits * 0x0002040810204081U) >> 56);
+}
+
+// The value of the `length` (1 to 8) digits at p.
+std::uint32_t digitsValue(const char* p, unsigned length) {
+    std::uint64_t digits = (load(p) & (kOnes * 0x0F)) << (8 * (8 - length));
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFU;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFU;
+    digits = (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFU;
+    return static_cast<std::uint32_t>(digits);
+}
+
+// Fills `f` from a line of the usual shape and returns true; false leaves the line to the
+// character-by-character scan.
+bool scanUsualLine(std::string_view line, DataLineFields& f) {
+    const char* p = line.data();
+    const std::uint64_t low = load(p);
+    const std::uint64_t high = load(p + 8);
+    const unsigned inLine = line.size() >= 16 ? 0xFFFFU : (1U << line.size()) - 1;
+    unsigned commas = (gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8) & inLine;
+    const unsigned digits = (gather(digitBytes(low)) | gather(digitBytes(high)) << 8) & inLine;
+
+    unsigned at[3];
+    for (unsigned& position : at) {
+        if (commas == 0) {
+            return false;
+        }
+        position = static_cast<unsigned>(std::countr_zero(commas));
+        commas &= commas - 1;
+    }
+    // Each of the three numbers: one to eight digits and nothing else.
+    const unsigned start[3] = {0, at[0] + 1, at[1] + 1};
+    for (int i = 0; i < 3; ++i) {
+        const unsigned length = at[i] - start[i];
+        const unsigned wanted = ((1U << length) - 1) << start[i];
+        if (length == 0 || length > 8 || (digits & wanted) != wanted) {
+            return false;
+        }
+    }
+    f.year = static_cast<int>(digitsValue(p + start[0], at[0] - start[0]));
+    f.month = static_cast<int>(digitsValue(p + start[1], at[1] - start[1]));
+    f.day = static_cast<int>(digitsValue(p + start[2], at[2] - start[2]));
+    f.fieldsRead = 3;
+
+    // The count: up to the next blank or comma, within the line.
+    const std::size_t countStart = at[2] + 1;
+    const std::uint64_t next = load(p + countStart);
+    unsigned ends = gather(bytesEqual(next, ',') | bytesEqual(next, ' ')) | 0x100U;
+    if (countStart + 8 > line.size()) {
+        ends |= ~((1U << (line.size() - countStart)) - 1);  // the line ends there
+    }
+    const auto countLength = static_cast<std::size_t>(std::countr_zero(ends));
+    if (countLength == 8) {
+        return false;  // a long count: character by character
+    }
+    if (countLength == 0) {
+        return true;
+    }
+    f.count = line.substr(countStart, countLength);
+    f.fieldsRead = 4;
+    const std::size_t comma1 = countStart + countLength;
+    if (comma1 + 1 >= line.size() || p[comma1] != ',') {
+        return true;
+    }
+    f.method = p[comma1 + 1];
+    f.fieldsRead = 5;
+    if (comma1 + 3 >= line.size() || p[comma1 + 2] != ',') {
+        return true;
+    }
+    f.depth = p[comma1 + 3];
+    f.fieldsRead = 6;
+    return true;
+}
+
+}  // namespace words
+
+// The pattern read character by character: any line, any length.
+DataLineFields scanCharacterByCharacter(std::string_view line) {
     DataLineFields f;
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -129,6 +195,21 @@ DataLineFields scanDataLine(std::string_view line) {
     f.depth = *p;
     f.fieldsRead = 6;
     return f;
+}
+
+}  // namespace
+
+DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
+    // The word scan reads 16 bytes from the line's start and 8 from as far in as byte 15.
+    constexpr std::size_t kWordWindow = 24;
+    static_assert(kScanPadding >= kWordWindow);
+    if constexpr (std::endian::native == std::endian::little) {
+        DataLineFields f;
+        if (readable >= kWordWindow && words::scanUsualLine(line, f)) {
+            return f;
+        }
+    }
+    return scanCharacterByCharacter(line);
 }
 
 bool beginsWithValidDate(std::string_view line) {

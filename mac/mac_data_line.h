@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace kelpwise {
@@ -18,7 +19,14 @@ struct DataLineFields {
     char depth = '\0';
 };
 
-[[nodiscard]] DataLineFields scanDataLine(std::string_view line);
+// Bytes a caller keeps readable after the text it scans, so that a line can be taken in whole
+// machine words whatever its length.
+inline constexpr std::size_t kScanPadding = 32;
+
+// `readable` is how many bytes from line.data() may be read: a caller whose text ends in
+// kScanPadding bytes of padding passes the distance to the end of the padding, and the line
+// is scanned in whole words; anyone else leaves it out.
+[[nodiscard]] DataLineFields scanDataLine(std::string_view line, std::size_t readable = 0);
 
 // Whether `line` begins with year,month,day forming a valid date: where the data begins.
 [[nodiscard]] bool beginsWithValidDate(std::string_view line);

@@ -126,12 +126,16 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     const std::string nameBefore = siteName;
     latestSeason = 0;
 
-    const std::optional<std::string> content = readWholeFile(fileName);
+    std::optional<std::string> content = readWholeFile(fileName, kScanPadding);
     if (!content) {
         messages_.show("Error opening MAC data file " + fileName, "Error");
         return {};
     }
-    LineReader reader{*content};
+    // Padding after the text lets the scan take every line in whole words.
+    const std::size_t textSize = content->size();
+    content->append(kScanPadding, '\0');
+    const char* const readableEnd = content->data() + content->size();
+    LineReader reader{std::string_view{*content}.substr(0, textSize)};
     std::string_view line;
     if (reader.readLine(line)) {
         siteName = siteNameOf(line);
@@ -160,13 +164,14 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     samples.clear();
     // Every sample line holds at least "1900,1,1,1,A,S" and a line end: a bound that costs
     // no counting, and pages reserved but never filled take no memory.
-    samples.reserve(content->size() / kShortestDataLine + 1);
+    samples.reserve(textSize / kShortestDataLine + 1);
     resetAnnualRows();
 
     const MacEnvironment& constants = macEnvironment(environment_);
     int n = 1;
     do {
-        const DataLineFields fields = scanDataLine(line);
+        const DataLineFields fields =
+            scanDataLine(line, static_cast<std::size_t>(readableEnd - line.data()));
         if (fields.fieldsRead > 0) {
             if (std::optional<LineError> error = parseSample(
                     line, n, fields, constants, samples.emplace_back(), latestSeason)) {

@@ -54,7 +54,13 @@ TEST(DataLine, ScansExactlyAsTheScanfPatternDoes) {
         }
         std::string count;
         const DataLineFields expected = scanfReference(line, count);
-        const DataLineFields actual = scanDataLine(line);
+        // Once alone, once followed by the next line's text in a padded buffer.
+        const std::string padded = line + "\r\n7,7,7,7,A,S  ,,,,1,2,3" + std::string(32, '9');
+        const DataLineFields alone = scanDataLine(line);
+        const DataLineFields actual = scanDataLine(std::string_view{padded}.substr(0, line.size()),
+                                                   padded.size());
+        ASSERT_EQ(alone.fieldsRead, expected.fieldsRead) << "'" << line << "'";
+        ASSERT_EQ(alone.count, actual.count) << "'" << line << "'";
         ASSERT_EQ(actual.fieldsRead, expected.fieldsRead) << "'" << line << "'";
         const int n = expected.fieldsRead;
         ASSERT_EQ(n >= 1 ? actual.year : 0, n >= 1 ? expected.year : 0) << line;
