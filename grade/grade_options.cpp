@@ -1,0 +1,126 @@
+#include "grade/grade_options.h"
+
+namespace kelpwise {
+
+std::string_view gradeUsage() {
+    return "usage: kelpwise-grade --freshwater|--marine [--combined] [--format table|csv|json]\n"
+           "                      [--report-dir DIR] FILE...\n";
+}
+
+std::string_view gradeHelp() {
+    return "kelpwise-grade: the Microbiological Assessment Category (MAC) of many bathing sites.\n"
+           "\n"
+           "Imports each FILE as the desktop program's Import data does (a MAC data file or a\n"
+           "saved MAC report; with --combined, a combined assessment file) and prints one row\n"
+           "per file: file, site name, latest season, samples in the five latest seasons, Hazen\n"
+           "95th percentile, MAC grade and data-set extent. A file that cannot be graded gets\n"
+           "a row that says so, and its messages go to standard error, each as\n"
+           "'FILE: CAPTION: TEXT'. Input files are never modified.\n"
+           "\n"
+           "  --freshwater, --marine  the environment: E. coli or Enterococci thresholds\n"
+           "  --combined              read combined assessment files (.fws, .all)\n"
+           "  --format FORMAT         table (default, for people), csv or json (for machines)\n"
+           "  --report-dir DIR        also write each graded site's MAC report to DIR, named\n"
+           "                          after its input file: NAME.mac.csv\n"
+           "  --help                  this text\n"
+           "\n"
+           "Exit status: 0 when every file was graded, 1 when any was not (or its report could\n"
+           "not be written), 2 for a usage error.\n";
+}
+
+namespace {
+
+std::optional<OutputFormat> formatNamed(std::string_view name) {
+    if (name == "table") {
+        return OutputFormat::Table;
+    }
+    if (name == "csv") {
+        return OutputFormat::Csv;
+    }
+    if (name == "json") {
+        return OutputFormat::Json;
+    }
+    return std::nullopt;
+}
+
+ParsedGradeOptions usageError(std::string error) {
+    ParsedGradeOptions parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+}  // namespace
+
+ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments) {
+    GradeOptions options;
+    std::optional<Environment> environment;
+    bool onlyFiles = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (onlyFiles || argument.empty() || argument.front() != '-' || argument == "-") {
+            options.files.emplace_back(argument);
+            continue;
+        }
+        // An option's value may follow it or be joined to it with '='.
+        std::string_view name = argument;
+        std::optional<std::string_view> joinedValue;
+        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
+            name = argument.substr(0, equals);
+            joinedValue = argument.substr(equals + 1);
+        }
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (joinedValue) {
+                return joinedValue;
+            }
+            if (i + 1 < arguments.size()) {
+                return arguments[++i];
+            }
+            return std::nullopt;
+        };
+
+        if (name == "--") {
+            onlyFiles = true;
+        } else if (name == "--help" || name == "-h") {
+            ParsedGradeOptions parsed;
+            parsed.help = true;
+            return parsed;
+        } else if (name == "--freshwater" || name == "--marine") {
+            const Environment chosen =
+                name == "--freshwater" ? Environment::Freshwater : Environment::Marine;
+            if (environment && *environment != chosen) {
+                return usageError("choose one of --freshwater and --marine");
+            }
+            environment = chosen;
+        } else if (name == "--combined") {
+            options.combined = true;
+        } else if (name == "--format") {
+            const std::optional<std::string_view> text = value();
+            const std::optional<OutputFormat> format =
+                text ? formatNamed(*text) : std::optional<OutputFormat>{};
+            if (!format) {
+                return usageError("--format takes table, csv or json");
+            }
+            options.format = *format;
+        } else if (name == "--report-dir") {
+            const std::optional<std::string_view> dir = value();
+            if (!dir || dir->empty()) {
+                return usageError("--report-dir takes a folder");
+            }
+            options.reportDir = std::string{*dir};
+        } else {
+            return usageError("unknown option " + std::string{argument});
+        }
+    }
+    if (!environment) {
+        return usageError("choose --freshwater or --marine");
+    }
+    if (options.files.empty()) {
+        return usageError("name at least one FILE");
+    }
+    options.environment = *environment;
+    ParsedGradeOptions parsed;
+    parsed.options = std::move(options);
+    return parsed;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/environment.h"
+
+namespace kelpwise {
+
+enum class OutputFormat { Table, Csv, Json };
+
+struct GradeOptions {
+    Environment environment = Environment::Freshwater;
+    OutputFormat format = OutputFormat::Table;
+    std::optional<std::string> reportDir;
+    bool combined = false;  // the files are combined assessment files
+    std::vector<std::string> files;
+};
+
+struct ParsedGradeOptions {
+    bool help = false;
+    std::optional<GradeOptions> options;  // nothing: a usage error, said in `error`
+    std::string error;
+};
+
+[[nodiscard]] ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments);
+[[nodiscard]] std::string_view gradeUsage();
+[[nodiscard]] std::string_view gradeHelp();
+
+}  // namespace kelpwise
