@@ -57,11 +57,10 @@ void BM_ImportMacData(benchmark::State& state) {
 
 void BM_LineReaderAlone(benchmark::State& state) {
     for (auto _ : state) {
-        const std::optional<std::string> content = kelpwise::readWholeFile(dataFile());
-        kelpwise::LineReader reader{*content};
+        std::optional<kelpwise::LineReader> reader = kelpwise::LineReader::open(dataFile());
         std::string_view line;
         std::size_t lines = 0;
-        while (reader.readLine(line)) {
+        while (reader->readLine(line)) {
             benchmark::DoNotOptimize(line.data());
             ++lines;
         }

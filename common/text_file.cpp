@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -32,24 +33,78 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t sp
     return content;
 }
 
-bool LineReader::readLine(std::string_view& line) {
-    if (rest_.empty()) {
-        endReached_ = true;
-        return false;
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+
+}  // namespace
+
+std::optional<LineReader> LineReader::open(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
     }
-    const std::size_t end = rest_.find('\n');
-    if (end == std::string_view::npos) {
-        line = rest_;
-        rest_ = {};
-        endReached_ = true;
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
+        return std::nullopt;
+    }
+    LineReader reader;
+    reader.file_ = std::move(file);
+    reader.fileEnded_ = false;
+    reader.buffer_.assign(kBlockSize + kPadding, '\0');
+    reader.rest_ = {reader.buffer_.data(), 0};
+    reader.textEnd_ = reader.buffer_.data() + kPadding;
+    return reader;
+}
+
+void LineReader::refill() {
+    // Keep the unsplit rest at the front and read a block after it; a line longer than the
+    // buffer makes the buffer grow.
+    const std::size_t kept = rest_.size();
+    if (kept + kBlockSize + kPadding > buffer_.size()) {
+        std::vector<char> larger(2 * (kept + kBlockSize) + kPadding, '\0');
+        std::copy(rest_.begin(), rest_.end(), larger.begin());
+        buffer_ = std::move(larger);
     } else {
-        line = rest_.substr(0, end);
-        rest_.remove_prefix(end + 1);
+        std::copy(rest_.begin(), rest_.end(), buffer_.begin());
     }
+    file_->read(buffer_.data() + kept, static_cast<std::streamsize>(kBlockSize));
+    const auto got = static_cast<std::size_t>(file_->gcount());
+    if (got == 0 || !*file_) {
+        fileEnded_ = true;  // the end of the file, or a read that failed: nothing more comes
+    }
+    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(kept + got), kPadding, '\0');
+    rest_ = {buffer_.data(), kept + got};
+    textEnd_ = buffer_.data() + kept + got + kPadding;
+}
+
+void LineReader::dropCarriageReturn(std::string_view& line) {
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    return true;
+}
+
+bool LineReader::readLine(std::string_view& line) {
+    for (;;) {
+        const std::size_t end = rest_.find('\n');
+        if (end != std::string_view::npos) {
+            line = rest_.substr(0, end);
+            rest_.remove_prefix(end + 1);
+            dropCarriageReturn(line);
+            return true;
+        }
+        if (fileEnded_) {
+            endReached_ = true;
+            if (rest_.empty()) {
+                return false;
+            }
+            line = rest_;
+            rest_ = rest_.substr(rest_.size());
+            dropCarriageReturn(line);
+            return true;
+        }
+        refill();
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/text_file.h"
 #include "mac/mac_sample.h"
 
 namespace kelpwise {
@@ -96,39 +97,38 @@ bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const std::uint64_t low = load(p);
     const std::uint64_t high = load(p + 8);
     const unsigned inLine = line.size() >= 16 ? 0xFFFFU : (1U << line.size()) - 1;
-    unsigned commas = (gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8) & inLine;
+    const unsigned commas =
+        (gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8) & inLine;
     const unsigned digits = (gather(digitBytes(low)) | gather(digitBytes(high)) << 8) & inLine;
 
-    unsigned at[3];
-    for (unsigned& position : at) {
-        if (commas == 0) {
-            return false;
-        }
-        position = static_cast<unsigned>(std::countr_zero(commas));
-        commas &= commas - 1;
+    // The first three commas, and nothing but one to eight digits before and between them.
+    const auto c1 = static_cast<unsigned>(std::countr_zero(commas));
+    const unsigned rest = commas & (commas - 1);
+    const auto c2 = static_cast<unsigned>(std::countr_zero(rest));
+    const unsigned restAfter = rest & (rest - 1);
+    const auto c3 = static_cast<unsigned>(std::countr_zero(restAfter));
+    if (restAfter == 0) {
+        return false;
     }
-    // Each of the three numbers: one to eight digits and nothing else.
-    const unsigned start[3] = {0, at[0] + 1, at[1] + 1};
-    for (int i = 0; i < 3; ++i) {
-        const unsigned length = at[i] - start[i];
-        const unsigned wanted = ((1U << length) - 1) << start[i];
-        if (length == 0 || length > 8 || (digits & wanted) != wanted) {
-            return false;
-        }
+    const unsigned numberBytes = ((1U << c3) - 1) & ~(1U << c1) & ~(1U << c2);
+    const bool usual = (digits & numberBytes) == numberBytes && c1 >= 1 && c1 <= 8 &&
+                       c2 - c1 >= 2 && c2 - c1 <= 9 && c3 - c2 >= 2 && c3 - c2 <= 9;
+    if (!usual) {
+        return false;
     }
-    f.year = static_cast<int>(digitsValue(p + start[0], at[0] - start[0]));
-    f.month = static_cast<int>(digitsValue(p + start[1], at[1] - start[1]));
-    f.day = static_cast<int>(digitsValue(p + start[2], at[2] - start[2]));
+    f.year = static_cast<int>(digitsValue(p, c1));
+    f.month = static_cast<int>(digitsValue(p + c1 + 1, c2 - c1 - 1));
+    f.day = static_cast<int>(digitsValue(p + c2 + 1, c3 - c2 - 1));
     f.fieldsRead = 3;
 
     // The count: up to the next blank or comma, within the line.
-    const std::size_t countStart = at[2] + 1;
+    const std::size_t countStart = c3 + 1;
     const std::uint64_t next = load(p + countStart);
     unsigned ends = gather(bytesEqual(next, ',') | bytesEqual(next, ' ')) | 0x100U;
     if (countStart + 8 > line.size()) {
         ends |= ~((1U << (line.size() - countStart)) - 1);  // the line ends there
     }
-    const auto countLength = static_cast<std::size_t>(std::countr_zero(ends));
+    const auto countLength = static_cast<unsigned>(std::countr_zero(ends));
     if (countLength == 8) {
         return false;  // a long count: character by character
     }
@@ -136,6 +136,10 @@ bool scanUsualLine(std::string_view line, DataLineFields& f) {
         return true;
     }
     f.count = line.substr(countStart, countLength);
+    const unsigned countDigits = gather(digitBytes(next)) & ((1U << countLength) - 1);
+    if (countDigits == (1U << countLength) - 1) {
+        f.countNumber = static_cast<int>(digitsValue(p + countStart, countLength));
+    }
     f.fieldsRead = 4;
     const std::size_t comma1 = countStart + countLength;
     if (comma1 + 1 >= line.size() || p[comma1] != ',') {
@@ -202,7 +206,7 @@ DataLineFields scanCharacterByCharacter(std::string_view line) {
 DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
     // The word scan reads 16 bytes from the line's start and 8 from as far in as byte 15.
     constexpr std::size_t kWordWindow = 24;
-    static_assert(kScanPadding >= kWordWindow);
+    static_assert(LineReader::kPadding >= kWordWindow);
     if constexpr (std::endian::native == std::endian::little) {
         DataLineFields f;
         if (readable >= kWordWindow && words::scanUsualLine(line, f)) {

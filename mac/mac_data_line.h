@@ -15,17 +15,13 @@ struct DataLineFields {
     int month = 0;
     int day = 0;
     std::string_view count;
+    int countNumber = -1;  // the count's value when the scan saw it is plain digits
     char method = '\0';
     char depth = '\0';
 };
 
-// Bytes a caller keeps readable after the text it scans, so that a line can be taken in whole
-// machine words whatever its length.
-inline constexpr std::size_t kScanPadding = 32;
-
-// `readable` is how many bytes from line.data() may be read: a caller whose text ends in
-// kScanPadding bytes of padding passes the distance to the end of the padding, and the line
-// is scanned in whole words; anyone else leaves it out.
+// `readable` is how many bytes from line.data() may be read (LineReader::readableFrom): with
+// a few bytes to spare after the line, it is scanned in whole machine words.
 [[nodiscard]] DataLineFields scanDataLine(std::string_view line, std::size_t readable = 0);
 
 // Whether `line` begins with year,month,day forming a valid date: where the data begins.

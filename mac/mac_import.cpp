@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,7 +92,9 @@ std::optional<LineError> parseSample(std::string_view line, int n, const DataLin
     }
     latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
 
-    const std::optional<double> count = countValue(f.count);
+    const std::optional<double> count = f.countNumber >= 0
+                                            ? std::optional<double>{f.countNumber}
+                                            : countValue(f.count);
     if (!count) {
         return LineError{std::string{constants.countErrorText} + dataline() + "\n'" +
                              std::string{f.count} +
@@ -126,16 +130,12 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     const std::string nameBefore = siteName;
     latestSeason = 0;
 
-    std::optional<std::string> content = readWholeFile(fileName, kScanPadding);
-    if (!content) {
+    std::optional<LineReader> opened = LineReader::open(fileName);
+    if (!opened) {
         messages_.show("Error opening MAC data file " + fileName, "Error");
         return {};
     }
-    // Padding after the text lets the scan take every line in whole words.
-    const std::size_t textSize = content->size();
-    content->append(kScanPadding, '\0');
-    const char* const readableEnd = content->data() + content->size();
-    LineReader reader{std::string_view{*content}.substr(0, textSize)};
+    LineReader& reader = *opened;
     std::string_view line;
     if (reader.readLine(line)) {
         siteName = siteNameOf(line);
@@ -162,16 +162,19 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     // serves the new samples.
     std::swap(previousSamples, samples);
     samples.clear();
-    // Every sample line holds at least "1900,1,1,1,A,S" and a line end: a bound that costs
-    // no counting, and pages reserved but never filled take no memory.
-    samples.reserve(textSize / kShortestDataLine + 1);
+    // Every sample line holds at least "1900,1,1,1,A,S" and a line end: a bound from the
+    // file's size that costs no counting, and pages reserved but never filled take no memory.
+    std::error_code sizeError;
+    const auto fileSize = std::filesystem::file_size(fileName, sizeError);
+    if (!sizeError) {
+        samples.reserve(static_cast<std::size_t>(fileSize) / kShortestDataLine + 1);
+    }
     resetAnnualRows();
 
     const MacEnvironment& constants = macEnvironment(environment_);
     int n = 1;
     do {
-        const DataLineFields fields =
-            scanDataLine(line, static_cast<std::size_t>(readableEnd - line.data()));
+        const DataLineFields fields = scanDataLine(line, reader.readableFrom(line));
         if (fields.fieldsRead > 0) {
             if (std::optional<LineError> error = parseSample(
                     line, n, fields, constants, samples.emplace_back(), latestSeason)) {

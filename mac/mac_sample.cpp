@@ -4,12 +4,9 @@
 
 namespace kelpwise {
 
-bool MacSample::isValidDate() const {
+bool MacSample::isValidLateDate() const {
     if (month < 1 || month > 12 || day < 1 || day > 31) {
         return false;  // std::chrono::day and month only hold small unsigned values
-    }
-    if (day <= 28) {
-        return true;  // every month of every year has these days: the usual case, quickly
     }
     // The Gregorian calendar repeats every 400 years, so any int year maps onto one that
     // std::chrono::year can hold without changing whether 29 February exists.

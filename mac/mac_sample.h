@@ -22,7 +22,15 @@ struct MacSample {
     char method = 'A';
     char depth = 'S';
 
-    [[nodiscard]] bool isValidDate() const;
+    [[nodiscard]] bool isValidDate() const {
+        // Every month of every year has days 1 to 28: the usual case needs no calendar.
+        return month >= 1 && month <= 12 && day >= 1 && day <= 28 ? true : isValidLateDate();
+    }
+
+private:
+    [[nodiscard]] bool isValidLateDate() const;
+
+public:
 };
 
 static_assert(std::is_trivially_copyable_v<MacSample>, "data sets are copied and cleared in bulk");

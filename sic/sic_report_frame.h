@@ -88,13 +88,13 @@ bool writeSicReportFile(const Checklist& c, const SicReportFormat<Checklist>& fo
 template <typename Checklist>
 bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
                        const std::string& fileName, bool combinedMode, Messages& messages) {
-    const std::optional<std::string> content = readWholeFile(fileName);
-    if (!content) {
+    std::optional<LineReader> opened = LineReader::open(fileName);
+    if (!opened) {
         messages.show("Error", "Error opening data file " + fileName);
         return false;
     }
     c.resetForImport();
-    LineReader reader{*content};
+    LineReader& reader = *opened;
     std::string_view first;
     if (!combinedMode && reader.readLine(first) && !reader.endReached()) {
         c.siteLocation = sic_report::locationOf(first);

@@ -81,6 +81,47 @@ TEST(TextFields, LeadingIntegersReadLikeTheFileFormatAlwaysHas) {
     EXPECT_EQ(fields, (std::vector<std::string_view>{"a", "", "b", ""}));
 }
 
+using FileLineReader = testing::TempFolderTest;
+
+std::vector<std::string> fileLinesOf(const std::string& name) {
+    std::optional<LineReader> reader = LineReader::open(name);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader && reader->readLine(line)) {
+        lines.emplace_back(line);
+        // Every line leaves room to read whole words past its end.
+        EXPECT_GE(reader->readableFrom(line), line.size() + LineReader::kPadding);
+    }
+    return lines;
+}
+
+TEST_F(FileLineReader, ReadsAFileBlockByBlockAsTheTextReaderWould) {
+    // Lines of many lengths, one far longer than a block, CR LF pairs falling on every
+    // block boundary somewhere, and no line end at the very end.
+    std::string text;
+    for (int i = 0; i < 40000; ++i) {
+        text += std::string(static_cast<std::size_t>(i % 37), static_cast<char>('a' + i % 26));
+        text += i % 3 == 0 ? "\n" : "\r\n";
+        if (i == 20000) {
+            text += std::string(700000, 'L') + "\r\n";
+        }
+    }
+    text += "last";
+    writeFile("big.txt", text);
+    EXPECT_EQ(fileLinesOf("big.txt"), linesOf(text));
+
+    writeFile("empty.txt", "");
+    EXPECT_EQ(fileLinesOf("empty.txt"), std::vector<std::string>{});
+    writeFile("cr.txt", "a\r");
+    EXPECT_EQ(fileLinesOf("cr.txt"), std::vector<std::string>{"a"});
+}
+
+TEST_F(FileLineReader, AFolderOrAMissingFileDoesNotOpen) {
+    EXPECT_FALSE(LineReader::open("."));
+    EXPECT_FALSE(LineReader::open("missing.txt"));
+    EXPECT_FALSE(std::filesystem::exists("missing.txt"));
+}
+
 using SaveFile = testing::TempFolderTest;
 
 TEST_F(SaveFile, ReplacesOrAppendsAndLeavesNoTemporaryFileBehind) {
