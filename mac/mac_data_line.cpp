@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/text_file.h"
 #include "mac/mac_sample.h"
 
@@ -90,16 +94,22 @@ std::uint32_t digitsValue(const char* p, unsigned length) {
     return static_cast<std::uint32_t>(digits);
 }
 
+detail::ByteClasses classify16(const char* p) {
+#if defined(__SSE2__)
+    return detail::classifyBytes16(p);
+#else
+    return detail::classifyBytes16Portably(p);
+#endif
+}
+
 // Fills `f` from a line of the usual shape and returns true; false leaves the line to the
-// character-by-character scan.
+// character-by-character scan. Reads 16 bytes from the line's start and 16 from the count's.
 bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const char* p = line.data();
-    const std::uint64_t low = load(p);
-    const std::uint64_t high = load(p + 8);
     const unsigned inLine = line.size() >= 16 ? 0xFFFFU : (1U << line.size()) - 1;
-    const unsigned commas =
-        (gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8) & inLine;
-    const unsigned digits = (gather(digitBytes(low)) | gather(digitBytes(high)) << 8) & inLine;
+    const detail::ByteClasses head = classify16(p);
+    const unsigned commas = head.commas & inLine;
+    const unsigned digits = head.digits & inLine;
 
     // The first three commas, and nothing but one to eight digits before and between them.
     const auto c1 = static_cast<unsigned>(std::countr_zero(commas));
@@ -123,8 +133,8 @@ bool scanUsualLine(std::string_view line, DataLineFields& f) {
 
     // The count: up to the next blank or comma, within the line.
     const std::size_t countStart = c3 + 1;
-    const std::uint64_t next = load(p + countStart);
-    unsigned ends = gather(bytesEqual(next, ',') | bytesEqual(next, ' ')) | 0x100U;
+    const detail::ByteClasses tail = classify16(p + countStart);
+    unsigned ends = tail.commas | tail.blanks | 0x100U;
     if (countStart + 8 > line.size()) {
         ends |= ~((1U << (line.size() - countStart)) - 1);  // the line ends there
     }
@@ -136,7 +146,7 @@ bool scanUsualLine(std::string_view line, DataLineFields& f) {
         return true;
     }
     f.count = line.substr(countStart, countLength);
-    const unsigned countDigits = gather(digitBytes(next)) & ((1U << countLength) - 1);
+    const unsigned countDigits = tail.digits & ((1U << countLength) - 1);
     if (countDigits == (1U << countLength) - 1) {
         f.countNumber = static_cast<int>(digitsValue(p + countStart, countLength));
     }
@@ -203,9 +213,33 @@ DataLineFields scanCharacterByCharacter(std::string_view line) {
 
 }  // namespace
 
+namespace detail {
+
+ByteClasses classifyBytes16Portably(const char* p) {
+    using namespace words;
+    const std::uint64_t low = load(p);
+    const std::uint64_t high = load(p + 8);
+    return {gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8,
+            gather(bytesEqual(low, ' ')) | gather(bytesEqual(high, ' ')) << 8,
+            gather(digitBytes(low)) | gather(digitBytes(high)) << 8};
+}
+
+#if defined(__SSE2__)
+ByteClasses classifyBytes16(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))),
+            static_cast<unsigned>(_mm_movemask_epi8(digits))};
+}
+#endif
+
+}  // namespace detail
+
 DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
-    // The word scan reads 16 bytes from the line's start and 8 from as far in as byte 15.
-    constexpr std::size_t kWordWindow = 24;
+    // The word scan reads 16 bytes from the line's start and 16 from as far in as byte 15.
+    constexpr std::size_t kWordWindow = 31;
     static_assert(LineReader::kPadding >= kWordWindow);
     if constexpr (std::endian::native == std::endian::little) {
         DataLineFields f;

@@ -27,4 +27,22 @@ struct DataLineFields {
 // Whether `line` begins with year,month,day forming a valid date: where the data begins.
 [[nodiscard]] bool beginsWithValidDate(std::string_view line);
 
+namespace detail {
+
+// One bit per byte of the 16 bytes at p: which are commas, which blanks, which digits. The
+// scan's building block, in plain integer arithmetic and, where the processor has SSE2 (every
+// x86-64), with the vector unit; both are here so that tests can hold them to each other.
+struct ByteClasses {
+    unsigned commas;
+    unsigned blanks;
+    unsigned digits;
+    bool operator==(const ByteClasses&) const = default;
+};
+[[nodiscard]] ByteClasses classifyBytes16Portably(const char* p);
+#if defined(__SSE2__)
+[[nodiscard]] ByteClasses classifyBytes16(const char* p);
+#endif
+
+}  // namespace detail
+
 }  // namespace kelpwise

@@ -92,3 +92,25 @@ TEST(DataLine, TypicalLinesAndTheirEdges) {
 
 }  // namespace
 }  // namespace kelpwise
+
+namespace kelpwise {
+namespace {
+
+#if defined(__SSE2__)
+TEST(DataLine, BothByteClassifiersAgree) {
+    std::mt19937 random{99};
+    std::uniform_int_distribution<int> byte{0, 255};
+    const std::string typical = ",  0123456789/:+-";
+    for (int i = 0; i < 100000; ++i) {
+        char bytes[16];
+        for (char& b : bytes) {
+            b = i % 2 == 0 ? static_cast<char>(byte(random))
+                           : typical[static_cast<std::size_t>(byte(random)) % typical.size()];
+        }
+        ASSERT_EQ(detail::classifyBytes16(bytes), detail::classifyBytes16Portably(bytes));
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace kelpwise
