@@ -7,7 +7,6 @@
 #include "mac/hazen.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
-#include "mac/season_window.h"
 
 namespace kelpwise {
 
@@ -55,11 +54,22 @@ void MacAssessment::buildAnnualTable() {
 }
 
 bool MacAssessment::calculateMac() {
-    SeasonWindow seasons;
+    // The latest season first, then the window's counts. Two plain passes: the window's
+    // storage is reserved for every sample, but only the pages it fills are ever touched.
+    std::int64_t latest = samples.empty() ? 0 : seasonOf(samples[0].year, samples[0].month);
     for (const MacSample& sample : samples) {
-        seasons.add(seasonOf(sample.year, sample.month), sample.count);
+        latest = std::max<std::int64_t>(latest, seasonOf(sample.year, sample.month));
     }
-    std::vector<double> window = seasons.counts();
+    std::vector<double> window;
+    window.reserve(samples.size());
+    std::array<bool, kMacSeasons> seasonHasSamples{};
+    for (const MacSample& sample : samples) {
+        const std::int64_t distance = latest - seasonOf(sample.year, sample.month);
+        if (distance < kMacSeasons) {
+            window.push_back(sample.count);
+            seasonHasSamples[static_cast<std::size_t>(distance)] = true;
+        }
+    }
 
     if (window.size() < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
         messages_.show(
@@ -81,7 +91,8 @@ bool MacAssessment::calculateMac() {
     } else {
         grade = MacGrade::D;
     }
-    const bool coversFiveSeasons = seasons.coversEverySeason();
+    const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
+                                               [](bool present) { return present; });
     dataSetKind = window.size() >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) &&
                           coversFiveSeasons
                       ? DataSetKind::Complete
