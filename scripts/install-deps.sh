@@ -12,6 +12,9 @@ packages=(
     libbenchmark-dev
     clang
     libclang-rt-14-dev
+    qt6-base-dev
+    qt6-qpa-plugins
+    fonts-dejavu-core
 )
 
 missing=()

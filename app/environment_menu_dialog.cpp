@@ -1,0 +1,122 @@
+#include "app/environment_menu_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/site_assessment.h"
+#include "common/ui/dialog_units.h"
+#include "common/ui/widgets.h"
+#include "mac/mac_dialog.h"
+
+namespace kelpwise {
+
+namespace {
+
+struct MenuTexts {
+    const char* dialogNumber;
+    const char* caption;
+    const char* sfrgFilter;
+    const char* sfrgInitialName;
+};
+
+const MenuTexts& textsFor(Environment environment) {
+    static const MenuTexts kFreshwater{"139", "Freshwater Quality Assessment",
+                                       "FreshWater SFRG file (*.fws)|*.fws||", "*.fws"};
+    static const MenuTexts kMarine{"137", "Marine Water Quality Assessment",
+                                   "Marine SFRG file (*.all)|*.all||", "*.all"};
+    return environment == Environment::Freshwater ? kFreshwater : kMarine;
+}
+
+// A framed group: explanatory texts on the left, each with its button on the right.
+QGroupBox* menuGroup(const QString& title,
+                     std::initializer_list<std::pair<QString, QPushButton*>> rows) {
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    int line = 0;
+    for (const auto& [text, button] : rows) {
+        QLabel* label = plainLabel(text);
+        label->setWordWrap(true);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(button, line, 1);
+        ++line;
+    }
+    grid->setColumnStretch(0, 1);
+    return group;
+}
+
+}  // namespace
+
+EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports,
+                                             QWidget* parent)
+    : QDialog(parent), site_(site), ports_(ports) {
+    const MenuTexts& texts = textsFor(site.environment());
+    setObjectName(QString::fromLatin1(texts.dialogNumber));
+    setWindowTitle(QString::fromLatin1(texts.caption));
+
+    QPushButton* assessMacButton = numberedButton(1077, QStringLiteral("Assess MAC"));
+    QPushButton* importSic = numberedButton(1078, QStringLiteral("Import Previous SIC Assessment"));
+    QPushButton* assessSic = numberedButton(1017, QStringLiteral("Assess SIC"));
+    QPushButton* importSfrg =
+        numberedButton(1110, QStringLiteral("Import Previous SFRG Assessment"));
+    QPushButton* assessSfrg = numberedButton(1018, QStringLiteral("Assess SFRG"));
+    // The checklist and SFRG dialogs are not built yet: their commands wait, disabled.
+    for (QPushButton* waiting : {importSic, assessSic, assessSfrg}) {
+        waiting->setEnabled(false);
+        waiting->setToolTip(QStringLiteral("Not available in this version yet"));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess MAC (Microbiological Assessment Category)"),
+        {{QStringLiteral("Import a MAC dataset (or use the MAC dataset in a previous SFRG "
+                         "assessment) and calculate a MAC grade."),
+          assessMacButton}}));
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess SIC (Sanitary Inspection Category)"),
+        {{QStringLiteral("Import the results from a previous SIC assessment (optional)."),
+          importSic},
+         {QStringLiteral("Determine the SIC using the CAC (Catchment Assessment Checklist)."),
+          assessSic}}));
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess SFRG (Suitability for Recreation Beach Grade)"),
+        {{QStringLiteral("Import the results from a previous assessment, which includes the "
+                         "MAC, SIC, and SFRG components (optional)."),
+          importSfrg},
+         {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
+          assessSfrg}}));
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    layout->addWidget(buttons);
+    addHiddenCancel(*this);
+
+    connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
+    connect(importSfrg, &QPushButton::clicked, this,
+            &EnvironmentMenuDialog::importPreviousSfrgAssessment);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    resizeToDialogUnits(*this, 375, 239);
+}
+
+void EnvironmentMenuDialog::assessMac() {
+    MacDialog dialog(site_, ports_, site_.mac.siteName, this);
+    if (ports_.modalRunner.run(dialog) == QDialog::Accepted) {
+        site_.mac.siteName = dialog.siteNameText();
+    }
+}
+
+void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
+    const MenuTexts& texts = textsFor(site_.environment());
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Open, texts.sfrgFilter, texts.sfrgInitialName, ""});
+    if (name) {
+        site_.importCombinedFile(*name);
+    }
+}
+
+}  // namespace kelpwise

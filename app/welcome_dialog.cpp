@@ -1,0 +1,97 @@
+#include "app/welcome_dialog.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/about_dialog.h"
+#include "app/application_icon.h"
+#include "app/assessment_app.h"
+#include "app/environment_menu_dialog.h"
+#include "common/ui/dialog_units.h"
+#include "common/ui/widgets.h"
+
+namespace kelpwise {
+
+WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent)
+    : QDialog(parent), app_(app), ports_(ports) {
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(
+        QStringLiteral("Orv Recreational Water Quality Assessment Software (Beta Version)"));
+    setWindowIcon(applicationIcon());
+
+    auto* layout = new QVBoxLayout(this);
+    QLabel* welcome =
+        plainLabel(QStringLiteral("Welcome to The Orvanel Recreational Water Quality Assessment "
+                                  "Software"));
+    welcome->setAlignment(Qt::AlignHCenter);
+    QFont heading = welcome->font();
+    heading.setBold(true);
+    welcome->setFont(heading);
+    layout->addWidget(welcome);
+    for (const QString& text :
+         {QStringLiteral("The Orvanel has revised the microbiological water quality guidelines "
+                         "for marine and freshwater recreational areas.  The aim of these "
+                         "guidelines is to assist councils to monitor recreational waters within "
+                         "their jusrisdiction."),
+          QStringLiteral("This software is designed to determine the recreational grade for "
+                         "marine and freshwater sites.  Each grade consists of a "
+                         "microbiological assessment category (MAC), a sanitary inspection "
+                         "category (SIC), and a suitability for recreation grade (SFRG)."),
+          QStringLiteral("Please select the environment that you wish to assess.")}) {
+        QLabel* paragraph = plainLabel(text);
+        paragraph->setWordWrap(true);
+        layout->addWidget(paragraph);
+    }
+
+    auto* environments = new QHBoxLayout;
+    QPushButton* freshwater = numberedButton(1074, QStringLiteral("Freshwater Recreational Area"));
+    QPushButton* marine = numberedButton(1075, QStringLiteral("Marine Recreational Area"));
+    environments->addWidget(freshwater);
+    environments->addStretch();
+    environments->addWidget(marine);
+    layout->addLayout(environments);
+
+    // There is no system menu to extend here: the About entry is the dialog's context menu,
+    // F1, and a small button beside OK.
+    auto* about = new QAction(QStringLiteral("&About Kelpwise..."), this);
+    about->setObjectName(QStringLiteral("16"));
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* aboutButton = new QToolButton;
+    aboutButton->setDefaultAction(about);
+    aboutButton->setAutoRaise(true);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(aboutButton);
+    bottom->addStretch();
+    QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
+    ok->setDefault(true);
+    bottom->addWidget(ok);
+    layout->addLayout(bottom);
+    addHiddenCancel(*this);
+
+    connect(freshwater, &QPushButton::clicked, this,
+            [this] { openEnvironment(Environment::Freshwater); });
+    connect(marine, &QPushButton::clicked, this,
+            [this] { openEnvironment(Environment::Marine); });
+    connect(about, &QAction::triggered, this, &WelcomeDialog::showAbout);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    resizeToDialogUnits(*this, 334, 199);
+}
+
+void WelcomeDialog::openEnvironment(Environment environment) {
+    EnvironmentMenuDialog menu(app_.assessment(environment), ports_, this);
+    ports_.modalRunner.run(menu);
+}
+
+void WelcomeDialog::showAbout() {
+    AboutDialog about(this);
+    ports_.modalRunner.run(about);
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kelpwise {
+
+// What a file dialog is asked to show. The filter is in the "Description (*.ext)|*.ext||"
+// form; the default extension, when not empty, is added to a name typed without one.
+struct FileDialogRequest {
+    enum class Kind { Open, Save };
+    Kind kind = Kind::Open;
+    std::string filter;
+    std::string initialName;
+    std::string defaultExtension;
+    bool operator==(const FileDialogRequest&) const = default;
+};
+
+// The common open and save dialogs. They start in the current folder; on confirm the chosen
+// file's folder becomes the current folder and the bare file name comes back. Nothing comes
+// back on Cancel. An open dialog takes names of files that do not exist; a save dialog asks
+// before it lets an existing file be replaced.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    virtual std::optional<std::string> choose(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/ui/ui_ports.h"
+
+namespace kelpwise {
+
+// A QMessageBox with one OK button, no owner, and the text as plain text (a data line can
+// hold markup).
+class QtMessages final : public Messages {
+public:
+    void show(const std::string& text, const std::string& caption) override;
+};
+
+// Qt's own file dialogs, in the current folder.
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<std::string> choose(const FileDialogRequest& request) override;
+};
+
+class QtModalRunner final : public ModalRunner {
+public:
+    int run(QDialog& dialog) override;
+};
+
+}  // namespace kelpwise

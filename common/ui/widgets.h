@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace kelpwise {
+
+// Controls carry their number as object name: the contract tests find them by.
+QLabel* numberedLabel(int number, const QString& text, QWidget* parent = nullptr);
+QPushButton* numberedButton(int number, const QString& text, QWidget* parent = nullptr);
+// A fixed text that shows its characters as they are, never as markup.
+QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+// The hidden button 2 "Cancel": Escape and the close box act as it does.
+void addHiddenCancel(QDialog& dialog);
+
+}  // namespace kelpwise

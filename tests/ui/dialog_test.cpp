@@ -1,0 +1,372 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/about_dialog.h"
+#include "app/assessment_app.h"
+#include "app/environment_menu_dialog.h"
+#include "app/welcome_dialog.h"
+#include "common/recording_messages.h"
+#include "common/text_file.h"
+#include "mac/mac_dialog.h"
+#include "scripted_ports.h"
+
+namespace kelpwise {
+namespace {
+
+QString text(QWidget& dialog, int number) {
+    auto* label = dialog.findChild<QLabel*>(QString::number(number));
+    return label != nullptr ? label->text() : QStringLiteral("<no control %1>").arg(number);
+}
+
+void click(QWidget& dialog, int number) {
+    auto* button = dialog.findChild<QPushButton*>(QString::number(number));
+    QVERIFY2(button != nullptr, qPrintable(QStringLiteral("no button %1").arg(number)));
+    QVERIFY2(button->isEnabled(), qPrintable(QStringLiteral("button %1 disabled").arg(number)));
+    button->click();
+}
+
+std::string fileText(const char* name) { return readWholeFile(name).value_or("<missing>"); }
+
+const char* const kComplete = "Complete Data Set (5 years with at least 100 samples)";
+
+}  // namespace
+
+class DialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previousFolder_;
+    RecordingMessages messages_;
+    testing::ScriptedFileDialogs files_;
+    testing::ScriptedModalRunner runner_;
+    UiPorts ports_{messages_, files_, runner_};
+    std::unique_ptr<AssessmentApp> app_;
+
+    SiteAssessment& site(Environment environment) { return app_->assessment(environment); }
+
+    // The MAC dialog as the menu opens it, with `script` acting on it.
+    void throughMacDialog(Environment environment, const std::function<void(MacDialog&)>& script) {
+        EnvironmentMenuDialog menu(site(environment), ports_);
+        runner_.scripts.push_back([&script](QDialog& dialog) {
+            script(static_cast<MacDialog&>(dialog));
+            if (dialog.isVisible()) {
+                click(dialog, 1);
+            }
+        });
+        click(menu, 1077);
+        QVERIFY(runner_.scripts.empty());
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        QDir().mkpath(QStringLiteral(KELPWISE_SCREENSHOTS));
+    }
+
+    void init() {
+        previousFolder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        QDir::setCurrent(folder_->path());
+        const QString data = QStringLiteral(KELPWISE_TEST_DATA);
+        QVERIFY(QFile::copy(data + QStringLiteral("/sunnyside-beach-18W.csv"),
+                            QStringLiteral("sunnyside.csv")));
+        QVERIFY(QFile::copy(data + QStringLiteral("/marie-curtis-east-31W.csv"),
+                            QStringLiteral("marie.csv")));
+        messages_.entries.clear();
+        files_.answers.clear();
+        files_.requests.clear();
+        runner_.scripts.clear();
+        runner_.opened.clear();
+        app_ = std::make_unique<AssessmentApp>(messages_);
+    }
+
+    void cleanup() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->close();
+        }
+        QDir::setCurrent(previousFolder_);
+        folder_.reset();
+    }
+
+    void theRoadOfAMacAssessment_data() {
+        QTest::addColumn<int>("environment");
+        QTest::addColumn<int>("welcomeButton");
+        QTest::addColumn<QString>("dialogNumber");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("importFilter");
+        QTest::addColumn<QString>("saveFilter");
+        QTest::addColumn<QString>("grade");
+        QTest::newRow("freshwater")
+            << static_cast<int>(Environment::Freshwater) << 1074 << QStringLiteral("140")
+            << QStringLiteral("Freshwater MAC Assessment")
+            << QStringLiteral("Freshwater MAC data (*.csv)|*.csv||")
+            << QStringLiteral("Freshwater MAC file (*.csv)|*.csv||") << QStringLiteral("D");
+        QTest::newRow("marine") << static_cast<int>(Environment::Marine) << 1075
+                                << QStringLiteral("130") << QStringLiteral("Marine MAC Assessment")
+                                << QStringLiteral("Marine MAC data (*.csv)|*.csv||")
+                                << QStringLiteral("Marine MAC file (*.csv)|*.csv||")
+                                << QStringLiteral("D");
+    }
+
+    void theRoadOfAMacAssessment() {
+        QFETCH(int, environment);
+        QFETCH(int, welcomeButton);
+        QFETCH(QString, dialogNumber);
+        QFETCH(QString, caption);
+        QFETCH(QString, importFilter);
+        QFETCH(QString, saveFilter);
+        QFETCH(QString, grade);
+        const auto env = static_cast<Environment>(environment);
+        WelcomeDialog welcome(*app_, ports_);
+
+        files_.answers = {std::string{"sunnyside.csv"}, std::string{"report.csv"}};
+        runner_.scripts.push_back([](QDialog& menu) {
+            click(menu, 1077);
+            click(menu, 1);
+        });
+        runner_.scripts.push_back([&](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), caption);
+            // Before any import: zeros, the season labels, no results, the name passed in.
+            QCOMPARE(text(dialog, 1186), QStringLiteral("No site location provided"));
+            QCOMPARE(text(dialog, 1115), QStringLiteral("Year 1"));
+            QCOMPARE(text(dialog, 1119), QStringLiteral("Year 5"));
+            QCOMPARE(text(dialog, 1121), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1182), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1175), QString{});
+
+            click(dialog, 1108);
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Sunnyside Beach 18W"));
+            QCOMPARE(text(dialog, 1115), QStringLiteral("2024"));
+            QCOMPARE(text(dialog, 1119), QStringLiteral("2020"));
+            QCOMPARE(text(dialog, 1121), QStringLiteral("110"));
+            QCOMPARE(text(dialog, 1126), QStringLiteral("502"));
+            QCOMPARE(text(dialog, 1174), QString{});  // computed, not shown yet
+            QCOMPARE(text(dialog, 1175), QString{});
+
+            click(dialog, 1014);
+            QCOMPARE(text(dialog, 1174), QStringLiteral("1000.0"));
+            QCOMPARE(text(dialog, 1175), grade);
+            QCOMPARE(text(dialog, 1176), QString::fromLatin1(kComplete));
+
+            click(dialog, 1109);
+            click(dialog, 1);
+        });
+        click(welcome, welcomeButton);
+
+        QCOMPARE(runner_.opened,
+                 (std::vector<QString>{env == Environment::Freshwater ? QStringLiteral("139")
+                                                                      : QStringLiteral("137"),
+                                       dialogNumber}));
+        QCOMPARE(files_.requests.size(), std::size_t{2});
+        QCOMPARE(files_.requests[0], (FileDialogRequest{FileDialogRequest::Kind::Open,
+                                                        importFilter.toStdString(), "*.csv", ""}));
+        QCOMPARE(files_.requests[1],
+                 (FileDialogRequest{FileDialogRequest::Kind::Save, saveFilter.toStdString(),
+                                    "sunnyside.csv", "csv"}));
+        QCOMPARE(fileText("report.csv"), site(env).mac.macReportText());
+        QCOMPARE(site(env).mac.siteName, std::string{"Sunnyside Beach 18W"});
+        QVERIFY(messages_.entries.empty());
+    }
+
+    void cancellingAFileDialogChangesNothing() {
+        SiteAssessment& fresh = site(Environment::Freshwater);
+        files_.answers = {std::nullopt, std::nullopt};
+        throughMacDialog(Environment::Freshwater, [](MacDialog& dialog) {
+            click(dialog, 1108);
+            click(dialog, 1109);
+            QCOMPARE(text(dialog, 1121), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1115), QStringLiteral("Year 1"));
+        });
+        QCOMPARE(fresh.mac.dataLoaded, 0);
+        QCOMPARE(fresh.mac.dataFileName, std::string{});
+        QCOMPARE(fresh.mac.reportFileName, std::string{"FreshwaterMAC.csv"});
+        QVERIFY(!QFile::exists(QStringLiteral("FreshwaterMAC.csv")));
+
+        files_.answers = {std::nullopt};
+        EnvironmentMenuDialog menu(fresh, ports_);
+        click(menu, 1110);
+        QCOMPARE(fresh.importFileName, std::string{});
+        QVERIFY(runner_.opened.size() == 1);  // no dialog opened by the import
+    }
+
+    void failedImportsShowTheirMessageAndTheirTable() {
+        {
+            QFile bad(QStringLiteral("bad.csv"));
+            QVERIFY(bad.open(QIODevice::WriteOnly));
+            bad.write("Bad Beach,,\r\n2003,1,14,5,A,S\r\n2003,1,15,5,A,Q\r\n");
+        }
+        files_.answers = {std::string{"sunnyside.csv"}, std::string{"bad.csv"},
+                          std::string{"missing.csv"}, std::string{"marie.csv"}};
+        throughMacDialog(Environment::Freshwater, [this](MacDialog& dialog) {
+            click(dialog, 1108);
+            QCOMPARE(text(dialog, 1126), QStringLiteral("502"));
+
+            // A bad data line: the previous set is back with a zeroed table, and its name.
+            click(dialog, 1108);
+            QCOMPARE(messages_.entries.back(),
+                     (RecordedMessage{"Invalid Depth entry on dataline 2\n(Valid entries: S,D)\n"
+                                      "Dataline: 2003,1,15,5,A,Q\nImporting of datafile aborted.",
+                                      "Import Failed - Invalid Entry"}));
+            QCOMPARE(text(dialog, 1115), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1126), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Sunnyside Beach 18W"));
+            QCOMPARE(text(dialog, 1175), QString{});
+
+            // A file that cannot be opened leaves the table as it was.
+            click(dialog, 1108);
+            QCOMPARE(messages_.entries.back(),
+                     (RecordedMessage{"Error opening MAC data file missing.csv", "Error"}));
+            QCOMPARE(text(dialog, 1126), QStringLiteral("0"));
+
+            click(dialog, 1108);
+            QCOMPARE(text(dialog, 1126), QStringLiteral("483"));
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Marie Curtis Park East Beach 31W"));
+        });
+        QCOMPARE(messages_.entries.size(), std::size_t{2});
+        QVERIFY(!QFile::exists(QStringLiteral("missing.csv")));
+    }
+
+    void aFileWithoutDataSaysSo() {
+        {
+            QFile empty(QStringLiteral("empty.csv"));
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+            empty.write("Lonely Cove\r\nyear,month,day,count,method,depth\r\n");
+        }
+        files_.answers = {std::string{"empty.csv"}};
+        throughMacDialog(Environment::Marine, [](MacDialog& dialog) {
+            click(dialog, 1108);
+            QCOMPARE(text(dialog, 1186), QString{});  // the name before: none
+            QCOMPARE(text(dialog, 1121), QStringLiteral("0"));
+        });
+        QCOMPARE(messages_.entries,
+                 (std::vector<RecordedMessage>{
+                     {"No MAC data found in file empty.csv", "Data input failure"}}));
+    }
+
+    void okStoresTheShownNameAndEscapeKeepsTheOld() {
+        SiteAssessment& marine = site(Environment::Marine);
+        {
+            QFile unnamed(QStringLiteral("unnamed.csv"));
+            QVERIFY(unnamed.open(QIODevice::WriteOnly));
+            QByteArray data(",no name\r\n");
+            for (int day = 1; day <= 20; ++day) {
+                data += "2003,1," + QByteArray::number(day) + ",10,A,S\r\n";
+            }
+            unnamed.write(data);
+        }
+        files_.answers = {std::string{"unnamed.csv"}};
+        EnvironmentMenuDialog menu(marine, ports_);
+        runner_.scripts.push_back([](QDialog& dialog) {
+            click(dialog, 1108);
+            QCOMPARE(text(dialog, 1186), QString{});
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        click(menu, 1077);
+        QCOMPARE(marine.mac.siteName, std::string{"No site location provided"});
+
+        runner_.scripts.push_back([](QDialog& dialog) { click(dialog, 1); });
+        click(menu, 1077);
+        QCOMPARE(marine.mac.siteName, std::string{});  // OK stores the empty text shown
+    }
+
+    void theMenuFindsEverythingAsItWasLeftAndTheEnvironmentsStayApart() {
+        files_.answers = {std::string{"marie.csv"}};
+        throughMacDialog(Environment::Freshwater, [](MacDialog& dialog) {
+            click(dialog, 1108);
+            click(dialog, 1014);
+        });
+        throughMacDialog(Environment::Freshwater, [](MacDialog& dialog) {
+            QCOMPARE(text(dialog, 1126), QStringLiteral("483"));
+            QCOMPARE(text(dialog, 1175), QStringLiteral("D"));
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Marie Curtis Park East Beach 31W"));
+        });
+        throughMacDialog(Environment::Marine, [](MacDialog& dialog) {
+            QCOMPARE(text(dialog, 1126), QStringLiteral("0"));
+            QCOMPARE(text(dialog, 1175), QString{});
+            QCOMPARE(text(dialog, 1186), QStringLiteral("No site location provided"));
+        });
+    }
+
+    void aPreviousSfrgAssessmentShowsInTheMacDialog() {
+        {
+            RecordingMessages earlierMessages;
+            AssessmentApp earlier{earlierMessages};
+            earlier.marineAssessment.mac.dataFileName = "sunnyside.csv";
+            QCOMPARE(earlier.marineAssessment.importMacData(false), 1);
+            QVERIFY(earlier.marineAssessment.saveCombinedFile("earlier.all"));
+        }
+        SiteAssessment& marine = site(Environment::Marine);
+        files_.answers = {std::string{"earlier.all"}};
+        EnvironmentMenuDialog menu(marine, ports_);
+        click(menu, 1110);
+        QCOMPARE(files_.requests.back(),
+                 (FileDialogRequest{FileDialogRequest::Kind::Open,
+                                    "Marine SFRG file (*.all)|*.all||", "*.all", ""}));
+        QCOMPARE(marine.importFileName, std::string{"earlier.all"});
+        throughMacDialog(Environment::Marine, [](MacDialog& dialog) {
+            QCOMPARE(text(dialog, 1126), QStringLiteral("502"));
+            QCOMPARE(text(dialog, 1174), QStringLiteral("1000.0"));  // results at once
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Sunnyside Beach 18W"));
+        });
+    }
+
+    void theWelcomeDialogEndsOnEscapeAndOffersAbout() {
+        WelcomeDialog welcome(*app_, ports_);
+        welcome.show();
+        runner_.scripts.push_back([](QDialog& about) {
+            QCOMPARE(about.windowTitle(), QStringLiteral("About Kelpwise"));
+            click(about, 1);
+        });
+        auto* aboutAction = welcome.findChild<QAction*>(QStringLiteral("16"));
+        QVERIFY(aboutAction != nullptr);
+        QCOMPARE(aboutAction->text(), QStringLiteral("&About Kelpwise..."));
+        QVERIFY(welcome.actions().contains(aboutAction));  // the context menu
+        QCOMPARE(aboutAction->shortcut(), QKeySequence(Qt::Key_F1));
+        aboutAction->trigger();
+        QCOMPARE(runner_.opened, std::vector<QString>{QStringLiteral("100")});
+
+        QTest::keyClick(&welcome, Qt::Key_Escape);
+        QCOMPARE(welcome.result(), int{QDialog::Rejected});
+        QVERIFY(!welcome.isVisible());
+    }
+
+    void dialogsAreDrawnForTheEye() {
+        const QString folder = QStringLiteral(KELPWISE_SCREENSHOTS) + QLatin1Char('/');
+        const auto save = [&folder](QWidget& dialog, const QString& name) {
+            dialog.show();
+            QVERIFY(dialog.grab().save(folder + name));
+            QVERIFY(QFile(folder + name).size() > 0);
+            dialog.close();
+        };
+        WelcomeDialog welcome(*app_, ports_);
+        save(welcome, QStringLiteral("welcome.png"));
+        AboutDialog about;
+        save(about, QStringLiteral("about.png"));
+        for (Environment env : {Environment::Freshwater, Environment::Marine}) {
+            const QString name =
+                env == Environment::Freshwater ? QStringLiteral("freshwater") : QStringLiteral("marine");
+            EnvironmentMenuDialog menu(site(env), ports_);
+            save(menu, QStringLiteral("menu-%1.png").arg(name));
+            site(env).mac.dataFileName = "sunnyside.csv";
+            QCOMPARE(site(env).importMacData(false), 1);
+            site(env).mac.dataLoaded = 1;
+            site(env).mac.resultsShown = 1;
+            MacDialog mac(site(env), ports_, site(env).mac.siteName);
+            save(mac, QStringLiteral("mac-%1.png").arg(name));
+        }
+    }
+};
+
+}  // namespace kelpwise
+
+QTEST_MAIN(kelpwise::DialogTest)
+#include "dialog_test.moc"
