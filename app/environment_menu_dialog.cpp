@@ -1,6 +1,5 @@
 #include "app/environment_menu_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,17 +88,11 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
          {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
           assessSfrg}}));
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    layout->addWidget(buttons);
-    addHiddenCancel(*this);
+    addOkAndHiddenCancel(*this, *layout);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
     connect(importSfrg, &QPushButton::clicked, this,
             &EnvironmentMenuDialog::importPreviousSfrgAssessment);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     resizeToDialogUnits(*this, 375, 239);
 }
 

@@ -1,6 +1,5 @@
 #include "mac/mac_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -137,17 +136,11 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
         QStringLiteral("Save MAC Assessment"),
         QStringLiteral("Press \"Save MAC Report\" to save this MAC assessment."), saveButton));
 
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    layout->addWidget(buttons);
-    addHiddenCancel(*this);
+    addOkAndHiddenCancel(*this, *layout);
 
     connect(importButton, &QPushButton::clicked, this, &MacDialog::importData);
     connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
     connect(saveButton, &QPushButton::clicked, this, &MacDialog::saveReport);
-    connect(ok, &QPushButton::clicked, this, &MacDialog::accept);
 
     resizeToDialogUnits(*this, 352, 330);
     siteName->setText(toQString(siteNameText_));

@@ -1,5 +1,6 @@
 #include "sic/report_fields.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/text_fields.h"
@@ -102,6 +103,20 @@ void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items) {
     for (const WrittenFlag& item : items) {
         if (item.flag == 1) {
             out.text(item.word).text(",");
+        }
+    }
+}
+
+void writePositivePairs(LineWriter& out, std::string_view heading,
+                        std::initializer_list<WrittenNumber> items) {
+    if (std::none_of(items.begin(), items.end(),
+                     [](const WrittenNumber& item) { return item.value > 0; })) {
+        return;
+    }
+    out.text(heading);
+    for (const WrittenNumber& item : items) {
+        if (item.value > 0) {
+            out.text(",").text(item.label).text(",").value(item.value);
         }
     }
 }

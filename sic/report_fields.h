@@ -69,6 +69,14 @@ struct WrittenFlag {
 };
 void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items);
 
+struct WrittenNumber {
+    std::string_view label;  // written between commas: ",label,value"
+    int value;
+};
+// `heading` and every pair whose value is above 0, when any is; nothing otherwise.
+void writePositivePairs(LineWriter& out, std::string_view heading,
+                        std::initializer_list<WrittenNumber> items);
+
 // A labelled value line: label text then the value, only when the value is not empty.
 void writeTextLine(LineWriter& out, std::string_view label, const std::string& value);
 // On a line of its own, one of two sentences by a Yes/No answer; nothing when unanswered.

@@ -1,6 +1,8 @@
 #include "common/ui/widgets.h"
 
+#include <QBoxLayout>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,6 +25,18 @@ QPushButton* numberedButton(int number, const QString& text, QWidget* parent) {
     button->setObjectName(QString::number(number));
     button->setAutoDefault(false);
     return button;
+}
+
+QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout) {
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
+    ok->setDefault(true);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+    layout.addWidget(buttons);
+    addHiddenCancel(dialog);
+    // A virtual accept() of the dialog runs: the MAC dialog reads its texts back there.
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });
+    return ok;
 }
 
 void addHiddenCancel(QDialog& dialog) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -16,5 +17,8 @@ QPushButton* numberedButton(int number, const QString& text, QWidget* parent = n
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The hidden button 2 "Cancel": Escape and the close box act as it does.
 void addHiddenCancel(QDialog& dialog);
+// The default button 1 "OK" at the bottom right of `layout`, which accepts `dialog`, and the
+// hidden Cancel beside it.
+QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout);
 
 }  // namespace kelpwise

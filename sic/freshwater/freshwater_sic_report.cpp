@@ -38,18 +38,10 @@ void writeUses(LineWriter& out, const FreshwaterChecklist& c) {
                          {c.boatRamp, "Boat Ramp"},
                          {c.jettyWharf, "Jetty/wharf"},
                          {c.boatMoorings, "Permanent Boat Moorings"}});
-    if (c.bathingArea > 0 || c.bathingLength > 0 || c.meanWidth > 0) {
-        out.text("\nSize of Bathing Area: ");
-        if (c.bathingArea > 0) {
-            out.text(",Area:,").value(c.bathingArea);
-        }
-        if (c.bathingLength > 0) {
-            out.text(",Length:,").value(c.bathingLength);
-        }
-        if (c.meanWidth > 0) {
-            out.text(",Width:,").value(c.meanWidth);
-        }
-    }
+    writePositivePairs(out, "\nSize of Bathing Area: ",
+                       {{"Area:", c.bathingArea},
+                        {"Length:", c.bathingLength},
+                        {"Width:", c.meanWidth}});
     out.text("\nAdditional Influencing Factors: ");
     writeAnswerSentence(out, c.seasonalLoading, "Site subject to seasonal/holiday loading",
                         "Site not subject to seasonal/holiday loading");

@@ -46,18 +46,10 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
                          {c.permanentMoorings, "Permanent Boat Moorings"},
                          {c.temporaryMoorings, "Temporary Boat Moorings"},
                          {c.ferryBerth, "Ferry Berth"}});
-    if (c.bathingArea > 0 || c.bathingLength > 0 || c.meanWidth > 0) {
-        out.text("\nSize of Bathing Area: ");
-        if (c.bathingArea > 0) {
-            out.text(",Area (square metres):,").value(c.bathingArea);
-        }
-        if (c.bathingLength > 0) {
-            out.text(",Length (metres):,").value(c.bathingLength);
-        }
-        if (c.meanWidth > 0) {
-            out.text(",Width (metres):,").value(c.meanWidth);
-        }
-    }
+    writePositivePairs(out, "\nSize of Bathing Area: ",
+                       {{"Area (square metres):", c.bathingArea},
+                        {"Length (metres):", c.bathingLength},
+                        {"Width (metres):", c.meanWidth}});
     if (c.hasBeach == kYes) {
         out.text("\nSize of Beach Area: ");
         if (c.beachAverageArea > 0.0F) {

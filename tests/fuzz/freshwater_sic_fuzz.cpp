@@ -2,13 +2,5 @@
 #include "sic/freshwater/freshwater_sic_report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    kelpwise::SilentMessages messages;
-    kelpwise::FreshwaterChecklist checklist;
-    const std::string name = kelpwise::fuzzing::writeInput(data, size, ".fsf");
-    kelpwise::readSicReport(checklist, name, false, messages);
-    (void)kelpwise::sicReportText(checklist);
-    checklist.refreshSicResults();
-    checklist.selectPrimaryImpact(0);
-    (void)kelpwise::sicReportText(checklist);
-    return 0;
+    return kelpwise::fuzzing::fuzzSicReport<kelpwise::FreshwaterChecklist>(data, size, ".fsf");
 }

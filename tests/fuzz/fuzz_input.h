@@ -19,4 +19,18 @@ inline std::string writeInput(const std::uint8_t* data, std::size_t size, const 
     return name;
 }
 
+// One SIC report reader: read, write back, count and calculate on whatever it restored.
+template <typename Checklist>
+int fuzzSicReport(const std::uint8_t* data, std::size_t size, const char* extension) {
+    SilentMessages messages;
+    Checklist checklist;
+    const std::string name = writeInput(data, size, extension);
+    readSicReport(checklist, name, false, messages);
+    (void)sicReportText(checklist);
+    checklist.refreshSicResults();
+    checklist.selectPrimaryImpact(0);
+    (void)sicReportText(checklist);
+    return 0;
+}
+
 }  // namespace kelpwise::fuzzing
