@@ -10,6 +10,7 @@
 #include "common/ui/dialog_units.h"
 #include "common/ui/widgets.h"
 #include "mac/mac_dialog.h"
+#include "sic/freshwater/freshwater_sheet.h"
 
 namespace kelpwise {
 
@@ -18,15 +19,25 @@ namespace {
 struct MenuTexts {
     const char* dialogNumber;
     const char* caption;
+    const char* sicFilter;
+    const char* sicInitialName;
     const char* sfrgFilter;
     const char* sfrgInitialName;
 };
 
 const MenuTexts& textsFor(Environment environment) {
-    static const MenuTexts kFreshwater{"139", "Freshwater Quality Assessment",
-                                       "FreshWater SFRG file (*.fws)|*.fws||", "*.fws"};
-    static const MenuTexts kMarine{"137", "Marine Water Quality Assessment",
-                                   "Marine SFRG file (*.all)|*.all||", "*.all"};
+    static const MenuTexts kFreshwater{"139",
+                                       "Freshwater Quality Assessment",
+                                       "Freshwater SIC File (*.fsf)|*.fsf||",
+                                       "*.fsf",
+                                       "FreshWater SFRG file (*.fws)|*.fws||",
+                                       "*.fws"};
+    static const MenuTexts kMarine{"137",
+                                   "Marine Water Quality Assessment",
+                                   "Marine SIC file (*.sic)|*.sic||",
+                                   "*.sic",
+                                   "Marine SFRG file (*.all)|*.all||",
+                                   "*.all"};
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
 
@@ -62,10 +73,15 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     QPushButton* importSfrg =
         numberedButton(1110, QStringLiteral("Import Previous SFRG Assessment"));
     QPushButton* assessSfrg = numberedButton(1018, QStringLiteral("Assess SFRG"));
-    // The checklist and SFRG dialogs are not built yet: their commands wait, disabled.
-    for (QPushButton* waiting : {importSic, assessSic, assessSfrg}) {
-        waiting->setEnabled(false);
-        waiting->setToolTip(QStringLiteral("Not available in this version yet"));
+    // The marine checklist and the SFRG dialog are not built yet: their commands wait,
+    // disabled.
+    std::vector<QPushButton*> waiting{assessSfrg};
+    if (site.environment() == Environment::Marine) {
+        waiting.insert(waiting.end(), {importSic, assessSic});
+    }
+    for (QPushButton* button : waiting) {
+        button->setEnabled(false);
+        button->setToolTip(QStringLiteral("Not available in this version yet"));
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -91,6 +107,9 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     addOkAndHiddenCancel(*this, *layout);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
+    connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
+    connect(importSic, &QPushButton::clicked, this,
+            &EnvironmentMenuDialog::importPreviousSicAssessment);
     connect(importSfrg, &QPushButton::clicked, this,
             &EnvironmentMenuDialog::importPreviousSfrgAssessment);
     resizeToDialogUnits(*this, 375, 239);
@@ -101,6 +120,28 @@ void EnvironmentMenuDialog::assessMac() {
     if (ports_.modalRunner.run(dialog) == QDialog::Accepted) {
         site_.mac.siteName = dialog.siteNameText();
     }
+}
+
+void EnvironmentMenuDialog::assessSic() {
+    const bool atSicPage = openAtSicPage;
+    openAtSicPage = false;
+    if (site_.environment() == Environment::Freshwater) {
+        CFreshSICPropSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
+        ports_.modalRunner.run(sheet);  // OK stores the pages; nothing else does at the end
+    }
+}
+
+void EnvironmentMenuDialog::importPreviousSicAssessment() {
+    const MenuTexts& texts = textsFor(site_.environment());
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Open, texts.sicFilter, texts.sicInitialName, ""});
+    if (name) {
+        std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
+        site_.readSicReport(false);
+    }
+    // Also after Cancel: the checklist opens at its SIC Assessment page.
+    openAtSicPage = true;
+    assessSic();
 }
 
 void EnvironmentMenuDialog::importPreviousSfrgAssessment() {

@@ -16,6 +16,8 @@ public:
     EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent = nullptr);
 
     void assessMac();
+    void assessSic();
+    void importPreviousSicAssessment();
     void importPreviousSfrgAssessment();
 
     // Tells the next Assess SIC to start the checklist at its SIC Assessment page.

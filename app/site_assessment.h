@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/environment.h"
+#include "common/placeholders.h"
 #include "mac/mac_assessment.h"
 #include "sfrg/sfrg_grade.h"
 #include "sic/freshwater/freshwater_checklist.h"
@@ -13,8 +14,6 @@
 namespace kelpwise {
 
 class Messages;
-
-inline constexpr const char* kNoSiteLocation = "No site location provided";
 
 // Everything the user imports, enters and computes for one environment.
 class SiteAssessment {

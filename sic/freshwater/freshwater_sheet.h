@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <memory>
+
+#include "common/ui/ui_ports.h"
+#include "sic/freshwater/freshwater_checklist.h"
+#include "sic/ui/checklist_sheet.h"
+#include "sic/ui/field_page.h"
+#include "sic/ui/hazard_questions.h"
+#include "sic/ui/sic_assessment_page.h"
+
+namespace kelpwise {
+
+// Page 0, Site ID.
+class CFreshSICF final : public FieldPage<FreshwaterChecklist> {
+public:
+    explicit CFreshSICF(FreshwaterChecklist& record);
+};
+
+// Page 1, Land Use.
+class CFreshSICA final : public FieldPage<FreshwaterChecklist> {
+public:
+    explicit CFreshSICA(FreshwaterChecklist& record);
+};
+
+// Page 2, Water Uses.
+class CFreshSICB final : public FieldPage<FreshwaterChecklist> {
+public:
+    explicit CFreshSICB(FreshwaterChecklist& record);
+};
+
+// Page 3, Microbiological Hazards 1: questions 1 to 10.
+class CFreshSICC final : public ChecklistPage {
+public:
+    explicit CFreshSICC(FreshwaterChecklist& record);
+    void storeOnOk() override { questions_.storeAll(); }
+
+protected:
+    void firstShow() override { questions_.applyPresentRuleToAll(); }
+
+private:
+    HazardQuestions questions_;
+};
+
+// Page 4, Microbiological Hazards 2: questions 11 and 12, the upstream answer, 13 to 18.
+class CFreshSICD final : public ChecklistPage {
+public:
+    explicit CFreshSICD(FreshwaterChecklist& record);
+    void storeOnOk() override;
+
+protected:
+    void firstShow() override;
+
+private:
+    void answerUpstream(YesNoAnswer answer);
+
+    FreshwaterChecklist& record_;
+    HazardQuestions questions_;
+    YesNoAnswer upstream_;  // the page's own answer, written over the record on OK
+    QRadioButton* yes_ = nullptr;
+    QRadioButton* no_ = nullptr;
+};
+
+// Page 5, SIC Assessment.
+class CFreshSICE final : public SicAssessmentPage<FreshwaterChecklist> {
+public:
+    CFreshSICE(FreshwaterChecklist& record, UiPorts& ports);
+};
+
+// The freshwater Catchment Assessment Checklist.
+class CFreshSICPropSheet final : public ChecklistSheet {
+public:
+    CFreshSICPropSheet(FreshwaterChecklist& record, UiPorts& ports, bool startAtSicPage,
+                       QWidget* parent = nullptr);
+
+protected:
+    void afterOkStore() override;
+
+private:
+    FreshwaterChecklist& record_;
+    CFreshSICE* sicPage_ = nullptr;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,64 @@
+#include "sic/ui/checklist_sheet.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "common/ui/widgets.h"
+#include "sic/ui/checklist_page.h"
+
+namespace kelpwise {
+
+ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, QWidget* parent)
+    : QDialog(parent), messages_(messages) {
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    tabs_ = new QTabWidget;
+    layout->addWidget(tabs_);
+    // No Apply, Help or visible Cancel: OK alone, at the right end.
+    addOkAndHiddenCancel(*this, *layout);
+    connect(tabs_, &QTabWidget::currentChanged, this, &ChecklistSheet::pageChanged);
+}
+
+int ChecklistSheet::currentPage() const { return current_; }
+
+void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int startPage) {
+    pages_ = pages;
+    {
+        const QSignalBlocker blocker(tabs_);
+        for (ChecklistPage* page : pages_) {
+            tabs_->addTab(page, page->tabCaption());
+        }
+        tabs_->setCurrentIndex(startPage);
+    }
+    current_ = startPage;
+    pages_[static_cast<std::size_t>(startPage)]->activate();
+}
+
+void ChecklistSheet::pageChanged(int index) {
+    if (index == current_ || index < 0) {
+        return;
+    }
+    if (!pages_[static_cast<std::size_t>(current_)]->takeValues(messages_)) {
+        const QSignalBlocker blocker(tabs_);
+        tabs_->setCurrentIndex(current_);  // the user stays until the value passes
+        return;
+    }
+    current_ = index;
+    pages_[static_cast<std::size_t>(index)]->activate();
+}
+
+void ChecklistSheet::accept() {
+    if (!pages_[static_cast<std::size_t>(current_)]->takeValues(messages_)) {
+        return;
+    }
+    for (ChecklistPage* page : pages_) {
+        page->storeOnOk();
+    }
+    afterOkStore();
+    QDialog::accept();
+}
+
+}  // namespace kelpwise
