@@ -11,6 +11,7 @@
 #include "common/ui/widgets.h"
 #include "mac/mac_dialog.h"
 #include "sic/freshwater/freshwater_sheet.h"
+#include "sic/marine/marine_sheet.h"
 
 namespace kelpwise {
 
@@ -73,16 +74,9 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     QPushButton* importSfrg =
         numberedButton(1110, QStringLiteral("Import Previous SFRG Assessment"));
     QPushButton* assessSfrg = numberedButton(1018, QStringLiteral("Assess SFRG"));
-    // The marine checklist and the SFRG dialog are not built yet: their commands wait,
-    // disabled.
-    std::vector<QPushButton*> waiting{assessSfrg};
-    if (site.environment() == Environment::Marine) {
-        waiting.insert(waiting.end(), {importSic, assessSic});
-    }
-    for (QPushButton* button : waiting) {
-        button->setEnabled(false);
-        button->setToolTip(QStringLiteral("Not available in this version yet"));
-    }
+    // The SFRG dialog is not built yet: its command waits, disabled.
+    assessSfrg->setEnabled(false);
+    assessSfrg->setToolTip(QStringLiteral("Not available in this version yet"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(menuGroup(
@@ -125,9 +119,13 @@ void EnvironmentMenuDialog::assessMac() {
 void EnvironmentMenuDialog::assessSic() {
     const bool atSicPage = openAtSicPage;
     openAtSicPage = false;
+    // OK stores the pages; nothing else does at the end.
     if (site_.environment() == Environment::Freshwater) {
         CFreshSICPropSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
-        ports_.modalRunner.run(sheet);  // OK stores the pages; nothing else does at the end
+        ports_.modalRunner.run(sheet);
+    } else {
+        CSICPropSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
+        ports_.modalRunner.run(sheet);
     }
 }
 

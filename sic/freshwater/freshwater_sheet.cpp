@@ -24,51 +24,6 @@ QLabel* wrapped(const QString& text) {
     return label;
 }
 
-HazardQuestions::Record hazardRecord(FreshwaterChecklist& record) {
-    return {[&record](int k, bool on) { record.setPresent(k, on); },
-            [&record](int k, bool on) { record.setCausesEffect(k, on); },
-            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present == 1; },
-            [&record](int k) {
-                return record.impacts[static_cast<std::size_t>(k)].causesEffect == 1;
-            }};
-}
-
-struct QuestionText {
-    int number;
-    const char* text;
-    int present;
-    int effect;
-    int textControl = 0;
-};
-
-// A group of hazard questions in rows: text, "Is it present?", "Causes an effect?".
-QGroupBox* questionGroup(const QString& title, std::initializer_list<QuestionText> rows,
-                         HazardQuestions& questions) {
-    auto* group = new QGroupBox(title);
-    auto* grid = new QGridLayout(group);
-    grid->addWidget(plainLabel(QStringLiteral("Is it present?")), 0, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Causes an effect?")), 0, 2);
-    int line = 1;
-    for (const QuestionText& row : rows) {
-        QLabel* text = row.textControl != 0
-                           ? numberedLabel(row.textControl, QString::fromLatin1(row.text))
-                           : plainLabel(QString::fromLatin1(row.text));
-        text->setWordWrap(true);
-        auto* present = new QCheckBox;
-        present->setObjectName(QString::number(row.present));
-        auto* effect = new QCheckBox;
-        effect->setObjectName(QString::number(row.effect));
-        effect->setEnabled(false);  // until the present-box rule has run
-        grid->addWidget(text, line, 0);
-        grid->addWidget(present, line, 1, Qt::AlignHCenter);
-        grid->addWidget(effect, line, 2, Qt::AlignHCenter);
-        questions.add({row.number, present, effect, row.textControl != 0 ? text : nullptr});
-        ++line;
-    }
-    grid->setColumnStretch(0, 1);
-    return group;
-}
-
 const SicPageTexts kSicTexts{
     {{{"Does rainfall trigger contamination events?", 1238, 1239},
       {"Does microbiological water quality data exceed the national guidelines (550 E. coli per "
@@ -110,8 +65,8 @@ CFreshSICF::CFreshSICF(FreshwaterChecklist& record) : FieldPage(QStringLiteral("
     const std::vector<QRadioButton*> type =
         radios({{1187, QStringLiteral("Lake")}, {1237, QStringLiteral("River/Stream")}},
                &FreshwaterChecklist::siteType);
-    QLineEdit* easting = integer(1245, &FreshwaterChecklist::easting, 2000000, 3000000);
-    QLineEdit* northing = integer(1244, &FreshwaterChecklist::northing, 5000000, 7000000);
+    QLineEdit* easting = number(1245, &FreshwaterChecklist::easting, 2000000, 3000000);
+    QLineEdit* northing = number(1244, &FreshwaterChecklist::northing, 5000000, 7000000);
 
     auto* typeGroup = new QGroupBox(QStringLiteral("Type of Site"));
     auto* typeLayout = new QHBoxLayout(typeGroup);
@@ -235,11 +190,11 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     QCheckBox* jetty = check(1190, QStringLiteral("Jetty/wharf"), &C::jettyWharf);
     QCheckBox* marina = check(1023, QStringLiteral("Marina"), &C::marina);
     QCheckBox* moorings = check(1024, QStringLiteral("Permanent boat moorings"), &C::boatMoorings);
-    QLineEdit* area = integer(1012, &C::bathingArea, 0, 100000);
-    QLineEdit* length = integer(1014, &C::bathingLength, 0, 100000);
-    QLineEdit* width = integer(1054, &C::meanWidth, 0, 100000);
+    QLineEdit* area = number(1012, &C::bathingArea, 0, 100000);
+    QLineEdit* length = number(1014, &C::bathingLength, 0, 100000);
+    QLineEdit* width = number(1054, &C::meanWidth, 0, 100000);
     QLineEdit* station = text(1055, &C::rainfallStationLocation, kLongTextLimit);
-    QLineEdit* rainfall = integer(1069, &C::annualRainfall, 0, 10000);
+    QLineEdit* rainfall = number(1069, &C::annualRainfall, 0, 10000);
     QLineEdit* pattern = text(1072, &C::seasonalRainfallPattern, kLongTextLimit);
     QLineEdit* shoreline = text(1065, &C::shorelineConfiguration, kLongTextLimit);
     QListWidget* wind =
@@ -299,14 +254,14 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
 
 CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 1")),
-      questions_(hazardRecord(record)) {
+      questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("144"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 1 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
     partLayout->addWidget(wrapped(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
-    partLayout->addWidget(questionGroup(
+    partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Direct Influences for Rivers and Lakes"),
         {{1, "1.  Discharge of untreated human effluent onto or upstream to a recreational area",
           1197, 1198},
@@ -339,7 +294,7 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
 CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
       record_(record),
-      questions_(hazardRecord(record)),
+      questions_(hazardRecordOf(record)),
       upstream_(record.upstreamDischarge) {
     setObjectName(QStringLiteral("145"));
     auto* layout = new QVBoxLayout(this);
@@ -347,7 +302,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     auto* partLayout = new QVBoxLayout(part);
     partLayout->addWidget(wrapped(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
-    partLayout->addWidget(questionGroup(
+    partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Direct Influences for Rivers and Lakes"),
         {{11, "11. Water craft mooring or use", 1215, 1216},
          {12, "12.  Potential for run-off from feral animals (e.g., forest or bush)", 1217, 1218}},
@@ -373,7 +328,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     upstreamLayout->addWidget(no_);
     partLayout->addWidget(upstream);
 
-    partLayout->addWidget(questionGroup(
+    partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Indirect Influences for Lakes and Rivers (from sewage or animal waste)"),
         {{13,
           "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "

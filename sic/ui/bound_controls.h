@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/ui/qt_text.h"
@@ -48,23 +50,33 @@ private:
     std::string& member_;
 };
 
-// An integer in a range: a number out of range is taken before its check fails; text that
-// is not an integer is not taken.
-class IntegerBinding final : public Binding {
+// A number in a range (an int, a float or a double): a number out of range is taken before
+// its check fails; text that is not a number is not taken.
+template <typename Number>
+class NumberBinding final : public Binding {
 public:
-    IntegerBinding(QLineEdit* edit, int& member, int minimum, int maximum)
+    NumberBinding(QLineEdit* edit, Number& member, Number minimum, Number maximum)
         : edit_(edit), member_(member), minimum_(minimum), maximum_(maximum) {}
     void put() override { edit_->setText(QString::number(member_)); }
     bool take(QString& problem) override {
-        bool isInteger = false;
-        const int value = edit_->text().trimmed().toInt(&isInteger);
-        if (!isInteger) {
-            problem = QStringLiteral("Please enter an integer.");
+        bool isNumber = false;
+        const QString typed = edit_->text().trimmed();
+        Number value{};
+        if constexpr (std::is_integral_v<Number>) {
+            value = typed.toInt(&isNumber);
+        } else {
+            value = static_cast<Number>(typed.toDouble(&isNumber));
+        }
+        if (!isNumber) {
+            problem = std::is_integral_v<Number> ? QStringLiteral("Please enter an integer.")
+                                                 : QStringLiteral("Please enter a number.");
             return false;
         }
         member_ = value;
         if (value < minimum_ || value > maximum_) {
-            problem = QStringLiteral("Please enter an integer between %1 and %2.")
+            problem = QStringLiteral("Please enter %1 between %2 and %3.")
+                          .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
+                                                          : QStringLiteral("a number"))
                           .arg(minimum_)
                           .arg(maximum_);
             return false;
@@ -75,20 +87,27 @@ public:
 
 private:
     QLineEdit* edit_;
-    int& member_;
-    int minimum_;
-    int maximum_;
+    Number& member_;
+    Number minimum_;
+    Number maximum_;
 };
 
-// A group of radio buttons: the index of the checked one, -1 when none is.
+// A group of radio buttons: the index of the checked one, -1 when none is. The buttons get
+// a group of their own, so pairs that share a frame stay apart.
 class RadioBinding final : public Binding {
 public:
-    RadioBinding(std::vector<QRadioButton*> buttons, int& member)
-        : buttons_(std::move(buttons)), member_(member) {}
+    RadioBinding(std::vector<QRadioButton*> buttons, int& member, QObject* owner)
+        : buttons_(std::move(buttons)), member_(member), group_(new QButtonGroup(owner)) {
+        for (QRadioButton* button : buttons_) {
+            group_->addButton(button);
+        }
+    }
     void put() override {
+        group_->setExclusive(false);  // an exclusive group cannot show "not answered"
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             buttons_[i]->setChecked(static_cast<int>(i) == member_);
         }
+        group_->setExclusive(true);
     }
     bool take(QString&) override {
         member_ = -1;
@@ -104,6 +123,7 @@ public:
 private:
     std::vector<QRadioButton*> buttons_;
     int& member_;
+    QButtonGroup* group_;
 };
 
 class ListBinding final : public Binding {

@@ -43,9 +43,12 @@ protected:
         bind(std::make_unique<TextBinding>(edit, members_.*field, maxLength), field);
         return edit;
     }
-    QLineEdit* integer(int number, int Checklist::*field, int minimum, int maximum) {
-        QLineEdit* edit = numberedEdit(number);
-        bind(std::make_unique<IntegerBinding>(edit, members_.*field, minimum, maximum), field);
+    template <typename Number>
+    QLineEdit* number(int controlNumber, Number Checklist::*field, Number minimum,
+                      Number maximum) {
+        QLineEdit* edit = numberedEdit(controlNumber);
+        bind(std::make_unique<NumberBinding<Number>>(edit, members_.*field, minimum, maximum),
+             field);
         return edit;
     }
     std::vector<QRadioButton*> radios(std::vector<std::pair<int, QString>> buttons,
@@ -56,7 +59,7 @@ protected:
             radio->setObjectName(QString::number(number));
             created.push_back(radio);
         }
-        bind(std::make_unique<RadioBinding>(created, members_.*field), field);
+        bind(std::make_unique<RadioBinding>(created, members_.*field, this), field);
         return created;
     }
     QListWidget* list(int number, const QStringList& items, int Checklist::*field) {

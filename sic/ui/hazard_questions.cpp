@@ -1,6 +1,10 @@
 #include "sic/ui/hazard_questions.h"
 
+#include <QGridLayout>
+
 #include <algorithm>
+
+#include "common/ui/widgets.h"
 
 namespace kelpwise {
 
@@ -53,6 +57,34 @@ void HazardQuestions::storeAll() {
         record_.setPresent(q.number, q.present->isChecked());
         record_.setCausesEffect(q.number, q.effect->isChecked());
     }
+}
+
+QGroupBox* hazardQuestionGroup(const QString& title,
+                               std::initializer_list<HazardQuestionText> rows,
+                               HazardQuestions& questions) {
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(plainLabel(QStringLiteral("Is it present?")), 0, 1);
+    grid->addWidget(plainLabel(QStringLiteral("Causes an effect?")), 0, 2);
+    int line = 1;
+    for (const HazardQuestionText& row : rows) {
+        QLabel* text = row.textControl != 0
+                           ? numberedLabel(row.textControl, QString::fromLatin1(row.text))
+                           : plainLabel(QString::fromLatin1(row.text));
+        text->setWordWrap(true);
+        auto* present = new QCheckBox;
+        present->setObjectName(QString::number(row.present));
+        auto* effect = new QCheckBox;
+        effect->setObjectName(QString::number(row.effect));
+        effect->setEnabled(false);
+        grid->addWidget(text, line, 0);
+        grid->addWidget(present, line, 1, Qt::AlignHCenter);
+        grid->addWidget(effect, line, 2, Qt::AlignHCenter);
+        questions.add({row.number, present, effect, row.textControl != 0 ? text : nullptr});
+        ++line;
+    }
+    grid->setColumnStretch(0, 1);
+    return group;
 }
 
 }  // namespace kelpwise

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <initializer_list>
 #include <functional>
 #include <vector>
 
@@ -45,5 +47,31 @@ private:
     Record record_;
     std::vector<Question> questions_;
 };
+
+// How a checklist's boxes reach its record.
+template <typename Checklist>
+HazardQuestions::Record hazardRecordOf(Checklist& record) {
+    return {[&record](int k, bool on) { record.setPresent(k, on); },
+            [&record](int k, bool on) { record.setCausesEffect(k, on); },
+            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present == 1; },
+            [&record](int k) {
+                return record.impacts[static_cast<std::size_t>(k)].causesEffect == 1;
+            }};
+}
+
+// One hazard question as a page lays it out.
+struct HazardQuestionText {
+    int number;
+    const char* text;
+    int present;
+    int effect;
+    int textControl = 0;  // 0: the text has no number of its own
+};
+
+// A group of hazard questions in rows: text, "Is it present?", "Causes an effect?". The
+// effect boxes start disabled, until the present-box rule has run.
+QGroupBox* hazardQuestionGroup(const QString& title,
+                               std::initializer_list<HazardQuestionText> rows,
+                               HazardQuestions& questions);
 
 }  // namespace kelpwise

@@ -67,9 +67,6 @@ public:
             yes->setObjectName(QString::number(q.yes));
             auto* no = new QRadioButton(QStringLiteral("No"));
             no->setObjectName(QString::number(q.no));
-            auto* pair = new QButtonGroup(this);  // each question's own Yes/No pair
-            pair->addButton(yes);
-            pair->addButton(no);
             grid->addWidget(yes, row, 1);
             grid->addWidget(no, row, 2);
             buttons_[i] = {yes, no};
@@ -137,7 +134,8 @@ public:
         bindings_.push_back(std::make_unique<ListBinding>(list_, listPosition_));
         for (const std::size_t i : {std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
             bindings_.push_back(std::make_unique<RadioBinding>(
-                std::vector<QRadioButton*>{buttons_[i].first, buttons_[i].second}, answers_[i]));
+                std::vector<QRadioButton*>{buttons_[i].first, buttons_[i].second}, answers_[i],
+                this));
         }
         for (const std::unique_ptr<Binding>& binding : bindings_) {
             binding->put();

@@ -7,57 +7,11 @@
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 #include "sic/report_fields.h"
+#include "example_records.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
 namespace {
-
-template <typename Checklist>
-void mark(Checklist& c, std::initializer_list<int> effects, std::initializer_list<int> presentOnly) {
-    for (int row : effects) {
-        c.setPresent(row, true);
-        c.setCausesEffect(row, true);
-    }
-    for (int row : presentOnly) {
-        c.setPresent(row, true);
-    }
-}
-
-MarineChecklist marineExample() {
-    MarineChecklist c;
-    c.siteLocation = "North Beach";
-    c.siteType = 0;
-    c.setRiverDischarge(kYes);
-    mark(c, {4, 9, 16}, {8, 12});
-    c.primaryImpact = 9;
-    c.localAuthority = "District Council";
-    c.personName = "Field officer";
-    c.forestBush = c.urban = c.flat = 1;
-    c.residential = c.hotel = 1;
-    c.humanWasteDisposal = "Septic tanks";
-    c.sheep = c.deer = 1;
-    c.marina = c.permanentMoorings = 1;
-    c.bathingArea = 900;
-    c.bathingLength = 400;
-    c.meanWidth = 30;
-    c.hasBeach = kYes;
-    c.beachAverageArea = 8500.5F;
-    c.beachLength = 450;
-    c.highTideWidth = 20;
-    c.lowTideWidth = 45;
-    c.lagoonsUsedForBathing = kNo;
-    c.sandbarsPresent = kYes;
-    c.seasonalLoading = kYes;
-    c.surfWaveHeight = 1.25;
-    c.annualRainfall = 1150;
-    c.shorelineConfiguration = "Sandy bay with rocky headlands";
-    c.seasonalRainfallPattern = "Wet winters";
-    c.windDirection = 7;
-    c.currentDirection = 3;
-    c.rainfallTriggers = kYes;
-    c.guidelineExceeded = kNo;
-    return c;
-}
 
 const char* const kMarineExample =
     "North Beach\n"
@@ -109,7 +63,7 @@ protected:
 };
 
 TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
-    const MarineChecklist example = marineExample();
+    const MarineChecklist example = testing::marineExample();
     ASSERT_TRUE(writeSicReport(example, false, messages));
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
@@ -128,7 +82,7 @@ TEST_F(SicReport, TheFreshwaterExampleBeginsWithItsImpacts) {
     FreshwaterChecklist c;
     c.siteLocation = "Clear Lake";
     c.setSiteType(kFreshwaterSiteLake);
-    mark(c, {2, 5, 9}, {7});
+    testing::mark(c, {2, 5, 9}, {7});
     c.primaryImpact = 5;
     EXPECT_EQ(sicReportText(c).substr(0, 380),
               crlf("Clear Lake\n"
@@ -185,7 +139,7 @@ TEST_F(SicReport, EmptyRecordsWriteTheBareFrame) {
 
 TEST_F(SicReport, OneFactorPresentIsFollowedByOneEmptyLine) {
     FreshwaterChecklist c;
-    mark(c, {}, {3});
+    testing::mark(c, {}, {3});
     const std::string text = sicReportText(c);
     EXPECT_NE(text.find(crlf("impact:\n3: Urban stormwater  \n\nSite ID\n")), std::string::npos);
 }

@@ -17,39 +17,12 @@
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "scripted_ports.h"
+#include "sheet_test_support.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 
 namespace kelpwise {
-namespace {
 
-template <typename T>
-T* control(QWidget& widget, int number) {
-    return widget.findChild<T*>(QString::number(number));
-}
-
-// Clicks a check box, radio button or push button of the page that shows it.
-void click(QWidget& widget, int number) {
-    auto* button = control<QAbstractButton>(widget, number);
-    QVERIFY2(button != nullptr, qPrintable(QStringLiteral("no control %1").arg(number)));
-    QVERIFY2(button->isEnabled(), qPrintable(QStringLiteral("control %1 disabled").arg(number)));
-    button->click();
-}
-
-bool enabled(QWidget& widget, int number) { return control<QWidget>(widget, number)->isEnabled(); }
-bool checked(QWidget& widget, int number) {
-    return control<QAbstractButton>(widget, number)->isChecked();
-}
-QString text(QWidget& widget, int number) { return control<QLabel>(widget, number)->text(); }
-
-// Numbers repeat between pages: controls are looked for on the page that shows.
-QWidget& on(QDialog& sheet) { return *sheet.findChild<QTabWidget*>()->currentWidget(); }
-
-void goToPage(QDialog& sheet, int index) {
-    sheet.findChild<QTabWidget*>()->setCurrentIndex(index);
-}
-int currentPage(QDialog& sheet) { return sheet.findChild<QTabWidget*>()->currentIndex(); }
-
-}  // namespace
+using namespace testing;
 
 class FreshwaterSheetTest : public QObject {
     Q_OBJECT

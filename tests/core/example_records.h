@@ -1,0 +1,58 @@
+#pragma once
+
+#include <initializer_list>
+
+#include "sic/marine/marine_checklist.h"
+
+namespace kelpwise::testing {
+
+// Marks rows as causing an effect, or as present only.
+template <typename Checklist>
+void mark(Checklist& c, std::initializer_list<int> effects, std::initializer_list<int> presentOnly) {
+    for (int row : effects) {
+        c.setPresent(row, true);
+        c.setCausesEffect(row, true);
+    }
+    for (int row : presentOnly) {
+        c.setPresent(row, true);
+    }
+}
+
+// The example record of the marine SIC report: North Beach, primary impact row 9.
+inline MarineChecklist marineExample() {
+    MarineChecklist c;
+    c.siteLocation = "North Beach";
+    c.siteType = 0;
+    c.setRiverDischarge(kYes);
+    mark(c, {4, 9, 16}, {8, 12});
+    c.primaryImpact = 9;
+    c.localAuthority = "District Council";
+    c.personName = "Field officer";
+    c.forestBush = c.urban = c.flat = 1;
+    c.residential = c.hotel = 1;
+    c.humanWasteDisposal = "Septic tanks";
+    c.sheep = c.deer = 1;
+    c.marina = c.permanentMoorings = 1;
+    c.bathingArea = 900;
+    c.bathingLength = 400;
+    c.meanWidth = 30;
+    c.hasBeach = kYes;
+    c.beachAverageArea = 8500.5F;
+    c.beachLength = 450;
+    c.highTideWidth = 20;
+    c.lowTideWidth = 45;
+    c.lagoonsUsedForBathing = kNo;
+    c.sandbarsPresent = kYes;
+    c.seasonalLoading = kYes;
+    c.surfWaveHeight = 1.25;
+    c.annualRainfall = 1150;
+    c.shorelineConfiguration = "Sandy bay with rocky headlands";
+    c.seasonalRainfallPattern = "Wet winters";
+    c.windDirection = 7;
+    c.currentDirection = 3;
+    c.rainfallTriggers = kYes;
+    c.guidelineExceeded = kNo;
+    return c;
+}
+
+}  // namespace kelpwise::testing
