@@ -14,6 +14,12 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+QLabel* wrappedLabel(const QString& text, QWidget* parent) {
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLabel* numberedLabel(int number, const QString& text, QWidget* parent) {
     QLabel* label = plainLabel(text, parent);
     label->setObjectName(QString::number(number));

@@ -15,6 +15,8 @@ QLabel* numberedLabel(int number, const QString& text, QWidget* parent = nullptr
 QPushButton* numberedButton(int number, const QString& text, QWidget* parent = nullptr);
 // A fixed text that shows its characters as they are, never as markup.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
+// The same, wrapping its words to the width it is given.
+QLabel* wrappedLabel(const QString& text, QWidget* parent = nullptr);
 // The hidden button 2 "Cancel": Escape and the close box act as it does.
 void addHiddenCancel(QDialog& dialog);
 // The default button 1 "OK" at the bottom right of `layout`, which accepts `dialog`, and the

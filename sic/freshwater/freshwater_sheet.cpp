@@ -10,6 +10,7 @@
 #include "common/placeholders.h"
 #include "common/ui/dialog_units.h"
 #include "common/ui/widgets.h"
+#include "sic/ui/checklist_layouts.h"
 
 namespace kelpwise {
 
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kTextLimit = 1025;  // site ID texts
 constexpr int kLongTextLimit = 1024;
-
-QLabel* wrapped(const QString& text) {
-    QLabel* label = plainLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
 
 const SicPageTexts kSicTexts{
     {{{"Does rainfall trigger contamination events?", 1238, 1239},
@@ -49,15 +44,6 @@ CFreshSICF::CFreshSICF(FreshwaterChecklist& record) : FieldPage(QStringLiteral("
     if (members_.siteLocation == kNoSiteLocation) {
         members_.siteLocation.clear();
     }
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(plainLabel(
-        QStringLiteral("Catchment Assessment Checklist (CAC) for Freshwater Recreational Waters")));
-    layout->addWidget(wrapped(
-        QStringLiteral("The purpose of the checklist is to identify potential catchment risk "
-                       "factors for use in establishing the Sanitary Inspection Category (SIC).")));
-    auto* site = new QGroupBox(QStringLiteral("Site ID"));
-    auto* siteLayout = new QVBoxLayout(site);
-
     // Exchange order: 1143, 1055, 1140, the type of site, 1245, 1244.
     QLineEdit* authority = text(1143, &FreshwaterChecklist::localAuthority, kTextLimit);
     QLineEdit* person = text(1055, &FreshwaterChecklist::personName, kTextLimit);
@@ -68,28 +54,19 @@ CFreshSICF::CFreshSICF(FreshwaterChecklist& record) : FieldPage(QStringLiteral("
     QLineEdit* easting = number(1245, &FreshwaterChecklist::easting, 2000000, 3000000);
     QLineEdit* northing = number(1244, &FreshwaterChecklist::northing, 5000000, 7000000);
 
+    auto* layout = new QVBoxLayout(this);
+    addChecklistHeading(
+        *layout,
+        QStringLiteral("Catchment Assessment Checklist (CAC) for Freshwater Recreational Waters"));
+    auto* site = new QGroupBox(QStringLiteral("Site ID"));
+    auto* siteLayout = new QVBoxLayout(site);
     auto* typeGroup = new QGroupBox(QStringLiteral("Type of Site"));
     auto* typeLayout = new QHBoxLayout(typeGroup);
     for (QRadioButton* radio : type) {
         typeLayout->addWidget(radio);
     }
     siteLayout->addWidget(typeGroup);
-    auto* locationGroup = new QGroupBox(QStringLiteral("Site Location"));
-    auto* locationForm = new QFormLayout(locationGroup);
-    locationForm->addRow(plainLabel(QStringLiteral("Location:")), location);
-    locationForm->addRow(wrapped(QStringLiteral("New Zealand Map Grid (NZMS) references ")));
-    locationForm->addRow(plainLabel(QStringLiteral("Northing (metres):")), northing);
-    locationForm->addRow(plainLabel(QStringLiteral("Easting (metres):")), easting);
-    siteLayout->addWidget(locationGroup);
-    auto* author = new QGroupBox(QStringLiteral("Author of This Report"));
-    auto* authorLayout = new QVBoxLayout(author);
-    authorLayout->addWidget(wrapped(
-        QStringLiteral("Name of local authority (specify authority responsible)")));
-    authorLayout->addWidget(authority);
-    authorLayout->addWidget(wrapped(
-        QStringLiteral("Name of person completing checklist (for compiling report)")));
-    authorLayout->addWidget(person);
-    siteLayout->addWidget(author);
+    addSiteLocationAndAuthor(*siteLayout, location, northing, easting, authority, person);
     layout->addWidget(site);
     layout->addStretch();
     showMembers();
@@ -134,49 +111,16 @@ CFreshSICA::CFreshSICA(FreshwaterChecklist& record)
     QLineEdit* polluting = text(1150, &C::otherPollutingActivities, kLongTextLimit);
 
     auto* layout = new QVBoxLayout(this);
-    auto* partA = new QGroupBox(QStringLiteral("Part A: Land Use"));
-    auto* partALayout = new QGridLayout(partA);
-    auto* cover = new QGroupBox(QStringLiteral("Land Cover and Geography"));
-    auto* coverLayout = new QGridLayout(cover);
-    int i = 0;
-    for (QCheckBox* box : {forest, pasture, urban, wetlands, river, hilly, flat}) {
-        coverLayout->addWidget(box, i / 2, i % 2);
-        ++i;
-    }
-    auto* urbanGroup = new QGroupBox(QStringLiteral("Urban"));
-    auto* urbanLayout = new QVBoxLayout(urbanGroup);
-    for (QCheckBox* box : {residential, commercial, military, landfills}) {
-        urbanLayout->addWidget(box);
-    }
-    auto* industryRow = new QHBoxLayout;
-    industryRow->addWidget(plainLabel(QStringLiteral("Industry (specify)")));
-    industryRow->addWidget(industry, 1);
-    urbanLayout->addLayout(industryRow);
-    partALayout->addWidget(cover, 0, 0);
-    partALayout->addWidget(urbanGroup, 0, 1);
-    partALayout->addWidget(
-        wrapped(QStringLiteral("Disposal of human or animal wastes (please specify degree and type "
-                               "of treatment applied) ")),
-        1, 0, 1, 2);
-    partALayout->addWidget(wastes, 2, 0, 1, 2);
-    partALayout->addWidget(
-        wrapped(QStringLiteral("Other potentially polluting activities (please specify)")), 3, 0,
-        1, 2);
-    partALayout->addWidget(polluting, 4, 0, 1, 2);
-    layout->addWidget(partA);
-
-    auto* partB = new QGroupBox(QStringLiteral("Part B: Rural Land Use"));
-    auto* partBLayout = new QGridLayout(partB);
-    i = 0;
-    for (QCheckBox* box : {sheep, dairy, pigs, beef, horses, deer, poultry, feral}) {
-        partBLayout->addWidget(box, i / 4, i % 4);
-        ++i;
-    }
-    partBLayout->addWidget(
-        wrapped(QStringLiteral("Is there disposal of animal wastes? Please specify.")), 2, 0, 1, 4);
-    partBLayout->addWidget(animalWastes, 3, 0, 1, 4);
-    layout->addWidget(partB);
-    layout->addStretch();
+    addLandUse(*layout,
+               {{forest, pasture, urban, wetlands, river, hilly, flat},
+                {residential, commercial, military, landfills},
+                industry,
+                QStringLiteral("Disposal of human or animal wastes (please specify degree and type "
+                               "of treatment applied) "),
+                wastes,
+                polluting,
+                {sheep, dairy, pigs, beef, horses, deer, poultry, feral},
+                animalWastes});
     showMembers();
 }
 
@@ -226,7 +170,7 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
     auto* factorsLayout = new QGridLayout(factors);
     factorsLayout->addWidget(
-        wrapped(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?")),
+        wrappedLabel(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?")),
         0, 0);
     auto* loadingRow = new QHBoxLayout;
     loadingRow->addWidget(loading[0]);
@@ -259,7 +203,7 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 1 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
-    partLayout->addWidget(wrapped(QStringLiteral(
+    partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
     partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Direct Influences for Rivers and Lakes"),
@@ -293,14 +237,12 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
 
 CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
-      record_(record),
-      questions_(hazardRecordOf(record)),
-      upstream_(record.upstreamDischarge) {
+      questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("145"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
-    partLayout->addWidget(wrapped(QStringLiteral(
+    partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
     partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Direct Influences for Rivers and Lakes"),
@@ -320,12 +262,12 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
                                      "Other Considerations."));
     question->setWordWrap(true);
     upstreamLayout->addWidget(question, 1);
-    yes_ = new QRadioButton(QStringLiteral("Yes"));
-    yes_->setObjectName(QStringLiteral("1235"));
-    no_ = new QRadioButton(QStringLiteral("No"));
-    no_->setObjectName(QStringLiteral("1236"));
-    upstreamLayout->addWidget(yes_);
-    upstreamLayout->addWidget(no_);
+    auto* yes = new QRadioButton(QStringLiteral("Yes"));
+    yes->setObjectName(QStringLiteral("1235"));
+    auto* no = new QRadioButton(QStringLiteral("No"));
+    no->setObjectName(QStringLiteral("1236"));
+    upstreamLayout->addWidget(yes);
+    upstreamLayout->addWidget(no);
     partLayout->addWidget(upstream);
 
     partLayout->addWidget(hazardQuestionGroup(
@@ -350,41 +292,25 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
           1234}},
         questions_));
     layout->addWidget(part);
-    // Questions 13 to 18 start disabled, until the upstream answer says otherwise.
-    for (int k = FreshwaterChecklist::kFirstUpstreamQuestion;
-         k <= FreshwaterChecklist::kLastUpstreamQuestion; ++k) {
-        const HazardQuestions::Question& q = questions_.question(k);
-        q.text->setEnabled(false);
-        q.present->setEnabled(false);
-    }
-    connect(yes_, &QRadioButton::clicked, this, [this] { answerUpstream(kYes); });
-    connect(no_, &QRadioButton::clicked, this, [this] { answerUpstream(kNo); });
+    upstream_ = std::make_unique<DischargeSwitch<FreshwaterChecklist>>(
+        record, &FreshwaterChecklist::upstreamDischarge,
+        &FreshwaterChecklist::setUpstreamDischarge, questions_,
+        DischargeSwitch<FreshwaterChecklist>::Questions{
+            FreshwaterChecklist::kFirstUpstreamQuestion, FreshwaterChecklist::kLastUpstreamQuestion},
+        yes, no);
 }
 
 void CFreshSICD::firstShow() {
     // The record's answer as it is now: a River/Stream choice made since the sheet opened
     // counts.
-    upstream_ = record_.upstreamDischarge;
-    if (upstream_ == kYes || upstream_ == kNo) {
-        (upstream_ == kYes ? yes_ : no_)->setChecked(true);
-        answerUpstream(upstream_);
-    }
+    upstream_->start();
     questions_.applyPresentRule(11);
     questions_.applyPresentRule(12);
 }
 
-void CFreshSICD::answerUpstream(YesNoAnswer answer) {
-    upstream_ = answer;
-    record_.setUpstreamDischarge(answer);
-    for (int k = FreshwaterChecklist::kFirstUpstreamQuestion;
-         k <= FreshwaterChecklist::kLastUpstreamQuestion; ++k) {
-        questions_.setAvailable(k, answer == kYes);
-    }
-}
-
 void CFreshSICD::storeOnOk() {
     questions_.storeAll();
-    record_.upstreamDischarge = upstream_;
+    upstream_->store();
 }
 
 CFreshSICE::CFreshSICE(FreshwaterChecklist& record, UiPorts& ports)

@@ -6,6 +6,7 @@
 #include "common/ui/ui_ports.h"
 #include "sic/freshwater/freshwater_checklist.h"
 #include "sic/ui/checklist_sheet.h"
+#include "sic/ui/discharge_switch.h"
 #include "sic/ui/field_page.h"
 #include "sic/ui/hazard_questions.h"
 #include "sic/ui/sic_assessment_page.h"
@@ -53,13 +54,8 @@ protected:
     void firstShow() override;
 
 private:
-    void answerUpstream(YesNoAnswer answer);
-
-    FreshwaterChecklist& record_;
     HazardQuestions questions_;
-    YesNoAnswer upstream_;  // the page's own answer, written over the record on OK
-    QRadioButton* yes_ = nullptr;
-    QRadioButton* no_ = nullptr;
+    std::unique_ptr<DischargeSwitch<FreshwaterChecklist>> upstream_;
 };
 
 // Page 5, SIC Assessment.

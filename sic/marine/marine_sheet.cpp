@@ -9,6 +9,7 @@
 #include "common/placeholders.h"
 #include "common/ui/dialog_units.h"
 #include "common/ui/widgets.h"
+#include "sic/ui/checklist_layouts.h"
 
 namespace kelpwise {
 
@@ -16,12 +17,6 @@ namespace {
 
 constexpr int kTextLimit = 1025;  // site ID texts
 constexpr int kLongTextLimit = 1024;
-
-QLabel* wrapped(const QString& text) {
-    QLabel* label = plainLabel(text);
-    label->setWordWrap(true);
-    return label;
-}
 
 QStringList directions() {
     return {QStringLiteral("none"), QStringLiteral(" N  "), QStringLiteral(" NE "),
@@ -75,11 +70,9 @@ CSICFIRST::CSICFIRST(MarineChecklist& record) : FieldPage(QStringLiteral("Site I
     QLineEdit* easting = number(1245, &C::easting, 2000000, 3000000);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(plainLabel(
-        QStringLiteral("Catchment Assessment Checklist (CAC) for Marine Recreational Waters")));
-    layout->addWidget(wrapped(
-        QStringLiteral("The purpose of the checklist is to identify potential catchment risk "
-                       "factors for use in establishing the Sanitary Inspection Category (SIC).")));
+    addChecklistHeading(
+        *layout,
+        QStringLiteral("Catchment Assessment Checklist (CAC) for Marine Recreational Waters"));
     auto* site = new QGroupBox(QStringLiteral("Site ID"));
     auto* siteLayout = new QVBoxLayout(site);
     auto* typeGroup = new QGroupBox(QStringLiteral("Type of Site"));
@@ -88,22 +81,7 @@ CSICFIRST::CSICFIRST(MarineChecklist& record) : FieldPage(QStringLiteral("Site I
         typeLayout->addWidget(type[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
     }
     siteLayout->addWidget(typeGroup);
-    auto* locationGroup = new QGroupBox(QStringLiteral("Site Location"));
-    auto* locationForm = new QFormLayout(locationGroup);
-    locationForm->addRow(plainLabel(QStringLiteral("Location:")), location);
-    locationForm->addRow(wrapped(QStringLiteral("New Zealand Map Grid (NZMS) references ")));
-    locationForm->addRow(plainLabel(QStringLiteral("Northing (metres):")), northing);
-    locationForm->addRow(plainLabel(QStringLiteral("Easting (metres):")), easting);
-    siteLayout->addWidget(locationGroup);
-    auto* author = new QGroupBox(QStringLiteral("Author of This Report"));
-    auto* authorLayout = new QVBoxLayout(author);
-    authorLayout->addWidget(
-        wrapped(QStringLiteral("Name of local authority (specify authority responsible)")));
-    authorLayout->addWidget(authority);
-    authorLayout->addWidget(
-        wrapped(QStringLiteral("Name of person completing checklist (for compiling report)")));
-    authorLayout->addWidget(person);
-    siteLayout->addWidget(author);
+    addSiteLocationAndAuthor(*siteLayout, location, northing, easting, authority, person);
     layout->addWidget(site);
     layout->addStretch();
     showMembers();
@@ -145,51 +123,16 @@ CSICA::CSICA(MarineChecklist& record) : FieldPage(QStringLiteral("Land Use"), re
     QLineEdit* industry = text(1152, &C::industry, kLongTextLimit);
 
     auto* layout = new QVBoxLayout(this);
-    auto* partA = new QGroupBox(QStringLiteral("Part A: Land Use"));
-    auto* partALayout = new QGridLayout(partA);
-    auto* cover = new QGroupBox(QStringLiteral("Land Cover and Geography"));
-    auto* coverLayout = new QGridLayout(cover);
-    int i = 0;
-    for (QCheckBox* box : {forest, pasture, urban, swamp, river, dunes, hilly, flat}) {
-        coverLayout->addWidget(box, i / 2, i % 2);
-        ++i;
-    }
-    auto* urbanGroup = new QGroupBox(QStringLiteral("Urban"));
-    auto* urbanLayout = new QGridLayout(urbanGroup);
-    i = 0;
-    for (QCheckBox* box :
-         {residential, commercial, hotel, harbour, airport, road, military, landfills}) {
-        urbanLayout->addWidget(box, i / 2, i % 2);
-        ++i;
-    }
-    auto* industryRow = new QHBoxLayout;
-    industryRow->addWidget(plainLabel(QStringLiteral("Industry (specify)")));
-    industryRow->addWidget(industry, 1);
-    urbanLayout->addLayout(industryRow, 4, 0, 1, 2);
-    partALayout->addWidget(cover, 0, 0);
-    partALayout->addWidget(urbanGroup, 0, 1);
-    partALayout->addWidget(
-        wrapped(QStringLiteral("Disposal of human wastes (please specify degree and type of "
-                               "treatment applied) ")),
-        1, 0, 1, 2);
-    partALayout->addWidget(humanWastes, 2, 0, 1, 2);
-    partALayout->addWidget(
-        wrapped(QStringLiteral("Other potentially polluting activities (please specify)")), 3, 0,
-        1, 2);
-    partALayout->addWidget(polluting, 4, 0, 1, 2);
-    layout->addWidget(partA);
-    auto* partB = new QGroupBox(QStringLiteral("Part B: Rural Land Use"));
-    auto* partBLayout = new QGridLayout(partB);
-    i = 0;
-    for (QCheckBox* box : {sheep, dairyBeef, horses, pigs, deer, poultry, feral}) {
-        partBLayout->addWidget(box, i / 4, i % 4);
-        ++i;
-    }
-    partBLayout->addWidget(
-        wrapped(QStringLiteral("Is there disposal of animal wastes? Please specify.")), 2, 0, 1, 4);
-    partBLayout->addWidget(animalWastes, 3, 0, 1, 4);
-    layout->addWidget(partB);
-    layout->addStretch();
+    addLandUse(*layout,
+               {{forest, pasture, urban, swamp, river, dunes, hilly, flat},
+                {residential, commercial, hotel, harbour, airport, road, military, landfills},
+                industry,
+                QStringLiteral("Disposal of human wastes (please specify degree and type of "
+                               "treatment applied) "),
+                humanWastes,
+                polluting,
+                {sheep, dairyBeef, horses, pigs, deer, poultry, feral},
+                animalWastes});
     showMembers();
 }
 
@@ -230,14 +173,9 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
-    auto* marine = new QGroupBox(QStringLiteral("Marine Area"));
-    auto* marineLayout = new QGridLayout(marine);
-    int i = 0;
-    for (QCheckBox* box : {marina, fishing, permanent, harbour, temporary, ferry}) {
-        marineLayout->addWidget(box, i / 2, i % 2);
-        ++i;
-    }
-    partLayout->addWidget(marine, 0, 0);
+    partLayout->addWidget(checkBoxGrid(QStringLiteral("Marine Area"),
+                                       {marina, fishing, permanent, harbour, temporary, ferry}, 2),
+                          0, 0);
     auto* bathing = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* bathingForm = new QFormLayout(bathing);
     bathingForm->addRow(plainLabel(QStringLiteral("Area (sq. m)")), area);
@@ -267,7 +205,7 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     auto* factorsLayout = new QGridLayout(factors);
     int row = 0;
     const auto addRow = [&](const QString& caption, auto* field) {
-        factorsLayout->addWidget(wrapped(caption), row, 0);
+        factorsLayout->addWidget(wrappedLabel(caption), row, 0);
         if constexpr (std::is_same_v<decltype(field), QHBoxLayout*>) {
             factorsLayout->addLayout(field, row, 1);
         } else {
@@ -328,7 +266,7 @@ CSICC::CSICC(MarineChecklist& record)
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 1 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
-    partLayout->addWidget(wrapped(QStringLiteral(
+    partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
     partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Sewage and Animal Waste"),
@@ -361,28 +299,26 @@ CSICC::CSICC(MarineChecklist& record)
 
 CSICD::CSICD(MarineChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
-      record_(record),
-      questions_(hazardRecordOf(record)),
-      river_(record.riverDischarge) {
+      questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("106"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
     auto* riverRow = new QHBoxLayout;
     riverRow->addWidget(
-        wrapped(QStringLiteral("Is there a river or stream (including a piped stream) discharging "
+        wrappedLabel(QStringLiteral("Is there a river or stream (including a piped stream) discharging "
                                "into the recreational area?  If there is, please answer questions "
                                "10 to 15 and if there isn't, please continue with Other "
                                "Influences.")),
         1);
-    yes_ = new QRadioButton(QStringLiteral("Yes"));
-    yes_->setObjectName(QStringLiteral("1093"));
-    no_ = new QRadioButton(QStringLiteral("No"));
-    no_->setObjectName(QStringLiteral("1094"));
-    riverRow->addWidget(yes_);
-    riverRow->addWidget(no_);
+    auto* yes = new QRadioButton(QStringLiteral("Yes"));
+    yes->setObjectName(QStringLiteral("1093"));
+    auto* no = new QRadioButton(QStringLiteral("No"));
+    no->setObjectName(QStringLiteral("1094"));
+    riverRow->addWidget(yes);
+    riverRow->addWidget(no);
     partLayout->addLayout(riverRow);
-    partLayout->addWidget(wrapped(QStringLiteral(
+    partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
     // Questions 11 to 16 number their boxes the other way round.
     partLayout->addWidget(hazardQuestionGroup(
@@ -419,37 +355,22 @@ CSICD::CSICD(MarineChecklist& record)
           1023, 1024}},
         questions_));
     layout->addWidget(part);
-    for (int k = MarineChecklist::kFirstRiverQuestion; k <= MarineChecklist::kLastRiverQuestion;
-         ++k) {
-        const HazardQuestions::Question& q = questions_.question(k);
-        q.text->setEnabled(false);
-        q.present->setEnabled(false);
-    }
-    connect(yes_, &QRadioButton::clicked, this, [this] { answerRiver(kYes); });
-    connect(no_, &QRadioButton::clicked, this, [this] { answerRiver(kNo); });
+    river_ = std::make_unique<DischargeSwitch<MarineChecklist>>(
+        record, &MarineChecklist::riverDischarge, &MarineChecklist::setRiverDischarge, questions_,
+        DischargeSwitch<MarineChecklist>::Questions{MarineChecklist::kFirstRiverQuestion,
+                                                    MarineChecklist::kLastRiverQuestion},
+        yes, no);
 }
 
 void CSICD::firstShow() {
-    if (river_ == kYes || river_ == kNo) {
-        (river_ == kYes ? yes_ : no_)->setChecked(true);
-        answerRiver(river_);
-    }
+    river_->start();  // an answer other than Yes or No leaves questions 10 to 15 off
     questions_.applyPresentRule(16);
     questions_.applyPresentRule(17);
 }
 
-void CSICD::answerRiver(YesNoAnswer answer) {
-    river_ = answer;
-    record_.setRiverDischarge(answer);
-    for (int k = MarineChecklist::kFirstRiverQuestion; k <= MarineChecklist::kLastRiverQuestion;
-         ++k) {
-        questions_.setAvailable(k, answer == kYes);
-    }
-}
-
 void CSICD::storeOnOk() {
     questions_.storeAll();
-    record_.riverDischarge = river_;
+    river_->store();
 }
 
 CSICE::CSICE(MarineChecklist& record, UiPorts& ports) : SicAssessmentPage(record, ports, kSicTexts) {

@@ -4,10 +4,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <array>
+#include <memory>
 
 #include "common/ui/ui_ports.h"
 #include "sic/marine/marine_checklist.h"
 #include "sic/ui/checklist_sheet.h"
+#include "sic/ui/discharge_switch.h"
 #include "sic/ui/field_page.h"
 #include "sic/ui/hazard_questions.h"
 #include "sic/ui/sic_assessment_page.h"
@@ -66,13 +68,8 @@ protected:
     void firstShow() override;
 
 private:
-    void answerRiver(YesNoAnswer answer);
-
-    MarineChecklist& record_;
     HazardQuestions questions_;
-    YesNoAnswer river_;  // the page's own answer, written over the record on OK
-    QRadioButton* yes_ = nullptr;
-    QRadioButton* no_ = nullptr;
+    std::unique_ptr<DischargeSwitch<MarineChecklist>> river_;
 };
 
 // Page 5, SIC Assessment.
