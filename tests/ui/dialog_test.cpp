@@ -15,7 +15,7 @@
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "mac/mac_dialog.h"
-#include "scripted_ports.h"
+#include "ui_test_bench.h"
 
 namespace kelpwise {
 namespace {
@@ -42,27 +42,20 @@ class DialogTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousFolder_;
-    RecordingMessages messages_;
-    testing::ScriptedFileDialogs files_;
-    testing::ScriptedModalRunner runner_;
-    UiPorts ports_{messages_, files_, runner_};
-    std::unique_ptr<AssessmentApp> app_;
+    testing::UiTestBench bench_;
+    RecordingMessages& messages_ = bench_.messages;
+    testing::ScriptedFileDialogs& files_ = bench_.files;
+    testing::ScriptedModalRunner& runner_ = bench_.runner;
+    UiPorts& ports_ = bench_.ports;
 
-    SiteAssessment& site(Environment environment) { return app_->assessment(environment); }
+    AssessmentApp& app() { return *bench_.app; }
+    SiteAssessment& site(Environment environment) { return app().assessment(environment); }
 
-    // The MAC dialog as the menu opens it, with `script` acting on it.
+    // The MAC dialog as the menu opens it, with `script` acting on it; OK ends it.
     void throughMacDialog(Environment environment, const std::function<void(MacDialog&)>& script) {
-        EnvironmentMenuDialog menu(site(environment), ports_);
-        runner_.scripts.push_back([&script](QDialog& dialog) {
-            script(static_cast<MacDialog&>(dialog));
-            if (dialog.isVisible()) {
-                click(dialog, 1);
-            }
-        });
-        click(menu, 1077);
-        QVERIFY(runner_.scripts.empty());
+        bench_.throughMenu(
+            environment, 1077, [&script](QDialog& dialog) { script(static_cast<MacDialog&>(dialog)); },
+            testing::UiTestBench::pressOk);
     }
 
 private slots:
@@ -72,30 +65,15 @@ private slots:
     }
 
     void init() {
-        previousFolder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QDir::setCurrent(folder_->path());
+        bench_.setUp();
         const QString data = QStringLiteral(KELPWISE_TEST_DATA);
         QVERIFY(QFile::copy(data + QStringLiteral("/sunnyside-beach-18W.csv"),
                             QStringLiteral("sunnyside.csv")));
         QVERIFY(QFile::copy(data + QStringLiteral("/marie-curtis-east-31W.csv"),
                             QStringLiteral("marie.csv")));
-        messages_.entries.clear();
-        files_.answers.clear();
-        files_.requests.clear();
-        runner_.scripts.clear();
-        runner_.opened.clear();
-        app_ = std::make_unique<AssessmentApp>(messages_);
     }
 
-    void cleanup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            window->close();
-        }
-        QDir::setCurrent(previousFolder_);
-        folder_.reset();
-    }
+    void cleanup() { bench_.tearDown(); }
 
     void theRoadOfAMacAssessment_data() {
         QTest::addColumn<int>("environment");
@@ -126,7 +104,7 @@ private slots:
         QFETCH(QString, saveFilter);
         QFETCH(QString, grade);
         const auto env = static_cast<Environment>(environment);
-        WelcomeDialog welcome(*app_, ports_);
+        WelcomeDialog welcome(app(), ports_);
 
         files_.answers = {std::string{"sunnyside.csv"}, std::string{"report.csv"}};
         runner_.scripts.push_back([](QDialog& menu) {
@@ -320,7 +298,7 @@ private slots:
     }
 
     void theWelcomeDialogEndsOnEscapeAndOffersAbout() {
-        WelcomeDialog welcome(*app_, ports_);
+        WelcomeDialog welcome(app(), ports_);
         welcome.show();
         runner_.scripts.push_back([](QDialog& about) {
             QCOMPARE(about.windowTitle(), QStringLiteral("About Kelpwise"));
@@ -347,7 +325,7 @@ private slots:
             QVERIFY(QFile(folder + name).size() > 0);
             dialog.close();
         };
-        WelcomeDialog welcome(*app_, ports_);
+        WelcomeDialog welcome(app(), ports_);
         save(welcome, QStringLiteral("welcome.png"));
         AboutDialog about;
         save(about, QStringLiteral("about.png"));

@@ -16,8 +16,7 @@
 #include "app/environment_menu_dialog.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
-#include "scripted_ports.h"
-#include "sheet_test_support.h"
+#include "ui_test_bench.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 
 namespace kelpwise {
@@ -28,52 +27,24 @@ class FreshwaterSheetTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousFolder_;
-    RecordingMessages messages_;
-    testing::ScriptedFileDialogs files_;
-    testing::ScriptedModalRunner runner_;
-    UiPorts ports_{messages_, files_, runner_};
-    std::unique_ptr<AssessmentApp> app_;
+    UiTestBench bench_;
+    RecordingMessages& messages_ = bench_.messages;
+    ScriptedFileDialogs& files_ = bench_.files;
+    ScriptedModalRunner& runner_ = bench_.runner;
+    UiPorts& ports_ = bench_.ports;
 
-    FreshwaterChecklist& record() { return app_->freshwaterAssessment.freshwaterChecklist(); }
+    AssessmentApp& app() { return *bench_.app; }
+    FreshwaterChecklist& record() { return app().freshwaterAssessment.freshwaterChecklist(); }
 
-    // Assess SIC from the freshwater menu, with `script` acting on the sheet.
+    // Assess SIC (or `command`) from the freshwater menu, with `script` acting on the sheet.
     void assessSic(const std::function<void(QDialog&)>& script, int command = 1017) {
-        EnvironmentMenuDialog menu(app_->freshwaterAssessment, ports_);
-        runner_.scripts.push_back([&script](QDialog& sheet) {
-            script(sheet);
-            if (sheet.isVisible()) {
-                QTest::keyClick(&sheet, Qt::Key_Escape);
-            }
-        });
-        click(menu, command);
-        QVERIFY(runner_.scripts.empty());
+        bench_.throughMenu(Environment::Freshwater, command, script, UiTestBench::pressEscape);
     }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
-    void init() {
-        previousFolder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QDir::setCurrent(folder_->path());
-        messages_.entries.clear();
-        files_.answers.clear();
-        files_.requests.clear();
-        runner_.scripts.clear();
-        runner_.opened.clear();
-        app_ = std::make_unique<AssessmentApp>(messages_);
-    }
-
-    void cleanup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            window->close();
-        }
-        QDir::setCurrent(previousFolder_);
-        folder_.reset();
-    }
+    void init() { bench_.setUp(); }
+    void cleanup() { bench_.tearDown(); }
 
     void aNewRecordsSheet() {
         assessSic([](QDialog& sheet) {
@@ -296,7 +267,7 @@ private slots:
         QCOMPARE(record().siteLocation, std::string{"Clear Lake"});
 
         files_.answers = {std::nullopt};  // Cancel still opens the sheet, at the SIC page
-        EnvironmentMenuDialog menu(app_->freshwaterAssessment, ports_);
+        EnvironmentMenuDialog menu(app().freshwaterAssessment, ports_);
         runner_.scripts.push_back([](QDialog& sheet) {
             QCOMPARE(currentPage(sheet), 5);
             QTest::keyClick(&sheet, Qt::Key_Escape);

@@ -13,8 +13,7 @@
 #include "app/assessment_app.h"
 #include "app/environment_menu_dialog.h"
 #include "common/recording_messages.h"
-#include "scripted_ports.h"
-#include "sheet_test_support.h"
+#include "ui_test_bench.h"
 #include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
@@ -25,51 +24,21 @@ class MarineSheetTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previousFolder_;
-    RecordingMessages messages_;
-    ScriptedFileDialogs files_;
-    ScriptedModalRunner runner_;
-    UiPorts ports_{messages_, files_, runner_};
-    std::unique_ptr<AssessmentApp> app_;
+    UiTestBench bench_;
+    RecordingMessages& messages_ = bench_.messages;
+    ScriptedFileDialogs& files_ = bench_.files;
 
-    MarineChecklist& record() { return app_->marineAssessment.marineChecklist(); }
+    MarineChecklist& record() { return bench_.app->marineAssessment.marineChecklist(); }
 
+    // Assess SIC (or `command`) from the marine menu, with `script` acting on the sheet.
     void throughSheet(const std::function<void(QDialog&)>& script, int command = 1017) {
-        EnvironmentMenuDialog menu(app_->marineAssessment, ports_);
-        runner_.scripts.push_back([&script](QDialog& sheet) {
-            script(sheet);
-            if (sheet.isVisible()) {
-                QTest::keyClick(&sheet, Qt::Key_Escape);
-            }
-        });
-        click(menu, command);
-        QVERIFY(runner_.scripts.empty());
+        bench_.throughMenu(Environment::Marine, command, script, UiTestBench::pressEscape);
     }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
-    void init() {
-        previousFolder_ = QDir::currentPath();
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        QDir::setCurrent(folder_->path());
-        messages_.entries.clear();
-        files_.answers.clear();
-        files_.requests.clear();
-        runner_.scripts.clear();
-        runner_.opened.clear();
-        app_ = std::make_unique<AssessmentApp>(messages_);
-    }
-
-    void cleanup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            window->close();
-        }
-        QDir::setCurrent(previousFolder_);
-        folder_.reset();
-    }
+    void init() { bench_.setUp(); }
+    void cleanup() { bench_.tearDown(); }
 
     void aNewRecordsSheet() {
         throughSheet([](QDialog& sheet) {
@@ -221,7 +190,7 @@ private slots:
                  (FileDialogRequest{FileDialogRequest::Kind::Save, "Marine SIC file (*.sic)|*.sic||",
                                     "MarineSIC.sic", "sic"}));
 
-        app_ = std::make_unique<AssessmentApp>(messages_);
+        bench_.app = std::make_unique<AssessmentApp>(messages_);
         files_.answers = {std::string{"north-beach.sic"}};
         throughSheet(
             [](QDialog& sheet) {

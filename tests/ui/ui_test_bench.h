@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/assessment_app.h"
+#include "app/environment_menu_dialog.h"
+#include "common/recording_messages.h"
+#include "scripted_ports.h"
+#include "sheet_test_support.h"
+
+namespace kelpwise::testing {
+
+// What every dialog test stands on: scripted ports, a new AssessmentApp, and a fresh folder
+// made the current one. A test class calls setUp() from init() and tearDown() from cleanup().
+class UiTestBench {
+public:
+    void setUp() {
+        previousFolder_ = QDir::currentPath();
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        QDir::setCurrent(folder_->path());
+        messages.entries.clear();
+        files.answers.clear();
+        files.requests.clear();
+        runner.scripts.clear();
+        runner.opened.clear();
+        app = std::make_unique<AssessmentApp>(messages);
+    }
+
+    void tearDown() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->close();
+        }
+        QDir::setCurrent(previousFolder_);
+        folder_.reset();
+    }
+
+    // Presses `command` on a new menu of `environment`; `script` acts on the dialog it opens,
+    // and `end` closes it when the script left it open.
+    void throughMenu(Environment environment, int command,
+                     const std::function<void(QDialog&)>& script,
+                     const std::function<void(QDialog&)>& end) {
+        EnvironmentMenuDialog menu(app->assessment(environment), ports);
+        runner.scripts.push_back([&script, &end](QDialog& dialog) {
+            script(dialog);
+            if (dialog.isVisible()) {
+                end(dialog);
+            }
+        });
+        click(menu, command);
+        QVERIFY(runner.scripts.empty());
+    }
+
+    static void pressOk(QDialog& dialog) { click(dialog, 1); }
+    static void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+
+    RecordingMessages messages;
+    ScriptedFileDialogs files;
+    ScriptedModalRunner runner;
+    UiPorts ports{messages, files, runner};
+    std::unique_ptr<AssessmentApp> app;
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previousFolder_;
+};
+
+}  // namespace kelpwise::testing
