@@ -10,6 +10,7 @@
 #include "common/ui/dialog_units.h"
 #include "common/ui/widgets.h"
 #include "mac/mac_dialog.h"
+#include "sfrg/sfrg_dialog.h"
 #include "sic/freshwater/freshwater_sheet.h"
 #include "sic/marine/marine_sheet.h"
 
@@ -74,9 +75,6 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     QPushButton* importSfrg =
         numberedButton(1110, QStringLiteral("Import Previous SFRG Assessment"));
     QPushButton* assessSfrg = numberedButton(1018, QStringLiteral("Assess SFRG"));
-    // The SFRG dialog is not built yet: its command waits, disabled.
-    assessSfrg->setEnabled(false);
-    assessSfrg->setToolTip(QStringLiteral("Not available in this version yet"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(menuGroup(
@@ -104,6 +102,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
     connect(importSic, &QPushButton::clicked, this,
             &EnvironmentMenuDialog::importPreviousSicAssessment);
+    connect(assessSfrg, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSfrg);
     connect(importSfrg, &QPushButton::clicked, this,
             &EnvironmentMenuDialog::importPreviousSfrgAssessment);
     resizeToDialogUnits(*this, 375, 239);
@@ -140,6 +139,11 @@ void EnvironmentMenuDialog::importPreviousSicAssessment() {
     // Also after Cancel: the checklist opens at its SIC Assessment page.
     openAtSicPage = true;
     assessSic();
+}
+
+void EnvironmentMenuDialog::assessSfrg() {
+    SfrgDialog dialog(site_, ports_, this);
+    ports_.modalRunner.run(dialog);  // closing stores nothing: the dialog stored as it went
 }
 
 void EnvironmentMenuDialog::importPreviousSfrgAssessment() {

@@ -19,6 +19,7 @@ public:
     void assessSic();
     void importPreviousSicAssessment();
     void importPreviousSfrgAssessment();
+    void assessSfrg();
 
     // Tells the next Assess SIC to start the checklist at its SIC Assessment page.
     bool openAtSicPage = false;
