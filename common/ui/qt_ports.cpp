@@ -10,18 +10,29 @@
 
 namespace kelpwise {
 
+void QtMessages::configure(QMessageBox& box, const std::string& text,
+                           const std::string& caption) {
+    box.setWindowTitle(toQString(caption));
+    box.setText(toQString(text));
+    box.setTextFormat(Qt::PlainText);  // a data line quoted in a message may hold markup
+    box.setStandardButtons(QMessageBox::Ok);
+}
+
 void QtMessages::show(const std::string& text, const std::string& caption) {
-    QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text), QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box;  // no owner
+    configure(box, text, caption);
     box.exec();
 }
 
-std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& request) {
-    QFileDialog dialog(nullptr, QString{}, QDir::currentPath(), qtFilter(request.filter));
+void QtFileDialogs::configure(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setNameFilter(qtFilter(request.filter));
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // An open dialog takes the name of a file that does not exist: the reader reports it.
+    // A save dialog keeps Qt's question before an existing file is replaced.
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
     }
@@ -29,6 +40,11 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
     if (!initial.contains(QLatin1Char('*'))) {
         dialog.selectFile(initial);  // a pattern such as "*.csv" is only the filter's
     }
+}
+
+std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& request) {
+    QFileDialog dialog;
+    configure(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

@@ -2,6 +2,9 @@
 
 #include "common/ui/ui_ports.h"
 
+class QFileDialog;
+class QMessageBox;
+
 namespace kelpwise {
 
 // A QMessageBox with one OK button, no owner, and the text as plain text (a data line can
@@ -9,12 +12,15 @@ namespace kelpwise {
 class QtMessages final : public Messages {
 public:
     void show(const std::string& text, const std::string& caption) override;
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
 };
 
 // Qt's own file dialogs, in the current folder.
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::string> choose(const FileDialogRequest& request) override;
+    // How a dialog is set up for a request: its mode, filter, name and folder.
+    static void configure(QFileDialog& dialog, const FileDialogRequest& request);
 };
 
 class QtModalRunner final : public ModalRunner {

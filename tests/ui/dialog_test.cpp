@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
@@ -14,6 +16,8 @@
 #include "app/welcome_dialog.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
+#include "common/ui/qt_ports.h"
+#include "common/ui/qt_text.h"
 #include "mac/mac_dialog.h"
 #include "ui_test_bench.h"
 
@@ -315,6 +319,38 @@ private slots:
         QTest::keyClick(&welcome, Qt::Key_Escape);
         QCOMPARE(welcome.result(), int{QDialog::Rejected});
         QVERIFY(!welcome.isVisible());
+    }
+
+    void theQtFileDialogIsSetUpFromTheRequest() {
+        QCOMPARE(qtFilter("FreshWater SFRG file (*.fws)|*.fws||"),
+                 QStringLiteral("FreshWater SFRG file (*.fws)"));
+        QCOMPARE(qtFilter("A (*.a)|*.a|B (*.b)|*.b||"), QStringLiteral("A (*.a);;B (*.b)"));
+
+        QFileDialog save;
+        QtFileDialogs::configure(save, {FileDialogRequest::Kind::Save,
+                                        "Marine MAC file (*.csv)|*.csv||", "sunnyside.csv", "csv"});
+        QCOMPARE(save.acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(!save.testOption(QFileDialog::DontConfirmOverwrite));  // asks before replacing
+        QCOMPARE(save.defaultSuffix(), QStringLiteral("csv"));
+        QCOMPARE(save.nameFilters(), QStringList{QStringLiteral("Marine MAC file (*.csv)")});
+        QCOMPARE(QDir(save.directory()).canonicalPath(), QDir::current().canonicalPath());
+
+        QFileDialog open;
+        QtFileDialogs::configure(open, {FileDialogRequest::Kind::Open,
+                                        "Freshwater MAC data (*.csv)|*.csv||", "*.csv", ""});
+        QCOMPARE(open.acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(open.fileMode(), QFileDialog::AnyFile);  // a missing file is the reader's to say
+        QCOMPARE(open.defaultSuffix(), QString{});
+    }
+
+    void messageBoxesShowTheirTextAsItIs() {
+        QMessageBox box;
+        QtMessages::configure(box, "Dataline: 2003,1,15,<b>5</b>,A,X", "Import Failed");
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+        QCOMPARE(box.text(), QStringLiteral("Dataline: 2003,1,15,<b>5</b>,A,X"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Import Failed"));
+        QCOMPARE(box.buttons().size(), qsizetype{1});
+        QVERIFY(box.parent() == nullptr);
     }
 
     void dialogsAreDrawnForTheEye() {
