@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/environment.h"
+#include "common/placeholders.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"
 
@@ -41,7 +42,7 @@ public:
     DataSetKind dataSetKind = DataSetKind::NotAssessed;
     int latestSeason = 0;
     MacGrade grade = MacGrade::None;
-    std::string siteName = "No site location provided";
+    std::string siteName = kNoSiteLocation;
     std::string dataFileName;
     std::string reportFileName;
     int dataLoaded = 0;    // an import has been attempted: the dialog shows name and table

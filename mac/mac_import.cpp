@@ -1,12 +1,13 @@
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <system_error>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "common/messages.h"
+#include "common/placeholders.h"
 #include "common/text_file.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_data_line.h"
@@ -23,7 +24,7 @@ constexpr int kLatestYear = 2100;
 // Site name: the first line up to its first comma.
 std::string siteNameOf(std::string_view firstLine) {
     const std::string_view name = firstLine.substr(0, firstLine.find(','));
-    return name.empty() ? std::string{"No site location provided"} : std::string{name};
+    return name.empty() ? std::string{kNoSiteLocation} : std::string{name};
 }
 
 bool isMethod(char c) { return c == 'A' || c == 'a' || c == 'B' || c == 'b'; }

@@ -1,5 +1,6 @@
 #include "common/line_writer.h"
 #include "common/messages.h"
+#include "common/placeholders.h"
 #include "common/text_file.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
@@ -8,7 +9,7 @@ namespace kelpwise {
 
 std::string MacAssessment::macReportText() const {
     LineWriter out;
-    out.value(siteName.empty() ? "No site location provided" : siteName).endLine();
+    out.value(siteName.empty() ? kNoSiteLocation : siteName).endLine();
     out.text(kMacSectionHeading).endLine();
     out.text("Annual exceedance information\n");
     out.text(macEnvironment(environment_).reportTableHeading).endLine();

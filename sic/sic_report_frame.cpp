@@ -1,5 +1,7 @@
 #include "sic/sic_report_frame.h"
 
+#include "common/placeholders.h"
+
 namespace kelpwise::sic_report {
 
 namespace {
@@ -154,7 +156,7 @@ bool findSection(LineReader& reader) {
 
 std::string locationOf(std::string_view line) {
     const std::string_view location = line.substr(0, line.find(','));
-    return location.empty() ? std::string{"No site location provided"} : std::string{location};
+    return location.empty() ? std::string{kNoSiteLocation} : std::string{location};
 }
 
 void showSectionNotFound(Messages& messages) {

@@ -7,6 +7,7 @@
 #include "common/answers.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
+#include "common/placeholders.h"
 #include "common/text_fields.h"
 #include "common/text_file.h"
 #include "sic/impact_entry.h"
@@ -53,7 +54,7 @@ void showSectionNotFound(Messages& messages);
 template <typename Checklist>
 std::string sicReportText(const Checklist& c, const SicReportFormat<Checklist>& format) {
     LineWriter out;
-    out.value(c.siteLocation.empty() ? std::string{"No site location provided"} : c.siteLocation);
+    out.value(c.siteLocation.empty() ? std::string{kNoSiteLocation} : c.siteLocation);
     out.text("\n******** Sanitary Inspection Category ********\n"
              "Catchment Assessment Checklist Results\n");
     sic_report::writeImpacts(out, c.impacts, c.primaryImpact);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/answers.h"
+#include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
 
@@ -22,7 +23,7 @@ public:
 
     // Site ID
     std::string personName;
-    std::string siteLocation = "No site location provided";
+    std::string siteLocation = kNoSiteLocation;
     std::string localAuthority;
     int siteType = kFreshwaterSiteRiverStream;
     int northing = 6000000;  // map grid, metres

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/answers.h"
+#include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
 
@@ -23,7 +24,7 @@ public:
     std::string sicOutputFileName = "MarineSIC.sic";
 
     // Site ID
-    std::string siteLocation = "No site location provided";
+    std::string siteLocation = kNoSiteLocation;
     std::string personName;
     std::string localAuthority;
     MarineSiteType siteType = kMarineSiteNone;
