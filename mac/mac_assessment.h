@@ -6,6 +6,7 @@
 
 #include "app/environment.h"
 #include "common/placeholders.h"
+#include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"
 
@@ -74,6 +75,14 @@ public:
     [[nodiscard]] Environment environment() const { return environment_; }
 
 private:
+    void countIntoTable(const MacSample& sample, std::size_t row);
+    void finishTable();
+    // buildAnnualTable and calculateMac in one pass, for the import (latestSeason is then
+    // the latest sample's season).
+    bool buildTableAndGrade();
+    bool gradeWindow(std::vector<double>& window,
+                     const std::array<bool, kMacSeasons>& seasonHasSamples);
+
     Environment environment_;
     Messages& messages_;
 };

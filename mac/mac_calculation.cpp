@@ -21,29 +21,22 @@ int percentNotAbove(const AnnualExceedanceRow& row) {
 
 }  // namespace
 
-void MacAssessment::buildAnnualTable() {
+void MacAssessment::countIntoTable(const MacSample& sample, std::size_t row) {
     const MacEnvironment& constants = macEnvironment(environment_);
-    for (int i = 0; i < kMacSeasons; ++i) {
-        annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
-    }
+    AnnualExceedanceRow& seasonRow = annualRows[row];
     AnnualExceedanceRow& total = annualRows[kTotalRowIndex];
-    for (const MacSample& sample : samples) {
-        const std::int64_t distance =
-            std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
-        if (distance < 0 || distance >= kMacSeasons) {
-            continue;  // outside the five seasons: counted nowhere
-        }
-        AnnualExceedanceRow& row = annualRows[static_cast<std::size_t>(distance)];
-        ++row.sampleSize;
-        ++total.sampleSize;
-        if (sample.count > constants.upperThreshold) {
-            ++row.exceedAbove;
-            ++total.exceedAbove;
-        } else if (sample.count > constants.lowerThreshold) {
-            ++row.exceedBetween;
-            ++total.exceedBetween;
-        }
+    ++seasonRow.sampleSize;
+    ++total.sampleSize;
+    if (sample.count > constants.upperThreshold) {
+        ++seasonRow.exceedAbove;
+        ++total.exceedAbove;
+    } else if (sample.count > constants.lowerThreshold) {
+        ++seasonRow.exceedBetween;
+        ++total.exceedBetween;
     }
+}
+
+void MacAssessment::finishTable() {
     for (AnnualExceedanceRow& row : annualRows) {
         if (row.sampleSize > 0) {
             row.percentCompliant = percentNotAbove(row);
@@ -51,6 +44,20 @@ void MacAssessment::buildAnnualTable() {
     }
     grade = MacGrade::None;
     dataSetKind = DataSetKind::NotAssessed;
+}
+
+void MacAssessment::buildAnnualTable() {
+    for (int i = 0; i < kMacSeasons; ++i) {
+        annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
+    }
+    for (const MacSample& sample : samples) {
+        const std::int64_t distance =
+            std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
+        if (distance >= 0 && distance < kMacSeasons) {  // older samples are counted nowhere
+            countIntoTable(sample, static_cast<std::size_t>(distance));
+        }
+    }
+    finishTable();
 }
 
 bool MacAssessment::calculateMac() {
@@ -70,7 +77,34 @@ bool MacAssessment::calculateMac() {
             seasonHasSamples[static_cast<std::size_t>(distance)] = true;
         }
     }
+    return gradeWindow(window, seasonHasSamples);
+}
 
+bool MacAssessment::buildTableAndGrade() {
+    // What buildAnnualTable and calculateMac give, in one pass over the samples: after an
+    // import latestSeason is the latest sample's season, so the table's five seasons are
+    // the calculation's window.
+    for (int i = 0; i < kMacSeasons; ++i) {
+        annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
+    }
+    std::vector<double> window;
+    window.reserve(samples.size());
+    std::array<bool, kMacSeasons> seasonHasSamples{};
+    for (const MacSample& sample : samples) {
+        const std::int64_t distance =
+            std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
+        if (distance >= 0 && distance < kMacSeasons) {
+            countIntoTable(sample, static_cast<std::size_t>(distance));
+            window.push_back(sample.count);
+            seasonHasSamples[static_cast<std::size_t>(distance)] = true;
+        }
+    }
+    finishTable();
+    return gradeWindow(window, seasonHasSamples);
+}
+
+bool MacAssessment::gradeWindow(std::vector<double>& window,
+                                const std::array<bool, kMacSeasons>& seasonHasSamples) {
     if (window.size() < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
         messages_.show(
             "Unable to complete due to insufficient data\n"

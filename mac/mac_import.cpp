@@ -188,8 +188,7 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         ++n;
     } while (reader.readLine(line));
 
-    buildAnnualTable();
-    if (!calculateMac()) {
+    if (!buildTableAndGrade()) {
         siteName = nameBefore;  // the previous data set is back, and its name with it
         return {1, false};
     }

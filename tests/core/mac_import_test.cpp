@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 namespace kelpwise {
 namespace {
+
+using testing::sampleOn;
 
 const std::string kHeading = "year,month,day,count,method,depth\n";
 
@@ -231,6 +234,47 @@ TEST_F(MacImport, ImportingOneEnvironmentLeavesTheOtherAlone) {
     EXPECT_EQ(marine.mac.samples.size(), 0U);
     EXPECT_EQ(marine.mac.siteName, "No site location provided");
     EXPECT_EQ(marine.checklistSiteLocation(), "No site location provided");
+}
+
+TEST_F(MacImport, TheImportGradesAsTheTableAndTheCalculationDoSeparately) {
+    std::mt19937 random{31};
+    for (int run = 0; run < 60; ++run) {
+        // A data file and, beside it, the samples it holds.
+        std::string data = "Random Reach\n";
+        std::vector<MacSample> samples;
+        int latest = 0;
+        const int lines = std::uniform_int_distribution<int>{1, 400}(random);
+        const int firstYear = std::uniform_int_distribution<int>{1990, 2090}(random);
+        const int years = std::uniform_int_distribution<int>{1, 12}(random);
+        for (int i = 0; i < lines; ++i) {
+            const int year = firstYear + std::uniform_int_distribution<int>{0, years - 1}(random);
+            const int month = std::uniform_int_distribution<int>{1, 12}(random);
+            const int count = std::uniform_int_distribution<int>{0, 3000}(random);
+            const bool depth = i % 7 == 0;
+            data += std::to_string(year) + "," + std::to_string(month) + ",1," +
+                    std::to_string(count) + ",A," + (depth ? "D" : "S") + "\n";
+            samples.push_back(sampleOn(year, month, 1, depth ? 2.0 * count : count));
+            latest = std::max(latest, seasonOf(year, month));
+        }
+        AssessmentApp local{messages};  // nothing to put back when the grade is refused
+        SiteAssessment& site =
+            local.assessment(run % 2 == 0 ? Environment::Freshwater : Environment::Marine);
+        import(site, "random.csv", data);
+
+        MacAssessment separate{site.environment(), messages};
+        separate.samples = samples;
+        separate.latestSeason = latest;
+        separate.buildAnnualTable();
+        if (separate.calculateMac()) {
+            EXPECT_EQ(site.mac.annualRows, separate.annualRows) << "run " << run;
+            EXPECT_EQ(site.mac.hazenPercentile, separate.hazenPercentile) << "run " << run;
+            EXPECT_EQ(site.mac.grade, separate.grade) << "run " << run;
+            EXPECT_EQ(site.mac.dataSetKind, separate.dataSetKind) << "run " << run;
+        } else {
+            EXPECT_EQ(site.mac.grade, MacGrade::None) << "run " << run;  // refused both ways
+            EXPECT_TRUE(site.mac.samples.empty()) << "run " << run;
+        }
+    }
 }
 
 TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {
