@@ -28,18 +28,22 @@ struct MenuTexts {
 };
 
 const MenuTexts& textsFor(Environment environment) {
-    static const MenuTexts kFreshwater{"139",
-                                       "Freshwater Quality Assessment",
-                                       "Freshwater SIC File (*.fsf)|*.fsf||",
-                                       "*.fsf",
-                                       "FreshWater SFRG file (*.fws)|*.fws||",
-                                       "*.fws"};
-    static const MenuTexts kMarine{"137",
-                                   "Marine Water Quality Assessment",
-                                   "Marine SIC file (*.sic)|*.sic||",
-                                   "*.sic",
-                                   "Marine SFRG file (*.all)|*.all||",
-                                   "*.all"};
+    static const MenuTexts kFreshwater{
+        .dialogNumber = "139",
+        .caption = "Freshwater Quality Assessment",
+        .sicFilter = "Freshwater SIC File (*.fsf)|*.fsf||",
+        .sicInitialName = "*.fsf",
+        .sfrgFilter = "FreshWater SFRG file (*.fws)|*.fws||",
+        .sfrgInitialName = "*.fws",
+    };
+    static const MenuTexts kMarine{
+        .dialogNumber = "137",
+        .caption = "Marine Water Quality Assessment",
+        .sicFilter = "Marine SIC file (*.sic)|*.sic||",
+        .sicInitialName = "*.sic",
+        .sfrgFilter = "Marine SFRG file (*.all)|*.all||",
+        .sfrgInitialName = "*.all",
+    };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
 
@@ -62,8 +66,7 @@ QGroupBox* menuGroup(const QString& title,
 
 }  // namespace
 
-EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports,
-                                             QWidget* parent)
+EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     : QDialog(parent), site_(site), ports_(ports) {
     const MenuTexts& texts = textsFor(site.environment());
     setObjectName(QString::fromLatin1(texts.dialogNumber));

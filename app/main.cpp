@@ -28,10 +28,11 @@ bool displayReachable() {
 
 int main(int argc, char** argv) {
     if (!displayReachable()) {
-        std::fputs("kelpwise: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not "
-                   "set).\nRun it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it "
-                   "without one.\n",
-                   stderr);
+        std::fputs(
+            "kelpwise: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not "
+            "set).\nRun it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it "
+            "without one.\n",
+            stderr);
         return 1;
     }
     QApplication application(argc, argv);

@@ -11,7 +11,9 @@ std::variant<FreshwaterChecklist, MarineChecklist> makeChecklist(Environment env
     return MarineChecklist{};
 }
 
-bool namesASite(const std::string& name) { return !name.empty() && name != kNoSiteLocation; }
+bool namesASite(const std::string& name) {
+    return !name.empty() && name != kNoSiteLocation;
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ FreshwaterChecklist& SiteAssessment::freshwaterChecklist() {
     return std::get<FreshwaterChecklist>(checklist);
 }
 
-MarineChecklist& SiteAssessment::marineChecklist() { return std::get<MarineChecklist>(checklist); }
+MarineChecklist& SiteAssessment::marineChecklist() {
+    return std::get<MarineChecklist>(checklist);
+}
 
 const std::string& SiteAssessment::checklistSiteLocation() const {
     return std::visit([](const auto& record) -> const std::string& { return record.siteLocation; },

@@ -77,8 +77,7 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
 
     connect(freshwater, &QPushButton::clicked, this,
             [this] { openEnvironment(Environment::Freshwater); });
-    connect(marine, &QPushButton::clicked, this,
-            [this] { openEnvironment(Environment::Marine); });
+    connect(marine, &QPushButton::clicked, this, [this] { openEnvironment(Environment::Marine); });
     connect(about, &QAction::triggered, this, &WelcomeDialog::showAbout);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     resizeToDialogUnits(*this, 334, 199);

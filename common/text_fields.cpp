@@ -67,7 +67,9 @@ std::optional<int> leadingInteger(std::string_view field) {
     return static_cast<int>(std::min<std::int64_t>(value, INT_MAX));
 }
 
-int leadingIntegerOrZero(std::string_view field) { return leadingInteger(field).value_or(0); }
+int leadingIntegerOrZero(std::string_view field) {
+    return leadingInteger(field).value_or(0);
+}
 
 double leadingNumber(std::string_view field) {
     std::string_view rest = skipBlanks(field);

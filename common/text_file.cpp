@@ -1,11 +1,11 @@
 #include "common/text_file.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
-#include <array>
 #include <system_error>
 
 namespace kelpwise {
@@ -140,7 +140,8 @@ bool saveFile(const std::string& path, std::string_view content, SaveMode mode) 
                            mode == SaveMode::Append ? std::ios::app : std::ios::trunc);
     }
 
-    if (std::filesystem::exists(status) && !std::ofstream(target, std::ios::binary | std::ios::app)) {
+    if (std::filesystem::exists(status) &&
+        !std::ofstream(target, std::ios::binary | std::ios::app)) {
         return false;  // a file the user may not write stays as it is, as with a direct write
     }
 

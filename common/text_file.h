@@ -45,7 +45,7 @@ private:
     void refill();
     static void dropCarriageReturn(std::string_view& line);
 
-    std::string_view rest_;        // what is read but not yet split into lines
+    std::string_view rest_;          // what is read but not yet split into lines
     const char* textEnd_ = nullptr;  // the end of the readable bytes
     std::unique_ptr<std::ifstream> file_;
     std::vector<char> buffer_;  // a file's current block, then kPadding zero bytes

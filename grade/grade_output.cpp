@@ -79,8 +79,8 @@ std::string jsonString(const std::string& value) {
 
 void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
     using Row = std::array<std::string, 7>;
-    std::vector<Row> cells{{"File", "Site", "Latest season", "Samples", "Hazen 95th", "Grade",
-                            "Data set"}};
+    std::vector<Row> cells{
+        {"File", "Site", "Latest season", "Samples", "Hazen 95th", "Grade", "Data set"}};
     for (const GradeResult& r : rows) {
         if (r.graded) {
             cells.push_back({r.file, r.site, std::to_string(r.latestSeason),
@@ -154,9 +154,15 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
 
 void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<GradeResult>& rows) {
     switch (format) {
-        case OutputFormat::Table: writeTable(out, rows); return;
-        case OutputFormat::Csv: writeCsv(out, rows); return;
-        case OutputFormat::Json: writeJson(out, rows); return;
+        case OutputFormat::Table:
+            writeTable(out, rows);
+            return;
+        case OutputFormat::Csv:
+            writeCsv(out, rows);
+            return;
+        case OutputFormat::Json:
+            writeJson(out, rows);
+            return;
     }
 }
 

@@ -26,8 +26,7 @@ struct GradeResult {
 
 // Grades `file` in an assessment of its own, with the desktop program's import. With
 // `reportPath`, a graded site's MAC report is written there, unless that is one of `inputs`.
-[[nodiscard]] GradeResult gradeFile(const std::string& file, Environment environment,
-                                    bool combined,
+[[nodiscard]] GradeResult gradeFile(const std::string& file, Environment environment, bool combined,
                                     const std::optional<std::filesystem::path>& reportPath,
                                     const std::vector<std::string>& inputs);
 

@@ -17,7 +17,9 @@ namespace kelpwise {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // "%d": blanks, an optional sign, at least one digit; values beyond int saturate.
 bool scanInt(const char*& p, const char* end, int& out) {

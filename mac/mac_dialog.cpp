@@ -29,13 +29,23 @@ struct MacDialogTexts {
 
 const MacDialogTexts& textsFor(Environment environment) {
     static const MacDialogTexts kFreshwater{
-        "Freshwater MAC Assessment", "Freshwater MAC data (*.csv)|*.csv||",
-        "Freshwater MAC file (*.csv)|*.csv||", "260 to 550 ", ">550", "( E. coli / 100 mL )",
-        " (%days  < 550/ year )"};
+        .caption = "Freshwater MAC Assessment",
+        .importFilter = "Freshwater MAC data (*.csv)|*.csv||",
+        .saveFilter = "Freshwater MAC file (*.csv)|*.csv||",
+        .betweenHeading = "260 to 550 ",
+        .aboveHeading = ">550",
+        .unitHeading = "( E. coli / 100 mL )",
+        .complianceHeading = " (%days  < 550/ year )",
+    };
     static const MacDialogTexts kMarine{
-        "Marine MAC Assessment", "Marine MAC data (*.csv)|*.csv||",
-        "Marine MAC file (*.csv)|*.csv||", "140 to 280 ", ">280 ", "( Enterococci / 100 mL )",
-        " (%days  < 280 / year )"};
+        .caption = "Marine MAC Assessment",
+        .importFilter = "Marine MAC data (*.csv)|*.csv||",
+        .saveFilter = "Marine MAC file (*.csv)|*.csv||",
+        .betweenHeading = "140 to 280 ",
+        .aboveHeading = ">280 ",
+        .unitHeading = "( Enterococci / 100 mL )",
+        .complianceHeading = " (%days  < 280 / year )",
+    };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
 
@@ -97,10 +107,9 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     grid->addWidget(plainLabel(QString::fromLatin1(texts.complianceHeading)), 1, 4, 2, 2);
     for (int row = 0; row <= kTotalOffset; ++row) {
         const int line = row + 3;
-        grid->addWidget(row == kTotalOffset
-                            ? numberedLabel(kTotalLabel, QStringLiteral("Total"))
-                            : numberedLabel(kFirstSeasonCell + row,
-                                            QStringLiteral("Year %1").arg(row + 1)),
+        grid->addWidget(row == kTotalOffset ? numberedLabel(kTotalLabel, QStringLiteral("Total"))
+                                            : numberedLabel(kFirstSeasonCell + row,
+                                                            QStringLiteral("Year %1").arg(row + 1)),
                         line, 0);
         QLabel* size = numberedLabel(kFirstSizeCell + row, QStringLiteral("data"));
         size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -117,8 +126,7 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     QPushButton* calculateButton = numberedButton(1014, QStringLiteral("Calculate MAC"));
     layout->addWidget(commandGroup(
         QStringLiteral("Calculate MAC "),
-        QStringLiteral("Press \"Calculate MAC\" to determine a MAC assessment "),
-        calculateButton));
+        QStringLiteral("Press \"Calculate MAC\" to determine a MAC assessment "), calculateButton));
 
     auto* results = new QGroupBox(QStringLiteral("MAC Results"));
     auto* resultGrid = new QGridLayout(results);
@@ -204,10 +212,9 @@ void MacDialog::calculateMac() {
 }
 
 void MacDialog::saveReport() {
-    const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Save,
-                                   textsFor(site_.environment()).saveFilter,
-                                   site_.mac.reportFileName, "csv"});
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, textsFor(site_.environment()).saveFilter,
+         site_.mac.reportFileName, "csv"});
     if (!name) {
         return;
     }

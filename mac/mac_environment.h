@@ -15,7 +15,7 @@ struct MacEnvironment {
     double gradeBBound;
     double gradeCBound;  // above it: grade D
     std::string_view defaultReportFileName;
-    std::string_view countErrorText;    // names the indicator in the count message
+    std::string_view countErrorText;      // names the indicator in the count message
     std::string_view reportTableHeading;  // line 4 of the MAC report
 };
 

@@ -27,7 +27,9 @@ std::string siteNameOf(std::string_view firstLine) {
     return name.empty() ? std::string{kNoSiteLocation} : std::string{name};
 }
 
-bool isMethod(char c) { return c == 'A' || c == 'a' || c == 'B' || c == 'b'; }
+bool isMethod(char c) {
+    return c == 'A' || c == 'a' || c == 'B' || c == 'b';
+}
 
 struct LineError {
     std::string text;
@@ -72,8 +74,8 @@ std::optional<LineError> parseSample(std::string_view line, int n, const DataLin
     // The dataline number is only spelled out for a message.
     const auto dataline = [n] { return std::to_string(n); };
     if (f.fieldsRead < 6) {
-        return LineError{"Invalid entry on dataline " + dataline() + "\nDataline: " +
-                             std::string{line} + kAborted,
+        return LineError{"Invalid entry on dataline " + dataline() +
+                             "\nDataline: " + std::string{line} + kAborted,
                          kInvalidEntry};
     }
     sample.year = f.year;
@@ -93,9 +95,8 @@ std::optional<LineError> parseSample(std::string_view line, int n, const DataLin
     }
     latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
 
-    const std::optional<double> count = f.countNumber >= 0
-                                            ? std::optional<double>{f.countNumber}
-                                            : countValue(f.count);
+    const std::optional<double> count =
+        f.countNumber >= 0 ? std::optional<double>{f.countNumber} : countValue(f.count);
     if (!count) {
         return LineError{std::string{constants.countErrorText} + dataline() + "\n'" +
                              std::string{f.count} +
@@ -177,8 +178,8 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     do {
         const DataLineFields fields = scanDataLine(line, reader.readableFrom(line));
         if (fields.fieldsRead > 0) {
-            if (std::optional<LineError> error = parseSample(
-                    line, n, fields, constants, samples.emplace_back(), latestSeason)) {
+            if (std::optional<LineError> error =
+                    parseSample(line, n, fields, constants, samples.emplace_back(), latestSeason)) {
                 messages_.show(error->text, error->caption);
                 restorePreviousSamples();
                 siteName = nameBefore;

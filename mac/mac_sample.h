@@ -12,7 +12,7 @@ using CountText = ShortText<kMaxCountFieldLength>;
 
 // One line of a MAC data file. Members are ordered for size (a data set can hold millions).
 struct MacSample {
-    double count = 0.0;  // the value used in every calculation, doubled for depth D
+    double count = 0.0;   // the value used in every calculation, doubled for depth D
     CountText countText;  // the count field exactly as read, with its '<' or '>'
     int day = 0;
     int month = 0;

@@ -19,16 +19,18 @@ int SiteAssessment::importMacData(bool combinedMode) {
 bool SiteAssessment::readSicReport(bool combinedMode) {
     return std::visit(
         [&](auto& record) {
-            return kelpwise::readSicReport(
-                record, combinedMode ? importFileName : record.sicInputFileName, combinedMode,
-                messages_);
+            return kelpwise::readSicReport(record,
+                                           combinedMode ? importFileName : record.sicInputFileName,
+                                           combinedMode, messages_);
         },
         checklist);
 }
 
 bool SiteAssessment::writeSicReport(bool combinedMode) {
     return std::visit(
-        [&](const auto& record) { return kelpwise::writeSicReport(record, combinedMode, messages_); },
+        [&](const auto& record) {
+            return kelpwise::writeSicReport(record, combinedMode, messages_);
+        },
         checklist);
 }
 

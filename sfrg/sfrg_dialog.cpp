@@ -27,11 +27,19 @@ struct SfrgDialogTexts {
 
 const SfrgDialogTexts& textsFor(Environment environment) {
     static const SfrgDialogTexts kFreshwater{
-        "141", "Freshwater Suitablility for Recreational Grade", "Calculate SFRG",
-        "FreshWater SFRG file (*.fws)|*.fws||", "fws"};
-    static const SfrgDialogTexts kMarine{"136", "Marine Suitablility for Recreational Grade",
-                                         "Calculate Marine SFRG",
-                                         "Marine SFRG file (*.all)|*.all||", "all"};
+        .dialogNumber = "141",
+        .caption = "Freshwater Suitablility for Recreational Grade",
+        .calculateTitle = "Calculate SFRG",
+        .saveFilter = "FreshWater SFRG file (*.fws)|*.fws||",
+        .defaultExtension = "fws",
+    };
+    static const SfrgDialogTexts kMarine{
+        .dialogNumber = "136",
+        .caption = "Marine Suitablility for Recreational Grade",
+        .calculateTitle = "Calculate Marine SFRG",
+        .saveFilter = "Marine SFRG file (*.all)|*.all||",
+        .defaultExtension = "all",
+    };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
 
@@ -57,12 +65,12 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     const ImpactEntry& primary = site.primaryImpactRow();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(resultGroup(
-        QStringLiteral("MAC Assesssment Results"),
-        {{QStringLiteral("MAC Assessment"),
-          numberedLabel(1166, toQString(gradeText(site.mac.grade)))},
-         {QStringLiteral("Interim Assessment?"),
-          numberedLabel(1172, toQString(dataSetKindText(site.mac.dataSetKind)))}}));
+    layout->addWidget(
+        resultGroup(QStringLiteral("MAC Assesssment Results"),
+                    {{QStringLiteral("MAC Assessment"),
+                      numberedLabel(1166, toQString(gradeText(site.mac.grade)))},
+                     {QStringLiteral("Interim Assessment?"),
+                      numberedLabel(1172, toQString(dataSetKindText(site.mac.dataSetKind)))}}));
     layout->addWidget(resultGroup(
         QStringLiteral("SIC Assesssment Results"),
         {{QStringLiteral("SIC Assessment"), numberedLabel(1167, toQString(primary.categoryText))},

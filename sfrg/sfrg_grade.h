@@ -16,11 +16,11 @@ inline constexpr int kSfrgMatrixRows = 6;     // SIC category Very Low..Very Hig
 
 // Grade index by SIC category (row) and MAC grade (column), row after row.
 inline constexpr std::array<int, kSfrgMatrixRows * kSfrgMatrixColumns> kSfrgMatrix{
-    0, 0, 3, 5, 9,      // Very Low
-    0, 2, 4, 5, 9,      // Low
-    1, 2, 4, 6, 9,      // Moderate
-    5, 5, 6, 8, 9,      // High
-    7, 7, 7, 8, 9,      // Very High
+    0,  0,  3,  5,  9,  // Very Low
+    0,  2,  4,  5,  9,  // Low
+    1,  2,  4,  6,  9,  // Moderate
+    5,  5,  6,  8,  9,  // High
+    7,  7,  7,  8,  9,  // Very High
     10, 10, 10, 10, 11  // no SIC
 };
 

@@ -5,7 +5,14 @@
 
 namespace kelpwise {
 
-enum class SicCategory : int { VeryLow = 0, Low = 1, Moderate = 2, High = 3, VeryHigh = 4, NoGrade = 5 };
+enum class SicCategory : int {
+    VeryLow = 0,
+    Low = 1,
+    Moderate = 2,
+    High = 3,
+    VeryHigh = 4,
+    NoGrade = 5
+};
 
 // One row of an impact table. The texts and category are fixed when the record is made; only
 // the two marks change.

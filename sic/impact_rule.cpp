@@ -6,7 +6,9 @@ namespace kelpwise {
 
 namespace {
 
-int lastRow(std::span<const ImpactEntry> impacts) { return static_cast<int>(impacts.size()) - 1; }
+int lastRow(std::span<const ImpactEntry> impacts) {
+    return static_cast<int>(impacts.size()) - 1;
+}
 
 // Candidates are the answered rows that cause an effect; rows 0 and noGradeIndex never are.
 bool isCandidate(std::span<const ImpactEntry> impacts, int row) {
@@ -16,8 +18,8 @@ bool isCandidate(std::span<const ImpactEntry> impacts, int row) {
 
 }  // namespace
 
-SicResultTexts sicResultTexts(std::span<const ImpactEntry> impacts, int primaryImpact,
-                              bool changed, int candidateCount) {
+SicResultTexts sicResultTexts(std::span<const ImpactEntry> impacts, int primaryImpact, bool changed,
+                              int candidateCount) {
     if (primaryImpact == lastRow(impacts) || changed) {
         return {};
     }

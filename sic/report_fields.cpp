@@ -9,8 +9,8 @@ namespace kelpwise {
 
 std::string directionText(CompassDirection direction) {
     static constexpr std::array<std::string_view, 9> kTexts{
-        "No direction selected", " North ", " North East", " East ",      " South East ",
-        " South ",               " South West ", " West ",   " North West "};
+        "No direction selected", " North ", " North East", " East ", " South East ", " South ",
+        " South West ",          " West ",  " North West "};
     if (direction < 1 || direction > 8) {
         return std::string{kTexts[0]};
     }
@@ -41,10 +41,14 @@ CompassDirection directionOf(std::string_view field, CompassDirection current) {
 
 std::string_view siteTypeWord(int siteType) {
     switch (siteType) {
-        case 0: return "Open Coastal Beach";
-        case 1: return "Estuarine";
-        case 2: return "Enclosed Bay";
-        default: return "Other";
+        case 0:
+            return "Open Coastal Beach";
+        case 1:
+            return "Estuarine";
+        case 2:
+            return "Enclosed Bay";
+        default:
+            return "Other";
     }
 }
 
@@ -69,14 +73,16 @@ bool ReportCursor::beginsWith(std::string_view text, std::size_t n) const {
     return agreesOver(line_, text, n);
 }
 
-std::vector<std::string_view> ReportCursor::fields() const { return splitFields(line_); }
+std::vector<std::string_view> ReportCursor::fields() const {
+    return splitFields(line_);
+}
 
 std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k) {
     return k >= 1 && k <= fields.size() ? fields[k - 1] : std::string_view{};
 }
 
-void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first,
-                   std::size_t last, std::initializer_list<FlagItem> items) {
+void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first, std::size_t last,
+                   std::initializer_list<FlagItem> items) {
     for (std::size_t k = first; k <= last && k <= fields.size(); ++k) {
         for (const FlagItem& item : items) {
             if (agreesOver(fields[k - 1], item.name, item.n)) {

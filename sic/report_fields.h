@@ -39,8 +39,7 @@ private:
 };
 
 // Field k (1-based) of a split line, or empty text when the line has fewer.
-[[nodiscard]] std::string_view fieldOr(const std::vector<std::string_view>& fields,
-                                       std::size_t k);
+[[nodiscard]] std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k);
 
 struct FlagItem {
     std::string_view name;
@@ -49,8 +48,8 @@ struct FlagItem {
 };
 
 // Sets the flag of every item that one of fields first..last names.
-void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first,
-                   std::size_t last, std::initializer_list<FlagItem> items);
+void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first, std::size_t last,
+                   std::initializer_list<FlagItem> items);
 
 struct IntegerItem {
     std::string_view name;

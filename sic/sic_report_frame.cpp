@@ -6,7 +6,9 @@ namespace kelpwise::sic_report {
 
 namespace {
 
-int lastRow(std::span<const ImpactEntry> impacts) { return static_cast<int>(impacts.size()) - 1; }
+int lastRow(std::span<const ImpactEntry> impacts) {
+    return static_cast<int>(impacts.size()) - 1;
+}
 
 // The row a report line names by its leading number, if it is one of the table's answered
 // rows or its no-grade row.
@@ -106,8 +108,8 @@ void readConsiderations(const ReportCursor& cursor, YesNoAnswer& rainfallTrigger
     // Shorter than 50 characters: only the whole sentence matches.
     readSentence(cursor, "There is additional information implying risk.", 50, additionalRisk,
                  kYes);
-    readSentence(cursor, "There is no additional information implying risk.", 50,
-                 additionalRisk, kNo);
+    readSentence(cursor, "There is no additional information implying risk.", 50, additionalRisk,
+                 kNo);
 }
 
 void readSentence(const ReportCursor& cursor, std::string_view sentence, std::size_t n,

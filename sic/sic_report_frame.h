@@ -55,8 +55,9 @@ template <typename Checklist>
 std::string sicReportText(const Checklist& c, const SicReportFormat<Checklist>& format) {
     LineWriter out;
     out.value(c.siteLocation.empty() ? std::string{kNoSiteLocation} : c.siteLocation);
-    out.text("\n******** Sanitary Inspection Category ********\n"
-             "Catchment Assessment Checklist Results\n");
+    out.text(
+        "\n******** Sanitary Inspection Category ********\n"
+        "Catchment Assessment Checklist Results\n");
     sic_report::writeImpacts(out, c.impacts, c.primaryImpact);
     out.text("\n\nSite ID");
     out.text("\nType of Site: ,").text(siteTypeWord(c.siteType));
@@ -65,8 +66,7 @@ std::string sicReportText(const Checklist& c, const SicReportFormat<Checklist>& 
     writeTextLine(out, "\nName of Local Authority: ,", c.localAuthority);
     writeTextLine(out, "\nName of Person Completing Checklist: ,", c.personName);
     format.writeUses(out, c);
-    sic_report::writeConsiderations(out, c.rainfallTriggers, c.guidelineExceeded,
-                                    c.additionalRisk);
+    sic_report::writeConsiderations(out, c.rainfallTriggers, c.guidelineExceeded, c.additionalRisk);
     writeAnswerSentence(out, c.*format.discharge, format.dischargeYes, format.dischargeNo);
     out.endLine();
     return out.content();
@@ -111,16 +111,13 @@ bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
             c.siteType = siteTypeOf(fieldOr(cursor.fields(), 2), c.siteType);
         }
         sic_report::readTextField(cursor, "Name of Local Authority", 12, c.localAuthority);
-        sic_report::readTextField(cursor, "Name of Person Completing Checklist", 12,
-                                  c.personName);
+        sic_report::readTextField(cursor, "Name of Person Completing Checklist", 12, c.personName);
         format.readUses(cursor, c);
         sic_report::readImpacts(cursor, c.impacts, c.primaryImpact);
         sic_report::readConsiderations(cursor, c.rainfallTriggers, c.guidelineExceeded,
                                        c.additionalRisk);
-        sic_report::readSentence(cursor, format.dischargeYes, 30, c.*format.discharge,
-                                 kYes);
-        sic_report::readSentence(cursor, format.dischargeNo, 30, c.*format.discharge,
-                                 kNo);
+        sic_report::readSentence(cursor, format.dischargeYes, 30, c.*format.discharge, kYes);
+        sic_report::readSentence(cursor, format.dischargeNo, 30, c.*format.discharge, kNo);
         if (cursor.beginsWith("*", 1)) {
             break;  // the next section's heading
         }

@@ -10,8 +10,7 @@
 
 namespace kelpwise {
 
-void QtMessages::configure(QMessageBox& box, const std::string& text,
-                           const std::string& caption) {
+void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
     box.setWindowTitle(toQString(caption));
     box.setText(toQString(text));
     box.setTextFormat(Qt::PlainText);  // a data line quoted in a message may hold markup
@@ -53,6 +52,8 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
     return toStdString(chosen.fileName());
 }
 
-int QtModalRunner::run(QDialog& dialog) { return dialog.exec(); }
+int QtModalRunner::run(QDialog& dialog) {
+    return dialog.exec();
+}
 
 }  // namespace kelpwise

@@ -10,7 +10,9 @@ namespace kelpwise {
 inline QString toQString(std::string_view text) {
     return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
-inline std::string toStdString(const QString& text) { return text.toLocal8Bit().toStdString(); }
+inline std::string toStdString(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
 
 // "Description (*.ext)|*.ext||" as Qt writes it: "Description (*.ext)".
 QString qtFilter(std::string_view filter);

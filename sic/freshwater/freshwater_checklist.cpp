@@ -32,7 +32,8 @@ void FreshwaterChecklist::setSiteType(int type) {
 }
 
 bool FreshwaterChecklist::questionAvailable(int question) const {
-    return dischargeQuestionAvailable(question, upstreamDischarge, {kFirstUpstreamQuestion, kLastUpstreamQuestion});
+    return dischargeQuestionAvailable(question, upstreamDischarge,
+                                      {kFirstUpstreamQuestion, kLastUpstreamQuestion});
 }
 
 }  // namespace kelpwise

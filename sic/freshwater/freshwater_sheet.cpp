@@ -20,21 +20,24 @@ constexpr int kTextLimit = 1025;  // site ID texts
 constexpr int kLongTextLimit = 1024;
 
 const SicPageTexts kSicTexts{
-    {{{"Does rainfall trigger contamination events?", 1238, 1239},
-      {"Does microbiological water quality data exceed the national guidelines (550 E. coli per "
-       "100 ml. single sample exceedence) in any occasion?",
-       1240, 1241},
-      {"Is there additional information implying risk (such as notified illness related to "
-       "recreational water activities?",
-       1242, 1243}}},
-    1073,
-    1159,
-    1160,
-    1161,
-    1162,
-    1111,
-    "Freshwater SIC File (*.fsf)|*.fsf||",
-    "fsf"};
+    .questions =
+        {{{"Does rainfall trigger contamination events?", 1238, 1239},
+          {"Does microbiological water quality data exceed the national guidelines (550 E. coli "
+           "per "
+           "100 ml. single sample exceedence) in any occasion?",
+           1240, 1241},
+          {"Is there additional information implying risk (such as notified illness related to "
+           "recreational water activities?",
+           1242, 1243}}},
+    .list = 1073,
+    .calculate = 1159,
+    .sicText = 1160,
+    .primaryText = 1161,
+    .otherText = 1162,
+    .save = 1111,
+    .saveFilter = "Freshwater SIC File (*.fsf)|*.fsf||",
+    .defaultExtension = "fsf",
+};
 
 }  // namespace
 
@@ -148,8 +151,7 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
               QStringLiteral(" SW "), QStringLiteral(" W  "), QStringLiteral(" NW ")},
              &C::windDirection);
     const std::vector<QRadioButton*> loading =
-        radios({{1155, QStringLiteral("Yes")}, {1063, QStringLiteral("No")}},
-               &C::seasonalLoading);
+        radios({{1155, QStringLiteral("Yes")}, {1063, QStringLiteral("No")}}, &C::seasonalLoading);
 
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
@@ -170,14 +172,15 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
     auto* factorsLayout = new QGridLayout(factors);
     factorsLayout->addWidget(
-        wrappedLabel(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?")),
+        wrappedLabel(
+            QStringLiteral("Is the beach subject to above average seasonal/holiday loading?")),
         0, 0);
     auto* loadingRow = new QHBoxLayout;
     loadingRow->addWidget(loading[0]);
     loadingRow->addWidget(loading[1]);
     factorsLayout->addLayout(loadingRow, 0, 1);
-    factorsLayout->addWidget(plainLabel(QStringLiteral("Direction of prevailing onshore winds")),
-                             1, 0);
+    factorsLayout->addWidget(plainLabel(QStringLiteral("Direction of prevailing onshore winds")), 1,
+                             0);
     wind->setMaximumHeight(wind->sizeHintForRow(0) * 4 + 4);
     factorsLayout->addWidget(wind, 1, 1);
     factorsLayout->addWidget(
@@ -253,13 +256,12 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     auto* upstream = new QGroupBox(QStringLiteral("Upstream Discharges"));
     upstream->setObjectName(QStringLiteral("1246"));
     auto* upstreamLayout = new QHBoxLayout(upstream);
-    QLabel* question =
-        numberedLabel(1247,
-                      QStringLiteral("Is there a river or stream (including a piped stream or "
-                                     "tributary) or drain or wetland discharging into or upstream "
-                                     "to the recreational area?  If there is, please answer "
-                                     "questions 13 to 18 and if there isn't, please continue with "
-                                     "Other Considerations."));
+    QLabel* question = numberedLabel(
+        1247, QStringLiteral("Is there a river or stream (including a piped stream or "
+                             "tributary) or drain or wetland discharging into or upstream "
+                             "to the recreational area?  If there is, please answer "
+                             "questions 13 to 18 and if there isn't, please continue with "
+                             "Other Considerations."));
     question->setWordWrap(true);
     upstreamLayout->addWidget(question, 1);
     auto* yes = new QRadioButton(QStringLiteral("Yes"));
@@ -276,8 +278,9 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
           "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "
           "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
           1219, 1220, 1229},
-         {14, "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
-              "outlet",
+         {14,
+          "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
+          "outlet",
           1221, 1222, 1230},
          {15, "15.  Communal sewage disposal with tertiary treatment facilities", 1223, 1224, 1231},
          {16,
@@ -293,10 +296,10 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
         questions_));
     layout->addWidget(part);
     upstream_ = std::make_unique<DischargeSwitch<FreshwaterChecklist>>(
-        record, &FreshwaterChecklist::upstreamDischarge,
-        &FreshwaterChecklist::setUpstreamDischarge, questions_,
-        DischargeSwitch<FreshwaterChecklist>::Questions{
-            FreshwaterChecklist::kFirstUpstreamQuestion, FreshwaterChecklist::kLastUpstreamQuestion},
+        record, &FreshwaterChecklist::upstreamDischarge, &FreshwaterChecklist::setUpstreamDischarge,
+        questions_,
+        DischargeSwitch<FreshwaterChecklist>::Questions{FreshwaterChecklist::kFirstUpstreamQuestion,
+                                                        FreshwaterChecklist::kLastUpstreamQuestion},
         yes, no);
 }
 

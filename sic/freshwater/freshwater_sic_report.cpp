@@ -38,10 +38,9 @@ void writeUses(LineWriter& out, const FreshwaterChecklist& c) {
                          {c.boatRamp, "Boat Ramp"},
                          {c.jettyWharf, "Jetty/wharf"},
                          {c.boatMoorings, "Permanent Boat Moorings"}});
-    writePositivePairs(out, "\nSize of Bathing Area: ",
-                       {{"Area:", c.bathingArea},
-                        {"Length:", c.bathingLength},
-                        {"Width:", c.meanWidth}});
+    writePositivePairs(
+        out, "\nSize of Bathing Area: ",
+        {{"Area:", c.bathingArea}, {"Length:", c.bathingLength}, {"Width:", c.meanWidth}});
     out.text("\nAdditional Influencing Factors: ");
     writeAnswerSentence(out, c.seasonalLoading, "Site subject to seasonal/holiday loading",
                         "Site not subject to seasonal/holiday loading");
@@ -122,10 +121,12 @@ void readUses(ReportCursor& cursor, FreshwaterChecklist& c) {
 }
 
 const SicReportFormat<FreshwaterChecklist> kFormat{
-    .dischargeYes = "There is a stream (including a piped stream) or drain or wetland "
-                    "discharging into or upstream to the recreational area.",
-    .dischargeNo = "There is no stream (including a piped stream) or drain or wetland "
-                   "discharging into or upstream to the recreational area.",
+    .dischargeYes =
+        "There is a stream (including a piped stream) or drain or wetland "
+        "discharging into or upstream to the recreational area.",
+    .dischargeNo =
+        "There is no stream (including a piped stream) or drain or wetland "
+        "discharging into or upstream to the recreational area.",
     .discharge = &FreshwaterChecklist::upstreamDischarge,
     .writeUses = writeUses,
     .readUses = readUses,

@@ -24,7 +24,8 @@ void MarineChecklist::setRiverDischarge(YesNoAnswer answer) {
 }
 
 bool MarineChecklist::questionAvailable(int question) const {
-    return dischargeQuestionAvailable(question, riverDischarge, {kFirstRiverQuestion, kLastRiverQuestion});
+    return dischargeQuestionAvailable(question, riverDischarge,
+                                      {kFirstRiverQuestion, kLastRiverQuestion});
 }
 
 }  // namespace kelpwise

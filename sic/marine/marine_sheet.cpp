@@ -33,21 +33,23 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
 }
 
 const SicPageTexts kSicTexts{
-    {{{"Does rainfall trigger contamination events?", 1060, 1183},
-      {"Does microbiological water quality data exceed the national guidelines (280 "
-       "single-sample exceedance) in any occasion?",
-       1158, 1184},
-      {"Is there additional information implying risk (such as notified illness related to "
-       "recreational water activities?",
-       1066, 1185}}},
-    1073,
-    1159,
-    1160,
-    1161,
-    1162,
-    1111,
-    "Marine SIC file (*.sic)|*.sic||",
-    "sic"};
+    .questions =
+        {{{"Does rainfall trigger contamination events?", 1060, 1183},
+          {"Does microbiological water quality data exceed the national guidelines (280 "
+           "single-sample exceedance) in any occasion?",
+           1158, 1184},
+          {"Is there additional information implying risk (such as notified illness related to "
+           "recreational water activities?",
+           1066, 1185}}},
+    .list = 1073,
+    .calculate = 1159,
+    .sicText = 1160,
+    .primaryText = 1161,
+    .otherText = 1162,
+    .save = 1111,
+    .saveFilter = "Marine SIC file (*.sic)|*.sic||",
+    .defaultExtension = "sic",
+};
 
 }  // namespace
 
@@ -187,13 +189,14 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     auto* beachLayout = new QGridLayout(beachGroup);
     beachLayout->addWidget(plainLabel(QStringLiteral("Is there a beach?")), 0, 0);
     beachLayout->addLayout(yesNoRow(beach), 0, 1);
-    const std::array<std::pair<int, const char*>, 4> beachCaptions{
-        {{1083, "Average area (m^2)"}, {1085, "Length (m)"}, {1084, "Width at low tide"},
-         {1086, "Width at high tide"}}};
+    const std::array<std::pair<int, const char*>, 4> beachCaptions{{{1083, "Average area (m^2)"},
+                                                                    {1085, "Length (m)"},
+                                                                    {1084, "Width at low tide"},
+                                                                    {1086, "Width at high tide"}}};
     beachEdits_ = {beachArea, beachLength, lowTide, highTide};
     for (std::size_t k = 0; k < beachCaptions.size(); ++k) {
-        beachLabels_[k] = numberedLabel(beachCaptions[k].first,
-                                        QString::fromLatin1(beachCaptions[k].second));
+        beachLabels_[k] =
+            numberedLabel(beachCaptions[k].first, QString::fromLatin1(beachCaptions[k].second));
         beachLayout->addWidget(beachLabels_[k], static_cast<int>(k) + 1, 0);
         beachLayout->addWidget(beachEdits_[k], static_cast<int>(k) + 1, 1);
         beachLabels_[k]->setEnabled(false);  // until the beach answer says Yes
@@ -305,12 +308,12 @@ CSICD::CSICD(MarineChecklist& record)
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
     auto* riverRow = new QHBoxLayout;
-    riverRow->addWidget(
-        wrappedLabel(QStringLiteral("Is there a river or stream (including a piped stream) discharging "
-                               "into the recreational area?  If there is, please answer questions "
-                               "10 to 15 and if there isn't, please continue with Other "
-                               "Influences.")),
-        1);
+    riverRow->addWidget(wrappedLabel(QStringLiteral(
+                            "Is there a river or stream (including a piped stream) discharging "
+                            "into the recreational area?  If there is, please answer questions "
+                            "10 to 15 and if there isn't, please continue with Other "
+                            "Influences.")),
+                        1);
     auto* yes = new QRadioButton(QStringLiteral("Yes"));
     yes->setObjectName(QStringLiteral("1093"));
     auto* no = new QRadioButton(QStringLiteral("No"));
@@ -327,8 +330,9 @@ CSICD::CSICD(MarineChecklist& record)
           "10. Discharge of untreated human effluent, primary or secondary wastewater treatment "
           "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
           1081, 1082, 1102},
-         {11, "11.  Stormwater outlets with potential sewage contamination/combined stormwater "
-              "outlet",
+         {11,
+          "11.  Stormwater outlets with potential sewage contamination/combined stormwater "
+          "outlet",
           1084, 1083, 1103},
          {12, "12.  Communal sewage disposal with tertiary treatment facilities", 1086, 1085, 1104},
          {13,
@@ -373,7 +377,8 @@ void CSICD::storeOnOk() {
     river_->store();
 }
 
-CSICE::CSICE(MarineChecklist& record, UiPorts& ports) : SicAssessmentPage(record, ports, kSicTexts) {
+CSICE::CSICE(MarineChecklist& record, UiPorts& ports)
+    : SicAssessmentPage(record, ports, kSicTexts) {
     setObjectName(QStringLiteral("134"));
 }
 

@@ -53,7 +53,8 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
     if (c.hasBeach == kYes) {
         out.text("\nSize of Beach Area: ");
         if (c.beachAverageArea > 0.0F) {
-            out.text(",Average Area (square metres):,").value(static_cast<double>(c.beachAverageArea));
+            out.text(",Average Area (square metres):,")
+                .value(static_cast<double>(c.beachAverageArea));
         }
         if (c.beachLength > 0) {
             out.text(",Beach Length (metres):,").value(c.beachLength);
@@ -68,8 +69,7 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
     out.text("\nAdditional Influencing Factors: ");
     writeAnswerSentence(out, c.lagoonsUsedForBathing, "Lagoons are used for bathing",
                         "Lagoons are not used for bathing");
-    writeAnswerSentence(out, c.sandbarsPresent, "Sandbars are present",
-                        "Sandbars are not present");
+    writeAnswerSentence(out, c.sandbarsPresent, "Sandbars are present", "Sandbars are not present");
     writeAnswerSentence(out, c.seasonalLoading, "Beach subject to above average holiday loading",
                         "Beach not subject to above average holiday loading");
     if (c.surfWaveHeight > 0.0) {

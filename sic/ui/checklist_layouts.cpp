@@ -63,8 +63,8 @@ QGroupBox* checkBoxGrid(const QString& title, std::initializer_list<QCheckBox*> 
 void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
     auto* partA = new QGroupBox(QStringLiteral("Part A: Land Use"));
     auto* partALayout = new QGridLayout(partA);
-    partALayout->addWidget(gridOf(QStringLiteral("Land Cover and Geography"), controls.cover, 2),
-                           0, 0);
+    partALayout->addWidget(gridOf(QStringLiteral("Land Cover and Geography"), controls.cover, 2), 0,
+                           0);
     QGroupBox* urban = gridOf(QStringLiteral("Urban"), controls.urban, 2);
     auto* industryRow = new QHBoxLayout;
     industryRow->addWidget(plainLabel(QStringLiteral("Industry (specify)")));
@@ -75,8 +75,8 @@ void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
     partALayout->addWidget(wrappedLabel(controls.wastesCaption), 1, 0, 1, 2);
     partALayout->addWidget(controls.wastes, 2, 0, 1, 2);
     partALayout->addWidget(
-        wrappedLabel(QStringLiteral("Other potentially polluting activities (please specify)")),
-        3, 0, 1, 2);
+        wrappedLabel(QStringLiteral("Other potentially polluting activities (please specify)")), 3,
+        0, 1, 2);
     partALayout->addWidget(controls.polluting, 4, 0, 1, 2);
     layout.addWidget(partA);
 

@@ -20,8 +20,7 @@ void addChecklistHeading(QBoxLayout& layout, const QString& title);
 void addSiteLocationAndAuthor(QBoxLayout& layout, QLineEdit* location, QLineEdit* northing,
                               QLineEdit* easting, QLineEdit* authority, QLineEdit* person);
 // A framed grid of check boxes, row by row.
-QGroupBox* checkBoxGrid(const QString& title, std::initializer_list<QCheckBox*> boxes,
-                        int columns);
+QGroupBox* checkBoxGrid(const QString& title, std::initializer_list<QCheckBox*> boxes, int columns);
 
 struct LandUseControls {
     std::vector<QCheckBox*> cover;  // Land Cover and Geography

@@ -22,7 +22,9 @@ ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, QWidg
     connect(tabs_, &QTabWidget::currentChanged, this, &ChecklistSheet::pageChanged);
 }
 
-int ChecklistSheet::currentPage() const { return current_; }
+int ChecklistSheet::currentPage() const {
+    return current_;
+}
 
 void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int startPage) {
     pages_ = pages;

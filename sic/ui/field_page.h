@@ -44,8 +44,7 @@ protected:
         return edit;
     }
     template <typename Number>
-    QLineEdit* number(int controlNumber, Number Checklist::*field, Number minimum,
-                      Number maximum) {
+    QLineEdit* number(int controlNumber, Number Checklist::*field, Number minimum, Number maximum) {
         QLineEdit* edit = numberedEdit(controlNumber);
         bind(std::make_unique<NumberBinding<Number>>(edit, members_.*field, minimum, maximum),
              field);

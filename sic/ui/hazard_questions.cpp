@@ -59,8 +59,7 @@ void HazardQuestions::storeAll() {
     }
 }
 
-QGroupBox* hazardQuestionGroup(const QString& title,
-                               std::initializer_list<HazardQuestionText> rows,
+QGroupBox* hazardQuestionGroup(const QString& title, std::initializer_list<HazardQuestionText> rows,
                                HazardQuestions& questions) {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);

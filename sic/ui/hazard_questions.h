@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <initializer_list>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace kelpwise {
@@ -51,12 +51,11 @@ private:
 // How a checklist's boxes reach its record.
 template <typename Checklist>
 HazardQuestions::Record hazardRecordOf(Checklist& record) {
-    return {[&record](int k, bool on) { record.setPresent(k, on); },
-            [&record](int k, bool on) { record.setCausesEffect(k, on); },
-            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present == 1; },
-            [&record](int k) {
-                return record.impacts[static_cast<std::size_t>(k)].causesEffect == 1;
-            }};
+    return {
+        [&record](int k, bool on) { record.setPresent(k, on); },
+        [&record](int k, bool on) { record.setCausesEffect(k, on); },
+        [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present == 1; },
+        [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].causesEffect == 1; }};
 }
 
 // One hazard question as a page lays it out.
@@ -70,8 +69,7 @@ struct HazardQuestionText {
 
 // A group of hazard questions in rows: text, "Is it present?", "Causes an effect?". The
 // effect boxes start disabled, until the present-box rule has run.
-QGroupBox* hazardQuestionGroup(const QString& title,
-                               std::initializer_list<HazardQuestionText> rows,
+QGroupBox* hazardQuestionGroup(const QString& title, std::initializer_list<HazardQuestionText> rows,
                                HazardQuestions& questions);
 
 }  // namespace kelpwise

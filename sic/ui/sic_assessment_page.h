@@ -2,8 +2,8 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -124,7 +124,8 @@ public:
         auto* saveGroup = new QGroupBox(QStringLiteral("Save SIC  Assessment"));
         auto* saveRow = new QHBoxLayout(saveGroup);
         saveRow->addWidget(
-            plainLabel(QStringLiteral("Press \"Save SIC Report\" to save this SIC assessment.")), 1);
+            plainLabel(QStringLiteral("Press \"Save SIC Report\" to save this SIC assessment.")),
+            1);
         QPushButton* save = numberedButton(texts.save, QStringLiteral("Save SIC Assessment"));
         saveRow->addWidget(save);
         assessmentLayout->addWidget(saveGroup);
@@ -157,9 +158,9 @@ public:
     }
 
     void saveSic() {
-        const std::optional<std::string> name = ports_.fileDialogs.choose(
-            {FileDialogRequest::Kind::Save, texts_.saveFilter, checklist_.sicOutputFileName,
-             texts_.defaultExtension});
+        const std::optional<std::string> name =
+            ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, texts_.saveFilter,
+                                       checklist_.sicOutputFileName, texts_.defaultExtension});
         if (name) {
             checklist_.sicOutputFileName = *name;
             writeSicReport(checklist_, false, ports_.messages);
@@ -178,8 +179,9 @@ private:
     static constexpr int kResultLimit = 512;
 
     YesNoAnswer* answerField(std::size_t i) {
-        return i == 0 ? &checklist_.rainfallTriggers
-                      : i == 1 ? &checklist_.guidelineExceeded : &checklist_.additionalRisk;
+        return i == 0   ? &checklist_.rainfallTriggers
+               : i == 1 ? &checklist_.guidelineExceeded
+                        : &checklist_.additionalRisk;
     }
 
     void refresh() { show(checklist_.refreshSicResults(true)); }

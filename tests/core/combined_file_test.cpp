@@ -102,9 +102,8 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
                 expected.siteLocation = read.siteLocation;
                 expected.sicInputFileName = read.sicInputFileName;
                 expected.sicOutputFileName = read.sicOutputFileName;
-                expected.additionalRisk = read.additionalRisk == kNotAnswered
-                                              ? kNotAnswered
-                                              : expected.additionalRisk;
+                expected.additionalRisk =
+                    read.additionalRisk == kNotAnswered ? kNotAnswered : expected.additionalRisk;
                 expected.takeEffectSnapshot();
                 EXPECT_EQ(read, expected);
             },
@@ -152,8 +151,9 @@ TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
     const std::string name(250, 'c');
     writeFile(name, "earlier assessment");
     EXPECT_FALSE(app.marineAssessment.saveCombinedFile(name));
-    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                    {"Error", "Error opening SFRG data export file " + name}}));
+    EXPECT_EQ(
+        messages.entries,
+        (std::vector<RecordedMessage>{{"Error", "Error opening SFRG data export file " + name}}));
     EXPECT_EQ(readFile(name), "earlier assessment");
 }
 

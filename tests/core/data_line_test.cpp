@@ -57,8 +57,8 @@ TEST(DataLine, ScansExactlyAsTheScanfPatternDoes) {
         // Once alone, once followed by the next line's text in a padded buffer.
         const std::string padded = line + "\r\n7,7,7,7,A,S  ,,,,1,2,3" + std::string(32, '9');
         const DataLineFields alone = scanDataLine(line);
-        const DataLineFields actual = scanDataLine(std::string_view{padded}.substr(0, line.size()),
-                                                   padded.size());
+        const DataLineFields actual =
+            scanDataLine(std::string_view{padded}.substr(0, line.size()), padded.size());
         ASSERT_EQ(alone.fieldsRead, expected.fieldsRead) << "'" << line << "'";
         ASSERT_EQ(alone.count, actual.count) << "'" << line << "'";
         ASSERT_EQ(actual.fieldsRead, expected.fieldsRead) << "'" << line << "'";

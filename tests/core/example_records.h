@@ -8,7 +8,8 @@ namespace kelpwise::testing {
 
 // Marks rows as causing an effect, or as present only.
 template <typename Checklist>
-void mark(Checklist& c, std::initializer_list<int> effects, std::initializer_list<int> presentOnly) {
+void mark(Checklist& c, std::initializer_list<int> effects,
+          std::initializer_list<int> presentOnly) {
     for (int row : effects) {
         c.setPresent(row, true);
         c.setCausesEffect(row, true);

@@ -61,19 +61,18 @@ std::vector<double> withTail(int lowCount, std::vector<double> tail) {
     return counts;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Vectors, HazenHandWorked,
-    ::testing::Values(
-        // n = 21: r = 20.45, P = 0.55 x20 + 0.45 x21
-        HandWorked{withTail(19, {300.0, 100.0}), 0.55 * 100.0 + 0.45 * 300.0},
-        // n = 25: r = 24.25, P = 0.75 x24 + 0.25 x25
-        HandWorked{withTail(23, {40.0, 80.0}), 0.75 * 40.0 + 0.25 * 80.0},
-        // n = 40: r = 38.5, P = (x38 + x39) / 2; x40 must not take part
-        HandWorked{withTail(37, {10.0, 20.0, 30.0}), 15.0},
-        // ties: the pair straddling the rank has equal counts
-        HandWorked{withTail(18, {7.0, 7.0}), 7.0},
-        // n = 50: r = 48 exactly, P = x48
-        HandWorked{withTail(47, {60.0, 70.0, 90.0}), 60.0}));
+INSTANTIATE_TEST_SUITE_P(Vectors, HazenHandWorked,
+                         ::testing::Values(
+                             // n = 21: r = 20.45, P = 0.55 x20 + 0.45 x21
+                             HandWorked{withTail(19, {300.0, 100.0}), 0.55 * 100.0 + 0.45 * 300.0},
+                             // n = 25: r = 24.25, P = 0.75 x24 + 0.25 x25
+                             HandWorked{withTail(23, {40.0, 80.0}), 0.75 * 40.0 + 0.25 * 80.0},
+                             // n = 40: r = 38.5, P = (x38 + x39) / 2; x40 must not take part
+                             HandWorked{withTail(37, {10.0, 20.0, 30.0}), 15.0},
+                             // ties: the pair straddling the rank has equal counts
+                             HandWorked{withTail(18, {7.0, 7.0}), 7.0},
+                             // n = 50: r = 48 exactly, P = x48
+                             HandWorked{withTail(47, {60.0, 70.0, 90.0}), 60.0}));
 
 }  // namespace
 }  // namespace kelpwise

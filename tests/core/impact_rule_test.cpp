@@ -44,8 +44,7 @@ TYPED_TEST(SicRule, CalculatingWithNoEffectGivesNoImpactVeryLow) {
     ASSERT_TRUE(this->checklist.selectPrimaryImpact(0));
     EXPECT_EQ(this->checklist.primaryImpact, 0);
     const SicRefresh view = this->checklist.refreshSicResults(false);
-    EXPECT_EQ(view.texts,
-              (SicResultTexts{"Very Low", "0: No significant source indicated.", ""}));
+    EXPECT_EQ(view.texts, (SicResultTexts{"Very Low", "0: No significant source indicated.", ""}));
     EXPECT_EQ(this->checklist.primaryImpactRow().category, SicCategory::VeryLow);
 }
 
@@ -67,8 +66,8 @@ TYPED_TEST(SicRule, ASingleCandidateHasNoOtherReferences) {
     EXPECT_FALSE(after.changed);
     EXPECT_EQ(after.candidates, (CandidateCount{1, 1}));
     EXPECT_EQ(after.listSelection, 0);
-    EXPECT_EQ(after.texts,
-              (SicResultTexts{"Very High", "4: Private sewage disposal systems", "CAC references: "}));
+    EXPECT_EQ(after.texts, (SicResultTexts{"Very High", "4: Private sewage disposal systems",
+                                           "CAC references: "}));
     EXPECT_EQ(this->checklist.impacts[0].causesEffect, 0);
 }
 
@@ -130,9 +129,9 @@ TEST(FreshwaterSic, SecondOfRowsTwoFiveNineIsVeryHighWithTheOthersReferenced) {
     const SicRefresh view = checklist.refreshSicResults(false);
     EXPECT_EQ(view.candidates, (CandidateCount{3, 2}));
     EXPECT_EQ(view.listSelection, 1);
-    EXPECT_EQ(view.texts, (SicResultTexts{"Very High",
-                                          "5: Primary or secondary treatment facilities",
-                                          "CAC references: 2, 9"}));
+    EXPECT_EQ(view.texts,
+              (SicResultTexts{"Very High", "5: Primary or secondary treatment facilities",
+                              "CAC references: 2, 9"}));
     EXPECT_EQ(checklist.otherImpactsText(), "CAC references: 2, 9");
 }
 

@@ -12,9 +12,12 @@ template <std::size_t Rows>
 void expectConsistentTable(const std::array<ImpactDefinition, Rows>& table) {
     // The text shown for a SIC is the row's own; it must still name the row's category.
     const std::map<std::string_view, SicCategory> categoryOfText{
-        {"Very Low", SicCategory::VeryLow}, {"Very low", SicCategory::VeryLow},
-        {"Low", SicCategory::Low},          {"Moderate", SicCategory::Moderate},
-        {"High", SicCategory::High},        {"Very High", SicCategory::VeryHigh},
+        {"Very Low", SicCategory::VeryLow},
+        {"Very low", SicCategory::VeryLow},
+        {"Low", SicCategory::Low},
+        {"Moderate", SicCategory::Moderate},
+        {"High", SicCategory::High},
+        {"Very High", SicCategory::VeryHigh},
         {"No SIC grade determined", SicCategory::NoGrade}};
     for (std::size_t i = 0; i < Rows; ++i) {
         const ImpactDefinition& row = table[i];

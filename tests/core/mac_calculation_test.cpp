@@ -86,17 +86,17 @@ TEST_P(ExceedanceThresholds, AboveMeansStrictlyGreater) {
     EXPECT_EQ(mac.annualRows[kTotalRowIndex].exceedAbove, c.above);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothEnvironments, ExceedanceThresholds,
-    ::testing::Values(ThresholdCase{Environment::Freshwater, 260, 0, 0},
-                      ThresholdCase{Environment::Freshwater, 261, 1, 0},
-                      ThresholdCase{Environment::Freshwater, 550, 1, 0},
-                      ThresholdCase{Environment::Freshwater, 551, 0, 1},
-                      ThresholdCase{Environment::Freshwater, 600, 0, 1},  // depth D, field 300
-                      ThresholdCase{Environment::Marine, 140, 0, 0},
-                      ThresholdCase{Environment::Marine, 141, 1, 0},
-                      ThresholdCase{Environment::Marine, 280, 1, 0},
-                      ThresholdCase{Environment::Marine, 281, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(BothEnvironments, ExceedanceThresholds,
+                         ::testing::Values(ThresholdCase{Environment::Freshwater, 260, 0, 0},
+                                           ThresholdCase{Environment::Freshwater, 261, 1, 0},
+                                           ThresholdCase{Environment::Freshwater, 550, 1, 0},
+                                           ThresholdCase{Environment::Freshwater, 551, 0, 1},
+                                           ThresholdCase{Environment::Freshwater, 600, 0,
+                                                         1},  // depth D, field 300
+                                           ThresholdCase{Environment::Marine, 140, 0, 0},
+                                           ThresholdCase{Environment::Marine, 141, 1, 0},
+                                           ThresholdCase{Environment::Marine, 280, 1, 0},
+                                           ThresholdCase{Environment::Marine, 281, 0, 1}));
 
 TEST_F(AnnualTable, PercentCompliantIsTheExactTruncatedPercentage) {
     struct Case {
@@ -104,8 +104,8 @@ TEST_F(AnnualTable, PercentCompliantIsTheExactTruncatedPercentage) {
         int above;
         int expected;
     };
-    for (const Case& c : {Case{5, 4, 20}, Case{20, 11, 45}, Case{3, 1, 66}, Case{7, 0, 100},
-                          Case{7, 7, 0}}) {
+    for (const Case& c :
+         {Case{5, 4, 20}, Case{20, 11, 45}, Case{3, 1, 66}, Case{7, 0, 100}, Case{7, 7, 0}}) {
         std::vector<MacSample> samples;
         addSamples(samples, 2003, c.above, 1000.0);
         addSamples(samples, 2003, c.size - c.above, 1.0);
@@ -147,20 +147,19 @@ TEST_P(GradeBounds, AtMostTheBoundKeepsTheBetterGrade) {
     EXPECT_EQ(mac.grade, c.grade);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothEnvironments, GradeBounds,
-    ::testing::Values(GradeCase{Environment::Freshwater, 130.0, MacGrade::A},
-                      GradeCase{Environment::Freshwater, 130.5, MacGrade::B},
-                      GradeCase{Environment::Freshwater, 260.0, MacGrade::B},
-                      GradeCase{Environment::Freshwater, 260.5, MacGrade::C},
-                      GradeCase{Environment::Freshwater, 550.0, MacGrade::C},
-                      GradeCase{Environment::Freshwater, 550.5, MacGrade::D},
-                      GradeCase{Environment::Marine, 40.0, MacGrade::A},
-                      GradeCase{Environment::Marine, 40.5, MacGrade::B},
-                      GradeCase{Environment::Marine, 200.0, MacGrade::B},
-                      GradeCase{Environment::Marine, 200.5, MacGrade::C},
-                      GradeCase{Environment::Marine, 500.0, MacGrade::C},
-                      GradeCase{Environment::Marine, 500.5, MacGrade::D}));
+INSTANTIATE_TEST_SUITE_P(BothEnvironments, GradeBounds,
+                         ::testing::Values(GradeCase{Environment::Freshwater, 130.0, MacGrade::A},
+                                           GradeCase{Environment::Freshwater, 130.5, MacGrade::B},
+                                           GradeCase{Environment::Freshwater, 260.0, MacGrade::B},
+                                           GradeCase{Environment::Freshwater, 260.5, MacGrade::C},
+                                           GradeCase{Environment::Freshwater, 550.0, MacGrade::C},
+                                           GradeCase{Environment::Freshwater, 550.5, MacGrade::D},
+                                           GradeCase{Environment::Marine, 40.0, MacGrade::A},
+                                           GradeCase{Environment::Marine, 40.5, MacGrade::B},
+                                           GradeCase{Environment::Marine, 200.0, MacGrade::B},
+                                           GradeCase{Environment::Marine, 200.5, MacGrade::C},
+                                           GradeCase{Environment::Marine, 500.0, MacGrade::C},
+                                           GradeCase{Environment::Marine, 500.5, MacGrade::D}));
 
 TEST_F(MacCalculation, TwentySamplesInOneSeasonAreAnInterimSet) {
     std::vector<MacSample> samples;

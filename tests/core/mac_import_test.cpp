@@ -22,8 +22,8 @@ const std::string kHeading = "year,month,day,count,method,depth\n";
 std::string gradeableData(int year = 2003, int count = 10) {
     std::string lines;
     for (int day = 1; day <= 20; ++day) {
-        lines += std::to_string(year) + ",1," + std::to_string(day) + "," +
-                 std::to_string(count) + ",A,S\n";
+        lines += std::to_string(year) + ",1," + std::to_string(day) + "," + std::to_string(count) +
+                 ",A,S\n";
     }
     return lines;
 }
@@ -48,15 +48,18 @@ struct LineCase {
     std::string caption;
 };
 
-void PrintTo(const LineCase& c, std::ostream* out) { *out << c.badLine; }
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.badLine;
+}
 
 class DataLineErrors : public MacImport, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(DataLineErrors, NameTheDatalineAndTheFault) {
     const LineCase& c = GetParam();
     // Data line 1, an empty line (it counts), then the bad line: dataline 3.
-    EXPECT_EQ(import(fresh, "site.csv", "North Beach,,,\n" + kHeading + "2003,1,14,5,A,S\n\n" +
-                                            c.badLine + "\n2003,1,16,5,A,S\n"),
+    EXPECT_EQ(import(fresh, "site.csv",
+                     "North Beach,,,\n" + kHeading + "2003,1,14,5,A,S\n\n" + c.badLine +
+                         "\n2003,1,16,5,A,S\n"),
               0);
     EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{{c.text, c.caption}}));
 }
@@ -118,10 +121,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MacImport, MarineCountsNameEnterococci) {
     EXPECT_EQ(import(marine, "m.csv", "Bay\n2003,1,15,x5,A,S\n"), 0);
-    EXPECT_EQ(messages.entries,
-              (std::vector<RecordedMessage>{{"Invalid Enterococci value entered on dataline 1\n'x5' "
-                                             "- Entry Invalid! Importing of datafile aborted.",
-                                             kEntry}}));
+    EXPECT_EQ(
+        messages.entries,
+        (std::vector<RecordedMessage>{{"Invalid Enterococci value entered on dataline 1\n'x5' "
+                                       "- Entry Invalid! Importing of datafile aborted.",
+                                       kEntry}}));
 }
 
 TEST_F(MacImport, AYearOutsideTheRangeStopsAtDataLineOne) {
@@ -143,8 +147,9 @@ TEST_F(MacImport, NoDataLineKeepsTheDataSetAndTheNameBefore) {
     ASSERT_EQ(import(fresh, "good.csv", "Clear Lake\n" + gradeableData()), 1);
     messages.entries.clear();
     EXPECT_EQ(import(fresh, "empty.csv", "Other Lake,,\n" + kHeading + "2003,2,29,5,A,S\n"), 0);
-    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                    {"No MAC data found in file empty.csv", "Data input failure"}}));
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"No MAC data found in file empty.csv", "Data input failure"}}));
     EXPECT_EQ(fresh.mac.siteName, "Clear Lake");
     EXPECT_EQ(fresh.mac.samples.size(), 20U);
     EXPECT_EQ(fresh.mac.grade, MacGrade::A);
@@ -152,10 +157,8 @@ TEST_F(MacImport, NoDataLineKeepsTheDataSetAndTheNameBefore) {
 
 TEST_F(MacImport, TheSiteNameIsTheFirstLineUpToItsFirstComma) {
     const std::pair<std::string, std::string> cases[] = {
-        {"North Beach,,,", "North Beach"},
-        {",North Beach", "No site location provided"},
-        {"", "No site location provided"},
-        {"  Lagoon  ", "  Lagoon  "},
+        {"North Beach,,,", "North Beach"}, {",North Beach", "No site location provided"},
+        {"", "No site location provided"}, {"  Lagoon  ", "  Lagoon  "},
         {"2003,1,15,23,A,S", "2003"},  // a data line as line 1 is only the site line
     };
     for (const auto& [firstLine, name] : cases) {

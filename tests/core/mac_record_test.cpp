@@ -9,9 +9,8 @@ namespace {
 
 TEST(MacRecord, StartsEmptyWithSixZeroRowsAndNoGrade) {
     RecordingMessages messages;
-    for (auto [environment, reportName] :
-         {std::pair{Environment::Freshwater, "FreshwaterMAC.csv"},
-          std::pair{Environment::Marine, "MarineMAC.csv"}}) {
+    for (auto [environment, reportName] : {std::pair{Environment::Freshwater, "FreshwaterMAC.csv"},
+                                           std::pair{Environment::Marine, "MarineMAC.csv"}}) {
         const MacAssessment mac{environment, messages};
         EXPECT_EQ(mac.annualRows.size(), 6U);
         for (const AnnualExceedanceRow& row : mac.annualRows) {

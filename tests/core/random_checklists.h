@@ -22,17 +22,34 @@ public:
         c.siteType = pick(0, 1);
         c.northing = pick(5000000, 7000000);
         c.easting = pick(2000000, 3000000);
-        for (int* flag : {&c.wetlands, &c.beef, &c.commercial, &c.dairy, &c.deer, &c.feral,
-                          &c.flat, &c.forestBush, &c.hilly, &c.horses, &c.landfills, &c.military,
-                          &c.pasture, &c.pigs, &c.poultry, &c.residential,
-                          &c.riverStreamIrrigation, &c.sheep, &c.urban, &c.boatRamp,
-                          &c.jettyWharf, &c.marina, &c.boatMoorings}) {
+        for (int* flag : {&c.wetlands,
+                          &c.beef,
+                          &c.commercial,
+                          &c.dairy,
+                          &c.deer,
+                          &c.feral,
+                          &c.flat,
+                          &c.forestBush,
+                          &c.hilly,
+                          &c.horses,
+                          &c.landfills,
+                          &c.military,
+                          &c.pasture,
+                          &c.pigs,
+                          &c.poultry,
+                          &c.residential,
+                          &c.riverStreamIrrigation,
+                          &c.sheep,
+                          &c.urban,
+                          &c.boatRamp,
+                          &c.jettyWharf,
+                          &c.marina,
+                          &c.boatMoorings}) {
             *flag = pick(0, 1);
         }
-        for (std::string* t : {&c.animalWasteDisposal, &c.wasteDisposal,
-                               &c.otherPollutingActivities, &c.industry,
-                               &c.rainfallStationLocation, &c.seasonalRainfallPattern,
-                               &c.shorelineConfiguration}) {
+        for (std::string* t :
+             {&c.animalWasteDisposal, &c.wasteDisposal, &c.otherPollutingActivities, &c.industry,
+              &c.rainfallStationLocation, &c.seasonalRainfallPattern, &c.shorelineConfiguration}) {
             *t = text();
         }
         c.bathingArea = measurement();
@@ -57,18 +74,40 @@ public:
         c.siteType = pick(0, 3);
         c.northing = pick(5000000, 7000000);
         c.easting = pick(2000000, 3000000);
-        for (int* flag :
-             {&c.forestBush, &c.pasture, &c.urban, &c.swampMangrove, &c.riverStreamIrrigation,
-              &c.sandDunes, &c.hilly, &c.flat, &c.sheep, &c.dairyBeef, &c.horses, &c.pigs,
-              &c.residential, &c.commercial, &c.hotel, &c.urbanHarbour, &c.airport, &c.roadRail,
-              &c.military, &c.landfills, &c.deer, &c.poultry, &c.feral, &c.marina,
-              &c.fishBoatBerths, &c.permanentMoorings, &c.marineHarbour, &c.temporaryMoorings,
-              &c.ferryBerth}) {
+        for (int* flag : {&c.forestBush,
+                          &c.pasture,
+                          &c.urban,
+                          &c.swampMangrove,
+                          &c.riverStreamIrrigation,
+                          &c.sandDunes,
+                          &c.hilly,
+                          &c.flat,
+                          &c.sheep,
+                          &c.dairyBeef,
+                          &c.horses,
+                          &c.pigs,
+                          &c.residential,
+                          &c.commercial,
+                          &c.hotel,
+                          &c.urbanHarbour,
+                          &c.airport,
+                          &c.roadRail,
+                          &c.military,
+                          &c.landfills,
+                          &c.deer,
+                          &c.poultry,
+                          &c.feral,
+                          &c.marina,
+                          &c.fishBoatBerths,
+                          &c.permanentMoorings,
+                          &c.marineHarbour,
+                          &c.temporaryMoorings,
+                          &c.ferryBerth}) {
             *flag = pick(0, 1);
         }
-        for (std::string* t : {&c.industry, &c.humanWasteDisposal, &c.otherPollutingActivities,
-                               &c.animalWasteDisposal, &c.shorelineConfiguration,
-                               &c.seasonalRainfallPattern}) {
+        for (std::string* t :
+             {&c.industry, &c.humanWasteDisposal, &c.otherPollutingActivities,
+              &c.animalWasteDisposal, &c.shorelineConfiguration, &c.seasonalRainfallPattern}) {
             *t = text();
         }
         c.bathingArea = measurement();
@@ -122,10 +161,9 @@ private:
                 candidates.push_back(row);
             }
         }
-        c.primaryImpact = candidates.empty()
-                              ? 0
-                              : candidates[static_cast<std::size_t>(
-                                    pick(0, static_cast<int>(candidates.size()) - 1))];
+        c.primaryImpact = candidates.empty() ? 0
+                                             : candidates[static_cast<std::size_t>(pick(
+                                                   0, static_cast<int>(candidates.size()) - 1))];
     }
 
     std::mt19937 random_;

@@ -23,16 +23,31 @@ struct Cell {
 
 // Written from the grade table, column by column within each SIC row.
 constexpr Cell kCells[] = {
-    {0, 0, 0, "Very Good"}, {0, 1, 0, "Very Good"}, {0, 2, 3, "Followup"},
-    {0, 3, 5, "Followup"},  {0, 4, 9, "No SFRG Grade: MAC Grade Required"},
-    {1, 0, 0, "Very Good"}, {1, 1, 2, "Good"},      {1, 2, 4, "Fair"},
-    {1, 3, 5, "Followup"},  {1, 4, 9, "No SFRG Grade: MAC Grade Required"},
-    {2, 0, 1, "Followup"},  {2, 1, 2, "Good"},      {2, 2, 4, "Fair"},
-    {2, 3, 6, "Poor"},      {2, 4, 9, "No SFRG Grade: MAC Grade Required"},
-    {3, 0, 5, "Followup"},  {3, 1, 5, "Followup"},  {3, 2, 6, "Poor"},
-    {3, 3, 8, "Very Poor"}, {3, 4, 9, "No SFRG Grade: MAC Grade Required"},
-    {4, 0, 7, "Followup"},  {4, 1, 7, "Followup"},  {4, 2, 7, "Followup"},
-    {4, 3, 8, "Very Poor"}, {4, 4, 9, "No SFRG Grade: MAC Grade Required"},
+    {0, 0, 0, "Very Good"},
+    {0, 1, 0, "Very Good"},
+    {0, 2, 3, "Followup"},
+    {0, 3, 5, "Followup"},
+    {0, 4, 9, "No SFRG Grade: MAC Grade Required"},
+    {1, 0, 0, "Very Good"},
+    {1, 1, 2, "Good"},
+    {1, 2, 4, "Fair"},
+    {1, 3, 5, "Followup"},
+    {1, 4, 9, "No SFRG Grade: MAC Grade Required"},
+    {2, 0, 1, "Followup"},
+    {2, 1, 2, "Good"},
+    {2, 2, 4, "Fair"},
+    {2, 3, 6, "Poor"},
+    {2, 4, 9, "No SFRG Grade: MAC Grade Required"},
+    {3, 0, 5, "Followup"},
+    {3, 1, 5, "Followup"},
+    {3, 2, 6, "Poor"},
+    {3, 3, 8, "Very Poor"},
+    {3, 4, 9, "No SFRG Grade: MAC Grade Required"},
+    {4, 0, 7, "Followup"},
+    {4, 1, 7, "Followup"},
+    {4, 2, 7, "Followup"},
+    {4, 3, 8, "Very Poor"},
+    {4, 4, 9, "No SFRG Grade: MAC Grade Required"},
     {5, 0, 10, "No SFRG Grade: SIC Grade Required"},
     {5, 1, 10, "No SFRG Grade: SIC Grade Required"},
     {5, 2, 10, "No SFRG Grade: SIC Grade Required"},
@@ -72,8 +87,7 @@ TEST_F(SfrgTest, EveryMatrixCellInBothEnvironments) {
 TEST_F(SfrgTest, NothingEnteredAsksForBothGrades) {
     EXPECT_FALSE(app.freshwaterAssessment.calculateSfrg());
     EXPECT_EQ(app.freshwaterAssessment.sfrgGradeIndex, 11);
-    EXPECT_EQ(app.freshwaterAssessment.sfrgGradeText,
-              "No SFRG Grade: SIC and MAC Grades Required");
+    EXPECT_EQ(app.freshwaterAssessment.sfrgGradeText, "No SFRG Grade: SIC and MAC Grades Required");
 }
 
 TEST_F(SfrgTest, IrreconcilableFollowupSettlesOnThePoorerGrade) {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "common/recording_messages.h"
+#include "example_records.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 #include "sic/report_fields.h"
-#include "example_records.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -146,25 +146,26 @@ TEST_F(SicReport, OneFactorPresentIsFollowedByOneEmptyLine) {
 
 // A SIC report around `body`, as far as the readers care.
 std::string reportWith(const std::string& body, const std::string& site = "Site") {
-    return site + "\n******** Sanitary Inspection Category ********\n"
-                  "Catchment Assessment Checklist Results\n" +
+    return site +
+           "\n******** Sanitary Inspection Category ********\n"
+           "Catchment Assessment Checklist Results\n" +
            body;
 }
 
 TEST_F(SicReport, ReadingRulesWithConditions) {
-    writeFile("f.fsf", crlf(reportWith(
-                           "NZMS Easting (metres),1999999,NZMS Northing (metres),7000000\n"
-                           "Type of Site: ,Estuarine\n"
-                           "Land Cover and Geography: ,Hillside,Pasture land,Flat,Wet,\n"
-                           "Part B: Rural Land Use: \nPigsty,Deer,Sheepish,\n"
-                           "Part C: Water Uses: \nFresh Area: ,Boat Rampart,Permanent Boat,\n"
-                           "Size of Bathing Area: ,Area:,500,Width:,40,Length:\n"
-                           "Direction of prevailing onshore winds: , North West \n"
-                           "Total annual rainfall ,lots\n"
-                           "There is additional information implying risk. Maybe.\n"
-                           "There is a stream (including a\n"
-                           "Name of Local Authority: ,Council, with a comma\n"
-                           "Industry: ,\n")));
+    writeFile("f.fsf",
+              crlf(reportWith("NZMS Easting (metres),1999999,NZMS Northing (metres),7000000\n"
+                              "Type of Site: ,Estuarine\n"
+                              "Land Cover and Geography: ,Hillside,Pasture land,Flat,Wet,\n"
+                              "Part B: Rural Land Use: \nPigsty,Deer,Sheepish,\n"
+                              "Part C: Water Uses: \nFresh Area: ,Boat Rampart,Permanent Boat,\n"
+                              "Size of Bathing Area: ,Area:,500,Width:,40,Length:\n"
+                              "Direction of prevailing onshore winds: , North West \n"
+                              "Total annual rainfall ,lots\n"
+                              "There is additional information implying risk. Maybe.\n"
+                              "There is a stream (including a\n"
+                              "Name of Local Authority: ,Council, with a comma\n"
+                              "Industry: ,\n")));
     FreshwaterChecklist c;
     ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
     EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
@@ -192,12 +193,13 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
 }
 
 TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
-    writeFile("m.sic", crlf(reportWith("Urban Land Uses: ,Harbour,\n"
-                                       "Part C: Water Uses: \nMarine Area: ,Harbour,Ferry Berths,\n"
-                                       "NZMS Easting (metres),3000000,NZMS Northing (metres),7000001\n"
-                                       "Direction of prevailing water currents: , West \n"
-                                       "Direction of prevailing onshore winds: , Nowhere\n"
-                                       "Size of Beach Area: \n")));
+    writeFile("m.sic",
+              crlf(reportWith("Urban Land Uses: ,Harbour,\n"
+                              "Part C: Water Uses: \nMarine Area: ,Harbour,Ferry Berths,\n"
+                              "NZMS Easting (metres),3000000,NZMS Northing (metres),7000001\n"
+                              "Direction of prevailing water currents: , West \n"
+                              "Direction of prevailing onshore winds: , Nowhere\n"
+                              "Size of Beach Area: \n")));
     MarineChecklist c;
     ASSERT_TRUE(readSicReport(c, "m.sic", false, messages));
     EXPECT_EQ(c.urbanHarbour, 1);
@@ -207,7 +209,7 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
     EXPECT_EQ(c.northing, 6000000);
     EXPECT_EQ(c.currentDirection, 7);
     EXPECT_EQ(c.windDirection, 0);
-    EXPECT_EQ(c.hasBeach, kYes);  // a beach line, even an empty one
+    EXPECT_EQ(c.hasBeach, kYes);                         // a beach line, even an empty one
     EXPECT_EQ(c.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
     EXPECT_EQ(c.riverDischarge, kYes);
 }
@@ -259,16 +261,15 @@ TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
 }
 
 TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
-    writeFile("all.all",
-              crlf("North Beach\n******** Suitability for Recreation Grade ********\n"
-                   "Suitability Assessment Results\nSFRG Assessment Grade  -  ,Good\n"
-                   "Primary Impact  -  ,9: Water craft mooring or use\n"
-                   "Interim Assessment?  -  ,N/A\n\n" +
-                   reportWith("Primary Impact:\n9: Water craft\nOther Impacts:\nnone\n"
-                              "Name of Person Completing Checklist: ,Officer\n",
-                              "SIC site") +
-                   "MAC site\n******** Microbiological Assessment Category ********\n"
-                   "Name of Local Authority: ,after the section\n"));
+    writeFile("all.all", crlf("North Beach\n******** Suitability for Recreation Grade ********\n"
+                              "Suitability Assessment Results\nSFRG Assessment Grade  -  ,Good\n"
+                              "Primary Impact  -  ,9: Water craft mooring or use\n"
+                              "Interim Assessment?  -  ,N/A\n\n" +
+                              reportWith("Primary Impact:\n9: Water craft\nOther Impacts:\nnone\n"
+                                         "Name of Person Completing Checklist: ,Officer\n",
+                                         "SIC site") +
+                              "MAC site\n******** Microbiological Assessment Category ********\n"
+                              "Name of Local Authority: ,after the section\n"));
     MarineChecklist c;
     ASSERT_TRUE(readSicReport(c, "all.all", true, messages));
     EXPECT_EQ(c.siteLocation, "No site location provided");
@@ -284,8 +285,9 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndLeavesTheRecordReset) {
     c.personName = "Someone";
     c.additionalRisk = kYes;
     EXPECT_FALSE(readSicReport(c, "mac.csv", false, messages));
-    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                    {"No SIC assessment data found in file", "End of File"}}));
+    EXPECT_EQ(
+        messages.entries,
+        (std::vector<RecordedMessage>{{"No SIC assessment data found in file", "End of File"}}));
     EXPECT_EQ(c.siteLocation, "Clear Lake");
     EXPECT_EQ(c.personName, "");
     EXPECT_EQ(c.siteType, kFreshwaterSiteLake);

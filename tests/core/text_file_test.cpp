@@ -48,9 +48,9 @@ TEST(LineReader, SaysWhenAReadRanIntoTheEnd) {
 
 TEST(FormatGeneral, SixSignificantDigitsWithoutTrailingZeros) {
     const std::pair<double, const char*> cases[] = {
-        {0.0, "0"},          {145.5, "145.5"},   {1150.25, "1150.25"}, {12345.67, "12345.7"},
-        {999999.0, "999999"}, {1e6, "1e+06"},    {0.0001, "0.0001"},   {0.00001, "1e-05"},
-        {-2.5, "-2.5"},      {8500.5, "8500.5"}, {130.0, "130"}};
+        {0.0, "0"},           {145.5, "145.5"},   {1150.25, "1150.25"}, {12345.67, "12345.7"},
+        {999999.0, "999999"}, {1e6, "1e+06"},     {0.0001, "0.0001"},   {0.00001, "1e-05"},
+        {-2.5, "-2.5"},       {8500.5, "8500.5"}, {130.0, "130"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(formatGeneral(value), text);
     }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "../core/temp_folder.h"
 #include "app/assessment_app.h"
 #include "common/recording_messages.h"
 #include "mac/hazen.h"
-#include "../core/temp_folder.h"
 
 namespace kelpwise {
 namespace {
@@ -53,30 +53,37 @@ TEST_F(GradeCli, ATableRowPerFileAndTheMessagesOfTheFailures) {
     const ProgramRun r = run("--freshwater sunnyside.csv bad.csv missing.csv marie.csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kBadLineMessage + kMissingMessage);
-    EXPECT_EQ(r.out,
-              "File           Site                              Latest season  Samples  Hazen 95th"
-              "  Grade       Data set\n"
-              "sunnyside.csv  Sunnyside Beach 18W                        2024      502      1000.0"
-              "  D           " + kComplete + "\n"
-              "bad.csv        -                                             -        -           -"
-              "  not graded  -\n"
-              "missing.csv    -                                             -        -           -"
-              "  not graded  -\n"
-              "marie.csv      Marie Curtis Park East Beach 31W           2024      483      1000.0"
-              "  D           " + kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "File           Site                              Latest season  Samples  Hazen 95th"
+        "  Grade       Data set\n"
+        "sunnyside.csv  Sunnyside Beach 18W                        2024      502      1000.0"
+        "  D           " +
+            kComplete +
+            "\n"
+            "bad.csv        -                                             -        -           -"
+            "  not graded  -\n"
+            "missing.csv    -                                             -        -           -"
+            "  not graded  -\n"
+            "marie.csv      Marie Curtis Park East Beach 31W           2024      483      1000.0"
+            "  D           " +
+            kComplete + "\n");
 }
 
 TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
-    const ProgramRun r = run("--freshwater --format csv sunnyside.csv bad.csv missing.csv marie.csv");
+    const ProgramRun r =
+        run("--freshwater --format csv sunnyside.csv bad.csv missing.csv marie.csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kBadLineMessage + kMissingMessage);
     EXPECT_EQ(r.out,
               "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," + kComplete + "\n"
-              "bad.csv,false,,,,,,\n"
-              "missing.csv,false,,,,,,\n"
-              "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," + kComplete +
-              "\n");
+              "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
+                  kComplete +
+                  "\n"
+                  "bad.csv,false,,,,,,\n"
+                  "missing.csv,false,,,,,,\n"
+                  "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+                  kComplete + "\n");
 }
 
 TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
@@ -156,8 +163,8 @@ TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
               "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," + kComplete +
-              "\n");
+              "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+                  kComplete + "\n");
     EXPECT_EQ(readFile("marie.all"), combined);
 }
 
@@ -165,15 +172,16 @@ TEST_F(GradeCli, TooFewSamplesAreNotGraded) {
     writeFile("few.csv", crlf("Few\n2003,1,1,5,A,S\n"));
     const ProgramRun r = run("--freshwater --format csv few.csv");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "few.csv: Insufficient Data: Unable to complete due to insufficient data\n"
-                     "(a minimum set of 20 data points is required) \n");
+    EXPECT_EQ(r.err,
+              "few.csv: Insufficient Data: Unable to complete due to insufficient data\n"
+              "(a minimum set of 20 data points is required) \n");
     EXPECT_NE(r.out.find("few.csv,false,,,,,,"), std::string::npos);
 }
 
 TEST_F(GradeCli, UsageErrorsExitTwoAndHelpExitsZero) {
-    for (const char* arguments : {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
-                                  "--freshwater --format xml x", "--freshwater --bogus x",
-                                  "--marine --report-dir"}) {
+    for (const char* arguments :
+         {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
+          "--freshwater --format xml x", "--freshwater --bogus x", "--marine --report-dir"}) {
         const ProgramRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("usage: kelpwise-grade --freshwater|--marine"), std::string::npos)

@@ -1,10 +1,10 @@
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +36,9 @@ void click(QWidget& dialog, int number) {
     button->click();
 }
 
-std::string fileText(const char* name) { return readWholeFile(name).value_or("<missing>"); }
+std::string fileText(const char* name) {
+    return readWholeFile(name).value_or("<missing>");
+}
 
 const char* const kComplete = "Complete Data Set (5 years with at least 100 samples)";
 
@@ -58,7 +60,8 @@ private:
     // The MAC dialog as the menu opens it, with `script` acting on it; OK ends it.
     void throughMacDialog(Environment environment, const std::function<void(MacDialog&)>& script) {
         bench_.throughMenu(
-            environment, 1077, [&script](QDialog& dialog) { script(static_cast<MacDialog&>(dialog)); },
+            environment, 1077,
+            [&script](QDialog& dialog) { script(static_cast<MacDialog&>(dialog)); },
             testing::UiTestBench::pressOk);
     }
 
@@ -145,9 +148,9 @@ private slots:
         click(welcome, welcomeButton);
 
         QCOMPARE(runner_.opened,
-                 (std::vector<QString>{env == Environment::Freshwater ? QStringLiteral("139")
-                                                                      : QStringLiteral("137"),
-                                       dialogNumber}));
+                 (std::vector<QString>{
+                     env == Environment::Freshwater ? QStringLiteral("139") : QStringLiteral("137"),
+                     dialogNumber}));
         QCOMPARE(files_.requests.size(), std::size_t{2});
         QCOMPARE(files_.requests[0], (FileDialogRequest{FileDialogRequest::Kind::Open,
                                                         importFilter.toStdString(), "*.csv", ""}));
@@ -366,8 +369,8 @@ private slots:
         AboutDialog about;
         save(about, QStringLiteral("about.png"));
         for (Environment env : {Environment::Freshwater, Environment::Marine}) {
-            const QString name =
-                env == Environment::Freshwater ? QStringLiteral("freshwater") : QStringLiteral("marine");
+            const QString name = env == Environment::Freshwater ? QStringLiteral("freshwater")
+                                                                : QStringLiteral("marine");
             EnvironmentMenuDialog menu(site(env), ports_);
             save(menu, QStringLiteral("menu-%1.png").arg(name));
             site(env).mac.dataFileName = "sunnyside.csv";

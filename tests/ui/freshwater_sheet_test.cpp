@@ -16,8 +16,8 @@
 #include "app/environment_menu_dialog.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
-#include "ui_test_bench.h"
 #include "sic/freshwater/freshwater_sic_report.h"
+#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -230,10 +230,9 @@ private slots:
             QCOMPARE(record().sicOutputFileName, std::string{"FreshWaterSIC.fsf"});
             click(on(sheet), 1111);
         });
-        QCOMPARE(files_.requests.back(),
-                 (FileDialogRequest{FileDialogRequest::Kind::Save,
-                                    "Freshwater SIC File (*.fsf)|*.fsf||", "FreshWaterSIC.fsf",
-                                    "fsf"}));
+        QCOMPARE(files_.requests.back(), (FileDialogRequest{FileDialogRequest::Kind::Save,
+                                                            "Freshwater SIC File (*.fsf)|*.fsf||",
+                                                            "FreshWaterSIC.fsf", "fsf"}));
         QCOMPARE(record().sicOutputFileName, std::string{"clear-lake.fsf"});
         QCOMPARE(readWholeFile("clear-lake.fsf").value_or(""), sicReportText(record()));
         QVERIFY(sicReportText(record()).rfind("Clear Lake\r\n", 0) == 0);

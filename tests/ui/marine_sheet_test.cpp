@@ -13,8 +13,8 @@
 #include "app/assessment_app.h"
 #include "app/environment_menu_dialog.h"
 #include "common/recording_messages.h"
-#include "ui_test_bench.h"
 #include "sic/marine/marine_sic_report.h"
+#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -187,8 +187,8 @@ private slots:
             click(sheet, 1);
         });
         QCOMPARE(files_.requests.back(),
-                 (FileDialogRequest{FileDialogRequest::Kind::Save, "Marine SIC file (*.sic)|*.sic||",
-                                    "MarineSIC.sic", "sic"}));
+                 (FileDialogRequest{FileDialogRequest::Kind::Save,
+                                    "Marine SIC file (*.sic)|*.sic||", "MarineSIC.sic", "sic"}));
 
         bench_.app = std::make_unique<AssessmentApp>(messages_);
         files_.answers = {std::string{"north-beach.sic"}};

@@ -108,8 +108,8 @@ private slots:
                                     "fws"}));
         const std::string saved = fileText("followup.fws");
         QVERIFY(saved.find("\r\nSFRC Assessment Grade  -  ,Followup\r\n") != std::string::npos);
-        QCOMPARE(saved, fresh.sfrgSectionText() +
-                            sicReportText(fresh.freshwaterChecklist()) + fresh.mac.macReportText());
+        QCOMPARE(saved, fresh.sfrgSectionText() + sicReportText(fresh.freshwaterChecklist()) +
+                            fresh.mac.macReportText());
         QCOMPARE(fresh.saveFileName, std::string{"followup.fws"});
     }
 
@@ -121,8 +121,7 @@ private slots:
         QTest::addColumn<QString>("lowImpact");
         QTest::addColumn<QString>("fileName");
         QTest::newRow("freshwater")
-            << static_cast<int>(Environment::Freshwater) << 1074 << 4
-            << QList<int>{1217, 1218}
+            << static_cast<int>(Environment::Freshwater) << 1074 << 4 << QList<int>{1217, 1218}
             << QStringLiteral("12: Runoff from feral animals (e.g., forest/bush)")
             << QStringLiteral("road.fws");
         QTest::newRow("marine") << static_cast<int>(Environment::Marine) << 1075 << 4

@@ -27,13 +27,19 @@ inline bool enabled(QWidget& widget, int number) {
 inline bool checked(QWidget& widget, int number) {
     return control<QAbstractButton>(widget, number)->isChecked();
 }
-inline QString text(QWidget& widget, int number) { return control<QLabel>(widget, number)->text(); }
+inline QString text(QWidget& widget, int number) {
+    return control<QLabel>(widget, number)->text();
+}
 
 // Numbers repeat between the pages of a sheet: controls are looked for on the page that shows.
-inline QWidget& on(QDialog& sheet) { return *sheet.findChild<QTabWidget*>()->currentWidget(); }
+inline QWidget& on(QDialog& sheet) {
+    return *sheet.findChild<QTabWidget*>()->currentWidget();
+}
 inline void goToPage(QDialog& sheet, int index) {
     sheet.findChild<QTabWidget*>()->setCurrentIndex(index);
 }
-inline int currentPage(QDialog& sheet) { return sheet.findChild<QTabWidget*>()->currentIndex(); }
+inline int currentPage(QDialog& sheet) {
+    return sheet.findChild<QTabWidget*>()->currentIndex();
+}
 
 }  // namespace kelpwise::testing
