@@ -254,14 +254,7 @@ DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
 
 bool beginsWithValidDate(std::string_view line) {
     const DataLineFields fields = scanDataLine(line);
-    if (fields.fieldsRead < 3) {
-        return false;
-    }
-    MacSample date;
-    date.year = fields.year;
-    date.month = fields.month;
-    date.day = fields.day;
-    return date.isValidDate();
+    return fields.fieldsRead >= 3 && isCalendarDate(fields.year, fields.month, fields.day);
 }
 
 }  // namespace kelpwise

@@ -4,7 +4,7 @@
 
 namespace kelpwise {
 
-bool MacSample::isValidLateDate() const {
+bool isCalendarDate(int year, int month, int day) {
     if (month < 1 || month > 12 || day < 1 || day > 31) {
         return false;  // std::chrono::day and month only hold small unsigned values
     }

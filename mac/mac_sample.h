@@ -22,18 +22,18 @@ struct MacSample {
     char method = 'A';
     char depth = 'S';
 
-    [[nodiscard]] bool isValidDate() const {
-        // Every month of every year has days 1 to 28: the usual case needs no calendar.
-        return month >= 1 && month <= 12 && day >= 1 && day <= 28 ? true : isValidLateDate();
-    }
-
-private:
-    [[nodiscard]] bool isValidLateDate() const;
-
-public:
+    [[nodiscard]] bool isValidDate() const;
 };
 
 static_assert(std::is_trivially_copyable_v<MacSample>, "data sets are copied and cleared in bulk");
+
+// Whether year-month-day exists in the Gregorian calendar.
+[[nodiscard]] bool isCalendarDate(int year, int month, int day);
+
+inline bool MacSample::isValidDate() const {
+    // Every month of every year has days 1 to 28: the usual case needs no calendar.
+    return (month >= 1 && month <= 12 && day >= 1 && day <= 28) || isCalendarDate(year, month, day);
+}
 
 // A sampling season runs from 1 November to 31 October and is named by the year it ends in.
 [[nodiscard]] constexpr int seasonOf(int year, int month) {
