@@ -107,6 +107,30 @@ bool LineReader::readLine(std::string_view& line) {
     }
 }
 
+bool LineReader::readWholeLines(std::string_view& text, std::size_t atMost) {
+    for (;;) {
+        std::size_t end = rest_.substr(0, atMost).rfind('\n');
+        if (end == std::string_view::npos) {
+            end = rest_.find('\n');  // one line longer than atMost, or none complete yet
+        }
+        if (end != std::string_view::npos) {
+            text = rest_.substr(0, end + 1);
+            rest_.remove_prefix(end + 1);
+            return true;
+        }
+        if (fileEnded_) {
+            endReached_ = true;
+            if (rest_.empty()) {
+                return false;
+            }
+            text = rest_;
+            rest_ = rest_.substr(rest_.size());
+            return true;
+        }
+        refill();
+    }
+}
+
 namespace {
 
 bool writeStream(const std::filesystem::path& path, std::string_view content,

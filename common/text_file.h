@@ -22,15 +22,22 @@ class LineReader {
 public:
     // Bytes that stay readable after the data of a file being read, for scans that read
     // whole machine words past a line's end.
-    static constexpr std::size_t kPadding = 32;
+    static constexpr std::size_t kPadding = 64;
 
-    explicit LineReader(std::string_view text) : rest_(text), textEnd_(text.data() + text.size()) {}
+    // A reader of text held in memory; `readableAfter` bytes after its end may be read too.
+    explicit LineReader(std::string_view text, std::size_t readableAfter = 0)
+        : rest_(text), textEnd_(text.data() + text.size() + readableAfter) {}
     // A reader of the file at `path`, or nothing when it cannot be opened. Never creates or
     // changes the file.
     [[nodiscard]] static std::optional<LineReader> open(const std::string& path);
 
     // The next line, or false when there is none. The line stays valid until the next call.
     bool readLine(std::string_view& line);
+    // The unsplit text up to and including its last line end, at most `atMost` bytes unless a
+    // single line is longer (it then comes whole), or at the end all that is left; false when
+    // nothing is. A LineReader over that text gives the lines readLine would have given, so
+    // a caller can hand runs of lines to other threads. Valid until the next call.
+    bool readWholeLines(std::string_view& text, std::size_t atMost);
     // Whether a read has run into the end of the text (an unterminated last line, or no line
     // left), as a stream's end-of-file flag would say.
     [[nodiscard]] bool endReached() const { return endReached_; }

@@ -13,6 +13,7 @@
 namespace kelpwise {
 
 class Messages;
+struct SeasonWindow;
 
 struct AnnualExceedanceRow {
     int season = 0;  // 0 on the Total row
@@ -22,6 +23,17 @@ struct AnnualExceedanceRow {
     int percentCompliant = 0;
     bool operator==(const AnnualExceedanceRow&) const = default;
 };
+
+// Counts one sample's count into a row of the exceedance table.
+inline void countExceedance(AnnualExceedanceRow& row, double count,
+                            const MacEnvironment& constants) {
+    ++row.sampleSize;
+    if (count > constants.upperThreshold) {
+        ++row.exceedAbove;
+    } else if (count > constants.lowerThreshold) {
+        ++row.exceedBetween;
+    }
+}
 
 struct MacImportResult {
     int result = 0;                // 1: the whole file was read; 0: the import was abandoned
@@ -75,11 +87,9 @@ public:
     [[nodiscard]] Environment environment() const { return environment_; }
 
 private:
-    void countIntoTable(const MacSample& sample, std::size_t row);
     void finishTable();
-    // buildAnnualTable and calculateMac in one pass, for the import (latestSeason is then
-    // the latest sample's season).
-    bool buildTableAndGrade();
+    // buildAnnualTable and calculateMac from the seasons tallied while the file was read.
+    bool gradeImported(SeasonWindow& window);
     bool gradeWindow(std::vector<double>& window,
                      const std::array<bool, kMacSeasons>& seasonHasSamples);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "mac/data_lines.h"
 #include "mac/hazen.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
@@ -21,21 +22,6 @@ int percentNotAbove(const AnnualExceedanceRow& row) {
 
 }  // namespace
 
-void MacAssessment::countIntoTable(const MacSample& sample, std::size_t row) {
-    const MacEnvironment& constants = macEnvironment(environment_);
-    AnnualExceedanceRow& seasonRow = annualRows[row];
-    AnnualExceedanceRow& total = annualRows[kTotalRowIndex];
-    ++seasonRow.sampleSize;
-    ++total.sampleSize;
-    if (sample.count > constants.upperThreshold) {
-        ++seasonRow.exceedAbove;
-        ++total.exceedAbove;
-    } else if (sample.count > constants.lowerThreshold) {
-        ++seasonRow.exceedBetween;
-        ++total.exceedBetween;
-    }
-}
-
 void MacAssessment::finishTable() {
     for (AnnualExceedanceRow& row : annualRows) {
         if (row.sampleSize > 0) {
@@ -47,6 +33,7 @@ void MacAssessment::finishTable() {
 }
 
 void MacAssessment::buildAnnualTable() {
+    const MacEnvironment& constants = macEnvironment(environment_);
     for (int i = 0; i < kMacSeasons; ++i) {
         annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
     }
@@ -54,7 +41,8 @@ void MacAssessment::buildAnnualTable() {
         const std::int64_t distance =
             std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
         if (distance >= 0 && distance < kMacSeasons) {  // older samples are counted nowhere
-            countIntoTable(sample, static_cast<std::size_t>(distance));
+            countExceedance(annualRows[static_cast<std::size_t>(distance)], sample.count, constants);
+            countExceedance(annualRows[kTotalRowIndex], sample.count, constants);
         }
     }
     finishTable();
@@ -80,27 +68,23 @@ bool MacAssessment::calculateMac() {
     return gradeWindow(window, seasonHasSamples);
 }
 
-bool MacAssessment::buildTableAndGrade() {
-    // What buildAnnualTable and calculateMac give, in one pass over the samples: after an
-    // import latestSeason is the latest sample's season, so the table's five seasons are
-    // the calculation's window.
-    for (int i = 0; i < kMacSeasons; ++i) {
-        annualRows[static_cast<std::size_t>(i)].season = latestSeason - i;
-    }
-    std::vector<double> window;
-    window.reserve(samples.size());
+bool MacAssessment::gradeImported(SeasonWindow& window) {
+    // The tallies give what buildAnnualTable and calculateMac would: after an import
+    // latestSeason is the latest sample's season, so the table's five seasons are the
+    // calculation's window.
     std::array<bool, kMacSeasons> seasonHasSamples{};
-    for (const MacSample& sample : samples) {
-        const std::int64_t distance =
-            std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
-        if (distance >= 0 && distance < kMacSeasons) {
-            countIntoTable(sample, static_cast<std::size_t>(distance));
-            window.push_back(sample.count);
-            seasonHasSamples[static_cast<std::size_t>(distance)] = true;
-        }
+    AnnualExceedanceRow& total = annualRows[kTotalRowIndex];
+    for (std::size_t i = 0; i < window.rows.size(); ++i) {
+        const AnnualExceedanceRow& tallied = window.rows[i];
+        annualRows[i] = tallied;
+        annualRows[i].season = latestSeason - static_cast<int>(i);
+        total.sampleSize += tallied.sampleSize;
+        total.exceedBetween += tallied.exceedBetween;
+        total.exceedAbove += tallied.exceedAbove;
+        seasonHasSamples[i] = tallied.sampleSize > 0;
     }
     finishTable();
-    return gradeWindow(window, seasonHasSamples);
+    return gradeWindow(window.counts, seasonHasSamples);
 }
 
 bool MacAssessment::gradeWindow(std::vector<double>& window,

@@ -1,0 +1,120 @@
+#include "mac/data_line_check.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace kelpwise {
+
+namespace {
+
+bool isMethod(char c) {
+    return c == 'A' || c == 'a' || c == 'B' || c == 'b';
+}
+
+// The count is the leading digits of the field, a leading '<' or '>' read as the digit 0; it
+// must fit an int.
+std::optional<double> countValue(std::string_view field) {
+    if (field.size() > kMaxCountFieldLength) {
+        return std::nullopt;
+    }
+    std::size_t i = 0;
+    if (field.front() == '<' || field.front() == '>') {
+        i = 1;
+    } else if (field.front() < '0' || field.front() > '9') {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + (field[i] - '0');
+    }
+    if (value > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<double>(value);
+}
+
+}  // namespace
+
+std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& sample, int& latestSeason) {
+    if (f.fieldsRead < 6) {
+        return DataLineFault::FieldCount;
+    }
+    sample.year = f.year;
+    sample.month = f.month;
+    sample.day = f.day;
+    sample.method = f.method;
+    sample.depth = f.depth;
+    if (!sample.isValidDate()) {
+        return DataLineFault::Date;
+    }
+    if (f.year < kEarliestYear || f.year > kLatestYear) {
+        return DataLineFault::Year;
+    }
+    latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
+
+    const std::optional<double> count =
+        f.countNumber >= 0 ? std::optional<double>{f.countNumber} : countValue(f.count);
+    if (!count) {
+        return DataLineFault::Count;
+    }
+    sample.countText = f.count;
+    sample.greaterThan = f.count.front() == '>';
+    sample.lessThan = f.count.front() == '<';
+    sample.count = *count;
+    if (!isMethod(f.method)) {
+        return DataLineFault::Method;
+    }
+    if (f.depth == 'D' || f.depth == 'd') {
+        sample.count *= 2.0;  // a depth sample stands for twice its count
+    } else if (f.depth != 'S' && f.depth != 's') {
+        return DataLineFault::Depth;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kAborted = "\nImporting of datafile aborted.";
+constexpr const char* kInvalidEntry = "Import Failed - Invalid Entry";
+constexpr const char* kInvalidDate = "Import Failed - Invalid Date Entry";
+
+std::string dateOf(const DataLineFields& f) {
+    return "Year: " + std::to_string(f.year) + "  Month: " + std::to_string(f.month) +
+           "  Day: " + std::to_string(f.day);
+}
+
+}  // namespace
+
+DataLineError describeFault(DataLineFault fault, const std::string& line, int n,
+                       const MacEnvironment& constants) {
+    const DataLineFields f = scanDataLine(line);
+    const std::string dataline = std::to_string(n);
+    switch (fault) {
+    case DataLineFault::FieldCount:
+        return {"Invalid entry on dataline " + dataline + "\nDataline: " + line + kAborted,
+                kInvalidEntry};
+    case DataLineFault::Date:
+        return {"Invalid Date Entered on dataline " + dataline + "\n" + dateOf(f) + kAborted,
+                kInvalidDate};
+    case DataLineFault::Year:
+        return {"Invalid Year Entered on dataline " + dataline + "\n" + dateOf(f) +
+                    "\nYear entries must be between 1900 and 2100" + kAborted,
+                kInvalidDate};
+    case DataLineFault::Count:
+        return {std::string{constants.countErrorText} + dataline + "\n'" + std::string{f.count} +
+                    "' - Entry Invalid! Importing of datafile aborted.",
+                kInvalidEntry};
+    case DataLineFault::Method:
+        return {"Invalid Method entry on dataline " + dataline +
+                    "\n(Valid entries: A,B)\nDataline: " + line + kAborted,
+                kInvalidEntry};
+    case DataLineFault::Depth:
+        return {"Invalid Depth entry on dataline " + dataline +
+                    "\n(Valid entries: S,D)\nDataline: " + line + kAborted,
+                kInvalidEntry};
+    }
+    return {};
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,295 @@
+#include "mac/data_lines.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "common/text_file.h"
+#include "mac/data_line_check.h"
+#include "mac/mac_data_line.h"
+
+namespace kelpwise {
+
+namespace {
+
+// A run of whole lines checked on its own: its samples and tallies and, if it has one, its
+// first bad line, which ends it. Runs are used again and again, so that their storage is not
+// allocated and faulted in anew for every few thousand lines.
+struct Run {
+    std::string text;  // a copy of the lines for another thread, then kPadding bytes
+    std::vector<MacSample> samples;
+    SeasonTallies seasons;
+    int lines = 0;  // every line read, skipped ones too: they have dataline numbers
+    int latestSeason = 0;
+    std::optional<DataLineFault> fault;
+    std::string badLine;
+    std::exception_ptr failure;  // checking it threw
+
+    void clear() {
+        samples.clear();
+        for (SeasonTally& season : seasons) {
+            season.row = {};
+            season.counts.clear();
+        }
+        lines = 0;
+        latestSeason = 0;
+        fault.reset();
+        failure = nullptr;
+    }
+
+    void copyText(std::string_view whole) {
+        text.assign(whole);
+        text.append(LineReader::kPadding, '\0');
+    }
+
+    // Takes one line; false when it is bad.
+    bool take(std::string_view line, std::size_t readable, const MacEnvironment& constants) {
+        ++lines;
+        const DataLineFields fields = scanDataLine(line, readable);
+        if (fields.fieldsRead == 0) {
+            return true;  // a line without a single field is skipped
+        }
+        MacSample& sample = samples.emplace_back();
+        fault = checkDataLine(fields, sample, latestSeason);
+        if (fault) {
+            samples.pop_back();
+            badLine = line;
+            return false;
+        }
+        const auto slot =
+            static_cast<std::size_t>(seasonOf(sample.year, sample.month) - kFirstSeason);
+        SeasonTally& season = seasons[slot];
+        countExceedance(season.row, sample.count, constants);
+        season.counts.push_back(sample.count);
+        return true;
+    }
+
+    void check(std::string_view whole, std::size_t readableAfter,
+               const MacEnvironment& constants) {
+        try {
+            LineReader reader{whole, readableAfter};
+            std::string_view line;
+            while (reader.readLine(line) && take(line, reader.readableFrom(line), constants)) {
+            }
+        } catch (...) {
+            failure = std::current_exception();  // the merge reports it, in order
+        }
+    }
+
+    void checkCopiedText(const MacEnvironment& constants) {
+        check(std::string_view{text}.substr(0, text.size() - LineReader::kPadding),
+              LineReader::kPadding, constants);
+    }
+};
+
+using RunPointer = std::unique_ptr<Run>;
+
+// Takes checked runs in any order from any thread and merges them in file order, each by
+// the thread that hands in the run that is next, so that the copying is shared out as well.
+// Everything after the first bad line (or failure) is dropped.
+class OrderedMerge {
+public:
+    OrderedMerge(DataLinesRead& read, std::vector<MacSample>& samples,
+                 const MacEnvironment& constants)
+        : read_(read), samples_(samples), constants_(constants) {}
+
+    // A cleared run to fill, once fewer than `limit` are out: they are handed out numbered
+    // 0, 1, 2, ... in file order, and every one must be handed in.
+    RunPointer takeRun(std::size_t limit) {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ < limit; });
+        ++out_;
+        if (spare_.empty()) {
+            return std::make_unique<Run>();
+        }
+        RunPointer run = std::move(spare_.back());
+        spare_.pop_back();
+        return run;
+    }
+
+    // Run `index`, checked. Merges it, and every run after it that is waiting, when it is the
+    // next in file order and no other thread is merging.
+    void handIn(std::size_t index, RunPointer run) noexcept {
+        std::unique_lock lock{mutex_};
+        waiting_.emplace(index, std::move(run));
+        if (merging_) {
+            return;  // the thread that is merging takes it
+        }
+        merging_ = true;
+        for (auto next = waiting_.find(next_); next != waiting_.end();
+             next = waiting_.find(next_)) {
+            RunPointer merged = std::move(next->second);
+            waiting_.erase(next);
+            ++next_;
+            lock.unlock();
+            if (!stopped_) {
+                merge(*merged);
+            }
+            merged->clear();
+            lock.lock();
+            spare_.push_back(std::move(merged));
+            --out_;
+            changed_.notify_all();
+        }
+        merging_ = false;
+    }
+
+    // Whether a bad line or a failure has ended the reading: later runs are not needed.
+    [[nodiscard]] bool stopped() const { return stopped_; }
+
+    // Waits until every run is merged; then throws what a check or a merge threw.
+    void finish() {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ == 0; });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    void merge(Run& run) noexcept {
+        try {
+            if (run.failure) {
+                std::rethrow_exception(run.failure);
+            }
+            samples_.insert(samples_.end(), run.samples.begin(), run.samples.end());
+            read_.latestSeason = std::max(read_.latestSeason, run.latestSeason);
+            if (run.fault) {
+                read_.error =
+                    describeFault(*run.fault, run.badLine, linesBefore_ + run.lines, constants_);
+                stopped_ = true;
+                return;
+            }
+            linesBefore_ += run.lines;
+            // Seasons more than four before the latest so far can never be graded: their
+            // counts are not kept.
+            const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
+            for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
+                const SeasonTally& from = run.seasons[slot];
+                SeasonTally& into = read_.seasons[slot];
+                into.row.sampleSize += from.row.sampleSize;
+                into.row.exceedBetween += from.row.exceedBetween;
+                into.row.exceedAbove += from.row.exceedAbove;
+                if (static_cast<int>(slot) >= oldestKept) {
+                    into.counts.insert(into.counts.end(), from.counts.begin(), from.counts.end());
+                } else if (!into.counts.empty()) {
+                    into.counts = {};  // overtaken by a later season
+                }
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            stopped_ = true;
+        }
+    }
+
+    // Touched only by the thread merging.
+    DataLinesRead& read_;
+    std::vector<MacSample>& samples_;
+    const MacEnvironment& constants_;
+    int linesBefore_ = 0;
+    std::exception_ptr failure_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::size_t, RunPointer> waiting_;  // handed in out of order
+    std::vector<RunPointer> spare_;
+    std::size_t next_ = 0;  // the run to merge next
+    std::size_t out_ = 0;   // runs taken and not yet merged
+    bool merging_ = false;
+    std::atomic<bool> stopped_ = false;
+};
+
+unsigned defaultThreads() {
+    constexpr unsigned kMostThreads = 8;  // beyond that the reading thread cannot keep up
+    return std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+}
+
+}  // namespace
+
+DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
+                            const MacEnvironment& constants, std::vector<MacSample>& samples,
+                            const DataLinePlan& plan) {
+    DataLinesRead read;
+    OrderedMerge merge{read, samples, constants};
+    const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
+    // The runs being filled, checked or waiting to be merged; more would only take memory.
+    const std::size_t limit = std::size_t{threads} + 2;
+    std::size_t index = 0;
+
+    RunPointer first = merge.takeRun(limit);
+    first->take(firstLine, reader.readableFrom(firstLine), constants);
+    merge.handIn(index++, std::move(first));
+
+    std::string_view text;
+    if (threads == 1) {
+        // Everything on this thread, each run checked where the reader holds it.
+        while (!merge.stopped() && reader.readWholeLines(text, plan.runBytes)) {
+            RunPointer run = merge.takeRun(limit);
+            run->check(text, reader.readableFrom(text) - text.size(), constants);
+            merge.handIn(index++, std::move(run));
+        }
+        merge.finish();
+        return read;
+    }
+
+    // Every run but the last goes to a thread of its own; the last is checked here, so a
+    // small file starts no thread at all.
+    std::vector<std::future<void>> checking;
+    const auto start = [&](RunPointer run) {
+        checking.emplace_back();  // room first: once the thread runs, nothing here may throw
+        const std::size_t at = index++;
+        Run* const checked = run.release();
+        const auto check = [&merge, &constants, checked, at] {
+            checked->checkCopiedText(constants);
+            merge.handIn(at, RunPointer{checked});
+        };
+        try {
+            checking.back() = std::async(std::launch::async, check);
+        } catch (...) {
+            check();  // no thread to be had: check it here
+        }
+    };
+    RunPointer pending;
+    while (!merge.stopped() && reader.readWholeLines(text, plan.runBytes)) {
+        if (pending) {
+            start(std::move(pending));
+        }
+        pending = merge.takeRun(limit);
+        pending->copyText(text);
+    }
+    if (pending) {
+        if (!merge.stopped()) {
+            pending->checkCopiedText(constants);
+        }
+        merge.handIn(index++, std::move(pending));
+    }
+    merge.finish();
+    return read;  // the threads have handed in their runs; their futures wait for their ends
+}
+
+SeasonWindow DataLinesRead::windowDownFrom(int latest) const {
+    SeasonWindow window;
+    for (std::size_t i = 0; i < window.rows.size(); ++i) {
+        // Row i is season latest - i; a season beyond the tallies has no samples.
+        const std::int64_t slot =
+            std::int64_t{latest} - static_cast<std::int64_t>(i) - kFirstSeason;
+        if (slot < 0 || slot >= static_cast<std::int64_t>(kSeasonSlots)) {
+            continue;
+        }
+        const SeasonTally& season = seasons[static_cast<std::size_t>(slot)];
+        window.rows[i] = season.row;
+        window.counts.insert(window.counts.end(), season.counts.begin(), season.counts.end());
+    }
+    return window;
+}
+
+}  // namespace kelpwise

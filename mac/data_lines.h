@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mac/data_line_check.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_environment.h"
+#include "mac/mac_sample.h"
+
+namespace kelpwise {
+
+class LineReader;
+
+// Every sample line holds at least "1900,1,1,1,A,S" and a line end.
+inline constexpr std::size_t kShortestDataLine = 15;
+
+// What the exceedance table and the grade need of one season's samples.
+struct SeasonTally {
+    AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
+    std::vector<double> counts;  // for the percentile
+};
+
+// One tally for every season an accepted year can fall in (1900 to 2101).
+inline constexpr int kFirstSeason = kEarliestYear;
+inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
+using SeasonTallies = std::array<SeasonTally, kSeasonSlots>;
+
+// The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
+struct SeasonWindow {
+    std::array<AnnualExceedanceRow, kMacSeasons> rows{};
+    std::vector<double> counts;
+};
+
+struct DataLinesRead {
+    std::optional<DataLineError> error;  // the first bad line; the samples are then partial
+    int latestSeason = 0;                // the latest season read, up to the bad line
+    SeasonTallies seasons;               // every sample read, by season
+
+    [[nodiscard]] SeasonWindow windowDownFrom(int latest) const;
+};
+
+// How a file is cut up: runs of whole lines of about runBytes, checked by up to `threads`
+// threads at once (0: as many as the machine runs, up to 8; 1: all on the calling thread).
+struct DataLinePlan {
+    std::size_t runBytes = std::size_t{1} << 20;
+    unsigned threads = 0;
+};
+
+// Checks and appends to `samples` the data lines from `firstLine` (dataline 1, already read
+// from `reader`) to the end of the reader's text, stopping at the first bad line, and tallies
+// the seasons on the way, so that grading needs no second pass over the samples. However
+// the lines are shared out, the outcome is that of reading them one after the other.
+[[nodiscard]] DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
+                                          const MacEnvironment& constants,
+                                          std::vector<MacSample>& samples,
+                                          const DataLinePlan& plan = {});
+
+}  // namespace kelpwise
