@@ -68,8 +68,9 @@ void BM_LineReaderAlone(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ImportMacData)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the import checks large files on several threads.
+BENCHMARK(BM_ImportMacData)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The memory one import needs: the peak of a first import into a new record, before any
 // benchmark has run, against the size of the file.

@@ -22,7 +22,7 @@ class LineReader {
 public:
     // Bytes that stay readable after the data of a file being read, for scans that read
     // whole machine words past a line's end.
-    static constexpr std::size_t kPadding = 64;
+    static constexpr std::size_t kPadding = 32;
 
     // A reader of text held in memory; `readableAfter` bytes after its end may be read too.
     explicit LineReader(std::string_view text, std::size_t readableAfter = 0)

@@ -208,9 +208,12 @@ private:
     std::atomic<bool> stopped_ = false;
 };
 
+// One thread reads; the others check, up to a number that keeps the runs out (and so the
+// memory they take) small.
 unsigned defaultThreads() {
-    constexpr unsigned kMostThreads = 8;  // beyond that the reading thread cannot keep up
-    return std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+    constexpr unsigned kMostThreads = 16;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(processors > 1 ? processors - 1 : 1U, 1U, kMostThreads);
 }
 
 }  // namespace
@@ -276,20 +279,28 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
     return read;  // the threads have handed in their runs; their futures wait for their ends
 }
 
-SeasonWindow DataLinesRead::windowDownFrom(int latest) const {
-    SeasonWindow window;
-    for (std::size_t i = 0; i < window.rows.size(); ++i) {
-        // Row i is season latest - i; a season beyond the tallies has no samples.
+SeasonWindow DataLinesRead::window() const {
+    // Row i is season latestSeason - i; a season beyond the tallies has no samples.
+    std::array<const SeasonTally*, kMacSeasons> down{};
+    std::size_t counts = 0;
+    for (std::size_t i = 0; i < down.size(); ++i) {
         const std::int64_t slot =
-            std::int64_t{latest} - static_cast<std::int64_t>(i) - kFirstSeason;
-        if (slot < 0 || slot >= static_cast<std::int64_t>(kSeasonSlots)) {
-            continue;
+            std::int64_t{latestSeason} - static_cast<std::int64_t>(i) - kFirstSeason;
+        if (slot >= 0 && slot < static_cast<std::int64_t>(kSeasonSlots)) {
+            down[i] = &seasons[static_cast<std::size_t>(slot)];
+            counts += down[i]->counts.size();
         }
-        const SeasonTally& season = seasons[static_cast<std::size_t>(slot)];
-        window.rows[i] = season.row;
-        window.counts.insert(window.counts.end(), season.counts.begin(), season.counts.end());
     }
-    return window;
+    SeasonWindow result;
+    result.counts.reserve(counts);
+    for (std::size_t i = 0; i < down.size(); ++i) {
+        if (down[i] != nullptr) {
+            result.rows[i] = down[i]->row;
+            result.counts.insert(result.counts.end(), down[i]->counts.begin(),
+                                 down[i]->counts.end());
+        }
+    }
+    return result;
 }
 
 }  // namespace kelpwise

@@ -37,15 +37,17 @@ struct SeasonWindow {
 };
 
 struct DataLinesRead {
-    std::optional<DataLineError> error;  // the first bad line; the samples are then partial
+    std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
     int latestSeason = 0;                // the latest season read, up to the bad line
-    SeasonTallies seasons;               // every sample read, by season
+    SeasonTallies seasons;  // by season; counts only where they can still be graded
 
-    [[nodiscard]] SeasonWindow windowDownFrom(int latest) const;
+    // The five seasons counted down from latestSeason.
+    [[nodiscard]] SeasonWindow window() const;
 };
 
-// How a file is cut up: runs of whole lines of about runBytes, checked by up to `threads`
-// threads at once (0: as many as the machine runs, up to 8; 1: all on the calling thread).
+// How a file is cut up: runs of whole lines of at most runBytes (or one longer line), checked
+// on up to `threads` threads at once besides the reading one (0: one fewer than the machine
+// runs at once, up to 16; 1: everything on the calling thread).
 struct DataLinePlan {
     std::size_t runBytes = std::size_t{1} << 20;
     unsigned threads = 0;

@@ -104,70 +104,66 @@ detail::ByteClasses classify16(const char* p) {
 #endif
 }
 
-// The classes of the 32 bytes at p, one bit per byte.
-detail::ByteClasses classify32(const char* p) {
-    const detail::ByteClasses low = classify16(p);
-    const detail::ByteClasses high = classify16(p + 16);
-    return {low.commas | high.commas << 16, low.blanks | high.blanks << 16,
-            low.digits | high.digits << 16};
-}
-
-// The bits from..to-1 (to at most 31).
-unsigned bitsBetween(unsigned from, unsigned to) {
-    return ((1U << to) - 1) & ~((1U << from) - 1);
-}
-
 // Fills `f` from a line of the usual shape and returns true; false leaves the line to the
-// character-by-character scan. All six fields must lie in the line's first 32 bytes, which
-// are classified at once: the five commas are then known together, and every number
-// converts independently of the others. One branch decides, so that lines of varying
-// lengths cost no mispredictions.
+// character-by-character scan. Reads 16 bytes from the line's start and 16 from the count's.
 bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const char* p = line.data();
-    const std::size_t size = line.size();
-    const unsigned inLine = size >= 32 ? ~0U : (1U << size) - 1;
-    const detail::ByteClasses bytes = classify32(p);
-    // Where the first five commas stand; lines with fewer are not usual.
-    unsigned rest = bytes.commas & inLine;
-    const auto nextComma = [&rest] {
-        const auto at = static_cast<unsigned>(std::countr_zero(rest));
-        rest &= rest - 1;
-        return at;
-    };
-    const unsigned c1 = nextComma();
-    const unsigned c2 = nextComma();
-    const unsigned c3 = nextComma();
-    const unsigned c4 = nextComma();
-    if (rest == 0) {
+    const unsigned inLine = line.size() >= 16 ? 0xFFFFU : (1U << line.size()) - 1;
+    const detail::ByteClasses head = classify16(p);
+    const unsigned commas = head.commas & inLine;
+    const unsigned digits = head.digits & inLine;
+
+    // The first three commas, and nothing but one to eight digits before and between them.
+    const auto c1 = static_cast<unsigned>(std::countr_zero(commas));
+    const unsigned rest = commas & (commas - 1);
+    const auto c2 = static_cast<unsigned>(std::countr_zero(rest));
+    const unsigned restAfter = rest & (rest - 1);
+    const auto c3 = static_cast<unsigned>(std::countr_zero(restAfter));
+    if (restAfter == 0) {
         return false;
     }
-    const unsigned c5 = nextComma();
-    const auto within = [](unsigned length) { return length >= 1 && length <= 8; };
-    const unsigned yearLength = c1;
-    const unsigned monthLength = c2 - c1 - 1;
-    const unsigned dayLength = c3 - c2 - 1;
-    const unsigned countLength = c4 - c3 - 1;
-    const unsigned dateBytes = bitsBetween(0, c3) & ~(1U << c1) & ~(1U << c2);
-    const unsigned countBytes = bitsBetween(c3 + 1, c4);
-    // Digits only in the date, no blank in the count, a single method character, and the
-    // depth character inside the line.
-    const bool usual = within(yearLength) & within(monthLength) & within(dayLength) &
-                       within(countLength) & ((bytes.digits & dateBytes) == dateBytes) &
-                       ((bytes.blanks & countBytes) == 0) & (c5 == c4 + 2) &
-                       (c5 + 1 < size);
+    const unsigned numberBytes = ((1U << c3) - 1) & ~(1U << c1) & ~(1U << c2);
+    const bool usual = (digits & numberBytes) == numberBytes && c1 >= 1 && c1 <= 8 &&
+                       c2 - c1 >= 2 && c2 - c1 <= 9 && c3 - c2 >= 2 && c3 - c2 <= 9;
     if (!usual) {
         return false;
     }
+    f.year = static_cast<int>(digitsValue(p, c1));
+    f.month = static_cast<int>(digitsValue(p + c1 + 1, c2 - c1 - 1));
+    f.day = static_cast<int>(digitsValue(p + c2 + 1, c3 - c2 - 1));
+    f.fieldsRead = 3;
+
+    // The count: up to the next blank or comma, within the line.
+    const std::size_t countStart = c3 + 1;
+    const detail::ByteClasses tail = classify16(p + countStart);
+    unsigned ends = tail.commas | tail.blanks | 0x100U;
+    if (countStart + 8 > line.size()) {
+        ends |= ~((1U << (line.size() - countStart)) - 1);  // the line ends there
+    }
+    const auto countLength = static_cast<unsigned>(std::countr_zero(ends));
+    if (countLength == 8) {
+        return false;  // a long count: character by character
+    }
+    if (countLength == 0) {
+        return true;
+    }
+    f.count = line.substr(countStart, countLength);
+    const unsigned countDigits = tail.digits & ((1U << countLength) - 1);
+    if (countDigits == (1U << countLength) - 1) {
+        f.countNumber = static_cast<int>(digitsValue(p + countStart, countLength));
+    }
+    f.fieldsRead = 4;
+    const std::size_t comma1 = countStart + countLength;
+    if (comma1 + 1 >= line.size() || p[comma1] != ',') {
+        return true;
+    }
+    f.method = p[comma1 + 1];
+    f.fieldsRead = 5;
+    if (comma1 + 3 >= line.size() || p[comma1 + 2] != ',') {
+        return true;
+    }
+    f.depth = p[comma1 + 3];
     f.fieldsRead = 6;
-    f.year = static_cast<int>(digitsValue(p, yearLength));
-    f.month = static_cast<int>(digitsValue(p + c1 + 1, monthLength));
-    f.day = static_cast<int>(digitsValue(p + c2 + 1, dayLength));
-    f.count = line.substr(c3 + 1, countLength);
-    f.countNumber = (bytes.digits & countBytes) == countBytes
-                        ? static_cast<int>(digitsValue(p + c3 + 1, countLength))
-                        : -1;
-    f.method = p[c4 + 1];
-    f.depth = p[c5 + 1];
     return true;
 }
 
@@ -244,8 +240,8 @@ ByteClasses classifyBytes16(const char* p) {
 }  // namespace detail
 
 DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
-    // The word scan reads the line's first 32 bytes, and 8 from as far in as byte 31.
-    constexpr std::size_t kWordWindow = 40;
+    // The word scan reads 16 bytes from the line's start and 16 from as far in as byte 15.
+    constexpr std::size_t kWordWindow = 31;
     static_assert(LineReader::kPadding >= kWordWindow);
     if constexpr (std::endian::native == std::endian::little) {
         DataLineFields f;

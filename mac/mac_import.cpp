@@ -84,7 +84,7 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         return {};
     }
 
-    SeasonWindow window = read.windowDownFrom(latestSeason);
+    SeasonWindow window = read.window();
     if (!gradeImported(window)) {
         siteName = nameBefore;  // the previous data set is back, and its name with it
         return {1, false};

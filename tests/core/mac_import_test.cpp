@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -278,6 +279,41 @@ TEST_F(MacImport, TheImportGradesAsTheTableAndTheCalculationDoSeparately) {
             EXPECT_TRUE(site.mac.samples.empty()) << "run " << run;
         }
     }
+}
+
+TEST_F(MacImport, ALargeFileReadInManyRunsGivesTheSameGradeAndTheRightDataline) {
+    // Larger than a run, so that its lines are checked on several threads.
+    std::string data = "Long Beach\n";
+    for (int i = 0; i < 120000; ++i) {
+        data += std::to_string(2000 + i % 9) + "," + std::to_string(1 + i % 12) + "," +
+                std::to_string(1 + i % 28) + "," + std::to_string(i % 997) + ",A," +
+                (i % 5 == 0 ? "D" : "S") + "\n";
+    }
+    ASSERT_EQ(import(fresh, "large.csv", data), 1);
+    ASSERT_EQ(fresh.mac.samples.size(), 120000U);
+    MacAssessment separate{Environment::Freshwater, messages};
+    separate.samples = fresh.mac.samples;
+    separate.latestSeason = fresh.mac.latestSeason;
+    separate.buildAnnualTable();
+    ASSERT_TRUE(separate.calculateMac());
+    EXPECT_EQ(fresh.mac.annualRows, separate.annualRows);
+    EXPECT_EQ(fresh.mac.hazenPercentile, separate.hazenPercentile);
+    EXPECT_EQ(fresh.mac.grade, separate.grade);
+
+    // A bad line among the last few thousand: the message names its dataline, and the
+    // first file's samples stay.
+    std::string spoilt = data;
+    const std::size_t at = spoilt.find('\n', spoilt.size() - 5000 * 20) + 1;
+    spoilt.insert(at, "2003,1,1,abc,A,S\n");
+    const auto dataline =
+        std::count(spoilt.begin(), spoilt.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+    EXPECT_EQ(import(fresh, "spoilt.csv", spoilt), 0);
+    ASSERT_EQ(messages.entries.size(), 1U);
+    EXPECT_EQ(messages.entries[0].text, "Invalid Escherichia Coli value entered on dataline " +
+                                            std::to_string(dataline) +
+                                            "\n'abc' - Entry Invalid! Importing of datafile "
+                                            "aborted.");
+    EXPECT_EQ(fresh.mac.samples.size(), 120000U);
 }
 
 TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {

@@ -46,6 +46,47 @@ TEST(LineReader, SaysWhenAReadRanIntoTheEnd) {
     EXPECT_TRUE(unterminated.endReached());
 }
 
+// The runs of whole lines a reader hands out, and the lines read from them one by one.
+struct Runs {
+    std::vector<std::string> texts;
+    std::vector<std::string> lines;
+};
+
+Runs runsOf(LineReader& reader, std::size_t atMost) {
+    Runs runs;
+    std::string_view text;
+    while (reader.readWholeLines(text, atMost)) {
+        runs.texts.emplace_back(text);
+        LineReader lines{text};
+        std::string_view line;
+        while (lines.readLine(line)) {
+            runs.lines.emplace_back(line);
+        }
+    }
+    return runs;
+}
+
+TEST(LineReader, HandsOutRunsOfWholeLinesThatSplitAsTheTextDoes) {
+    const std::string text = "a\r\nbb\n\nccc\r\r\nx\ry\r\n" + std::string(40, 'L') + "\nlast\r";
+    for (const std::size_t atMost : {1U, 3U, 8U, 20U, 1000U}) {
+        LineReader reader{text};
+        const Runs runs = runsOf(reader, atMost);
+        std::string joined;
+        for (std::size_t i = 0; i < runs.texts.size(); ++i) {
+            const std::string& run = runs.texts[i];
+            joined += run;
+            const bool last = i + 1 == runs.texts.size();
+            EXPECT_TRUE(last || run.back() == '\n') << atMost << ": '" << run << "'";
+            // Longer than asked only when it is a single line.
+            const bool oneLine = run.find('\n') >= run.size() - 1;
+            EXPECT_TRUE(run.size() <= atMost || oneLine) << run;
+        }
+        EXPECT_EQ(joined, text) << atMost;
+        EXPECT_EQ(runs.lines, linesOf(text)) << atMost;
+        EXPECT_TRUE(reader.endReached());
+    }
+}
+
 TEST(FormatGeneral, SixSignificantDigitsWithoutTrailingZeros) {
     const std::pair<double, const char*> cases[] = {
         {0.0, "0"},           {145.5, "145.5"},   {1150.25, "1150.25"}, {12345.67, "12345.7"},
@@ -114,6 +155,29 @@ TEST_F(FileLineReader, ReadsAFileBlockByBlockAsTheTextReaderWould) {
     EXPECT_EQ(fileLinesOf("empty.txt"), std::vector<std::string>{});
     writeFile("cr.txt", "a\r");
     EXPECT_EQ(fileLinesOf("cr.txt"), std::vector<std::string>{"a"});
+}
+
+TEST_F(FileLineReader, HandsOutAFileInRunsOfWholeLinesAcrossItsBlocks) {
+    std::string text;
+    for (int i = 0; i < 60000; ++i) {
+        text += std::to_string(i) + (i % 2 == 0 ? ",\r\n" : "\n");
+        if (i == 30000) {
+            text += std::string(600000, 'L') + "\r\n";  // longer than a block
+        }
+    }
+    text += "no end";
+    writeFile("runs.txt", text);
+    for (const std::size_t atMost : {std::size_t{100}, std::size_t{1} << 20}) {
+        std::optional<LineReader> reader = LineReader::open("runs.txt");
+        ASSERT_TRUE(reader);
+        const Runs runs = runsOf(*reader, atMost);
+        std::string joined;
+        for (const std::string& run : runs.texts) {
+            joined += run;
+        }
+        EXPECT_EQ(joined, text) << atMost;
+        EXPECT_EQ(runs.lines, linesOf(text)) << atMost;
+    }
 }
 
 TEST_F(FileLineReader, AFolderOrAMissingFileDoesNotOpen) {
