@@ -36,7 +36,8 @@ std::optional<double> countValue(std::string_view field) {
 
 }  // namespace
 
-std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& sample, int& latestSeason) {
+std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& sample,
+                                           int& latestSeason) {
     if (f.fieldsRead < 6) {
         return DataLineFault::FieldCount;
     }
@@ -87,32 +88,32 @@ std::string dateOf(const DataLineFields& f) {
 }  // namespace
 
 DataLineError describeFault(DataLineFault fault, const std::string& line, int n,
-                       const MacEnvironment& constants) {
+                            const MacEnvironment& constants) {
     const DataLineFields f = scanDataLine(line);
     const std::string dataline = std::to_string(n);
     switch (fault) {
-    case DataLineFault::FieldCount:
-        return {"Invalid entry on dataline " + dataline + "\nDataline: " + line + kAborted,
-                kInvalidEntry};
-    case DataLineFault::Date:
-        return {"Invalid Date Entered on dataline " + dataline + "\n" + dateOf(f) + kAborted,
-                kInvalidDate};
-    case DataLineFault::Year:
-        return {"Invalid Year Entered on dataline " + dataline + "\n" + dateOf(f) +
-                    "\nYear entries must be between 1900 and 2100" + kAborted,
-                kInvalidDate};
-    case DataLineFault::Count:
-        return {std::string{constants.countErrorText} + dataline + "\n'" + std::string{f.count} +
-                    "' - Entry Invalid! Importing of datafile aborted.",
-                kInvalidEntry};
-    case DataLineFault::Method:
-        return {"Invalid Method entry on dataline " + dataline +
-                    "\n(Valid entries: A,B)\nDataline: " + line + kAborted,
-                kInvalidEntry};
-    case DataLineFault::Depth:
-        return {"Invalid Depth entry on dataline " + dataline +
-                    "\n(Valid entries: S,D)\nDataline: " + line + kAborted,
-                kInvalidEntry};
+        case DataLineFault::FieldCount:
+            return {"Invalid entry on dataline " + dataline + "\nDataline: " + line + kAborted,
+                    kInvalidEntry};
+        case DataLineFault::Date:
+            return {"Invalid Date Entered on dataline " + dataline + "\n" + dateOf(f) + kAborted,
+                    kInvalidDate};
+        case DataLineFault::Year:
+            return {"Invalid Year Entered on dataline " + dataline + "\n" + dateOf(f) +
+                        "\nYear entries must be between 1900 and 2100" + kAborted,
+                    kInvalidDate};
+        case DataLineFault::Count:
+            return {std::string{constants.countErrorText} + dataline + "\n'" +
+                        std::string{f.count} + "' - Entry Invalid! Importing of datafile aborted.",
+                    kInvalidEntry};
+        case DataLineFault::Method:
+            return {"Invalid Method entry on dataline " + dataline +
+                        "\n(Valid entries: A,B)\nDataline: " + line + kAborted,
+                    kInvalidEntry};
+        case DataLineFault::Depth:
+            return {"Invalid Depth entry on dataline " + dataline +
+                        "\n(Valid entries: S,D)\nDataline: " + line + kAborted,
+                    kInvalidEntry};
     }
     return {};
 }

@@ -73,8 +73,7 @@ struct Run {
         return true;
     }
 
-    void check(std::string_view whole, std::size_t readableAfter,
-               const MacEnvironment& constants) {
+    void check(std::string_view whole, std::size_t readableAfter, const MacEnvironment& constants) {
         try {
             LineReader reader{whole, readableAfter};
             std::string_view line;
@@ -208,12 +207,12 @@ private:
     std::atomic<bool> stopped_ = false;
 };
 
-// One thread reads; the others check, up to a number that keeps the runs out (and so the
-// memory they take) small.
+// One thread reads and the others check; on two processors both check as well, which still
+// beats one doing everything. The cap keeps the runs out, and the memory they take, small.
 unsigned defaultThreads() {
     constexpr unsigned kMostThreads = 16;
     const unsigned processors = std::thread::hardware_concurrency();
-    return std::clamp(processors > 1 ? processors - 1 : 1U, 1U, kMostThreads);
+    return processors <= 1 ? 1U : std::clamp(processors - 1, 2U, kMostThreads);
 }
 
 }  // namespace

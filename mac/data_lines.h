@@ -39,15 +39,15 @@ struct SeasonWindow {
 struct DataLinesRead {
     std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
     int latestSeason = 0;                // the latest season read, up to the bad line
-    SeasonTallies seasons;  // by season; counts only where they can still be graded
+    SeasonTallies seasons;               // by season; counts only where they can still be graded
 
     // The five seasons counted down from latestSeason.
     [[nodiscard]] SeasonWindow window() const;
 };
 
 // How a file is cut up: runs of whole lines of at most runBytes (or one longer line), checked
-// on up to `threads` threads at once besides the reading one (0: one fewer than the machine
-// runs at once, up to 16; 1: everything on the calling thread).
+// on up to `threads` threads at once besides the reading one (0: as suits the machine, up to
+// 16; 1: everything on the calling thread). A file of one run starts no thread.
 struct DataLinePlan {
     std::size_t runBytes = std::size_t{1} << 20;
     unsigned threads = 0;

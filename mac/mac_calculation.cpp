@@ -41,7 +41,8 @@ void MacAssessment::buildAnnualTable() {
         const std::int64_t distance =
             std::int64_t{latestSeason} - seasonOf(sample.year, sample.month);
         if (distance >= 0 && distance < kMacSeasons) {  // older samples are counted nowhere
-            countExceedance(annualRows[static_cast<std::size_t>(distance)], sample.count, constants);
+            countExceedance(annualRows[static_cast<std::size_t>(distance)], sample.count,
+                            constants);
             countExceedance(annualRows[kTotalRowIndex], sample.count, constants);
         }
     }

@@ -83,9 +83,9 @@ void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
         const MacSample& a = actual.samples[i];
         const MacSample& e = expected.samples[i];
         ASSERT_TRUE(a.year == e.year && a.month == e.month && a.day == e.day &&
-                    a.count == e.count && a.countText == e.countText &&
-                    a.method == e.method && a.depth == e.depth &&
-                    a.lessThan == e.lessThan && a.greaterThan == e.greaterThan)
+                    a.count == e.count && a.countText == e.countText && a.method == e.method &&
+                    a.depth == e.depth && a.lessThan == e.lessThan &&
+                    a.greaterThan == e.greaterThan)
             << "sample " << i;
     }
     if (expected.read.error) {
@@ -107,16 +107,16 @@ TEST(DataLines, HoweverTheLinesAreSharedOutTheOutcomeIsThatOfReadingThemInOrder)
     int withBadLine = 0;
     for (int file = 0; file < 40; ++file) {
         const DataText data = randomDataText(random);
-        const Environment environment = file % 2 == 0 ? Environment::Freshwater
-                                                       : Environment::Marine;
+        const Environment environment =
+            file % 2 == 0 ? Environment::Freshwater : Environment::Marine;
         const Outcome expected = readAll(data.text, inOrder, environment);
         // The reading in order is itself what the lines say.
         ASSERT_EQ(expected.samples.size(), data.goodBeforeBad) << data.text;
         ASSERT_EQ(expected.read.error.has_value(), data.badDataline != 0) << data.text;
         if (expected.read.error) {
             ++withBadLine;
-            EXPECT_NE(expected.read.error->text.find(
-                          "dataline " + std::to_string(data.badDataline) + "\n"),
+            EXPECT_NE(expected.read.error->text.find("dataline " +
+                                                     std::to_string(data.badDataline) + "\n"),
                       std::string::npos)
                 << expected.read.error->text;
         }
