@@ -84,13 +84,12 @@ void LineReader::dropCarriageReturn(std::string_view& line) {
     }
 }
 
-bool LineReader::readLine(std::string_view& line) {
+template <typename LineEnd>
+bool LineReader::take(std::string_view& taken, LineEnd lineEnd) {
     for (;;) {
-        const std::size_t end = rest_.find('\n');
-        if (end != std::string_view::npos) {
-            line = rest_.substr(0, end);
+        if (const std::size_t end = lineEnd(rest_); end != std::string_view::npos) {
+            taken = rest_.substr(0, end + 1);
             rest_.remove_prefix(end + 1);
-            dropCarriageReturn(line);
             return true;
         }
         if (fileEnded_) {
@@ -98,37 +97,30 @@ bool LineReader::readLine(std::string_view& line) {
             if (rest_.empty()) {
                 return false;
             }
-            line = rest_;
+            taken = rest_;
             rest_ = rest_.substr(rest_.size());
-            dropCarriageReturn(line);
             return true;
         }
         refill();
     }
 }
 
-bool LineReader::readWholeLines(std::string_view& text, std::size_t atMost) {
-    for (;;) {
-        std::size_t end = rest_.substr(0, atMost).rfind('\n');
-        if (end == std::string_view::npos) {
-            end = rest_.find('\n');  // one line longer than atMost, or none complete yet
-        }
-        if (end != std::string_view::npos) {
-            text = rest_.substr(0, end + 1);
-            rest_.remove_prefix(end + 1);
-            return true;
-        }
-        if (fileEnded_) {
-            endReached_ = true;
-            if (rest_.empty()) {
-                return false;
-            }
-            text = rest_;
-            rest_ = rest_.substr(rest_.size());
-            return true;
-        }
-        refill();
+bool LineReader::readLine(std::string_view& line) {
+    if (!take(line, [](std::string_view rest) { return rest.find('\n'); })) {
+        return false;
     }
+    if (line.back() == '\n') {
+        line.remove_suffix(1);
+    }
+    dropCarriageReturn(line);
+    return true;
+}
+
+bool LineReader::readWholeLines(std::string_view& text, std::size_t atMost) {
+    return take(text, [atMost](std::string_view rest) {
+        const std::size_t last = rest.substr(0, atMost).rfind('\n');
+        return last != std::string_view::npos ? last : rest.find('\n');  // one longer line
+    });
 }
 
 namespace {

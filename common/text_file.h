@@ -50,6 +50,10 @@ public:
 private:
     LineReader() = default;
     void refill();
+    // Hands out the unsplit text up to and including the line end that `lineEnd` finds in
+    // it, or at the end all that is left, reading blocks until one of the two holds.
+    template <typename LineEnd>
+    bool take(std::string_view& taken, LineEnd lineEnd);
     static void dropCarriageReturn(std::string_view& line);
 
     std::string_view rest_;          // what is read but not yet split into lines
