@@ -279,24 +279,15 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
 }
 
 SeasonWindow DataLinesRead::window() const {
-    // Row i is season latestSeason - i; a season beyond the tallies has no samples.
-    std::array<const SeasonTally*, kMacSeasons> down{};
-    std::size_t counts = 0;
-    for (std::size_t i = 0; i < down.size(); ++i) {
+    SeasonWindow result;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        // Row i is season latestSeason - i; a season beyond the tallies has no samples.
         const std::int64_t slot =
             std::int64_t{latestSeason} - static_cast<std::int64_t>(i) - kFirstSeason;
         if (slot >= 0 && slot < static_cast<std::int64_t>(kSeasonSlots)) {
-            down[i] = &seasons[static_cast<std::size_t>(slot)];
-            counts += down[i]->counts.size();
-        }
-    }
-    SeasonWindow result;
-    result.counts.reserve(counts);
-    for (std::size_t i = 0; i < down.size(); ++i) {
-        if (down[i] != nullptr) {
-            result.rows[i] = down[i]->row;
-            result.counts.insert(result.counts.end(), down[i]->counts.begin(),
-                                 down[i]->counts.end());
+            const SeasonTally& season = seasons[static_cast<std::size_t>(slot)];
+            result.rows[i] = season.row;
+            result.counts[i] = season.counts;
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,11 @@ inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
 using SeasonTallies = std::array<SeasonTally, kSeasonSlots>;
 
-// The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
+// The five seasons counted down from the latest: their rows (season 0 to 4) and counts,
+// which stay where they were tallied.
 struct SeasonWindow {
     std::array<AnnualExceedanceRow, kMacSeasons> rows{};
-    std::vector<double> counts;
+    std::array<std::span<const double>, kMacSeasons> counts{};
 };
 
 struct DataLinesRead {

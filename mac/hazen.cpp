@@ -1,29 +1,117 @@
 #include "mac/hazen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace kelpwise {
 
-double hazen95thPercentile(std::span<double> counts) {
-    const std::size_t n = counts.size();
+namespace {
+
+using Parts = std::span<const std::span<const double>>;
+
+template <typename Visit>
+void forEachCount(Parts parts, Visit visit) {
+    for (const std::span<const double> part : parts) {
+        for (const double count : part) {
+            visit(count);
+        }
+    }
+}
+
+// x(i) and, when `withNext`, x(i + 1) (0-based) of `counts`, which it reorders.
+std::pair<double, double> selectIn(std::vector<double>& counts, std::size_t i, bool withNext) {
+    const auto at = counts.begin() + static_cast<std::ptrdiff_t>(i);
+    std::nth_element(counts.begin(), at, counts.end());
+    // x(i + 1) is then the least count after x(i).
+    return {*at, withNext ? *std::min_element(at + 1, counts.end()) : *at};
+}
+
+// Orders doubles as unsigned integers the way their values are ordered.
+std::uint64_t orderKey(double count) {
+    const auto bits = std::bit_cast<std::uint64_t>(count == 0.0 ? 0.0 : count);  // -0 is 0
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+constexpr int kBucketBits = 16;
+// Below this many counts one copy and a selection cost less than counting into buckets.
+constexpr std::size_t kBucketsFrom = std::size_t{1} << 15;
+
+std::size_t bucketOf(double count) {
+    return static_cast<std::size_t>(orderKey(count) >> (64 - kBucketBits));
+}
+
+// x(i) and x(i + 1) of all the counts: two order statistics are all the percentile needs.
+// Counted into buckets by their leading bits, a large set narrows to one bucket in one pass,
+// and only that bucket is copied and selected from; nothing is sorted, nothing reordered.
+std::pair<double, double> orderStatistics(Parts parts, std::size_t n, std::size_t i,
+                                          bool withNext) {
+    if (n < kBucketsFrom) {
+        std::vector<double> all;
+        all.reserve(n);
+        forEachCount(parts, [&](double count) { all.push_back(count); });
+        return selectIn(all, i, withNext);
+    }
+    std::vector<std::uint32_t> buckets(std::size_t{1} << kBucketBits);
+    forEachCount(parts, [&](double count) { ++buckets[bucketOf(count)]; });
+    std::size_t below = 0;  // counts in the buckets before `bucket`
+    std::size_t bucket = 0;
+    while (below + buckets[bucket] <= i) {
+        below += buckets[bucket++];
+    }
+    const std::size_t inBucket = i - below;
+    if (!withNext || inBucket + 1 < buckets[bucket]) {
+        std::vector<double> chosen;
+        chosen.reserve(buckets[bucket]);
+        forEachCount(parts, [&](double count) {
+            if (bucketOf(count) == bucket) {
+                chosen.push_back(count);
+            }
+        });
+        return selectIn(chosen, inBucket, withNext);
+    }
+    // x(i) closes its bucket: x(i + 1) is the least count of the next bucket that has any.
+    std::size_t next = bucket + 1;
+    while (buckets[next] == 0) {
+        ++next;
+    }
+    double largest = -std::numeric_limits<double>::infinity();
+    double least = std::numeric_limits<double>::infinity();
+    forEachCount(parts, [&](double count) {
+        const std::size_t at = bucketOf(count);
+        if (at == bucket) {
+            largest = std::max(largest, count);
+        } else if (at == next) {
+            least = std::min(least, count);
+        }
+    });
+    return {largest, least};
+}
+
+}  // namespace
+
+double hazen95thPercentile(Parts parts) {
+    std::size_t n = 0;
+    for (const std::span<const double> part : parts) {
+        n += part.size();
+    }
     if (n == 0) {
         return 0.0;
     }
     const std::size_t scaledRank = 19 * n + 10;  // 20 r
     const std::size_t k = std::min(scaledRank / 20, n);
     const double f = static_cast<double>(scaledRank % 20) / 20.0;
+    const bool withNext = f != 0.0 && k < n;
+    const auto [xk, xk1] = orderStatistics(parts, n, k - 1, withNext);
+    return withNext ? (1.0 - f) * xk + f * xk1 : xk;
+}
 
-    // Two order statistics are all it needs: select x(k), then x(k+1) is the least count
-    // above it. That is linear, where sorting the window would not be.
-    const auto kth = counts.begin() + static_cast<std::ptrdiff_t>(k - 1);
-    std::nth_element(counts.begin(), kth, counts.end());
-    const double xk = *kth;
-    if (f == 0.0 || k == n) {
-        return xk;
-    }
-    const double xk1 = *std::min_element(kth + 1, counts.end());
-    return (1.0 - f) * xk + f * xk1;
+double hazen95thPercentile(std::span<const double> counts) {
+    return hazen95thPercentile(Parts{&counts, 1});
 }
 
 }  // namespace kelpwise

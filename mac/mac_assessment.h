@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,8 @@ public:
 private:
     void finishTable();
     // buildAnnualTable and calculateMac from the seasons tallied while the file was read.
-    bool gradeImported(SeasonWindow& window);
-    bool gradeWindow(std::vector<double>& window,
+    bool gradeImported(const SeasonWindow& window);
+    bool gradeWindow(std::span<const std::span<const double>> window,
                      const std::array<bool, kMacSeasons>& seasonHasSamples);
 
     Environment environment_;

@@ -66,10 +66,11 @@ bool MacAssessment::calculateMac() {
             seasonHasSamples[static_cast<std::size_t>(distance)] = true;
         }
     }
-    return gradeWindow(window, seasonHasSamples);
+    const std::span<const double> whole{window};
+    return gradeWindow({&whole, 1}, seasonHasSamples);
 }
 
-bool MacAssessment::gradeImported(SeasonWindow& window) {
+bool MacAssessment::gradeImported(const SeasonWindow& window) {
     // The tallies give what buildAnnualTable and calculateMac would: after an import
     // latestSeason is the latest sample's season, so the table's five seasons are the
     // calculation's window.
@@ -88,9 +89,13 @@ bool MacAssessment::gradeImported(SeasonWindow& window) {
     return gradeWindow(window.counts, seasonHasSamples);
 }
 
-bool MacAssessment::gradeWindow(std::vector<double>& window,
+bool MacAssessment::gradeWindow(std::span<const std::span<const double>> window,
                                 const std::array<bool, kMacSeasons>& seasonHasSamples) {
-    if (window.size() < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
+    std::size_t windowSize = 0;
+    for (const std::span<const double> part : window) {
+        windowSize += part.size();
+    }
+    if (windowSize < static_cast<std::size_t>(kMinimumSamplesForGrade)) {
         messages_.show(
             "Unable to complete due to insufficient data\n"
             "(a minimum set of 20 data points is required) ",
@@ -112,10 +117,10 @@ bool MacAssessment::gradeWindow(std::vector<double>& window,
     }
     const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
                                                [](bool present) { return present; });
-    dataSetKind = window.size() >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) &&
-                          coversFiveSeasons
-                      ? DataSetKind::Complete
-                      : DataSetKind::Interim;
+    dataSetKind =
+        windowSize >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) && coversFiveSeasons
+            ? DataSetKind::Complete
+            : DataSetKind::Interim;
     return true;
 }
 

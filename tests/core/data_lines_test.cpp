@@ -56,6 +56,15 @@ DataText randomDataText(std::mt19937& random) {
     return data;
 }
 
+std::vector<double> sortedCounts(const SeasonWindow& window) {
+    std::vector<double> counts;
+    for (const std::span<const double> season : window.counts) {
+        counts.insert(counts.end(), season.begin(), season.end());
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
 struct Outcome {
     std::vector<MacSample> samples;
     DataLinesRead read;
@@ -91,12 +100,10 @@ void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
     if (expected.read.error) {
         return;  // the import grades nothing then
     }
-    SeasonWindow actualWindow = actual.read.window();
-    SeasonWindow expectedWindow = expected.read.window();
+    const SeasonWindow actualWindow = actual.read.window();
+    const SeasonWindow expectedWindow = expected.read.window();
     EXPECT_EQ(actualWindow.rows, expectedWindow.rows);
-    std::sort(actualWindow.counts.begin(), actualWindow.counts.end());
-    std::sort(expectedWindow.counts.begin(), expectedWindow.counts.end());
-    EXPECT_EQ(actualWindow.counts, expectedWindow.counts);
+    EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
 }
 
 TEST(DataLines, HoweverTheLinesAreSharedOutTheOutcomeIsThatOfReadingThemInOrder) {
@@ -140,9 +147,8 @@ TEST(DataLines, TheWindowHoldsTheFiveLatestSeasonsThoughOlderOnesCameLater) {
     const Outcome outcome = readAll(text, DataLinePlan{1, 3}, Environment::Freshwater);
     ASSERT_FALSE(outcome.read.error);
     EXPECT_EQ(outcome.read.latestSeason, 2010);
-    SeasonWindow window = outcome.read.window();
-    std::sort(window.counts.begin(), window.counts.end());
-    EXPECT_EQ(window.counts, (std::vector<double>{16, 17, 18, 19, 100}));
+    const SeasonWindow window = outcome.read.window();
+    EXPECT_EQ(sortedCounts(window), (std::vector<double>{16, 17, 18, 19, 100}));
     for (const AnnualExceedanceRow& row : window.rows) {
         EXPECT_EQ(row.sampleSize, 1);
     }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
 #include <ostream>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "mac/hazen.h"
@@ -73,6 +76,68 @@ INSTANTIATE_TEST_SUITE_P(Vectors, HazenHandWorked,
                              HandWorked{withTail(18, {7.0, 7.0}), 7.0},
                              // n = 50: r = 48 exactly, P = x48
                              HandWorked{withTail(47, {60.0, 70.0, 90.0}), 60.0}));
+
+// The percentile from the fully sorted counts, as the formula reads.
+double bySorting(std::vector<double> counts) {
+    std::sort(counts.begin(), counts.end());
+    const std::size_t n = counts.size();
+    const std::size_t k = std::min((19 * n + 10) / 20, n);
+    const double f = static_cast<double>((19 * n + 10) % 20) / 20.0;
+    return f == 0.0 || k == n ? counts[k - 1] : (1.0 - f) * counts[k - 1] + f * counts[k];
+}
+
+TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
+    std::mt19937 random{404};
+    std::lognormal_distribution<double> lognormal{4.0, 1.5};
+    std::uniform_int_distribution<int> few{0, 2};
+    std::uniform_real_distribution<double> anySign{-1e6, 1e6};
+    // Sizes either side of where the counting into buckets starts, and far beyond.
+    for (const std::size_t n : {20U, 21U, 32767U, 32768U, 32769U, 50001U, 300000U}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            std::vector<double> counts(n);
+            for (double& count : counts) {
+                switch (kind) {
+                    case 0:
+                        count = std::floor(lognormal(random));
+                        break;  // like real counts
+                    case 1:
+                        count = std::array{10.0, 20.0, 1000.0}[few(random)];
+                        break;  // ties
+                    case 2:
+                        count = anySign(random);
+                        break;
+                    default:
+                        count = few(random) == 0 ? -0.0 : 0.0;
+                        break;  // one value, two signs
+                }
+            }
+            // Cut into three parts of random sizes.
+            std::size_t cut1 = std::uniform_int_distribution<std::size_t>{0, n}(random);
+            std::size_t cut2 = std::uniform_int_distribution<std::size_t>{0, n}(random);
+            if (cut1 > cut2) {
+                std::swap(cut1, cut2);
+            }
+            const std::span<const double> all{counts};
+            const std::span<const double> parts[] = {
+                all.first(cut1), all.subspan(cut1, cut2 - cut1), all.subspan(cut2)};
+            const std::vector<double> before = counts;
+            EXPECT_EQ(hazen95thPercentile(parts), bySorting(counts))
+                << "n " << n << " kind " << kind;
+            EXPECT_EQ(hazen95thPercentile(all), bySorting(counts)) << "n " << n << " kind " << kind;
+            EXPECT_EQ(counts, before) << "the counts are left as they are";
+        }
+    }
+    EXPECT_EQ(hazen95thPercentile(std::span<const double>{}), 0.0);
+}
+
+TEST(HazenPercentile, ARankAtTheEndOfARunOfEqualCountsTakesTheNextCountAbove) {
+    // n = 40000: r = 38000.5, so P is the mean of x38000 (the last 3) and x38001 (the first 900).
+    std::vector<double> counts = shuffledRanks(40000);
+    for (double& count : counts) {
+        count = count <= 37000 ? 1.0 : count <= 38000 ? 3.0 : count <= 39000 ? 900.0 : 5000.0;
+    }
+    EXPECT_EQ(hazen95thPercentile(counts), 451.5);
+}
 
 }  // namespace
 }  // namespace kelpwise
