@@ -5,14 +5,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 
+#include "common/task_threads.h"
 #include "common/text_file.h"
 #include "mac/data_line_check.h"
 #include "mac/mac_data_line.h"
@@ -170,18 +169,19 @@ private:
             }
             linesBefore_ += run.lines;
             // Seasons more than four before the latest so far can never be graded: their
-            // counts are not kept.
+            // counts are not kept. The others' are taken over, not copied.
             const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
             for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
-                const SeasonTally& from = run.seasons[slot];
-                SeasonTally& into = read_.seasons[slot];
+                SeasonTally& from = run.seasons[slot];
+                SeasonCounts& into = read_.seasons[slot];
                 into.row.sampleSize += from.row.sampleSize;
                 into.row.exceedBetween += from.row.exceedBetween;
                 into.row.exceedAbove += from.row.exceedAbove;
-                if (static_cast<int>(slot) >= oldestKept) {
-                    into.counts.insert(into.counts.end(), from.counts.begin(), from.counts.end());
-                } else if (!into.counts.empty()) {
-                    into.counts = {};  // overtaken by a later season
+                if (static_cast<int>(slot) < oldestKept) {
+                    into.parts.clear();
+                } else if (!from.counts.empty()) {
+                    into.parts.push_back(std::move(from.counts));
+                    from.counts = {};
                 }
             }
         } catch (...) {
@@ -243,22 +243,17 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
         return read;
     }
 
-    // Every run but the last goes to a thread of its own; the last is checked here, so a
-    // small file starts no thread at all.
-    std::vector<std::future<void>> checking;
+    // Every run but the last goes to a checking thread; the last is checked here, so a small
+    // file starts no thread at all.
+    TaskThreads checking{threads};
     const auto start = [&](RunPointer run) {
-        checking.emplace_back();  // room first: once the thread runs, nothing here may throw
-        const std::size_t at = index++;
-        Run* const checked = run.release();
-        const auto check = [&merge, &constants, checked, at] {
+        Run* const checked = run.get();
+        checking.run([&merge, &constants, checked, at = index] {
             checked->checkCopiedText(constants);
             merge.handIn(at, RunPointer{checked});
-        };
-        try {
-            checking.back() = std::async(std::launch::async, check);
-        } catch (...) {
-            check();  // no thread to be had: check it here
-        }
+        });
+        run.release();  // given: the merge owns it now
+        ++index;
     };
     RunPointer pending;
     while (!merge.stopped() && reader.readWholeLines(text, plan.runBytes)) {
@@ -275,7 +270,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
         merge.handIn(index++, std::move(pending));
     }
     merge.finish();
-    return read;  // the threads have handed in their runs; their futures wait for their ends
+    return read;
 }
 
 SeasonWindow DataLinesRead::window() const {
@@ -285,9 +280,9 @@ SeasonWindow DataLinesRead::window() const {
         const std::int64_t slot =
             std::int64_t{latestSeason} - static_cast<std::int64_t>(i) - kFirstSeason;
         if (slot >= 0 && slot < static_cast<std::int64_t>(kSeasonSlots)) {
-            const SeasonTally& season = seasons[static_cast<std::size_t>(slot)];
+            const SeasonCounts& season = seasons[static_cast<std::size_t>(slot)];
             result.rows[i] = season.row;
-            result.counts[i] = season.counts;
+            result.counts.insert(result.counts.end(), season.parts.begin(), season.parts.end());
         }
     }
     return result;

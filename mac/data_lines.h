@@ -20,7 +20,7 @@ class LineReader;
 // Every sample line holds at least "1900,1,1,1,A,S" and a line end.
 inline constexpr std::size_t kShortestDataLine = 15;
 
-// What the exceedance table and the grade need of one season's samples.
+// What the exceedance table and the grade need of one season's samples in a run of lines.
 struct SeasonTally {
     AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
     std::vector<double> counts;  // for the percentile
@@ -31,17 +31,23 @@ inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
 using SeasonTallies = std::array<SeasonTally, kSeasonSlots>;
 
-// The five seasons counted down from the latest: their rows (season 0 to 4) and counts,
-// which stay where they were tallied.
+// One season over the whole file: the runs' counts stay as they were tallied.
+struct SeasonCounts {
+    AnnualExceedanceRow row;
+    std::vector<std::vector<double>> parts;
+};
+
+// The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
 struct SeasonWindow {
     std::array<AnnualExceedanceRow, kMacSeasons> rows{};
-    std::array<std::span<const double>, kMacSeasons> counts{};
+    std::vector<std::span<const double>> counts;
 };
 
 struct DataLinesRead {
     std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
     int latestSeason = 0;                // the latest season read, up to the bad line
-    SeasonTallies seasons;               // by season; counts only where they can still be graded
+    // By season; counts only where they can still be graded.
+    std::array<SeasonCounts, kSeasonSlots> seasons;
 
     // The five seasons counted down from latestSeason.
     [[nodiscard]] SeasonWindow window() const;

@@ -1,0 +1,55 @@
+#include "common/task_threads.h"
+
+#include <system_error>
+#include <utility>
+
+namespace kelpwise {
+
+TaskThreads::~TaskThreads() {
+    {
+        const std::lock_guard lock{mutex_};
+        closing_ = true;
+    }
+    given_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+}
+
+void TaskThreads::run(std::function<void()> task) {
+    std::unique_lock lock{mutex_};
+    if (free_ == 0 && threads_.size() < most_) {
+        try {
+            threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+            if (threads_.empty()) {
+                lock.unlock();
+                task();  // no thread to be had
+                return;
+            }
+            // the threads there are take it in turn
+        }
+    }
+    tasks_.push_back(std::move(task));
+    lock.unlock();
+    given_.notify_one();
+}
+
+void TaskThreads::work() {
+    std::unique_lock lock{mutex_};
+    for (;;) {
+        ++free_;
+        given_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+        --free_;
+        if (tasks_.empty()) {
+            return;  // closing, and nothing left
+        }
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kelpwise {
+
+// Up to `most` threads that take the tasks given, oldest first. A thread is started only when
+// a task finds none free, so a few tasks start few threads. Destruction waits for every task
+// given. Tasks must not throw.
+class TaskThreads {
+public:
+    explicit TaskThreads(unsigned most) : most_(most) {}
+    TaskThreads(const TaskThreads&) = delete;
+    TaskThreads& operator=(const TaskThreads&) = delete;
+    ~TaskThreads();
+
+    // Runs `task` on one of the threads; where no thread can be had at all, here and now.
+    void run(std::function<void()> task);
+
+private:
+    void work();
+
+    const unsigned most_;
+    std::mutex mutex_;
+    std::condition_variable given_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t free_ = 0;  // threads waiting for a task
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace kelpwise
