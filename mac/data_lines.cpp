@@ -1,5 +1,9 @@
 #include "mac/data_lines.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -207,12 +211,24 @@ private:
     std::atomic<bool> stopped_ = false;
 };
 
-// One thread reads and the others check; on two processors both check as well, which still
-// beats one doing everything. The cap keeps the runs out, and the memory they take, small.
+// The processors this process may run on: fewer than the machine has under a CPU affinity
+// mask (taskset, a container's cpuset).
+unsigned usableProcessors() {
+#if defined(__linux__)
+    cpu_set_t usable;
+    if (sched_getaffinity(0, sizeof usable, &usable) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&usable));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+// As many checking threads as processors: the reading thread mostly waits, and on two or
+// four processors one thread more than there are free beats one fewer. The cap keeps the
+// runs out, and the memory they take, small.
 unsigned defaultThreads() {
     constexpr unsigned kMostThreads = 16;
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors <= 1 ? 1U : std::clamp(processors - 1, 2U, kMostThreads);
+    return std::clamp(usableProcessors(), 1U, kMostThreads);
 }
 
 }  // namespace
