@@ -178,9 +178,7 @@ private:
             for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
                 SeasonTally& from = run.seasons[slot];
                 SeasonCounts& into = read_.seasons[slot];
-                into.row.sampleSize += from.row.sampleSize;
-                into.row.exceedBetween += from.row.exceedBetween;
-                into.row.exceedAbove += from.row.exceedAbove;
+                addExceedances(into.row, from.row);
                 if (static_cast<int>(slot) < oldestKept) {
                     into.parts.clear();
                 } else if (!from.counts.empty()) {

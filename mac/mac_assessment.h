@@ -36,6 +36,13 @@ inline void countExceedance(AnnualExceedanceRow& row, double count,
     }
 }
 
+// Adds the counts of `from` (not its season) to `into`.
+inline void addExceedances(AnnualExceedanceRow& into, const AnnualExceedanceRow& from) {
+    into.sampleSize += from.sampleSize;
+    into.exceedBetween += from.exceedBetween;
+    into.exceedAbove += from.exceedAbove;
+}
+
 struct MacImportResult {
     int result = 0;                // 1: the whole file was read; 0: the import was abandoned
     bool dataSetReplaced = false;  // the new samples were graded and kept

@@ -80,9 +80,7 @@ bool MacAssessment::gradeImported(const SeasonWindow& window) {
         const AnnualExceedanceRow& tallied = window.rows[i];
         annualRows[i] = tallied;
         annualRows[i].season = latestSeason - static_cast<int>(i);
-        total.sampleSize += tallied.sampleSize;
-        total.exceedBetween += tallied.exceedBetween;
-        total.exceedAbove += tallied.exceedAbove;
+        addExceedances(total, tallied);
         seasonHasSamples[i] = tallied.sampleSize > 0;
     }
     finishTable();
