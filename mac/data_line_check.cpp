@@ -89,7 +89,7 @@ std::string dateOf(const DataLineFields& f) {
 
 DataLineError describeFault(DataLineFault fault, const std::string& line, int n,
                             const MacEnvironment& constants) {
-    const DataLineFields f = scanDataLine(line);
+    const DataLineFields f = scanDataLine(line);  // the line is all that was kept of it
     const std::string dataline = std::to_string(n);
     switch (fault) {
         case DataLineFault::FieldCount:
