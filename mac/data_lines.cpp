@@ -5,6 +5,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +24,13 @@
 namespace kelpwise {
 
 namespace {
+
+// What the exceedance table and the grade need of one season's samples in a run of lines.
+struct SeasonTally {
+    AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
+    std::vector<double> counts;  // for the percentile
+};
+using SeasonTallies = std::array<SeasonTally, kSeasonSlots>;
 
 // A run of whole lines checked on its own: its samples and tallies and, if it has one, its
 // first bad line, which ends it. Runs are used again and again, so that their storage is not
@@ -100,15 +108,16 @@ using RunPointer = std::unique_ptr<Run>;
 // Everything after the first bad line (or failure) is dropped.
 class OrderedMerge {
 public:
+    // At most `limit` runs are out at a time: being filled, checked or waiting to be merged.
     OrderedMerge(DataLinesRead& read, std::vector<MacSample>& samples,
-                 const MacEnvironment& constants)
-        : read_(read), samples_(samples), constants_(constants) {}
+                 const MacEnvironment& constants, std::size_t limit)
+        : read_(read), samples_(samples), constants_(constants), limit_(limit) {}
 
-    // A cleared run to fill, once fewer than `limit` are out: they are handed out numbered
+    // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
-    RunPointer takeRun(std::size_t limit) {
+    RunPointer takeRun() {
         std::unique_lock lock{mutex_};
-        changed_.wait(lock, [&] { return out_ < limit; });
+        changed_.wait(lock, [&] { return out_ < limit_; });
         ++out_;
         if (spare_.empty()) {
             return std::make_unique<Run>();
@@ -196,6 +205,7 @@ private:
     DataLinesRead& read_;
     std::vector<MacSample>& samples_;
     const MacEnvironment& constants_;
+    const std::size_t limit_;
     int linesBefore_ = 0;
     std::exception_ptr failure_;
 
@@ -234,14 +244,13 @@ unsigned defaultThreads() {
 DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
                             const MacEnvironment& constants, std::vector<MacSample>& samples,
                             const DataLinePlan& plan) {
-    DataLinesRead read;
-    OrderedMerge merge{read, samples, constants};
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
-    // The runs being filled, checked or waiting to be merged; more would only take memory.
-    const std::size_t limit = std::size_t{threads} + 2;
+    DataLinesRead read;
+    // One run a thread, one being filled, one merging: more would only take memory.
+    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2};
     std::size_t index = 0;
 
-    RunPointer first = merge.takeRun(limit);
+    RunPointer first = merge.takeRun();
     first->take(firstLine, reader.readableFrom(firstLine), constants);
     merge.handIn(index++, std::move(first));
 
@@ -249,7 +258,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
     if (threads == 1) {
         // Everything on this thread, each run checked where the reader holds it.
         while (!merge.stopped() && reader.readWholeLines(text, plan.runBytes)) {
-            RunPointer run = merge.takeRun(limit);
+            RunPointer run = merge.takeRun();
             run->check(text, reader.readableFrom(text) - text.size(), constants);
             merge.handIn(index++, std::move(run));
         }
@@ -274,7 +283,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
         if (pending) {
             start(std::move(pending));
         }
-        pending = merge.takeRun(limit);
+        pending = merge.takeRun();
         pending->copyText(text);
     }
     if (pending) {

@@ -20,16 +20,9 @@ class LineReader;
 // Every sample line holds at least "1900,1,1,1,A,S" and a line end.
 inline constexpr std::size_t kShortestDataLine = 15;
 
-// What the exceedance table and the grade need of one season's samples in a run of lines.
-struct SeasonTally {
-    AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
-    std::vector<double> counts;  // for the percentile
-};
-
-// One tally for every season an accepted year can fall in (1900 to 2101).
+// One slot for every season an accepted year can fall in (1900 to 2101).
 inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
-using SeasonTallies = std::array<SeasonTally, kSeasonSlots>;
 
 // One season over the whole file: the runs' counts stay as they were tallied.
 struct SeasonCounts {

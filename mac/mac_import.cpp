@@ -1,10 +1,8 @@
-#include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "common/messages.h"
 #include "common/placeholders.h"
