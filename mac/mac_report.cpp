@@ -1,7 +1,7 @@
 #include "common/line_writer.h"
+#include "common/file_save.h"
 #include "common/messages.h"
 #include "common/placeholders.h"
-#include "common/text_file.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
 

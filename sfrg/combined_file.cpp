@@ -1,7 +1,7 @@
 #include "app/site_assessment.h"
 #include "common/line_writer.h"
+#include "common/file_save.h"
 #include "common/messages.h"
-#include "common/text_file.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 

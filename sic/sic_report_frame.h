@@ -6,6 +6,7 @@
 
 #include "common/answers.h"
 #include "common/line_writer.h"
+#include "common/file_save.h"
 #include "common/messages.h"
 #include "common/placeholders.h"
 #include "common/text_fields.h"
