@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < options.files.size(); ++i) {
         const std::string& file = options.files[i];
         if (showProgress) {
-            std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] " << file
-                      << std::flush;
+            std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] "
+                      << terminalFileName(file) << std::flush;
         }
         std::optional<std::filesystem::path> reportPath;
         if (options.reportDir) {
