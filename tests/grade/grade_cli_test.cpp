@@ -278,6 +278,75 @@ TEST_F(GradeCli, AReportNeverReplacesAnInputFile) {
         << r.err;
 }
 
+// Inputs of the same name in different folders would give the same report: the first
+// report written stays, and a later one that would replace it is refused.
+TEST_F(GradeCli, AReportNeverReplacesAnotherReportOfTheRun) {
+    std::filesystem::create_directories("a");
+    std::filesystem::create_directories("b");
+    std::filesystem::copy_file("sunnyside.csv", "a/x.csv");
+    std::filesystem::copy_file("marie.csv", "b/x.csv");
+    std::filesystem::copy_file("bad.csv", "a/y.csv");
+    std::filesystem::copy_file("marie.csv", "b/y.csv");
+    const std::string before = "a report from an earlier run";
+    std::filesystem::create_directories("reports");
+    writeFile("reports/x.csv.mac.csv", before);
+
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+    app.freshwaterAssessment.mac.dataFileName = "a/x.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    const std::string reportOfA = app.freshwaterAssessment.mac.macReportText();
+    app.freshwaterAssessment.mac.dataFileName = "b/y.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    const std::string reportOfB = app.freshwaterAssessment.mac.macReportText();
+
+    const ProgramRun r =
+        run("--freshwater --format csv --report-dir reports a/x.csv b/x.csv "
+            "a/y.csv b/y.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile("reports/x.csv.mac.csv"), reportOfA)
+        << "a report of an earlier run "
+           "is replaced, one of this run is not";
+    // a/y.csv was not graded and wrote nothing, so b/y.csv's report has the name to itself.
+    EXPECT_EQ(readFile("reports/y.csv.mac.csv"), reportOfB);
+    EXPECT_NE(r.err.find("b/x.csv: Report not written: The report reports/x.csv.mac.csv would "
+                         "replace the report of a/x.csv\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("b/y.csv"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\nb/x.csv,true,"), std::string::npos) << "still graded: " << r.out;
+}
+
+// Inputs are told from reports by device and inode, not by name: a hard link is the file.
+TEST_F(GradeCli, AReportNeverReplacesAnInputUnderAnotherName) {
+    std::filesystem::create_directories("reports");
+    std::filesystem::create_hard_link("sunnyside.csv", "reports/sunnyside.csv.mac.csv");
+    const std::string before = readFile("sunnyside.csv");
+    const ProgramRun r = run("--freshwater --report-dir reports marie.csv ./sunnyside.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile("sunnyside.csv"), before);
+    EXPECT_EQ(readFile("reports/sunnyside.csv.mac.csv"), before);
+    EXPECT_NE(r.err.find("./sunnyside.csv: Report not written: The report "
+                         "reports/sunnyside.csv.mac.csv would replace an input file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::exists("reports/marie.csv.mac.csv"));
+}
+
+TEST_F(GradeCli, AMissingReportFolderIsMadeOrRefusedWithTheSystemsReason) {
+    const ProgramRun made = run("--freshwater --report-dir new/reports sunnyside.csv");
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err, "");
+    EXPECT_TRUE(std::filesystem::exists("new/reports/sunnyside.csv.mac.csv"));
+
+    writeFile("plain", "a file, not a folder");
+    const ProgramRun refused = run("--freshwater --report-dir plain/reports sunnyside.csv");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "kelpwise-grade: cannot make the report folder plain/reports: Not a directory\n");
+    EXPECT_EQ(refused.out, "") << "nothing is graded when no report can be written";
+}
+
 TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     RecordingMessages messages;
     AssessmentApp app{messages};
