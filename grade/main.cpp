@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::cout << gradeUsage() << '\n' << gradeHelp();
         return 0;
     }
+    if (parsed.version) {
+        std::cout << gradeVersion() << '\n';
+        return 0;
+    }
     if (!parsed.options) {
         std::cerr << "kelpwise-grade: " << parsed.error << '\n' << gradeUsage();
         return 2;

@@ -46,10 +46,11 @@ protected:
         writeFile(name, crlf(data));
     }
 
-    // Runs the program with `arguments` (already quoted where needed) in the test's folder.
-    static ProgramRun run(const std::string& arguments) {
-        const std::string command =
-            std::string{"'"} + KELPWISE_GRADE + "' " + arguments + " >out.txt 2>err.txt";
+    // Runs the program with `arguments` (already quoted where needed) in the test's folder;
+    // with `input`, the shell command whose output is piped to standard input.
+    static ProgramRun run(const std::string& arguments, const std::string& input = "") {
+        const std::string command = (input.empty() ? "" : input + " | ") + "'" + KELPWISE_GRADE +
+                                    "' " + arguments + " >out.txt 2>err.txt";
         const int raw = std::system(command.c_str());
         ProgramRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -376,18 +377,58 @@ TEST_F(GradeCli, TooFewSamplesAreNotGraded) {
 }
 
 TEST_F(GradeCli, UsageErrorsExitTwoAndHelpExitsZero) {
-    for (const char* arguments :
-         {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
-          "--freshwater --format xml x", "--freshwater --bogus x", "--marine --report-dir"}) {
+    for (const char* arguments : {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
+                                  "--freshwater --format xml x", "--freshwater --bogus x",
+                                  "--marine --report-dir", "--marine - x -"}) {
         const ProgramRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("usage: kelpwise-grade --freshwater|--marine"), std::string::npos)
             << arguments;
         EXPECT_EQ(r.out, "") << arguments;
     }
+    const ProgramRun twice = run("--marine - x -");
+    EXPECT_NE(twice.err.find("standard input (-) can be read only once"), std::string::npos);
     const ProgramRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Exit status: 0 when every file was graded"), std::string::npos);
+    EXPECT_NE(help.out.find("  --version "), std::string::npos);
+    for (const char* arguments : {"--version", "--marine --version x"}) {
+        const ProgramRun version = run(arguments);
+        EXPECT_EQ(version.status, 0) << arguments;
+        EXPECT_EQ(version.out, std::string{"kelpwise-grade "} + KELPWISE_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+}
+
+// "-" reads standard input, a pipe included; its row's file is "-" and its report, if any,
+// stdin.mac.csv.
+TEST_F(GradeCli, AFileOfADashIsStandardInput) {
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+    app.freshwaterAssessment.mac.dataFileName = "sunnyside.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+
+    const ProgramRun r =
+        run("--freshwater --format csv --report-dir reports marie.csv -", "cat sunnyside.csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
+              "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+                  kComplete +
+                  "\n"
+                  "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
+                  kComplete + "\n");
+    EXPECT_EQ(readFile("reports/stdin.mac.csv"), app.freshwaterAssessment.mac.macReportText());
+
+    // Standard input is an input like any other: its report does not replace it.
+    std::filesystem::copy_file("sunnyside.csv", "stdin.mac.csv");
+    const ProgramRun same = run("--freshwater --report-dir . - <stdin.mac.csv");
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(readFile("stdin.mac.csv"), readFile("sunnyside.csv"));
+    EXPECT_NE(same.err.find("-: Report not written: The report ./stdin.mac.csv would replace an "
+                            "input file"),
+              std::string::npos)
+        << same.err;
 }
 
 }  // namespace
