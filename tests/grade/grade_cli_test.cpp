@@ -249,6 +249,21 @@ TEST_F(GradeCli, ControlCharactersInDataNeverReachTheTerminal) {
     EXPECT_EQ(csvRecords(v.out).at(1).at(2), site);
 }
 
+// Disabled until the MAC import drops a UTF-8 byte-order mark at the start of a file: the
+// site name is read there, and the grader shows the name the import gives.
+TEST_F(GradeCli, DISABLED_AByteOrderMarkIsNoPartOfTheSiteName) {
+    writeDataFile("bom.csv", std::string{kUtf8ByteOrderMark} + "Bom Beach,");
+    const ProgramRun j = run("--freshwater --format json bom.csv");
+    StrictJsonReader json;
+    const std::optional<JsonValue> rows = json.read(j.out);
+    ASSERT_TRUE(rows) << json.error();
+    EXPECT_EQ(rows->items.at(0).at("site").text, "Bom Beach");
+    const ProgramRun v = run("--freshwater --format csv bom.csv");
+    EXPECT_EQ(csvRecords(v.out).at(1).at(2), "Bom Beach");
+    const ProgramRun t = run("--freshwater bom.csv");
+    EXPECT_NE(t.out.find("\nbom.csv  Bom Beach  "), std::string::npos) << t.out;
+}
+
 TEST_F(GradeCli, ReportsEqualTheCoresAndNoInputChanges) {
     const std::string sunnyside = readFile("sunnyside.csv");
     const std::string bad = readFile("bad.csv");
