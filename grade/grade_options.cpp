@@ -4,7 +4,12 @@ namespace kelpwise {
 
 std::string_view gradeUsage() {
     return "usage: kelpwise-grade --freshwater|--marine [--combined] [--format table|csv|json]\n"
-           "                      [--report-dir DIR] FILE...\n";
+           "                      [--report-dir DIR] FILE...\n"
+           "       kelpwise-grade --help | --version\n";
+}
+
+std::string_view gradeVersion() {
+    return "kelpwise-grade " KELPWISE_VERSION;
 }
 
 std::string_view gradeHelp() {
@@ -13,19 +18,29 @@ std::string_view gradeHelp() {
            "Imports each FILE as the desktop program's Import data does (a MAC data file or a\n"
            "saved MAC report; with --combined, a combined assessment file) and prints one row\n"
            "per file: file, site name, latest season, samples in the five latest seasons, Hazen\n"
-           "95th percentile, MAC grade and data-set extent. A file that cannot be graded gets\n"
-           "a row that says so, and its messages go to standard error, each as\n"
-           "'FILE: CAPTION: TEXT'. Input files are never modified.\n"
+           "95th percentile, MAC grade and data-set extent. A FILE of - is standard input (once\n"
+           "at most; name a file called - as ./-). A file that cannot be graded gets a row that\n"
+           "says so, and its messages go to standard error, each as 'FILE: CAPTION: TEXT'.\n"
+           "Input files are never modified.\n"
+           "\n"
+           "Text is written as UTF-8: bytes that are valid UTF-8 stay, every other byte is read\n"
+           "as Windows-1252. The table and standard error show control characters as escapes\n"
+           "such as \\x1b; json escapes them; csv keeps every field exactly.\n"
            "\n"
            "  --freshwater, --marine  the environment: E. coli or Enterococci thresholds\n"
            "  --combined              read combined assessment files (.fws, .all)\n"
            "  --format FORMAT         table (default, for people), csv or json (for machines)\n"
-           "  --report-dir DIR        also write each graded site's MAC report to DIR, named\n"
-           "                          after its input file: NAME.mac.csv\n"
+           "  --report-dir DIR        also write each graded site's MAC report to DIR (made if\n"
+           "                          missing), named after its input file: NAME.mac.csv;\n"
+           "                          standard input's is stdin.mac.csv. A report that would\n"
+           "                          replace an input file, or a report written before it in\n"
+           "                          the run (inputs of the same name in other folders), is\n"
+           "                          not written: the file's message says so\n"
            "  --help                  this text\n"
+           "  --version               the program's name and version\n"
            "\n"
-           "Exit status: 0 when every file was graded, 1 when any was not (or its report could\n"
-           "not be written), 2 for a usage error.\n";
+           "Exit status: 0 when every file was graded, 1 when any was not (or its report was\n"
+           "not written, or the report folder could not be made), 2 for a usage error.\n";
 }
 
 namespace {
@@ -55,9 +70,16 @@ ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments
     GradeOptions options;
     std::optional<Environment> environment;
     bool onlyFiles = false;
+    bool standardInput = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (onlyFiles || argument.empty() || argument.front() != '-' || argument == "-") {
+            if (argument == "-") {
+                if (standardInput) {
+                    return usageError("standard input (-) can be read only once");
+                }
+                standardInput = true;
+            }
             options.files.emplace_back(argument);
             continue;
         }
@@ -83,6 +105,10 @@ ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments
         } else if (name == "--help" || name == "-h") {
             ParsedGradeOptions parsed;
             parsed.help = true;
+            return parsed;
+        } else if (name == "--version") {
+            ParsedGradeOptions parsed;
+            parsed.version = true;
             return parsed;
         } else if (name == "--freshwater" || name == "--marine") {
             const Environment chosen =

@@ -22,6 +22,7 @@ struct GradeOptions {
 
 struct ParsedGradeOptions {
     bool help = false;
+    bool version = false;
     std::optional<GradeOptions> options;  // nothing: a usage error, said in `error`
     std::string error;
 };
@@ -29,5 +30,7 @@ struct ParsedGradeOptions {
 [[nodiscard]] ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments);
 [[nodiscard]] std::string_view gradeUsage();
 [[nodiscard]] std::string_view gradeHelp();
+// "kelpwise-grade VERSION", the version of the build.
+[[nodiscard]] std::string_view gradeVersion();
 
 }  // namespace kelpwise

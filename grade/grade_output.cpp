@@ -5,6 +5,9 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "common/text_encoding.h"
 
 namespace kelpwise {
 
@@ -24,7 +27,10 @@ std::string oneDecimal(double value) {
     return {buffer.data(), result.ptr};
 }
 
-std::string csvField(const std::string& value) {
+// csv is for programs: a field holds its text exactly, control characters included, and is
+// quoted as RFC 4180 has it where it holds a comma, a quote or a line end.
+std::string csvField(const std::string& bytes) {
+    const std::string value = textFromBytes(bytes);
     if (value.find_first_of(",\"\r\n") == std::string::npos) {
         return value;
     }
@@ -38,12 +44,19 @@ std::string csvField(const std::string& value) {
     return quoted + '"';
 }
 
-// Texts are bytes in the local 8-bit encoding; JSON wants UTF-8, so a byte that does not
-// belong to a UTF-8 sequence is taken as Latin-1.
-std::string jsonString(const std::string& value) {
+// A JSON string of valid UTF-8 text; every control character (C0, DEL and C1) is escaped, so
+// the output is safe to show and every strict decoder reads it.
+std::string jsonString(const std::string& bytes) {
+    const std::string value = textFromBytes(bytes);
     std::string out = "\"";
+    const auto escape = [&out](unsigned code) {
+        std::array<char, 8> text{};
+        std::snprintf(text.data(), text.size(), "\\u%04x", code);
+        out += text.data();
+    };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const auto c = static_cast<unsigned char>(value[i]);
+        const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
@@ -54,27 +67,44 @@ std::string jsonString(const std::string& value) {
         } else if (c == '\t') {
             out += "\\t";
         } else if (c < 0x20 || c == 0x7F) {
-            std::array<char, 8> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u%04x", c);
-            out += escape.data();
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
+            escape(c);
+        } else if (c == 0xC2 && next >= 0x80 && next < 0xA0) {  // U+0080 to U+009F
+            escape(next);
+            ++i;
         } else {
-            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-            bool sequence = length > 0 && c <= 0xF4 && i + length <= value.size();
-            for (std::size_t k = 1; sequence && k < length; ++k) {
-                sequence = (static_cast<unsigned char>(value[i + k]) & 0xC0) == 0x80;
-            }
-            if (sequence) {
-                out.append(value, i, length);
-                i += length - 1;
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
+            out += static_cast<char>(c);
         }
     }
     return out + '"';
+}
+
+// Text for the terminal: the file's bytes read by the one rule, each control character shown
+// as an escape.
+std::string terminalText(std::string_view bytes) {
+    return withVisibleControls(textFromBytes(bytes));
+}
+
+// A table cell: a tab is shown as an escape too, so that the columns stay in line.
+std::string cellText(std::string_view bytes) {
+    std::string out;
+    for (const char c : terminalText(bytes)) {
+        out += c == '\t' ? std::string{"\\x09"} : std::string(1, c);
+    }
+    return out;
+}
+
+// A message's own line breaks stay; a data line never holds one, as a line ends there.
+std::string messageText(std::string_view bytes) {
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = bytes.find('\n', start);
+        out += terminalText(bytes.substr(start, end - start));
+        if (end == std::string_view::npos) {
+            return out;
+        }
+        out += '\n';
+        start = end + 1;
+    }
 }
 
 void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
@@ -83,24 +113,25 @@ void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
         {"File", "Site", "Latest season", "Samples", "Hazen 95th", "Grade", "Data set"}};
     for (const GradeResult& r : rows) {
         if (r.graded) {
-            cells.push_back({r.file, r.site, std::to_string(r.latestSeason),
-                             std::to_string(r.samples), oneDecimal(r.hazenPercentile), r.grade,
-                             r.dataSetExtent});
+            cells.push_back({cellText(r.file), cellText(r.site), std::to_string(r.latestSeason),
+                             std::to_string(r.samples), oneDecimal(r.hazenPercentile),
+                             cellText(r.grade), cellText(r.dataSetExtent)});
         } else {
-            cells.push_back({r.file, "-", "-", "-", "-", "not graded", "-"});
+            cells.push_back({cellText(r.file), "-", "-", "-", "-", "not graded", "-"});
         }
     }
+    // Widths in characters, as a terminal shows them.
     std::array<std::size_t, 7> widths{};
     for (const Row& row : cells) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], characterCount(row[c]));
         }
     }
     for (const Row& row : cells) {
         std::string line;
         for (std::size_t c = 0; c < row.size(); ++c) {
             const bool numeric = c == 2 || c == 3 || c == 4;
-            const std::string padding(widths[c] - row[c].size(), ' ');
+            const std::string padding(widths[c] - characterCount(row[c]), ' ');
             line += numeric ? padding + row[c] : row[c] + (c + 1 < row.size() ? padding : "");
             if (c + 1 < row.size()) {
                 line += "  ";
@@ -167,7 +198,12 @@ void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<Gr
 }
 
 void writeGradeMessage(std::ostream& err, const std::string& file, const RecordedMessage& message) {
-    err << file << ": " << message.caption << ": " << message.text << '\n';
+    err << terminalText(file) << ": " << terminalText(message.caption) << ": "
+        << messageText(message.text) << '\n';
+}
+
+std::string terminalFileName(const std::string& file) {
+    return terminalText(file);
 }
 
 }  // namespace kelpwise

@@ -1,43 +1,82 @@
 #include "grade/grade_site.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "app/assessment_app.h"
 
 namespace kelpwise {
 
-namespace {
-
-bool isOneOf(const std::filesystem::path& target, const std::vector<std::string>& inputs) {
-    for (const std::string& input : inputs) {
-        std::error_code error;
-        if (std::filesystem::equivalent(target, input, error)) {
-            return true;
-        }
+std::optional<ReportFolder::FileId> ReportFolder::identityOf(const std::string& file) {
+    struct stat status {};
+    const int result =
+        file == kStandardInput ? fstat(STDIN_FILENO, &status) : stat(file.c_str(), &status);
+    if (result != 0) {
+        return std::nullopt;
     }
-    return false;
+    return FileId{status.st_dev, status.st_ino};
 }
 
-}  // namespace
+std::optional<ReportFolder> ReportFolder::open(const std::string& folder,
+                                               const std::vector<std::string>& inputs,
+                                               std::string& error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        error = made.message();
+        return std::nullopt;
+    }
+    ReportFolder reports{folder};
+    for (const std::string& input : inputs) {
+        if (const std::optional<FileId> id = identityOf(input)) {
+            reports.inputs_.insert(*id);
+        }
+    }
+    return reports;
+}
 
-std::filesystem::path reportPathFor(const std::string& reportDir, const std::string& file) {
-    std::filesystem::path name = std::filesystem::path{file}.filename();
+std::filesystem::path ReportFolder::reportPathFor(const std::string& file) const {
+    std::filesystem::path name = file == kStandardInput ? std::filesystem::path{"stdin"}
+                                                        : std::filesystem::path{file}.filename();
     name += ".mac.csv";
-    return std::filesystem::path{reportDir} / name;
+    return folder_ / name;
+}
+
+std::optional<std::string> ReportFolder::refusal(const std::filesystem::path& path) const {
+    const std::optional<FileId> id = identityOf(path.string());
+    if (!id) {
+        return std::nullopt;
+    }
+    if (inputs_.contains(*id)) {
+        return "The report " + path.string() + " would replace an input file";
+    }
+    if (const auto report = reports_.find(*id); report != reports_.end()) {
+        return "The report " + path.string() + " would replace the report of " + report->second;
+    }
+    return std::nullopt;
+}
+
+void ReportFolder::written(const std::filesystem::path& path, const std::string& file) {
+    if (const std::optional<FileId> id = identityOf(path.string())) {
+        reports_.emplace(*id, file);
+    }
 }
 
 GradeResult gradeFile(const std::string& file, Environment environment, bool combined,
-                      const std::optional<std::filesystem::path>& reportPath,
-                      const std::vector<std::string>& inputs) {
+                      ReportFolder* reports) {
     GradeResult result;
     result.file = file;
     RecordingMessages messages;
     AssessmentApp app{messages};
     SiteAssessment& site = app.assessment(environment);
+    // The import opens files by name; standard input has one.
+    const std::string source = file == kStandardInput ? "/dev/stdin" : file;
     if (combined) {
-        site.importFileName = file;
+        site.importFileName = source;
     } else {
-        site.mac.dataFileName = file;
+        site.mac.dataFileName = source;
     }
     const int imported = site.importMacData(combined);
     // A file read to the end whose samples are too few keeps no grade either.
@@ -49,14 +88,17 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
         result.hazenPercentile = site.mac.hazenPercentile;
         result.grade = gradeText(site.mac.grade);
         result.dataSetExtent = dataSetKindText(site.mac.dataSetKind);
-        if (reportPath) {
-            if (isOneOf(*reportPath, inputs)) {
-                messages.show("The report " + reportPath->string() + " would replace an input file",
-                              "Report not written");
+        if (reports != nullptr) {
+            const std::filesystem::path path = reports->reportPathFor(file);
+            if (const std::optional<std::string> refused = reports->refusal(path)) {
+                messages.show(*refused, "Report not written");
                 result.reportFailed = true;
             } else {
-                site.mac.reportFileName = reportPath->string();
+                site.mac.reportFileName = path.string();
                 result.reportFailed = !site.mac.writeMacReport(false);
+                if (!result.reportFailed) {
+                    reports->written(path, file);
+                }
             }
         }
     }

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +19,26 @@ int main(int argc, char** argv) {
         std::cout << gradeUsage() << '\n' << gradeHelp();
         return 0;
     }
+    if (parsed.version) {
+        std::cout << gradeVersion() << '\n';
+        return 0;
+    }
     if (!parsed.options) {
         std::cerr << "kelpwise-grade: " << parsed.error << '\n' << gradeUsage();
         return 2;
     }
     const GradeOptions& options = *parsed.options;
+
+    std::optional<ReportFolder> reports;
+    if (options.reportDir) {
+        std::string error;
+        reports = ReportFolder::open(*options.reportDir, options.files, error);
+        if (!reports) {
+            std::cerr << "kelpwise-grade: cannot make the report folder "
+                      << terminalFileName(*options.reportDir) << ": " << error << '\n';
+            return 1;
+        }
+    }
 
     // A progress line only where a person watches it, and only when there is a wait.
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
@@ -31,15 +48,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < options.files.size(); ++i) {
         const std::string& file = options.files[i];
         if (showProgress) {
-            std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] " << file
-                      << std::flush;
-        }
-        std::optional<std::filesystem::path> reportPath;
-        if (options.reportDir) {
-            reportPath = reportPathFor(*options.reportDir, file);
+            std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] "
+                      << terminalFileName(file) << std::flush;
         }
         GradeResult row =
-            gradeFile(file, options.environment, options.combined, reportPath, options.files);
+            gradeFile(file, options.environment, options.combined, reports ? &*reports : nullptr);
         if (showProgress && !row.messages.empty()) {
             std::cerr << "\r\033[K";
         }

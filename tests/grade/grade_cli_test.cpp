@@ -9,10 +9,16 @@
 #include "../core/temp_folder.h"
 #include "app/assessment_app.h"
 #include "common/recording_messages.h"
+#include "common/text_encoding.h"
 #include "mac/hazen.h"
+#include "output_readers.h"
 
 namespace kelpwise {
 namespace {
+
+using testing::csvRecords;
+using testing::JsonValue;
+using testing::StrictJsonReader;
 
 struct ProgramRun {
     int status = -1;
@@ -30,10 +36,21 @@ protected:
                                   "2003,1,14,5,A,S\n2003,1,15,abc,A,S\n"));
     }
 
-    // Runs the program with `arguments` (already quoted where needed) in the test's folder.
-    static ProgramRun run(const std::string& arguments) {
-        const std::string command =
-            std::string{"'"} + KELPWISE_GRADE + "' " + arguments + " >out.txt 2>err.txt";
+    // A data file of 21 samples in 2010 (an interim data set) under `firstLine`, whose text up
+    // to its first comma is the site name.
+    static void writeDataFile(const std::string& name, const std::string& firstLine) {
+        std::string data = firstLine + "\n";
+        for (int day = 1; day <= 21; ++day) {
+            data += "2010,2," + std::to_string(day) + "," + std::to_string(day) + ",A,S\n";
+        }
+        writeFile(name, crlf(data));
+    }
+
+    // Runs the program with `arguments` (already quoted where needed) in the test's folder;
+    // with `input`, the shell command whose output is piped to standard input.
+    static ProgramRun run(const std::string& arguments, const std::string& input = "") {
+        const std::string command = (input.empty() ? "" : input + " | ") + "'" + KELPWISE_GRADE +
+                                    "' " + arguments + " >out.txt 2>err.txt";
         const int raw = std::system(command.c_str());
         ProgramRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -48,6 +65,32 @@ const std::string kBadLineMessage =
     "2\n'abc' - Entry Invalid! Importing of datafile aborted.\n";
 const std::string kMissingMessage = "missing.csv: Error: Error opening MAC data file missing.csv\n";
 const std::string kComplete = "Complete Data Set (5 years with at least 100 samples)";
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+// The first control character (C0 but for a line end, DEL or C1) in UTF-8 text, as a number;
+// -1 when it holds none.
+int firstControl(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if ((c < 0x20 && c != '\n') || c == 0x7F) {
+            return c;
+        }
+        if (c == 0xC2 && next >= 0x80 && next < 0xA0) {
+            return next;
+        }
+    }
+    return -1;
+}
 
 TEST_F(GradeCli, ATableRowPerFileAndTheMessagesOfTheFailures) {
     const ProgramRun r = run("--freshwater sunnyside.csv bad.csv missing.csv marie.csv");
@@ -120,6 +163,107 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "]\n");
 }
 
+// A site name or file name is the same UTF-8 text in every format: valid UTF-8 stays, and
+// every other byte is read as Windows-1252, even where it would begin a sequence that strict
+// decoders refuse. The table's columns line up in characters.
+TEST_F(GradeCli, EveryFormatWritesTheSameValidUtf8) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+        std::string shown;  // in the table, where it differs from `text`
+    };
+    const Case cases[] = {
+        {"Caf\xE9 du Lac", "Caf\xC3\xA9 du Lac", ""},  // 8-bit é
+        {"Plage d\xE2\x80\x99\xC3\x89t\xC3\xA9", "Plage d\xE2\x80\x99\xC3\x89t\xC3\xA9", ""},
+        {"Quay \x80\x93", "Quay \xE2\x82\xAC\xE2\x80\x9C", ""},  // € and "
+        {"S\xED\xA0\x80", "S\xC3\xAD\xC2\xA0\xE2\x82\xAC", ""},  // a surrogate
+        {"O\xE0\x80\xAF", "O\xC3\xA0\xE2\x82\xAC\xC2\xAF", ""},  // overlong '/'
+        {"L\xF0\x80\x80\xAF", "L\xC3\xB0\xE2\x82\xAC\xE2\x82\xAC\xC2\xAF", ""},
+        {"H\xF4\x90\x80\x80", "H\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC",  // > U+10FFFF
+         "H\xC3\xB4\\u0090\xE2\x82\xAC\xE2\x82\xAC"},
+        {"Wave \xF0\x9F\x8C\x8A", "Wave \xF0\x9F\x8C\x8A", ""},
+    };
+    writeDataFile("ref.csv", "Reference,");
+    StrictJsonReader json;
+    for (const Case& c : cases) {
+        const std::string shown = c.shown.empty() ? c.text : c.shown;
+        writeDataFile(c.bytes + ".csv", c.bytes + ",");
+        const std::string files = "'" + c.bytes + ".csv' ref.csv";
+
+        const ProgramRun j = run("--freshwater --format json " + files);
+        EXPECT_EQ(j.status, 0) << c.text;
+        const std::optional<JsonValue> rows = json.read(j.out);
+        ASSERT_TRUE(rows) << c.text << ": " << json.error() << "\n" << j.out;
+        ASSERT_EQ(rows->items.size(), 2u);
+        EXPECT_EQ(rows->items[0].at("file").text, c.text + ".csv");
+        EXPECT_EQ(rows->items[0].at("site").text, c.text);
+
+        const ProgramRun v = run("--freshwater --format csv " + files);
+        const std::vector<std::vector<std::string>> records = csvRecords(v.out);
+        ASSERT_EQ(records.size(), 3u) << v.out;
+        EXPECT_EQ(records[1][0], c.text + ".csv");
+        EXPECT_EQ(records[1][2], c.text);
+
+        const ProgramRun t = run("--freshwater " + files);
+        const std::vector<std::string> lines = linesOf(t.out);
+        ASSERT_EQ(lines.size(), 3u) << t.out;
+        EXPECT_TRUE(isValidUtf8(t.out)) << c.text;
+        EXPECT_EQ(lines[1].substr(0, shown.size() + 4), shown + ".csv") << t.out;
+        EXPECT_NE(lines[1].find("  " + shown + "  "), std::string::npos) << t.out;
+        // Both rows hold the same figures, so they are as long as each other.
+        EXPECT_EQ(characterCount(lines[1]), characterCount(lines[2])) << t.out;
+    }
+}
+
+// Control characters from a file reach the terminal only as visible escapes; the machine
+// formats keep the text whole, JSON with every control character escaped.
+TEST_F(GradeCli, ControlCharactersInDataNeverReachTheTerminal) {
+    const std::string site = "Red\x1b[31m Bell\x07\tTab\xC2\x9B";
+    const std::string shown = "Red\\x1b[31m Bell\\x07\\x09Tab\\u009b";
+    writeDataFile("site.csv", site + ",");
+    writeFile("esc\x1b[2J.csv",
+              crlf("Bad\nyear\n2003,1,14,5,A,S\n2003,1,15,\x1b]0;x\x07\rX,A,S\n"));
+    const std::string files = "site.csv 'esc\x1b[2J.csv'";
+
+    const ProgramRun t = run("--freshwater " + files);
+    EXPECT_EQ(t.status, 1);
+    EXPECT_EQ(firstControl(t.out), -1) << t.out;
+    EXPECT_EQ(firstControl(t.err), -1) << t.err;
+    EXPECT_NE(t.out.find("\nsite.csv        " + shown + "  "), std::string::npos) << t.out;
+    EXPECT_NE(t.out.find("\nesc\\x1b[2J.csv  "), std::string::npos) << t.out;
+    EXPECT_EQ(t.err.substr(0, 16), "esc\\x1b[2J.csv: ") << t.err;
+    EXPECT_NE(t.err.find("'\\x1b]0;x\\x07\\x0dX'"), std::string::npos) << t.err;
+    EXPECT_EQ(linesOf(t.err).size(), 2u) << "the message's own line break stays: " << t.err;
+
+    const ProgramRun j = run("--freshwater --format json " + files);
+    EXPECT_EQ(firstControl(j.out), -1) << j.out;
+    EXPECT_NE(j.out.find("\"Red\\u001b[31m Bell\\u0007\\tTab\\u009b\""), std::string::npos)
+        << j.out;
+    StrictJsonReader json;
+    const std::optional<JsonValue> rows = json.read(j.out);
+    ASSERT_TRUE(rows) << json.error();
+    EXPECT_EQ(rows->items[0].at("site").text, site);
+    EXPECT_EQ(rows->items[1].at("file").text, "esc\x1b[2J.csv");
+
+    const ProgramRun v = run("--freshwater --format csv " + files);
+    EXPECT_EQ(csvRecords(v.out).at(1).at(2), site);
+}
+
+// Disabled until the MAC import drops a UTF-8 byte-order mark at the start of a file: the
+// site name is read there, and the grader shows the name the import gives.
+TEST_F(GradeCli, DISABLED_AByteOrderMarkIsNoPartOfTheSiteName) {
+    writeDataFile("bom.csv", std::string{kUtf8ByteOrderMark} + "Bom Beach,");
+    const ProgramRun j = run("--freshwater --format json bom.csv");
+    StrictJsonReader json;
+    const std::optional<JsonValue> rows = json.read(j.out);
+    ASSERT_TRUE(rows) << json.error();
+    EXPECT_EQ(rows->items.at(0).at("site").text, "Bom Beach");
+    const ProgramRun v = run("--freshwater --format csv bom.csv");
+    EXPECT_EQ(csvRecords(v.out).at(1).at(2), "Bom Beach");
+    const ProgramRun t = run("--freshwater bom.csv");
+    EXPECT_NE(t.out.find("\nbom.csv  Bom Beach  "), std::string::npos) << t.out;
+}
+
 TEST_F(GradeCli, ReportsEqualTheCoresAndNoInputChanges) {
     const std::string sunnyside = readFile("sunnyside.csv");
     const std::string bad = readFile("bad.csv");
@@ -148,6 +292,75 @@ TEST_F(GradeCli, AReportNeverReplacesAnInputFile) {
                          "./sunnyside.csv.mac.csv would replace an input file"),
               std::string::npos)
         << r.err;
+}
+
+// Inputs of the same name in different folders would give the same report: the first
+// report written stays, and a later one that would replace it is refused.
+TEST_F(GradeCli, AReportNeverReplacesAnotherReportOfTheRun) {
+    std::filesystem::create_directories("a");
+    std::filesystem::create_directories("b");
+    std::filesystem::copy_file("sunnyside.csv", "a/x.csv");
+    std::filesystem::copy_file("marie.csv", "b/x.csv");
+    std::filesystem::copy_file("bad.csv", "a/y.csv");
+    std::filesystem::copy_file("marie.csv", "b/y.csv");
+    const std::string before = "a report from an earlier run";
+    std::filesystem::create_directories("reports");
+    writeFile("reports/x.csv.mac.csv", before);
+
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+    app.freshwaterAssessment.mac.dataFileName = "a/x.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    const std::string reportOfA = app.freshwaterAssessment.mac.macReportText();
+    app.freshwaterAssessment.mac.dataFileName = "b/y.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    const std::string reportOfB = app.freshwaterAssessment.mac.macReportText();
+
+    const ProgramRun r =
+        run("--freshwater --format csv --report-dir reports a/x.csv b/x.csv "
+            "a/y.csv b/y.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile("reports/x.csv.mac.csv"), reportOfA)
+        << "a report of an earlier run "
+           "is replaced, one of this run is not";
+    // a/y.csv was not graded and wrote nothing, so b/y.csv's report has the name to itself.
+    EXPECT_EQ(readFile("reports/y.csv.mac.csv"), reportOfB);
+    EXPECT_NE(r.err.find("b/x.csv: Report not written: The report reports/x.csv.mac.csv would "
+                         "replace the report of a/x.csv\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("b/y.csv"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\nb/x.csv,true,"), std::string::npos) << "still graded: " << r.out;
+}
+
+// Inputs are told from reports by device and inode, not by name: a hard link is the file.
+TEST_F(GradeCli, AReportNeverReplacesAnInputUnderAnotherName) {
+    std::filesystem::create_directories("reports");
+    std::filesystem::create_hard_link("sunnyside.csv", "reports/sunnyside.csv.mac.csv");
+    const std::string before = readFile("sunnyside.csv");
+    const ProgramRun r = run("--freshwater --report-dir reports marie.csv ./sunnyside.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile("sunnyside.csv"), before);
+    EXPECT_EQ(readFile("reports/sunnyside.csv.mac.csv"), before);
+    EXPECT_NE(r.err.find("./sunnyside.csv: Report not written: The report "
+                         "reports/sunnyside.csv.mac.csv would replace an input file"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(std::filesystem::exists("reports/marie.csv.mac.csv"));
+}
+
+TEST_F(GradeCli, AMissingReportFolderIsMadeOrRefusedWithTheSystemsReason) {
+    const ProgramRun made = run("--freshwater --report-dir new/reports sunnyside.csv");
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err, "");
+    EXPECT_TRUE(std::filesystem::exists("new/reports/sunnyside.csv.mac.csv"));
+
+    writeFile("plain", "a file, not a folder");
+    const ProgramRun refused = run("--freshwater --report-dir plain/reports sunnyside.csv");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "kelpwise-grade: cannot make the report folder plain/reports: Not a directory\n");
+    EXPECT_EQ(refused.out, "") << "nothing is graded when no report can be written";
 }
 
 TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
@@ -179,18 +392,58 @@ TEST_F(GradeCli, TooFewSamplesAreNotGraded) {
 }
 
 TEST_F(GradeCli, UsageErrorsExitTwoAndHelpExitsZero) {
-    for (const char* arguments :
-         {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
-          "--freshwater --format xml x", "--freshwater --bogus x", "--marine --report-dir"}) {
+    for (const char* arguments : {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
+                                  "--freshwater --format xml x", "--freshwater --bogus x",
+                                  "--marine --report-dir", "--marine - x -"}) {
         const ProgramRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("usage: kelpwise-grade --freshwater|--marine"), std::string::npos)
             << arguments;
         EXPECT_EQ(r.out, "") << arguments;
     }
+    const ProgramRun twice = run("--marine - x -");
+    EXPECT_NE(twice.err.find("standard input (-) can be read only once"), std::string::npos);
     const ProgramRun help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("Exit status: 0 when every file was graded"), std::string::npos);
+    EXPECT_NE(help.out.find("  --version "), std::string::npos);
+    for (const char* arguments : {"--version", "--marine --version x"}) {
+        const ProgramRun version = run(arguments);
+        EXPECT_EQ(version.status, 0) << arguments;
+        EXPECT_EQ(version.out, std::string{"kelpwise-grade "} + KELPWISE_VERSION + "\n");
+        EXPECT_EQ(version.err, "");
+    }
+}
+
+// "-" reads standard input, a pipe included; its row's file is "-" and its report, if any,
+// stdin.mac.csv.
+TEST_F(GradeCli, AFileOfADashIsStandardInput) {
+    RecordingMessages messages;
+    AssessmentApp app{messages};
+    app.freshwaterAssessment.mac.dataFileName = "sunnyside.csv";
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+
+    const ProgramRun r =
+        run("--freshwater --format csv --report-dir reports marie.csv -", "cat sunnyside.csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
+              "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+                  kComplete +
+                  "\n"
+                  "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
+                  kComplete + "\n");
+    EXPECT_EQ(readFile("reports/stdin.mac.csv"), app.freshwaterAssessment.mac.macReportText());
+
+    // Standard input is an input like any other: its report does not replace it.
+    std::filesystem::copy_file("sunnyside.csv", "stdin.mac.csv");
+    const ProgramRun same = run("--freshwater --report-dir . - <stdin.mac.csv");
+    EXPECT_EQ(same.status, 1);
+    EXPECT_EQ(readFile("stdin.mac.csv"), readFile("sunnyside.csv"));
+    EXPECT_NE(same.err.find("-: Report not written: The report ./stdin.mac.csv would replace an "
+                            "input file"),
+              std::string::npos)
+        << same.err;
 }
 
 }  // namespace
