@@ -23,7 +23,7 @@ namespace kelpwise {
 // so data never drives the terminal it is printed on. A tab stays a tab.
 [[nodiscard]] std::string withVisibleControls(std::string_view utf8);
 
-// At most `limit` characters of valid UTF-8 text; a longer text is cut and ends in "…".
+// Valid UTF-8 text cut after `limit` characters, with "…" added where it was cut.
 [[nodiscard]] std::string cutToLength(std::string_view utf8, std::size_t limit);
 
 // The UTF-8 byte-order mark that some programs write at the start of a file.
