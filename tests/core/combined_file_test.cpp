@@ -5,6 +5,7 @@
 
 #include "app/assessment_app.h"
 #include "common/recording_messages.h"
+#include "example_records.h"
 #include "random_checklists.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "temp_folder.h"
@@ -108,6 +109,37 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
                 EXPECT_EQ(read, expected);
             },
             restored.checklist);
+    }
+}
+
+TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
+    // The MAC data file's first line names the site; the user never typed the star.
+    const std::string data = readFile(dataFile("sunnyside-beach-18W.csv").string());
+    writeFile("star.csv", "*Star Beach" + data.substr(data.find(',')));
+    for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app.assessment(environment);
+        site.mac.dataFileName = "star.csv";
+        ASSERT_EQ(site.importMacData(false), 1);
+        ASSERT_EQ(site.checklistSiteLocation(), "*Star Beach");
+        std::visit(
+            [](auto& record) {
+                record.personName = "Field officer";
+                testing::mark(record, {2, 5}, {7});
+                record.refreshSicResults();
+                ASSERT_TRUE(record.selectPrimaryImpact(1));
+            },
+            site.checklist);
+        ASSERT_TRUE(site.saveCombinedFile("star.fws"));
+
+        RecordingMessages laterMessages;
+        AssessmentApp later{laterMessages};
+        SiteAssessment& restored = later.assessment(environment);
+        restored.importCombinedFile("star.fws");
+        EXPECT_TRUE(laterMessages.entries.empty()) << laterMessages.entries.front();
+        EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
+        EXPECT_EQ(restored.checklistSiteLocation(), "*Star Beach");
+        std::visit([](const auto& read) { EXPECT_EQ(read.personName, "Field officer"); },
+                   restored.checklist);
     }
 }
 

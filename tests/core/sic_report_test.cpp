@@ -278,6 +278,27 @@ TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
     EXPECT_EQ(c.localAuthority, "");  // reading stopped at the MAC heading
 }
 
+TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
+    // Site lines that begin with "*", as a MAC data file's first line can give them.
+    for (const std::string site : {"*Star Beach", "*", "**** Catchment", "Catchment Creek"}) {
+        writeFile("star.all", crlf(site +
+                                   "\n******** Suitability for Recreation Grade ********\n"
+                                   "Suitability Assessment Results\n\n" +
+                                   reportWith("Primary Impact:\n9: Water craft\n"
+                                              "Name of Person Completing Checklist: ,Officer\n",
+                                              site) +
+                                   site +
+                                   "\n******** Microbiological Assessment Category ********\n"
+                                   "Name of Local Authority: ,after the section\n"));
+        MarineChecklist c;
+        ASSERT_TRUE(readSicReport(c, "star.all", true, messages)) << site;
+        EXPECT_EQ(c.primaryImpact, 9) << site;
+        EXPECT_EQ(c.personName, "Officer") << site;
+        EXPECT_EQ(c.localAuthority, "") << site;  // reading stopped at the MAC section
+    }
+    EXPECT_TRUE(messages.entries.empty());
+}
+
 TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndLeavesTheRecordReset) {
     writeFile("mac.csv", crlf("Clear Lake, north shore\n*** not it\nCatch no\n"
                               "******** Microbiological Assessment Category ********\n"));
