@@ -143,6 +143,30 @@ TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
     }
 }
 
+TEST_F(CombinedFile, AFileWithoutASicSectionKeepsTheChecklist) {
+    writeFile("nosic.fws", crlf("Lake\n******** Suitability for Recreation Class ********\n"
+                                "Suitability Assessment Results\n\n"));
+    for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app.assessment(environment);
+        std::visit(
+            [](auto& record) {
+                record.localAuthority = "District Council";
+                record.personName = "Field officer";
+                testing::mark(record, {3}, {});
+                record.refreshSicResults();
+                ASSERT_TRUE(record.selectPrimaryImpact(0));
+            },
+            site.checklist);
+        const auto before = site.checklist;
+        messages.entries.clear();
+        site.importCombinedFile("nosic.fws");
+        ASSERT_FALSE(messages.entries.empty());
+        EXPECT_EQ(messages.entries.front(),
+                  (RecordedMessage{"No SIC assessment data found in file", "End of File"}));
+        EXPECT_EQ(site.checklist, before);  // the MAC reader found no data either
+    }
+}
+
 TEST_F(CombinedFile, SavingTwiceToOneNameLeavesOneCopyOfEachSection) {
     SiteAssessment& site = app.freshwaterAssessment;
     ASSERT_TRUE(site.saveCombinedFile("twice.fws"));

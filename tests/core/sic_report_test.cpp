@@ -299,25 +299,37 @@ TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndLeavesTheRecordReset) {
+TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
+    // A "*" line and a line that is not the heading, then the heading at the very end.
     writeFile("mac.csv", crlf("Clear Lake, north shore\n*** not it\nCatch no\n"
                               "******** Microbiological Assessment Category ********\n"));
-    FreshwaterChecklist c;
-    c.personName = "Someone";
-    c.additionalRisk = kYes;
-    EXPECT_FALSE(readSicReport(c, "mac.csv", false, messages));
-    EXPECT_EQ(
-        messages.entries,
-        (std::vector<RecordedMessage>{{"No SIC assessment data found in file", "End of File"}}));
-    EXPECT_EQ(c.siteLocation, "Clear Lake");
-    EXPECT_EQ(c.personName, "");
-    EXPECT_EQ(c.siteType, kFreshwaterSiteLake);
-    EXPECT_EQ(c.additionalRisk, kYes);
-
-    // The heading as the last line, without a line end, is no section either.
     writeFile("cut.sic", "Bay\r\n*\r\nCatchment");
-    MarineChecklist m;
-    EXPECT_FALSE(readSicReport(m, "cut.sic", false, messages));
+    for (const char* name : {"mac.csv", "cut.sic"}) {
+        for (const bool combinedMode : {false, true}) {
+            FreshwaterChecklist c;
+            c.siteLocation = "Kept Lake";
+            c.localAuthority = "District Council";
+            c.personName = "Someone";
+            c.siteType = kFreshwaterSiteRiverStream;
+            c.additionalRisk = kYes;
+            testing::mark(c, {2, 5}, {7});
+            c.refreshSicResults();
+            ASSERT_TRUE(c.selectPrimaryImpact(1));
+            const FreshwaterChecklist before = c;
+            MarineChecklist m;
+            m.personName = "Someone else";
+            m.riverDischarge = kNo;
+            const MarineChecklist marineBefore = m;
+
+            messages.entries.clear();
+            EXPECT_FALSE(readSicReport(c, name, combinedMode, messages));
+            EXPECT_FALSE(readSicReport(m, name, combinedMode, messages));
+            const RecordedMessage notFound{"No SIC assessment data found in file", "End of File"};
+            EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{notFound, notFound}));
+            EXPECT_EQ(c, before) << name << " " << combinedMode;
+            EXPECT_EQ(m, marineBefore) << name << " " << combinedMode;
+        }
+    }
 }
 
 TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
