@@ -1,5 +1,8 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -211,6 +214,29 @@ TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
         messages.entries,
         (std::vector<RecordedMessage>{{"Error", "Error opening SFRG data export file " + name}}));
     EXPECT_EQ(readFile(name), "earlier assessment");
+}
+
+TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
+    ASSERT_EQ(::mkfifo("pipe.fws", 0600), 0);  // before, saving here waited for a reader
+    std::filesystem::create_directories("folder.fws");
+    for (const std::string name : {"pipe.fws", "folder.fws"}) {
+        SiteAssessment& site = app.freshwaterAssessment;
+        messages.entries.clear();
+        EXPECT_FALSE(site.saveCombinedFile(name));
+        site.saveFileName = name;
+        EXPECT_FALSE(site.writeSfrgSection());
+        site.freshwaterChecklist().sicOutputFileName = name;
+        EXPECT_FALSE(site.writeSicReport(true));
+        app.marineAssessment.marineChecklist().sicOutputFileName = name;
+        EXPECT_FALSE(app.marineAssessment.writeSicReport(false));
+        EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                        {"Error", "Error opening SFRG data export file " + name},
+                                        {"Error", "Error opening SFRG data export file " + name},
+                                        {"Error", "Error opening SIC data export file " + name},
+                                        {"Error", "Error opening SIC data export file " + name}}));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe.fws"));
+    EXPECT_TRUE(std::filesystem::is_empty("folder.fws"));
 }
 
 }  // namespace
