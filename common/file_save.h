@@ -7,9 +7,30 @@ namespace kelpwise {
 
 enum class SaveMode { Replace, Append };
 
-// Writes `content` to `path` all or nothing: the new file is written beside the old one and
-// renamed over it only when complete, so a failed save leaves the old file as it was. Append
-// keeps what the file holds and adds `content` after it. Returns false on any failure.
+// Writes `content` to `path` all or nothing: the new file is written beside the old one,
+// flushed to the disk and renamed over it only when complete, so a failed save leaves the old
+// file as it was. Append keeps what the file holds and adds `content` after it. Returns false
+// on any failure.
+//
+// A symbolic link is followed (a dangling one too: its target is created), so the file it
+// names is written and the link stays. The old file's owner, group and mode are kept, and the
+// new file is never readable by more people than the old one while it is written. A file with
+// several names (hard links), or one whose owner a new file cannot be given, is written in
+// place instead, once the space for the new content is reserved: the names stay one file. A
+// folder, device, pipe or socket is refused at once.
 [[nodiscard]] bool saveFile(const std::string& path, std::string_view content, SaveMode mode);
+
+namespace file_save_detail {
+
+// The name of the temporary file written beside `name`; `attempt` counts names that were
+// taken already.
+[[nodiscard]] std::string temporaryName(std::string_view name, unsigned attempt);
+
+// Called with each temporary file's descriptor right after it is created, before anything
+// else is done with it, so that tests can see how it was made. None by default.
+using TemporaryCreatedHook = void (*)(int descriptor);
+void setTemporaryCreatedHook(TemporaryCreatedHook hook);
+
+}  // namespace file_save_detail
 
 }  // namespace kelpwise

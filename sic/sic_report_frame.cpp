@@ -146,12 +146,15 @@ void readGridReference(const ReportCursor& cursor, int& easting, int& northing) 
 }
 
 bool findSection(LineReader& reader) {
+    // Every line is tested as a "*" line, the one after a "*" line too: a site line of its
+    // own that begins with "*" comes right before the heading's "*" line.
+    bool afterStarLine = false;
     std::string_view line;
     while (reader.readLine(line)) {
-        // The line after a "*" line is tested for the heading only, never as a "*" line.
-        if (line.starts_with('*') && reader.readLine(line) && agreesOver(line, "Catchment", 9)) {
+        if (afterStarLine && agreesOver(line, "Catchment", 9)) {
             return !reader.endReached();  // a heading with nothing after it is no section
         }
+        afterStarLine = line.starts_with('*');
     }
     return false;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/answers.h"
-#include "common/line_writer.h"
 #include "common/file_save.h"
+#include "common/line_writer.h"
 #include "common/messages.h"
 #include "common/placeholders.h"
 #include "common/text_fields.h"
@@ -86,7 +88,8 @@ bool writeSicReportFile(const Checklist& c, const SicReportFormat<Checklist>& fo
 }
 
 // Restores the checklist from the SIC section of `fileName`. In combined mode the file's
-// first line belongs to another section, so the location is not read from it.
+// first line belongs to another section, so the location is not read from it. A file without
+// the section changes nothing: the record is reset only once the section is found.
 template <typename Checklist>
 bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
                        const std::string& fileName, bool combinedMode, Messages& messages) {
@@ -95,15 +98,19 @@ bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
         messages.show("Error", "Error opening data file " + fileName);
         return false;
     }
-    c.resetForImport();
     LineReader& reader = *opened;
     std::string_view first;
+    std::optional<std::string> location;
     if (!combinedMode && reader.readLine(first) && !reader.endReached()) {
-        c.siteLocation = sic_report::locationOf(first);
+        location = sic_report::locationOf(first);
     }
     if (!sic_report::findSection(reader)) {
         sic_report::showSectionNotFound(messages);
         return false;
+    }
+    c.resetForImport();
+    if (location) {
+        c.siteLocation = std::move(*location);
     }
     ReportCursor cursor{reader};
     while (cursor.next()) {

@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/assessment_app.h"
 #include "common/recording_messages.h"
+#include "example_records.h"
 #include "random_checklists.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "temp_folder.h"
@@ -111,6 +115,61 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
     }
 }
 
+TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
+    // The MAC data file's first line names the site; the user never typed the star.
+    const std::string data = readFile(dataFile("sunnyside-beach-18W.csv").string());
+    writeFile("star.csv", "*Star Beach" + data.substr(data.find(',')));
+    for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app.assessment(environment);
+        site.mac.dataFileName = "star.csv";
+        ASSERT_EQ(site.importMacData(false), 1);
+        ASSERT_EQ(site.checklistSiteLocation(), "*Star Beach");
+        std::visit(
+            [](auto& record) {
+                record.personName = "Field officer";
+                testing::mark(record, {2, 5}, {7});
+                record.refreshSicResults();
+                ASSERT_TRUE(record.selectPrimaryImpact(1));
+            },
+            site.checklist);
+        ASSERT_TRUE(site.saveCombinedFile("star.fws"));
+
+        RecordingMessages laterMessages;
+        AssessmentApp later{laterMessages};
+        SiteAssessment& restored = later.assessment(environment);
+        restored.importCombinedFile("star.fws");
+        EXPECT_TRUE(laterMessages.entries.empty()) << laterMessages.entries.front();
+        EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
+        EXPECT_EQ(restored.checklistSiteLocation(), "*Star Beach");
+        std::visit([](const auto& read) { EXPECT_EQ(read.personName, "Field officer"); },
+                   restored.checklist);
+    }
+}
+
+TEST_F(CombinedFile, AFileWithoutASicSectionKeepsTheChecklist) {
+    writeFile("nosic.fws", crlf("Lake\n******** Suitability for Recreation Class ********\n"
+                                "Suitability Assessment Results\n\n"));
+    for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app.assessment(environment);
+        std::visit(
+            [](auto& record) {
+                record.localAuthority = "District Council";
+                record.personName = "Field officer";
+                testing::mark(record, {3}, {});
+                record.refreshSicResults();
+                ASSERT_TRUE(record.selectPrimaryImpact(0));
+            },
+            site.checklist);
+        const auto before = site.checklist;
+        messages.entries.clear();
+        site.importCombinedFile("nosic.fws");
+        ASSERT_FALSE(messages.entries.empty());
+        EXPECT_EQ(messages.entries.front(),
+                  (RecordedMessage{"No SIC assessment data found in file", "End of File"}));
+        EXPECT_EQ(site.checklist, before);  // the MAC reader found no data either
+    }
+}
+
 TEST_F(CombinedFile, SavingTwiceToOneNameLeavesOneCopyOfEachSection) {
     SiteAssessment& site = app.freshwaterAssessment;
     ASSERT_TRUE(site.saveCombinedFile("twice.fws"));
@@ -155,6 +214,29 @@ TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
         messages.entries,
         (std::vector<RecordedMessage>{{"Error", "Error opening SFRG data export file " + name}}));
     EXPECT_EQ(readFile(name), "earlier assessment");
+}
+
+TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
+    ASSERT_EQ(::mkfifo("pipe.fws", 0600), 0);  // before, saving here waited for a reader
+    std::filesystem::create_directories("folder.fws");
+    for (const std::string name : {"pipe.fws", "folder.fws"}) {
+        SiteAssessment& site = app.freshwaterAssessment;
+        messages.entries.clear();
+        EXPECT_FALSE(site.saveCombinedFile(name));
+        site.saveFileName = name;
+        EXPECT_FALSE(site.writeSfrgSection());
+        site.freshwaterChecklist().sicOutputFileName = name;
+        EXPECT_FALSE(site.writeSicReport(true));
+        app.marineAssessment.marineChecklist().sicOutputFileName = name;
+        EXPECT_FALSE(app.marineAssessment.writeSicReport(false));
+        EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                        {"Error", "Error opening SFRG data export file " + name},
+                                        {"Error", "Error opening SFRG data export file " + name},
+                                        {"Error", "Error opening SIC data export file " + name},
+                                        {"Error", "Error opening SIC data export file " + name}}));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo("pipe.fws"));
+    EXPECT_TRUE(std::filesystem::is_empty("folder.fws"));
 }
 
 }  // namespace

@@ -278,25 +278,58 @@ TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
     EXPECT_EQ(c.localAuthority, "");  // reading stopped at the MAC heading
 }
 
-TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndLeavesTheRecordReset) {
+TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
+    // Site lines that begin with "*", as a MAC data file's first line can give them.
+    for (const std::string site : {"*Star Beach", "*", "**** Catchment", "Catchment Creek"}) {
+        writeFile("star.all", crlf(site +
+                                   "\n******** Suitability for Recreation Grade ********\n"
+                                   "Suitability Assessment Results\n\n" +
+                                   reportWith("Primary Impact:\n9: Water craft\n"
+                                              "Name of Person Completing Checklist: ,Officer\n",
+                                              site) +
+                                   site +
+                                   "\n******** Microbiological Assessment Category ********\n"
+                                   "Name of Local Authority: ,after the section\n"));
+        MarineChecklist c;
+        ASSERT_TRUE(readSicReport(c, "star.all", true, messages)) << site;
+        EXPECT_EQ(c.primaryImpact, 9) << site;
+        EXPECT_EQ(c.personName, "Officer") << site;
+        EXPECT_EQ(c.localAuthority, "") << site;  // reading stopped at the MAC section
+    }
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
+    // A "*" line and a line that is not the heading, then the heading at the very end.
     writeFile("mac.csv", crlf("Clear Lake, north shore\n*** not it\nCatch no\n"
                               "******** Microbiological Assessment Category ********\n"));
-    FreshwaterChecklist c;
-    c.personName = "Someone";
-    c.additionalRisk = kYes;
-    EXPECT_FALSE(readSicReport(c, "mac.csv", false, messages));
-    EXPECT_EQ(
-        messages.entries,
-        (std::vector<RecordedMessage>{{"No SIC assessment data found in file", "End of File"}}));
-    EXPECT_EQ(c.siteLocation, "Clear Lake");
-    EXPECT_EQ(c.personName, "");
-    EXPECT_EQ(c.siteType, kFreshwaterSiteLake);
-    EXPECT_EQ(c.additionalRisk, kYes);
-
-    // The heading as the last line, without a line end, is no section either.
     writeFile("cut.sic", "Bay\r\n*\r\nCatchment");
-    MarineChecklist m;
-    EXPECT_FALSE(readSicReport(m, "cut.sic", false, messages));
+    for (const char* name : {"mac.csv", "cut.sic"}) {
+        for (const bool combinedMode : {false, true}) {
+            FreshwaterChecklist c;
+            c.siteLocation = "Kept Lake";
+            c.localAuthority = "District Council";
+            c.personName = "Someone";
+            c.siteType = kFreshwaterSiteRiverStream;
+            c.additionalRisk = kYes;
+            testing::mark(c, {2, 5}, {7});
+            c.refreshSicResults();
+            ASSERT_TRUE(c.selectPrimaryImpact(1));
+            const FreshwaterChecklist before = c;
+            MarineChecklist m;
+            m.personName = "Someone else";
+            m.riverDischarge = kNo;
+            const MarineChecklist marineBefore = m;
+
+            messages.entries.clear();
+            EXPECT_FALSE(readSicReport(c, name, combinedMode, messages));
+            EXPECT_FALSE(readSicReport(m, name, combinedMode, messages));
+            const RecordedMessage notFound{"No SIC assessment data found in file", "End of File"};
+            EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{notFound, notFound}));
+            EXPECT_EQ(c, before) << name << " " << combinedMode;
+            EXPECT_EQ(m, marineBefore) << name << " " << combinedMode;
+        }
+    }
 }
 
 TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
