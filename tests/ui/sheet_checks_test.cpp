@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -156,6 +159,73 @@ private slots:
         QCOMPARE(direction(), -1);
         goToPage(*sheet.dialog, 2);
         QVERIFY(list->selectedItems().isEmpty());
+    }
+
+    // The validation message appears over the page that holds the failing field, whatever
+    // way the user tries to leave it.
+    void aFailingValueIsCheckedBeforeTheTabSwitches_data() {
+        QTest::addColumn<int>("environment");
+        QTest::addColumn<QString>("way");
+        for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+            const char* name = environment == Environment::Freshwater ? "freshwater" : "marine";
+            for (const char* way : {"click", "arrow key", "ctrl+tab", "wheel"}) {
+                QTest::addRow("%s, %s", name, way)
+                    << static_cast<int>(environment) << QString::fromLatin1(way);
+            }
+        }
+    }
+    void aFailingValueIsCheckedBeforeTheTabSwitches() {
+        QFETCH(int, environment);
+        QFETCH(QString, way);
+        WatchingMessages messages;
+        UiPorts ports{messages, bench_.files, bench_.runner};
+        Sheet sheet = openSheet(site(static_cast<Environment>(environment)), ports, false);
+        QWidget* siteId = sheet.tabs->widget(0);
+        QWidget* landUse = sheet.tabs->widget(1);
+        auto* easting = control<QLineEdit>(*siteId, 1245);
+        control<QLineEdit>(*siteId, 1244)->setText(QStringLiteral("6000000"));
+        easting->setText(QStringLiteral("3000001"));
+        auto* bar = sheet.tabs->findChild<QTabBar*>();
+
+        const auto leaveSiteId = [&] {
+            if (way == QStringLiteral("click")) {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            } else if (way == QStringLiteral("arrow key")) {
+                QTest::keyClick(bar, Qt::Key_Right);
+            } else if (way == QStringLiteral("ctrl+tab")) {
+                QTest::keyClick(easting, Qt::Key_Tab, Qt::ControlModifier);
+            } else {
+                const QPointF at = bar->tabRect(0).center();
+                QWheelEvent down(at, bar->mapToGlobal(at), QPoint{}, QPoint{0, -120}, Qt::NoButton,
+                                 Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &down);
+            }
+        };
+
+        int pageAtMessage = -1;
+        bool siteIdInView = false;
+        bool landUseInView = true;
+        messages.watch = [&] {
+            pageAtMessage = sheet.tabs->currentIndex();
+            siteIdInView = siteId->isVisible();
+            landUseInView = landUse->isVisible();
+        };
+        leaveSiteId();
+        QCOMPARE(messages.texts,
+                 std::vector<std::string>{"Please enter an integer between 2000000 and 3000000."});
+        QCOMPARE(pageAtMessage, 0);
+        QVERIFY(siteIdInView);
+        QVERIFY(!landUseInView);
+        QCOMPARE(sheet.tabs->currentIndex(), 0);
+        QVERIFY(siteId->isVisible());
+        QCOMPARE(sheet.dialog->focusWidget(), easting);
+
+        // Put right, the same way leaves the page, once.
+        easting->setText(QStringLiteral("2500000"));
+        leaveSiteId();
+        QCOMPARE(sheet.tabs->currentIndex(), 1);
+        QVERIFY(landUse->isVisible());
+        QCOMPARE(messages.texts.size(), std::size_t{1});
     }
 };
 
