@@ -20,8 +20,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addWidget(plainLabel(QStringLiteral("Kelpwise Version 1.0")), 1);
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
     layout->addWidget(ok, 0, Qt::AlignTop);
+    makeDialogDefault(*ok);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     resizeToDialogUnits(*this, 235, 55);
 }

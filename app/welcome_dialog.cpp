@@ -70,9 +70,9 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
     bottom->addWidget(aboutButton);
     bottom->addStretch();
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
     bottom->addWidget(ok);
     layout->addLayout(bottom);
+    makeDialogDefault(*ok);
     addHiddenCancel(*this);
 
     connect(freshwater, &QPushButton::clicked, this,
