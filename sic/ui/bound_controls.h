@@ -32,6 +32,9 @@ private:
     int& member_;
 };
 
+// A text: shown by the program's one rule, and stored byte for byte when left as shown.
+// The limit counts the characters of the text as shown (a QLineEdit's QChars), as the
+// 8-bit code page's limit counted its characters.
 class TextBinding final : public Binding {
 public:
     TextBinding(QLineEdit* edit, std::string& member, int maxLength)
@@ -40,7 +43,7 @@ public:
     }
     void put() override { edit_->setText(toQString(member_)); }
     bool take(QString&) override {
-        member_ = toStdString(edit_->text());
+        storeText(edit_->text(), member_);
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return edit_; }
