@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -151,6 +152,19 @@ private slots:
         checkCommand(welcome, 1074, keyNamed(key), {QStringLiteral("139")}, {}, kOpen);
         checkCommand(welcome, 1075, keyNamed(key), {QStringLiteral("137")}, {}, kOpen);
         checkCommand(welcome, 1, keyNamed(key), {}, {}, QDialog::Accepted);
+
+        // The small About button beside OK, a tool button, does the same.
+        expectNestedDialogs(1);
+        const std::unique_ptr<QDialog> dialog = welcome();
+        dialog->setResult(kOpen);
+        dialog->show();
+        auto* about = dialog->findChild<QToolButton*>();
+        QVERIFY(about != nullptr);
+        focusOn(*about);
+        QTest::keyClick(about, keyNamed(key).key, keyNamed(key).modifiers);
+        QCOMPARE(runner_.opened, std::vector<QString>{QStringLiteral("100")});
+        QCOMPARE(dialog->result(), kOpen);
+        QVERIFY(dialog->isVisible());
     }
 
     void theMenusButtons_data() { addEnvironmentKeyRows(); }
