@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -11,6 +12,17 @@
 
 namespace kelpwise {
 
+QString AboutDialog::licenceNotice() {
+    return QStringLiteral(
+        "Copyright (C) 2026 The Kelpwise developers\n\n"
+        "This program comes with ABSOLUTELY NO WARRANTY. This is free software, and you are "
+        "welcome to redistribute it under certain conditions: it is licensed under the GNU "
+        "General Public License, version 3 or (at your option) any later version "
+        "(GPL-3.0-or-later).\n\n"
+        "Read the licence in the LICENSE file that comes with Kelpwise, or at "
+        "https://www.gnu.org/licenses/gpl-3.0.html.");
+}
+
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
     setWindowTitle(QStringLiteral("About Kelpwise"));
@@ -18,11 +30,30 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel;
     icon->setPixmap(applicationIcon().pixmap(32, 32));
     layout->addWidget(icon, 0, Qt::AlignTop);
-    layout->addWidget(plainLabel(QStringLiteral("Kelpwise Version 1.0")), 1);
+
+    // What the licence gives, as an interactive program under the GPL tells its user.
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(plainLabel(QStringLiteral("Kelpwise Version 1.0")));
+    QLabel* notice = wrappedLabel(licenceNotice());
+    notice->setObjectName(QStringLiteral("licence"));
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the address can be copied
+    texts->addWidget(notice);
+    texts->addStretch();
+    layout->addLayout(texts, 1);
+
+    auto* buttons = new QVBoxLayout;
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
-    layout->addWidget(ok, 0, Qt::AlignTop);
+    buttons->addWidget(ok);
+    auto* aboutQt = new QPushButton(QStringLiteral("About &Qt"));
+    aboutQt->setObjectName(QStringLiteral("aboutQt"));
+    buttons->addWidget(aboutQt);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    makeDialogDefault(*ok);
+
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(aboutQt, &QPushButton::clicked, this,
+            [this] { QMessageBox::aboutQt(this, QStringLiteral("About Qt")); });
     resizeToDialogUnits(*this, 235, 55);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -15,6 +16,23 @@
 #include "common/ui/widgets.h"
 
 namespace kelpwise {
+
+namespace {
+
+// A tool button that Return and Enter press while it has the focus, as they press a focused
+// push button; a plain tool button would let them through to OK, which ends the program.
+class EnterToolButton final : public QToolButton {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent)
     : QDialog(parent), app_(app), ports_(ports) {
@@ -62,7 +80,7 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
     about->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(about);
     setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* aboutButton = new QToolButton;
+    auto* aboutButton = new EnterToolButton;
     aboutButton->setDefaultAction(about);
     aboutButton->setAutoRaise(true);
 
@@ -70,9 +88,9 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
     bottom->addWidget(aboutButton);
     bottom->addStretch();
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
     bottom->addWidget(ok);
     layout->addLayout(bottom);
+    makeDialogDefault(*ok);
     addHiddenCancel(*this);
 
     connect(freshwater, &QPushButton::clicked, this,

@@ -49,7 +49,7 @@ const MacDialogTexts& textsFor(Environment environment) {
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
 
-constexpr std::size_t kSiteNameLimit = 1024;
+constexpr qsizetype kSiteNameLimit = 1024;
 constexpr int kFirstSeasonCell = 1115;
 constexpr int kTotalLabel = 1120;
 constexpr int kFirstSizeCell = 1121;
@@ -151,7 +151,7 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     connect(saveButton, &QPushButton::clicked, this, &MacDialog::saveReport);
 
     resizeToDialogUnits(*this, 352, 330);
-    siteName->setText(toQString(siteNameText_));
+    showSiteName(siteNameText_);
     cell(kFirstSeasonCell)->setText(QStringLiteral("Year 1"));
     refreshTable();
     refreshResults();
@@ -161,11 +161,16 @@ QLabel* MacDialog::cell(int number) const {
     return findChild<QLabel*>(QString::number(number));
 }
 
+void MacDialog::showSiteName(const std::string& bytes) {
+    shownSiteName_ = bytes;
+    cell(1186)->setText(toQString(bytes));
+}
+
 void MacDialog::refreshTable() {
     const MacAssessment& mac = site_.mac;
     if (mac.dataLoaded == 1) {
         const bool named = !mac.siteName.empty() && mac.siteName != kNoSiteLocation;
-        cell(1186)->setText(named ? toQString(mac.siteName) : QString{});
+        showSiteName(named ? mac.siteName : std::string{});
     }
     for (int row = 0; row <= kTotalOffset; ++row) {
         const AnnualExceedanceRow& values = mac.annualRows[static_cast<std::size_t>(row)];
@@ -223,7 +228,14 @@ void MacDialog::saveReport() {
 }
 
 void MacDialog::accept() {
-    siteNameText_ = toStdString(cell(1186)->text()).substr(0, kSiteNameLimit);
+    // The name as shown, at most 1024 characters; a name within the limit keeps its bytes.
+    QString shown = cell(1186)->text();
+    if (shown.size() > kSiteNameLimit) {
+        const bool splitsAPair = shown.at(kSiteNameLimit - 1).isHighSurrogate();
+        shown.truncate(splitsAPair ? kSiteNameLimit - 1 : kSiteNameLimit);
+    }
+    siteNameText_ = shownSiteName_;
+    storeText(shown, siteNameText_);
     QDialog::accept();
 }
 

@@ -33,10 +33,12 @@ private:
     void saveReport();
     void accept() override;
     QLabel* cell(int number) const;
+    void showSiteName(const std::string& bytes);
 
     SiteAssessment& site_;
     UiPorts& ports_;
     std::string siteNameText_;
+    std::string shownSiteName_;  // the bytes control 1186 shows, kept when OK reads it back
 };
 
 }  // namespace kelpwise

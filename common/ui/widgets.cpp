@@ -27,18 +27,26 @@ QLabel* numberedLabel(int number, const QString& text, QWidget* parent) {
 }
 
 QPushButton* numberedButton(int number, const QString& text, QWidget* parent) {
+    // Left autoDefault as Qt has it in a dialog: Return and Enter press the focused button.
     auto* button = new QPushButton(text, parent);
     button->setObjectName(QString::number(number));
-    button->setAutoDefault(false);
     return button;
+}
+
+void makeDialogDefault(QPushButton& ok) {
+    Q_ASSERT(qobject_cast<QDialog*>(ok.window()) != nullptr);
+    // Set again, so that the dialog takes it as its own default even when it was marked
+    // before it had a dialog.
+    ok.setDefault(false);
+    ok.setDefault(true);
 }
 
 QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout) {
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
-    ok->setDefault(true);
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
     layout.addWidget(buttons);
+    makeDialogDefault(*ok);
     addHiddenCancel(dialog);
     // A virtual accept() of the dialog runs: the MAC dialog reads its texts back there.
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });

@@ -12,7 +12,13 @@ namespace kelpwise {
 
 // Controls carry their number as object name: the contract tests find them by.
 QLabel* numberedLabel(int number, const QString& text, QWidget* parent = nullptr);
+// In a dialog a numbered push button is autoDefault: Space, Return and Enter press it while
+// it has the focus.
 QPushButton* numberedButton(int number, const QString& text, QWidget* parent = nullptr);
+// Makes `ok`, already inside its dialog, the button that Return and Enter press while the
+// focus is on no other push button. A dialog remembers its own default only when it is set
+// there; without one, Qt would hand the part to the first button in the focus chain.
+void makeDialogDefault(QPushButton& ok);
 // A fixed text that shows its characters as they are, never as markup.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 // The same, wrapping its words to the width it is given.

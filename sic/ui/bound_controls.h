@@ -32,6 +32,9 @@ private:
     int& member_;
 };
 
+// A text: shown by the program's one rule, and stored byte for byte when left as shown.
+// The limit counts the characters of the text as shown (a QLineEdit's QChars), as the
+// 8-bit code page's limit counted its characters.
 class TextBinding final : public Binding {
 public:
     TextBinding(QLineEdit* edit, std::string& member, int maxLength)
@@ -40,7 +43,7 @@ public:
     }
     void put() override { edit_->setText(toQString(member_)); }
     bool take(QString&) override {
-        member_ = toStdString(edit_->text());
+        storeText(edit_->text(), member_);
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return edit_; }
@@ -126,12 +129,26 @@ private:
     QButtonGroup* group_;
 };
 
+// The row of a single-selection list's selected entry, -1 when none is selected. Not the
+// current row: a Tab onto the list or a Ctrl+click on its entry leaves a current row with
+// nothing selected.
+inline int selectedRow(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+// A list whose value is the position of its selected entry.
 class ListBinding final : public Binding {
 public:
     ListBinding(QListWidget* list, int& member) : list_(list), member_(member) {}
-    void put() override { list_->setCurrentRow(member_); }
+    void put() override {
+        list_->setCurrentRow(member_);
+        if (member_ < 0) {
+            list_->clearSelection();
+        }
+    }
     bool take(QString&) override {
-        member_ = list_->currentRow();
+        member_ = selectedRow(*list_);
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return list_; }

@@ -28,6 +28,9 @@ protected:
     virtual void afterOkStore() {}
 
 private:
+    // The user asks for page `index`: the active page takes its values first, while it is
+    // still in view, and a failing value keeps the user on it.
+    void showPage(int index);
     void pageChanged(int index);
     void accept() override;
 

@@ -152,7 +152,8 @@ public:
     }
 
     void calculateSic() {
-        if (checklist_.selectPrimaryImpact(list_->currentRow())) {
+        // Only the entry the officer selected grades; nothing selected, nothing happens.
+        if (checklist_.selectPrimaryImpact(selectedRow(*list_))) {
             show(checklist_.refreshSicResults(false));
         }
     }
