@@ -60,7 +60,7 @@ class NumberBinding final : public Binding {
 public:
     NumberBinding(QLineEdit* edit, Number& member, Number minimum, Number maximum)
         : edit_(edit), member_(member), minimum_(minimum), maximum_(maximum) {}
-    void put() override { edit_->setText(QString::number(member_)); }
+    void put() override { edit_->setText(QString::number(shown(member_))); }
     bool take(QString& problem) override {
         bool isNumber = false;
         const QString typed = edit_->text().trimmed();
@@ -80,8 +80,8 @@ public:
             problem = QStringLiteral("Please enter %1 between %2 and %3.")
                           .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
                                                           : QStringLiteral("a number"))
-                          .arg(minimum_)
-                          .arg(maximum_);
+                          .arg(shown(minimum_))
+                          .arg(shown(maximum_));
             return false;
         }
         return true;
@@ -89,6 +89,15 @@ public:
     [[nodiscard]] QWidget* control() const override { return edit_; }
 
 private:
+    // Qt formats a float as the double it widens to; said so, as -Wdouble-promotion asks.
+    static auto shown(Number number) {
+        if constexpr (std::is_same_v<Number, float>) {
+            return static_cast<double>(number);
+        } else {
+            return number;
+        }
+    }
+
     QLineEdit* edit_;
     Number& member_;
     Number minimum_;

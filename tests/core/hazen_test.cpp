@@ -101,7 +101,8 @@ TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
                         count = std::floor(lognormal(random));
                         break;  // like real counts
                     case 1:
-                        count = std::array{10.0, 20.0, 1000.0}[few(random)];
+                        count =
+                            std::array{10.0, 20.0, 1000.0}[static_cast<std::size_t>(few(random))];
                         break;  // ties
                     case 2:
                         count = anySign(random);

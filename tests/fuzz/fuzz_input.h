@@ -1,22 +1,41 @@
 #pragma once
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 #include "common/silent_messages.h"
 
 namespace kelpwise::fuzzing {
 
-// The readers take file names, so each input goes through a real file, as a user's would.
+// The readers take file names, so each input goes through a real file, as a user's would: one
+// in memory (memfd), named by its /proc/self/fd path. It has no place on disk, so nothing is
+// left behind however the run ends, a crash or a sanitizer's stop included.
 inline std::string writeInput(const std::uint8_t* data, std::size_t size, const char* extension) {
-    const std::string name = "/tmp/kelpwise-fuzz-" + std::to_string(getpid()) + extension;
-    std::ofstream(name, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return name;
+    static const int kFile = [extension] {
+        const int file =
+            memfd_create((std::string{"kelpwise-fuzz"} + extension).c_str(), MFD_CLOEXEC);
+        if (file < 0) {
+            std::abort();  // no input could reach the readers
+        }
+        return file;
+    }();
+    if (ftruncate(kFile, 0) != 0) {
+        std::abort();
+    }
+    for (std::size_t written = 0; written < size;) {
+        const ssize_t wrote =
+            pwrite(kFile, data + written, size - written, static_cast<off_t>(written));
+        if (wrote <= 0) {
+            std::abort();
+        }
+        written += static_cast<std::size_t>(wrote);
+    }
+    return "/proc/self/fd/" + std::to_string(kFile);
 }
 
 // One SIC report reader: read, write back, count and calculate on whatever it restored.
