@@ -193,7 +193,8 @@ void MacDialog::refreshResults() {
 
 void MacDialog::importData() {
     const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", ""});
+        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", "",
+         "Import MAC Data"});
     if (!name) {
         return;
     }
@@ -214,7 +215,7 @@ void MacDialog::calculateMac() {
 void MacDialog::saveReport() {
     const std::optional<std::string> name = ports_.fileDialogs.choose(
         {FileDialogRequest::Kind::Save, textsFor(site_.environment()).saveFilter,
-         site_.mac.reportFileName, "csv"});
+         site_.mac.reportFileName, "csv", "Save MAC Report"});
     if (!name) {
         return;
     }

@@ -136,9 +136,9 @@ void SfrgDialog::irreconcilableFollowup() {
 
 void SfrgDialog::saveAssessment() {
     const SfrgDialogTexts& texts = textsFor(site_.environment());
-    const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, texts.saveFilter,
-                                   site_.saveFileName, texts.defaultExtension});
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, texts.saveFilter, site_.saveFileName,
+         texts.defaultExtension, "Save SFRG Assessment"});
     if (name) {
         site_.saveCombinedFile(*name);
     }

@@ -158,9 +158,9 @@ public:
     }
 
     void saveSic() {
-        const std::optional<std::string> name =
-            ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, texts_.saveFilter,
-                                       checklist_.sicOutputFileName, texts_.defaultExtension});
+        const std::optional<std::string> name = ports_.fileDialogs.choose(
+            {FileDialogRequest::Kind::Save, texts_.saveFilter, checklist_.sicOutputFileName,
+             texts_.defaultExtension, "Save SIC Assessment"});
         if (name) {
             checklist_.sicOutputFileName = *name;
             writeSicReport(checklist_, false, ports_.messages);
