@@ -18,6 +18,7 @@
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 #include "sic/ui/bound_controls.h"
+#include "sic/ui/checklist_layouts.h"
 #include "sic/ui/checklist_page.h"
 
 namespace kelpwise {
@@ -69,6 +70,7 @@ public:
             no->setObjectName(QString::number(q.no));
             grid->addWidget(yes, row, 1);
             grid->addWidget(no, row, 2);
+            nameAnswers(label->text(), {yes, no});
             buttons_[i] = {yes, no};
             // Each answer goes into the record the moment it is given.
             YesNoAnswer* field = answerField(i);
@@ -89,11 +91,12 @@ public:
         auto* assessmentLayout = new QVBoxLayout(assessment);
         auto* calculateGroup = new QGroupBox(QStringLiteral("Calculate SIC"));
         auto* calculateLayout = new QVBoxLayout(calculateGroup);
-        calculateLayout->addWidget(
-            plainLabel(QStringLiteral("Please select the primary impact from the following list "
-                                      "of impacts.")));
         list_ = new QListWidget;
         list_->setObjectName(QString::number(texts.list));
+        calculateLayout->addWidget(
+            captionFor(QStringLiteral("Please select the primary impact from the following list "
+                                      "of impacts."),
+                       list_));
         calculateLayout->addWidget(list_);
         auto* calculateRow = new QHBoxLayout;
         calculateRow->addWidget(
