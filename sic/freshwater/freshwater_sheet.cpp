@@ -333,7 +333,7 @@ CFreshSICPropSheet::CFreshSICPropSheet(FreshwaterChecklist& record, UiPorts& por
     addPages({new CFreshSICF(record), new CFreshSICA(record), new CFreshSICB(record),
               new CFreshSICC(record), new CFreshSICD(record), sicPage_},
              startAtSicPage ? 5 : 0);
-    resizeToDialogUnits(*this, 351, 295);
+    resizeToDialogUnits(*this, 351, 295, Shrinking::Scrolling);
 }
 
 void CFreshSICPropSheet::afterOkStore() {

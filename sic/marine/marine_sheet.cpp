@@ -399,7 +399,7 @@ CSICPropSheet::CSICPropSheet(MarineChecklist& record, UiPorts& ports, bool start
     addPages({new CSICFIRST(record), new CSICA(record), new CSICB(record), new CSICC(record),
               new CSICD(record), sicPage_},
              startAtSicPage ? 5 : 0);
-    resizeToDialogUnits(*this, 350, 295);
+    resizeToDialogUnits(*this, 350, 295, Shrinking::Scrolling);
 }
 
 void CSICPropSheet::afterOkStore() {

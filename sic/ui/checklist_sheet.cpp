@@ -1,15 +1,49 @@
 #include "sic/ui/checklist_sheet.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/ui/widgets.h"
 #include "sic/ui/checklist_page.h"
 
 namespace kelpwise {
+
+namespace {
+
+// A page in a scroll area that asks for the page's whole size: the sheet opens showing its
+// pages whole where the screen has room and scrolls them where not, and a control that takes
+// the focus scrolls into view.
+class PageScrollArea final : public QScrollArea {
+public:
+    explicit PageScrollArea(ChecklistPage* page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && widget()->isAncestorOf(now)) {
+                ensureWidgetVisible(now);
+            }
+        });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override {
+        const QWidget* page = widget();
+        QSize size = page->sizeHint();
+        if (page->hasHeightForWidth()) {
+            size.setHeight(std::max(size.height(), page->heightForWidth(size.width())));
+        }
+        const int frame = 2 * frameWidth();
+        return size + QSize(frame, frame);
+    }
+};
+
+}  // namespace
 
 ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, QWidget* parent)
     : QDialog(parent), messages_(messages) {
@@ -31,7 +65,7 @@ void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int star
     {
         const QSignalBlocker blocker(tabs_);
         for (ChecklistPage* page : pages_) {
-            tabs_->addTab(page, page->tabCaption());
+            tabs_->addTab(new PageScrollArea(page), page->tabCaption());
         }
         tabs_->setCurrentIndex(startPage);
     }

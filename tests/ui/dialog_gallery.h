@@ -130,6 +130,7 @@ inline void forEachView(QDialog& dialog, const std::function<void(QWidget&)>& ch
     for (int i = 0; i < tabs->count() && !QTest::currentTestFailed(); ++i) {
         tabs->setCurrentIndex(i);
         QCOMPARE(tabs->currentIndex(), i);
+        QCoreApplication::processEvents();  // the layout requests of the page now shown
         check(*tabs->currentWidget());
     }
 }

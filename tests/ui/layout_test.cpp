@@ -1,0 +1,190 @@
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+#include "dialog_gallery.h"
+
+namespace kelpwise {
+
+using namespace testing;
+
+namespace {
+
+// The suite runs on two screens (laptop_screens.json): a 1366 x 768 laptop less a 48-pixel
+// panel, and a smaller one beside it.
+constexpr int kLaptop = 0;
+constexpr int kSmall = 1;
+
+QRect rectIn(const QWidget& widget, const QWidget& reference) {
+    return {widget.mapTo(&reference, QPoint(0, 0)), widget.size()};
+}
+
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+}  // namespace
+
+class LayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    UiTestBench bench_;
+    DialogGallery gallery_{bench_};
+
+    std::unique_ptr<QDialog> open(const QString& name, int screen = kLaptop) {
+        return gallery_.open(name, screen);
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QVERIFY2(screens.size() == 2 && screens[kLaptop]->availableSize() == QSize(1366, 720),
+                 "the suite runs on the screens of laptop_screens.json (QT_QPA_PLATFORM)");
+    }
+    void init() {
+        bench_.setUp();
+        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
+                            QStringLiteral("sunnyside.csv")));
+    }
+    void cleanup() {
+        bench_.tearDown();
+        gallery_.closeOpener();
+    }
+
+    void everyDialogFitsTheScreen_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("screen");
+        for (const char* name : DialogGallery::names()) {
+            QTest::addRow("%s, laptop", name) << QString::fromLatin1(name) << kLaptop;
+        }
+        for (const char* name : {"sheet-freshwater", "sheet-marine"}) {
+            QTest::addRow("%s, small screen", name) << QString::fromLatin1(name) << kSmall;
+        }
+    }
+
+    void everyDialogFitsTheScreen() {
+        QFETCH(QString, dialog);
+        QFETCH(int, screen);
+        const std::unique_ptr<QDialog> shownDialog = open(dialog, screen);
+        const QRect area = QGuiApplication::screens().at(screen)->availableGeometry();
+        const QRect frame = shownDialog->frameGeometry();
+        QVERIFY2(area.contains(frame),
+                 qPrintable(QStringLiteral("%1 x %2 at %3, %4 beyond the screen")
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(frame.x())
+                                .arg(frame.y())));
+        auto* ok = control<QPushButton>(*shownDialog, 1);
+        QVERIFY(ok->isVisible());
+        QVERIFY(area.contains(onScreen(*ok)));
+    }
+
+    void aSheetScrollsItsPagesWhereTheScreenIsSmall_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("freshwater") << QStringLiteral("sheet-freshwater");
+        QTest::newRow("marine") << QStringLiteral("sheet-marine");
+    }
+
+    void aSheetScrollsItsPagesWhereTheScreenIsSmall() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> sheet = open(dialog, kSmall);
+        int scrolled = 0;
+        forEachView(*sheet, [&scrolled](QWidget& view) {
+            auto* area = qobject_cast<QScrollArea*>(&view);
+            QVERIFY2(area != nullptr, "each page stands in a scroll area");
+            QWidget& page = *area->widget();
+            // The page keeps the room its controls need, and the scroll bars reach all of it.
+            const int needed = page.hasHeightForWidth() ? page.heightForWidth(page.width())
+                                                        : page.minimumSizeHint().height();
+            QVERIFY2(page.height() >= needed, qPrintable(page.objectName()));
+            QVERIFY(page.width() >= page.minimumSizeHint().width());
+            QCOMPARE(area->verticalScrollBar()->maximum(),
+                     std::max(0, page.height() - area->viewport()->height()));
+            QCOMPARE(area->horizontalScrollBar()->maximum(),
+                     std::max(0, page.width() - area->viewport()->width()));
+            if (area->verticalScrollBar()->maximum() > 0) {
+                ++scrolled;
+            }
+        });
+        QVERIFY2(scrolled > 0, "on the small screen some page is taller than the sheet");
+    }
+
+    // A field below the fold that takes the focus (a value that failed its check, say)
+    // scrolls into view.
+    void aFieldTakingTheFocusScrollsIntoView() {
+        const std::unique_ptr<QDialog> sheet = open(QStringLiteral("sheet-freshwater"), kSmall);
+        goToPage(*sheet, 2);
+        sheet->activateWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::activeWindow(), sheet.get());
+        auto* area = qobject_cast<QScrollArea*>(&on(*sheet));
+        QVERIFY(area != nullptr);
+        auto* pattern = control<QLineEdit>(on(*sheet), 1072);  // the page's last field
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        QVERIFY(!area->viewport()->rect().contains(rectIn(*pattern, *area->viewport())));
+        pattern->setFocus();
+        QVERIFY(pattern->hasFocus());
+        QVERIFY(area->viewport()->rect().contains(rectIn(*pattern, *area->viewport())));
+    }
+
+    void wrappedTextsKeepTheirLinesWhenADialogIsShrunk_data() { DialogGallery::addRows(); }
+
+    void wrappedTextsKeepTheirLinesWhenADialogIsShrunk() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> shownDialog = open(dialog);
+        if (dialog.startsWith(QStringLiteral("sfrg"))) {
+            click(*shownDialog, 1013);  // a long grade text after the dialog has opened
+        }
+        shownDialog->resize(40, 40);
+        QCoreApplication::processEvents();  // the window system's resize and the layouts
+        forEachView(*shownDialog, [](QWidget& view) {
+            for (QLabel* label : shown<QLabel>(view)) {
+                if (label->wordWrap()) {
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(QStringLiteral("%1 cut to %2 pixels, needs %3")
+                                            .arg(nameOf(*label))
+                                            .arg(label->height())
+                                            .arg(label->heightForWidth(label->width()))));
+                }
+            }
+        });
+    }
+
+    void eachCaptionHasRoomInTheTitleBar_data() { DialogGallery::addRows(); }
+
+    void eachCaptionHasRoomInTheTitleBar() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> shownDialog = open(dialog);
+        // A title bar writes the caption in a bold face of about the dialog's size, beside the
+        // window's icon and its three buttons (about a line and a half wide each).
+        QFont font = shownDialog->font();
+        font.setBold(true);
+        const QFontMetrics metrics{font};
+        const int needed =
+            metrics.horizontalAdvance(shownDialog->windowTitle()) + 6 * metrics.height();
+        QVERIFY2(shownDialog->width() >= needed,
+                 qPrintable(QStringLiteral("%1 wide, the caption needs %2")
+                                .arg(shownDialog->width())
+                                .arg(needed)));
+    }
+};
+
+}  // namespace kelpwise
+
+QTEST_MAIN(kelpwise::LayoutTest)
+#include "layout_test.moc"
