@@ -178,10 +178,11 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     auto* loadingRow = new QHBoxLayout;
     loadingRow->addWidget(loading[0]);
     loadingRow->addWidget(loading[1]);
+    loadingRow->addStretch();  // No beside its Yes
     factorsLayout->addLayout(loadingRow, 0, 1);
     factorsLayout->addWidget(
         captionFor(QStringLiteral("Direction of prevailing onshore winds"), wind), 1, 0);
-    wind->setMaximumHeight(wind->sizeHintForRow(0) * 4 + 4);
+    showRows(*wind, 4);
     factorsLayout->addWidget(wind, 1, 1);
     factorsLayout->addWidget(
         captionFor(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:"),
@@ -199,6 +200,7 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     factorsLayout->addWidget(pattern, 8, 0, 1, 2);
     partLayout->addWidget(factors, 1, 0, 1, 2);
     layout->addWidget(part);
+    layout->addStretch();  // captions stay with their fields when the sheet is taller
     showMembers();
 }
 
@@ -239,6 +241,7 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
          {10, "10. The incidence and density of birdlife", 1023, 1024}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();  // the lead question stays with its questions
 }
 
 CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
@@ -299,6 +302,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
           1234}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();
     upstream_ = std::make_unique<DischargeSwitch<FreshwaterChecklist>>(
         record, &FreshwaterChecklist::upstreamDischarge, &FreshwaterChecklist::setUpstreamDischarge,
         questions_,

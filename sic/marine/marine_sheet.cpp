@@ -29,6 +29,7 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     for (QRadioButton* button : buttons) {
         row->addWidget(button);
     }
+    row->addStretch();  // No beside its Yes
     return row;
 }
 
@@ -205,6 +206,8 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
         beachLabels_[k]->setEnabled(false);  // until the beach answer says Yes
         beachEdits_[k]->setEnabled(false);
     }
+    // The rows stay together at the top when the factors beside them are taller.
+    beachLayout->setRowStretch(static_cast<int>(beachCaptions.size()) + 1, 1);
     partLayout->addWidget(beachGroup, 1, 0);
 
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
@@ -227,7 +230,7 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     addQuestion(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?"),
                 loading);
     for (QListWidget* directionList : {winds, currents}) {
-        directionList->setMaximumHeight(directionList->sizeHintForRow(0) + 6);  // one line
+        showRows(*directionList, 4);
         directionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     addRow(QStringLiteral("Direction of prevailing onshore winds"), winds);
@@ -244,6 +247,7 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
                           1, 2);
     partLayout->addWidget(pattern, 5, 0, 1, 2);
     layout->addWidget(part);
+    layout->addStretch();  // captions stay with their fields when the sheet is taller
     showMembers();
 
     beachYes_ = beach[0];
@@ -306,6 +310,7 @@ CSICC::CSICC(MarineChecklist& record)
          {9, "9.  Water craft mooring or use (proximity, densities, and pump outs)", 1095, 1096}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();  // the lead question stays with its questions
 }
 
 CSICD::CSICD(MarineChecklist& record)
@@ -368,6 +373,7 @@ CSICD::CSICD(MarineChecklist& record)
           1023, 1024}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();
     river_ = std::make_unique<DischargeSwitch<MarineChecklist>>(
         record, &MarineChecklist::riverDischarge, &MarineChecklist::setRiverDischarge, questions_,
         DischargeSwitch<MarineChecklist>::Questions{MarineChecklist::kFirstRiverQuestion,

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include "common/ui/widgets.h"
@@ -48,6 +49,10 @@ void nameAnswers(const QString& question, const std::vector<QRadioButton*>& answ
     for (QRadioButton* answer : answers) {
         answer->setAccessibleName(question.simplified() + QLatin1Char(' ') + answer->text());
     }
+}
+
+void showRows(QListWidget& list, int rows) {
+    list.setFixedHeight(list.sizeHintForRow(0) * rows + 2 * list.frameWidth());
 }
 
 void addChecklistHeading(QBoxLayout& layout, const QString& title) {

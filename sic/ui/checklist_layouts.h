@@ -9,6 +9,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QRadioButton;
 class QWidget;
 
@@ -23,6 +24,8 @@ QLabel* wrappedCaptionFor(const QString& text, QWidget* field);
 // Answers to a question ("Yes", "No"): each is called by the question and its own text, so
 // that a screen reader says which question a "Yes" answers.
 void nameAnswers(const QString& question, const std::vector<QRadioButton*>& answers);
+// A list exactly as high as `rows` of its entries, so that several show whole.
+void showRows(QListWidget& list, int rows);
 
 // The checklist's title and purpose, at the top of Site ID.
 void addChecklistHeading(QBoxLayout& layout, const QString& title);

@@ -93,6 +93,8 @@ public:
         auto* calculateLayout = new QVBoxLayout(calculateGroup);
         list_ = new QListWidget;
         list_->setObjectName(QString::number(texts.list));
+        // A few entries high, so that the page fits a laptop's screen; more entries scroll.
+        list_->setMaximumHeight(6 * list_->fontMetrics().height() + 2 * list_->frameWidth());
         calculateLayout->addWidget(
             captionFor(QStringLiteral("Please select the primary impact from the following list "
                                       "of impacts."),
@@ -133,6 +135,7 @@ public:
         saveRow->addWidget(save);
         assessmentLayout->addWidget(saveGroup);
         layout->addWidget(assessment);
+        layout->addStretch();  // the list's caption stays with it when the sheet is taller
 
         // Exchange order: the list, the answers (risk, guideline, rainfall), the results.
         bindings_.push_back(std::make_unique<ListBinding>(list_, listPosition_));

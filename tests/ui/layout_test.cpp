@@ -36,6 +36,35 @@ QRect onScreen(const QWidget& widget) {
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
+// The height a label needs for its text at its width.
+int neededHeight(const QLabel& label) {
+    return label.wordWrap() ? label.heightForWidth(label.width()) : label.sizeHint().height();
+}
+
+// Where a label draws its text, in `reference`'s coordinates: the text's size placed in the
+// label by its alignment (a label stretched by its layout draws its text in the middle). Fonts
+// differ between machines, so tests compare such extents with each other, never with pixel
+// values.
+QRect textExtent(const QLabel& label, const QWidget& reference) {
+    const QRect box = label.contentsRect();
+    const int width =
+        label.wordWrap() ? box.width() : label.fontMetrics().horizontalAdvance(label.text());
+    const QSize text = QSize(width, neededHeight(label)).boundedTo(box.size());
+    QPoint topLeft = box.topLeft();
+    const Qt::Alignment align = label.alignment();
+    if ((align & Qt::AlignRight) != 0) {
+        topLeft.rx() = box.right() + 1 - text.width();
+    } else if ((align & Qt::AlignHCenter) != 0) {
+        topLeft.rx() = box.left() + (box.width() - text.width()) / 2;
+    }
+    if ((align & Qt::AlignBottom) != 0) {
+        topLeft.ry() = box.bottom() + 1 - text.height();
+    } else if ((align & Qt::AlignTop) == 0) {  // centred, as a label is by default
+        topLeft.ry() = box.top() + (box.height() - text.height()) / 2;
+    }
+    return {label.mapTo(&reference, topLeft), text};
+}
+
 }  // namespace
 
 class LayoutTest : public QObject {
@@ -124,6 +153,27 @@ private slots:
         QVERIFY2(scrolled > 0, "on the small screen some page is taller than the sheet");
     }
 
+    // On the laptop the sheet shows every page whole: nothing to scroll to.
+    void onTheLaptopEveryPageShowsWhole_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("freshwater") << QStringLiteral("sheet-freshwater");
+        QTest::newRow("marine") << QStringLiteral("sheet-marine");
+    }
+
+    void onTheLaptopEveryPageShowsWhole() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> sheet = open(dialog, kLaptop);
+        forEachView(*sheet, [](QWidget& view) {
+            auto* area = qobject_cast<QScrollArea*>(&view);
+            QVERIFY(area != nullptr);
+            QVERIFY2(area->verticalScrollBar()->maximum() == 0 &&
+                         area->horizontalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("page %1 scrolls by %2 pixels")
+                                    .arg(area->widget()->objectName())
+                                    .arg(area->verticalScrollBar()->maximum())));
+        });
+    }
+
     // A field below the fold that takes the focus (a value that failed its check, say)
     // scrolls into view.
     void aFieldTakingTheFocusScrollsIntoView() {
@@ -181,6 +231,95 @@ private slots:
                  qPrintable(QStringLiteral("%1 wide, the caption needs %2")
                                 .arg(shownDialog->width())
                                 .arg(needed)));
+    }
+
+    void captionsSitWithTheirFields_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("freshwater") << QStringLiteral("sheet-freshwater");
+        QTest::newRow("marine") << QStringLiteral("sheet-marine");
+    }
+
+    void captionsSitWithTheirFields() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> sheet = open(dialog);
+        forEachView(*sheet, [](QWidget& view) {
+            const int closeBy = view.fontMetrics().height() * 2 / 3;
+            QList<QWidget*> fields;
+            for (QLineEdit* edit : shown<QLineEdit>(view)) {
+                fields.push_back(edit);
+            }
+            for (QListWidget* list : shown<QListWidget>(view)) {
+                fields.push_back(list);
+            }
+            for (QWidget* field : fields) {
+                const QList<QLabel*> labels = shown<QLabel>(view);
+                const auto caption = std::find_if(labels.begin(), labels.end(), [field](QLabel* l) {
+                    return l->buddy() == field;
+                });
+                QVERIFY2(caption != labels.end(),
+                         qPrintable(QStringLiteral("field %1 has no caption").arg(nameOf(*field))));
+                const QRect text = textExtent(**caption, view);
+                const QRect box = rectIn(*field, view);
+                const bool beside = text.right() < box.left() && text.center().y() >= box.top() &&
+                                    text.center().y() <= box.bottom();
+                const bool above =
+                    text.bottom() < box.top() && box.top() - text.bottom() <= closeBy;
+                QVERIFY2(beside || above,
+                         qPrintable(QStringLiteral("%1 stands %2 pixels above field %3")
+                                        .arg(nameOf(**caption))
+                                        .arg(box.top() - text.bottom())
+                                        .arg(nameOf(*field))));
+            }
+            // A lead question sits just above the questions it leads.
+            for (QLabel* label : shown<QLabel>(view)) {
+                if (!label->text().startsWith(QStringLiteral("Is the water quality"))) {
+                    continue;
+                }
+                QLayout* layout = label->parentWidget()->layout();
+                const int index = layout->indexOf(label);
+                QVERIFY(index >= 0 && index + 1 < layout->count());
+                QWidget* next = layout->itemAt(index + 1)->widget();
+                QVERIFY(qobject_cast<QGroupBox*>(next) != nullptr);
+                const int gap = rectIn(*next, view).top() - textExtent(*label, view).bottom();
+                QVERIFY2(gap <= closeBy, qPrintable(QStringLiteral("the lead question stands %1 "
+                                                                   "pixels above its questions")
+                                                        .arg(gap)));
+            }
+        });
+    }
+
+    void directionListsShowSeveralEntriesWhole_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("selected");
+        for (int selected : {0, 8}) {
+            QTest::addRow("freshwater winds, entry %d", selected)
+                << QStringLiteral("sheet-freshwater") << 1157 << selected;
+            QTest::addRow("marine winds, entry %d", selected)
+                << QStringLiteral("sheet-marine") << 1157 << selected;
+            QTest::addRow("marine currents, entry %d", selected)
+                << QStringLiteral("sheet-marine") << 1156 << selected;
+        }
+    }
+
+    void directionListsShowSeveralEntriesWhole() {
+        QFETCH(QString, dialog);
+        QFETCH(int, list);
+        QFETCH(int, selected);
+        const std::unique_ptr<QDialog> sheet = open(dialog);
+        goToPage(*sheet, 2);
+        auto* directions = control<QListWidget>(on(*sheet), list);
+        directions->setCurrentRow(selected);
+        QVERIFY(directions->viewport()->rect().contains(
+            directions->visualItemRect(directions->item(selected))));
+        int whole = 0;
+        for (int row = 0; row < directions->count(); ++row) {
+            if (directions->viewport()->rect().contains(
+                    directions->visualItemRect(directions->item(row)))) {
+                ++whole;
+            }
+        }
+        QVERIFY2(whole >= 3, qPrintable(QStringLiteral("%1 entries shown whole").arg(whole)));
     }
 };
 
