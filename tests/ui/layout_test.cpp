@@ -288,6 +288,85 @@ private slots:
         });
     }
 
+    void macColumnsStandApartUnderTheirHeadings_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<double>("widening");
+        for (const char* name : {"mac-freshwater", "mac-marine"}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(name) << 1.0;
+            QTest::addRow("%s, widened", name) << QString::fromLatin1(name) << 1.7;
+        }
+    }
+
+    void macColumnsStandApartUnderTheirHeadings() {
+        QFETCH(QString, dialog);
+        QFETCH(double, widening);
+        const bool fresh = dialog.endsWith(QStringLiteral("freshwater"));
+        const std::unique_ptr<QDialog> mac = open(dialog);
+        if (widening > 1.0) {
+            mac->resize(static_cast<int>(mac->width() * widening), mac->height());
+            QCoreApplication::processEvents();
+        }
+        QWidget& table = *control<QLabel>(*mac, 1121)->parentWidget();
+        const auto heading = [&table](const QString& text) -> QLabel& {
+            for (QLabel* label : table.findChildren<QLabel*>()) {
+                if (label->text() == text) {
+                    return *label;
+                }
+            }
+            qFatal("no heading %s", qPrintable(text));
+        };
+        struct Column {
+            QLabel* heading;
+            int first;  // the number of the column's top cell; six cells down to Total
+            bool numbers;
+        };
+        const std::array<Column, 5> columns{{
+            {&heading(QStringLiteral("Sampling Season")), 1115, false},
+            {&heading(QStringLiteral("Sample size")), 1121, true},
+            {&heading(fresh ? QStringLiteral("260 to 550 ") : QStringLiteral("140 to 280 ")), 1127,
+             true},
+            {&heading(fresh ? QStringLiteral(">550") : QStringLiteral(">280 ")), 1133, true},
+            {&heading(fresh ? QStringLiteral(" (%days  < 550/ year )")
+                            : QStringLiteral(" (%days  < 280 / year )")),
+             1177, true},
+        }};
+        const int apart = 2 * table.fontMetrics().averageCharWidth();
+        for (const Column& column : columns) {
+            const QRect head = textExtent(*column.heading, table);
+            for (int row = 0; row < 6; ++row) {
+                const QRect cell = textExtent(*control<QLabel>(table, column.first + row), table);
+                const QString where =
+                    QStringLiteral("cell %1 (%2) at %3..%4, heading \"%5\" at %6..%7")
+                        .arg(column.first + row)
+                        .arg(control<QLabel>(table, column.first + row)->text())
+                        .arg(cell.left())
+                        .arg(cell.right())
+                        .arg(column.heading->text())
+                        .arg(head.left())
+                        .arg(head.right());
+                QVERIFY2(cell.left() >= head.left() - 1 && cell.right() <= head.right() + 1,
+                         qPrintable(QStringLiteral("not under its heading: ") + where));
+                if (column.numbers) {  // ones under ones, tens under tens
+                    const QRect top = textExtent(*control<QLabel>(table, column.first), table);
+                    QVERIFY2(std::abs(cell.right() - top.right()) <= 1,
+                             qPrintable(QStringLiteral("not right-aligned: ") + where));
+                }
+            }
+        }
+        for (int row = 0; row < 6; ++row) {
+            for (std::size_t c = 0; c + 1 < columns.size(); ++c) {
+                const QRect left =
+                    textExtent(*control<QLabel>(table, columns[c].first + row), table);
+                const QRect right =
+                    textExtent(*control<QLabel>(table, columns[c + 1].first + row), table);
+                QVERIFY2(right.left() - left.right() > apart,
+                         qPrintable(QStringLiteral("cells %1 and %2 run into each other")
+                                        .arg(columns[c].first + row)
+                                        .arg(columns[c + 1].first + row)));
+            }
+        }
+    }
+
     void directionListsShowSeveralEntriesWhole_data() {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<int>("list");
