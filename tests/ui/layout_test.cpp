@@ -233,6 +233,38 @@ private slots:
                                 .arg(needed)));
     }
 
+    // The About box is left to another change.
+    void noTextFloatsInEmptySpace_data() { DialogGallery::addRows({"about"}); }
+
+    void noTextFloatsInEmptySpace() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> shownDialog = open(dialog);
+        forEachView(*shownDialog, [](QWidget& view) {
+            for (QLabel* label : shown<QLabel>(view)) {
+                // A label may be as tall as a field beside it (a form's row), no taller than
+                // its text and that.
+                int allowed = neededHeight(*label);
+                const QRect box = rectIn(*label, view);
+                for (QWidget* sibling :
+                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    const QRect other = rectIn(*sibling, view);
+                    if (sibling != label && sibling->isVisibleTo(&view) &&
+                        other.top() <= box.bottom() && other.bottom() >= box.top() &&
+                        (other.left() > box.right() || other.right() < box.left())) {
+                        allowed = std::max(allowed, other.height());
+                    }
+                }
+                QVERIFY2(
+                    label->height() <= allowed + 3,
+                    qPrintable(QStringLiteral("%1 on %2 stands in %3 pixels, its text needs %4")
+                                   .arg(nameOf(*label))
+                                   .arg(view.objectName())
+                                   .arg(label->height())
+                                   .arg(allowed)));
+            }
+        });
+    }
+
     void captionsSitWithTheirFields_data() {
         QTest::addColumn<QString>("dialog");
         QTest::newRow("freshwater") << QStringLiteral("sheet-freshwater");
