@@ -99,6 +99,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
          {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
           assessSfrg}}));
 
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
     addOkAndHiddenCancel(*this, *layout);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);

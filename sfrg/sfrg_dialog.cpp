@@ -110,6 +110,7 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));
     saveRow->addWidget(save);
     layout->addWidget(saveGroup);
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
     addOkAndHiddenCancel(*this, *layout);
 
     connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);

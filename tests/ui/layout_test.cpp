@@ -240,27 +240,36 @@ private slots:
         QFETCH(QString, dialog);
         const std::unique_ptr<QDialog> shownDialog = open(dialog);
         forEachView(*shownDialog, [](QWidget& view) {
-            for (QLabel* label : shown<QLabel>(view)) {
-                // A label may be as tall as a field beside it (a form's row), no taller than
-                // its text and that.
-                int allowed = neededHeight(*label);
-                const QRect box = rectIn(*label, view);
+            // A text, or a frame, may be as tall as a field or frame beside it (a form's row,
+            // frames side by side), no taller than its content and that.
+            const auto check = [&view](QWidget& widget, int needed) {
+                int allowed = needed;
+                const QRect box = rectIn(widget, view);
                 for (QWidget* sibling :
-                     label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                     widget.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                     const QRect other = rectIn(*sibling, view);
-                    if (sibling != label && sibling->isVisibleTo(&view) &&
+                    if (sibling != &widget && sibling->isVisibleTo(&view) &&
                         other.top() <= box.bottom() && other.bottom() >= box.top() &&
                         (other.left() > box.right() || other.right() < box.left())) {
                         allowed = std::max(allowed, other.height());
                     }
                 }
-                QVERIFY2(
-                    label->height() <= allowed + 3,
-                    qPrintable(QStringLiteral("%1 on %2 stands in %3 pixels, its text needs %4")
-                                   .arg(nameOf(*label))
-                                   .arg(view.objectName())
-                                   .arg(label->height())
-                                   .arg(allowed)));
+                QVERIFY2(widget.height() <= allowed + 3,
+                         qPrintable(QStringLiteral("%1 on %2 stands in %3 pixels, needs %4")
+                                        .arg(nameOf(widget))
+                                        .arg(view.objectName())
+                                        .arg(widget.height())
+                                        .arg(allowed)));
+            };
+            for (QLabel* label : shown<QLabel>(view)) {
+                check(*label, neededHeight(*label));
+            }
+            for (QGroupBox* frame : shown<QGroupBox>(view)) {
+                check(*frame, frame->hasHeightForWidth() ? frame->heightForWidth(frame->width())
+                                                         : frame->sizeHint().height());
+                if (QTest::currentTestFailed()) {
+                    return;
+                }
             }
         });
     }

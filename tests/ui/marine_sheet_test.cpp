@@ -220,6 +220,7 @@ private slots:
         throughSheet([](QDialog& sheet) {
             for (int page = 0; page < 6; ++page) {
                 goToPage(sheet, page);
+                QCoreApplication::processEvents();  // the shown page's layout, as a user sees it
                 QVERIFY(sheet.grab().save(
                     QStringLiteral(KELPWISE_SCREENSHOTS "/marine-sheet-%1.png").arg(page)));
             }
