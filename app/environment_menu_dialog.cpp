@@ -99,6 +99,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
          {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
           assessSfrg}}));
 
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
     addOkAndHiddenCancel(*this, *layout);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
@@ -133,8 +134,9 @@ void EnvironmentMenuDialog::assessSic() {
 
 void EnvironmentMenuDialog::importPreviousSicAssessment() {
     const MenuTexts& texts = textsFor(site_.environment());
-    const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Open, texts.sicFilter, texts.sicInitialName, ""});
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sicFilter,
+                                   texts.sicInitialName, "", "Import Previous SIC Assessment"});
     if (name) {
         std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
         site_.readSicReport(false);
@@ -151,8 +153,9 @@ void EnvironmentMenuDialog::assessSfrg() {
 
 void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
     const MenuTexts& texts = textsFor(site_.environment());
-    const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Open, texts.sfrgFilter, texts.sfrgInitialName, ""});
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sfrgFilter,
+                                   texts.sfrgInitialName, "", "Import Previous SFRG Assessment"});
     if (name) {
         site_.importCombinedFile(*name);
     }

@@ -84,6 +84,8 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
     aboutButton->setDefaultAction(about);
     aboutButton->setAutoRaise(true);
 
+    // Height beyond what the texts need goes above the bottom row, not between the texts.
+    layout->addStretch();
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(aboutButton);
     bottom->addStretch();

@@ -6,13 +6,15 @@
 namespace kelpwise {
 
 // What a file dialog is asked to show. The filter is in the "Description (*.ext)|*.ext||"
-// form; the default extension, when not empty, is added to a name typed without one.
+// form; the default extension, when not empty, is added to a name typed without one. The
+// title says what the file is chosen for ("Import MAC Data"), which a bare "Open" does not.
 struct FileDialogRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
     std::string filter;
     std::string initialName;
     std::string defaultExtension;
+    std::string title;
     bool operator==(const FileDialogRequest&) const = default;
 };
 

@@ -95,32 +95,49 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
 
     auto* summary = new QGroupBox(QStringLiteral("MAC Data Summary"));
     auto* grid = new QGridLayout(summary);
-    grid->addWidget(plainLabel(QStringLiteral("Sampling Season")), 0, 0, 3, 1, Qt::AlignBottom);
-    grid->addWidget(plainLabel(QStringLiteral("Sample size")), 0, 1, 3, 1, Qt::AlignBottom);
-    grid->addWidget(plainLabel(QStringLiteral("Number of exceedances")), 0, 2, 1, 2,
-                    Qt::AlignHCenter);
-    grid->addWidget(plainLabel(QString::fromLatin1(texts.unitHeading)), 1, 2, 1, 2,
-                    Qt::AlignHCenter);
-    grid->addWidget(plainLabel(QString::fromLatin1(texts.betweenHeading)), 2, 2);
-    grid->addWidget(plainLabel(QString::fromLatin1(texts.aboveHeading)), 2, 3);
-    grid->addWidget(plainLabel(QStringLiteral("Days in Compliance ")), 0, 4, 1, 2);
-    grid->addWidget(plainLabel(QString::fromLatin1(texts.complianceHeading)), 1, 4, 2, 2);
+    // Numbers stand right-aligned under right-aligned headings, ones under ones, with room
+    // between the columns; the columns keep their widths, and a wider dialog widens only the
+    // empty last column, so no number drifts from its heading.
+    grid->setHorizontalSpacing(3 * fontMetrics().averageCharWidth());
+    const auto heading = [grid](const QString& text, int row, int column, int rows, int columns,
+                                Qt::Alignment alignment) {
+        grid->addWidget(plainLabel(text), row, column, rows, columns, alignment);
+    };
+    const Qt::Alignment bottomLeft = Qt::AlignLeft | Qt::AlignBottom;
+    const Qt::Alignment bottomRight = Qt::AlignRight | Qt::AlignBottom;
+    heading(QStringLiteral("Sampling Season"), 0, 0, 3, 1, bottomLeft);
+    heading(QStringLiteral("Sample size"), 0, 1, 3, 1, bottomRight);
+    heading(QStringLiteral("Number of exceedances"), 0, 2, 1, 2, Qt::AlignHCenter);
+    heading(QString::fromLatin1(texts.unitHeading), 1, 2, 1, 2, Qt::AlignHCenter);
+    heading(QString::fromLatin1(texts.betweenHeading), 2, 2, 1, 1, bottomRight);
+    heading(QString::fromLatin1(texts.aboveHeading), 2, 3, 1, 1, bottomRight);
+    heading(QStringLiteral("Days in Compliance "), 0, 4, 1, 1, Qt::AlignRight);
+    heading(QString::fromLatin1(texts.complianceHeading), 1, 4, 2, 1, bottomRight);
+    const auto numberCell = [grid](int number, int line, int column) {
+        QLabel* cell = numberedLabel(number, QStringLiteral("data"));
+        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(cell, line, column, Qt::AlignRight);
+        return cell;
+    };
     for (int row = 0; row <= kTotalOffset; ++row) {
         const int line = row + 3;
         grid->addWidget(row == kTotalOffset ? numberedLabel(kTotalLabel, QStringLiteral("Total"))
                                             : numberedLabel(kFirstSeasonCell + row,
                                                             QStringLiteral("Year %1").arg(row + 1)),
-                        line, 0);
-        QLabel* size = numberedLabel(kFirstSizeCell + row, QStringLiteral("data"));
-        size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(size, line, 1);
-        grid->addWidget(numberedLabel(kFirstBetweenCell + row, QStringLiteral("data")), line, 2);
-        grid->addWidget(numberedLabel(kFirstAboveCell + row, QStringLiteral("data")), line, 3);
-        QLabel* percent = numberedLabel(kFirstPercentCell + row, QStringLiteral("data"));
-        percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(percent, line, 4);
-        grid->addWidget(plainLabel(QStringLiteral("%")), line, 5);
+                        line, 0, Qt::AlignLeft);
+        numberCell(kFirstSizeCell + row, line, 1);
+        numberCell(kFirstBetweenCell + row, line, 2);
+        numberCell(kFirstAboveCell + row, line, 3);
+        // The percentage with its sign, together at the column's right edge.
+        auto* percent = new QHBoxLayout;
+        percent->setSpacing(fontMetrics().averageCharWidth() / 2);
+        QLabel* number = numberedLabel(kFirstPercentCell + row, QStringLiteral("data"));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        percent->addWidget(number);
+        percent->addWidget(plainLabel(QStringLiteral("%")));
+        grid->addLayout(percent, line, 4, Qt::AlignRight);
     }
+    grid->setColumnStretch(5, 1);
     layout->addWidget(summary);
 
     QPushButton* calculateButton = numberedButton(1014, QStringLiteral("Calculate MAC"));
@@ -198,7 +215,8 @@ void MacDialog::refreshResults() {
 
 void MacDialog::importData() {
     const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", ""});
+        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", "",
+         "Import MAC Data"});
     if (!name) {
         return;
     }
@@ -219,7 +237,7 @@ void MacDialog::calculateMac() {
 void MacDialog::saveReport() {
     const std::optional<std::string> name = ports_.fileDialogs.choose(
         {FileDialogRequest::Kind::Save, textsFor(site_.environment()).saveFilter,
-         site_.mac.reportFileName, "csv"});
+         site_.mac.reportFileName, "csv", "Save MAC Report"});
     if (!name) {
         return;
     }

@@ -110,6 +110,7 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));
     saveRow->addWidget(save);
     layout->addWidget(saveGroup);
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
     addOkAndHiddenCancel(*this, *layout);
 
     connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);
@@ -136,9 +137,9 @@ void SfrgDialog::irreconcilableFollowup() {
 
 void SfrgDialog::saveAssessment() {
     const SfrgDialogTexts& texts = textsFor(site_.environment());
-    const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, texts.saveFilter,
-                                   site_.saveFileName, texts.defaultExtension});
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, texts.saveFilter, site_.saveFileName,
+         texts.defaultExtension, "Save SFRG Assessment"});
     if (name) {
         site_.saveCombinedFile(*name);
     }

@@ -1,5 +1,6 @@
 #include "common/ui/qt_ports.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +25,7 @@ void QtMessages::show(const std::string& text, const std::string& caption) {
 }
 
 void QtFileDialogs::configure(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setWindowTitle(toQString(request.title));
     dialog.setDirectory(QDir::currentPath());
     dialog.setNameFilter(qtFilter(request.filter));
     const bool save = request.kind == FileDialogRequest::Kind::Save;
@@ -41,13 +43,18 @@ void QtFileDialogs::configure(QFileDialog& dialog, const FileDialogRequest& requ
     }
 }
 
+std::unique_ptr<QFileDialog> QtFileDialogs::create(const FileDialogRequest& request) {
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeModalWidget());
+    configure(*dialog, request);
+    return dialog;
+}
+
 std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& request) {
-    QFileDialog dialog;
-    configure(dialog, request);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::unique_ptr<QFileDialog> dialog = create(request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    const QFileInfo chosen{dialog.selectedFiles().constFirst()};
+    const QFileInfo chosen{dialog->selectedFiles().constFirst()};
     QDir::setCurrent(chosen.absolutePath());
     return toStdString(chosen.fileName());
 }

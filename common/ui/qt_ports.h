@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "common/ui/ui_ports.h"
 
 class QFileDialog;
@@ -19,8 +21,11 @@ public:
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::string> choose(const FileDialogRequest& request) override;
-    // How a dialog is set up for a request: its mode, filter, name and folder.
+    // How a dialog is set up for a request: its title, mode, filter, name and folder.
     static void configure(QFileDialog& dialog, const FileDialogRequest& request);
+    // The dialog for a request, owned by the modal dialog that asks, so that it opens centred
+    // on that dialog rather than on the screen.
+    static std::unique_ptr<QFileDialog> create(const FileDialogRequest& request);
 };
 
 class QtModalRunner final : public ModalRunner {

@@ -163,39 +163,44 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     }
     auto* size = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* sizeForm = new QFormLayout(size);
-    sizeForm->addRow(plainLabel(QStringLiteral("Area (sq. m)")), area);
-    sizeForm->addRow(plainLabel(QStringLiteral("Mean width (m)")), width);
-    sizeForm->addRow(plainLabel(QStringLiteral("Length (m)")), length);
+    sizeForm->addRow(captionFor(QStringLiteral("Area (sq. m)"), area), area);
+    sizeForm->addRow(captionFor(QStringLiteral("Mean width (m)"), width), width);
+    sizeForm->addRow(captionFor(QStringLiteral("Length (m)"), length), length);
     partLayout->addWidget(boating, 0, 0);
     partLayout->addWidget(size, 0, 1);
 
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
     auto* factorsLayout = new QGridLayout(factors);
-    factorsLayout->addWidget(
-        wrappedLabel(
-            QStringLiteral("Is the beach subject to above average seasonal/holiday loading?")),
-        0, 0);
+    const QString loadingQuestion =
+        QStringLiteral("Is the beach subject to above average seasonal/holiday loading?");
+    factorsLayout->addWidget(wrappedLabel(loadingQuestion), 0, 0);
+    nameAnswers(loadingQuestion, loading);
     auto* loadingRow = new QHBoxLayout;
     loadingRow->addWidget(loading[0]);
     loadingRow->addWidget(loading[1]);
+    loadingRow->addStretch();  // No beside its Yes
     factorsLayout->addLayout(loadingRow, 0, 1);
-    factorsLayout->addWidget(plainLabel(QStringLiteral("Direction of prevailing onshore winds")), 1,
-                             0);
-    wind->setMaximumHeight(wind->sizeHintForRow(0) * 4 + 4);
+    factorsLayout->addWidget(
+        captionFor(QStringLiteral("Direction of prevailing onshore winds"), wind), 1, 0);
+    showRows(*wind, 4);
     factorsLayout->addWidget(wind, 1, 1);
     factorsLayout->addWidget(
-        plainLabel(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:")), 2, 0,
-        1, 2);
+        captionFor(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:"),
+                   shoreline),
+        2, 0, 1, 2);
     factorsLayout->addWidget(shoreline, 3, 0, 1, 2);
-    factorsLayout->addWidget(plainLabel(QStringLiteral("Total annual rainfall (mm)")), 4, 0);
+    factorsLayout->addWidget(captionFor(QStringLiteral("Total annual rainfall (mm)"), rainfall), 4,
+                             0);
     factorsLayout->addWidget(rainfall, 4, 1);
-    factorsLayout->addWidget(plainLabel(QStringLiteral("Location of rainfall monitoring station")),
-                             5, 0, 1, 2);
+    factorsLayout->addWidget(
+        captionFor(QStringLiteral("Location of rainfall monitoring station"), station), 5, 0, 1, 2);
     factorsLayout->addWidget(station, 6, 0, 1, 2);
-    factorsLayout->addWidget(plainLabel(QStringLiteral("Seasonal rainfall pattern:")), 7, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(QStringLiteral("Seasonal rainfall pattern:"), pattern), 7,
+                             0, 1, 2);
     factorsLayout->addWidget(pattern, 8, 0, 1, 2);
     partLayout->addWidget(factors, 1, 0, 1, 2);
     layout->addWidget(part);
+    layout->addStretch();  // captions stay with their fields when the sheet is taller
     showMembers();
 }
 
@@ -236,6 +241,7 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
          {10, "10. The incidence and density of birdlife", 1023, 1024}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();  // the lead question stays with its questions
 }
 
 CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
@@ -270,6 +276,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
     no->setObjectName(QStringLiteral("1236"));
     upstreamLayout->addWidget(yes);
     upstreamLayout->addWidget(no);
+    nameAnswers(question->text(), {yes, no});
     partLayout->addWidget(upstream);
 
     partLayout->addWidget(hazardQuestionGroup(
@@ -295,6 +302,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
           1234}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();
     upstream_ = std::make_unique<DischargeSwitch<FreshwaterChecklist>>(
         record, &FreshwaterChecklist::upstreamDischarge, &FreshwaterChecklist::setUpstreamDischarge,
         questions_,
@@ -329,7 +337,7 @@ CFreshSICPropSheet::CFreshSICPropSheet(FreshwaterChecklist& record, UiPorts& por
     addPages({new CFreshSICF(record), new CFreshSICA(record), new CFreshSICB(record),
               new CFreshSICC(record), new CFreshSICD(record), sicPage_},
              startAtSicPage ? 5 : 0);
-    resizeToDialogUnits(*this, 351, 295);
+    resizeToDialogUnits(*this, 351, 295, Shrinking::Scrolling);
 }
 
 void CFreshSICPropSheet::afterOkStore() {

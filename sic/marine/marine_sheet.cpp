@@ -29,6 +29,7 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     for (QRadioButton* button : buttons) {
         row->addWidget(button);
     }
+    row->addStretch();  // No beside its Yes
     return row;
 }
 
@@ -180,15 +181,17 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
                           0, 0);
     auto* bathing = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* bathingForm = new QFormLayout(bathing);
-    bathingForm->addRow(plainLabel(QStringLiteral("Area (sq. m)")), area);
-    bathingForm->addRow(plainLabel(QStringLiteral("Mean width (m)")), width);
-    bathingForm->addRow(plainLabel(QStringLiteral("Length (m)")), length);
+    bathingForm->addRow(captionFor(QStringLiteral("Area (sq. m)"), area), area);
+    bathingForm->addRow(captionFor(QStringLiteral("Mean width (m)"), width), width);
+    bathingForm->addRow(captionFor(QStringLiteral("Length (m)"), length), length);
     partLayout->addWidget(bathing, 0, 1);
 
     auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach  Area"));
     auto* beachLayout = new QGridLayout(beachGroup);
-    beachLayout->addWidget(plainLabel(QStringLiteral("Is there a beach?")), 0, 0);
+    const QString beachQuestion = QStringLiteral("Is there a beach?");
+    beachLayout->addWidget(plainLabel(beachQuestion), 0, 0);
     beachLayout->addLayout(yesNoRow(beach), 0, 1);
+    nameAnswers(beachQuestion, beach);
     const std::array<std::pair<int, const char*>, 4> beachCaptions{{{1083, "Average area (m^2)"},
                                                                     {1085, "Length (m)"},
                                                                     {1084, "Width at low tide"},
@@ -197,31 +200,37 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     for (std::size_t k = 0; k < beachCaptions.size(); ++k) {
         beachLabels_[k] =
             numberedLabel(beachCaptions[k].first, QString::fromLatin1(beachCaptions[k].second));
+        beachLabels_[k]->setBuddy(beachEdits_[k]);
         beachLayout->addWidget(beachLabels_[k], static_cast<int>(k) + 1, 0);
         beachLayout->addWidget(beachEdits_[k], static_cast<int>(k) + 1, 1);
         beachLabels_[k]->setEnabled(false);  // until the beach answer says Yes
         beachEdits_[k]->setEnabled(false);
     }
+    // The rows stay together at the top when the factors beside them are taller.
+    beachLayout->setRowStretch(static_cast<int>(beachCaptions.size()) + 1, 1);
     partLayout->addWidget(beachGroup, 1, 0);
 
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
     auto* factorsLayout = new QGridLayout(factors);
     int row = 0;
-    const auto addRow = [&](const QString& caption, auto* field) {
-        factorsLayout->addWidget(wrappedLabel(caption), row, 0);
-        if constexpr (std::is_same_v<decltype(field), QHBoxLayout*>) {
-            factorsLayout->addLayout(field, row, 1);
-        } else {
-            factorsLayout->addWidget(field, row, 1);
-        }
+    const auto addQuestion = [&](const QString& question,
+                                 const std::vector<QRadioButton*>& answers) {
+        factorsLayout->addWidget(wrappedLabel(question), row, 0);
+        factorsLayout->addLayout(yesNoRow(answers), row, 1);
+        nameAnswers(question, answers);
         ++row;
     };
-    addRow(QStringLiteral("Are there lagoons used for bathing?"), yesNoRow(lagoons));
-    addRow(QStringLiteral("Sandbars present?"), yesNoRow(sandbars));
-    addRow(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?"),
-           yesNoRow(loading));
+    const auto addRow = [&](const QString& caption, QWidget* field) {
+        factorsLayout->addWidget(wrappedCaptionFor(caption, field), row, 0);
+        factorsLayout->addWidget(field, row, 1);
+        ++row;
+    };
+    addQuestion(QStringLiteral("Are there lagoons used for bathing?"), lagoons);
+    addQuestion(QStringLiteral("Sandbars present?"), sandbars);
+    addQuestion(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?"),
+                loading);
     for (QListWidget* directionList : {winds, currents}) {
-        directionList->setMaximumHeight(directionList->sizeHintForRow(0) + 6);  // one line
+        showRows(*directionList, 4);
         directionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     addRow(QStringLiteral("Direction of prevailing onshore winds"), winds);
@@ -230,12 +239,15 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     addRow(QStringLiteral("Total annual rainfall (mm)"), rainfall);
     partLayout->addWidget(factors, 1, 1);
     partLayout->addWidget(
-        plainLabel(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:")), 2, 0,
-        1, 2);
+        captionFor(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:"),
+                   shoreline),
+        2, 0, 1, 2);
     partLayout->addWidget(shoreline, 3, 0, 1, 2);
-    partLayout->addWidget(plainLabel(QStringLiteral("Seasonal rainfall pattern:")), 4, 0, 1, 2);
+    partLayout->addWidget(captionFor(QStringLiteral("Seasonal rainfall pattern:"), pattern), 4, 0,
+                          1, 2);
     partLayout->addWidget(pattern, 5, 0, 1, 2);
     layout->addWidget(part);
+    layout->addStretch();  // captions stay with their fields when the sheet is taller
     showMembers();
 
     beachYes_ = beach[0];
@@ -298,6 +310,7 @@ CSICC::CSICC(MarineChecklist& record)
          {9, "9.  Water craft mooring or use (proximity, densities, and pump outs)", 1095, 1096}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();  // the lead question stays with its questions
 }
 
 CSICD::CSICD(MarineChecklist& record)
@@ -308,18 +321,19 @@ CSICD::CSICD(MarineChecklist& record)
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
     auto* riverRow = new QHBoxLayout;
-    riverRow->addWidget(wrappedLabel(QStringLiteral(
-                            "Is there a river or stream (including a piped stream) discharging "
-                            "into the recreational area?  If there is, please answer questions "
-                            "10 to 15 and if there isn't, please continue with Other "
-                            "Influences.")),
-                        1);
+    const QString riverQuestion = QStringLiteral(
+        "Is there a river or stream (including a piped stream) discharging "
+        "into the recreational area?  If there is, please answer questions "
+        "10 to 15 and if there isn't, please continue with Other "
+        "Influences.");
+    riverRow->addWidget(wrappedLabel(riverQuestion), 1);
     auto* yes = new QRadioButton(QStringLiteral("Yes"));
     yes->setObjectName(QStringLiteral("1093"));
     auto* no = new QRadioButton(QStringLiteral("No"));
     no->setObjectName(QStringLiteral("1094"));
     riverRow->addWidget(yes);
     riverRow->addWidget(no);
+    nameAnswers(riverQuestion, {yes, no});
     partLayout->addLayout(riverRow);
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
@@ -359,6 +373,7 @@ CSICD::CSICD(MarineChecklist& record)
           1023, 1024}},
         questions_));
     layout->addWidget(part);
+    layout->addStretch();
     river_ = std::make_unique<DischargeSwitch<MarineChecklist>>(
         record, &MarineChecklist::riverDischarge, &MarineChecklist::setRiverDischarge, questions_,
         DischargeSwitch<MarineChecklist>::Questions{MarineChecklist::kFirstRiverQuestion,
@@ -390,7 +405,7 @@ CSICPropSheet::CSICPropSheet(MarineChecklist& record, UiPorts& ports, bool start
     addPages({new CSICFIRST(record), new CSICA(record), new CSICB(record), new CSICC(record),
               new CSICD(record), sicPage_},
              startAtSicPage ? 5 : 0);
-    resizeToDialogUnits(*this, 350, 295);
+    resizeToDialogUnits(*this, 350, 295, Shrinking::Scrolling);
 }
 
 void CSICPropSheet::afterOkStore() {

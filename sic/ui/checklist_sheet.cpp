@@ -1,13 +1,16 @@
 #include "sic/ui/checklist_sheet.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -92,6 +95,33 @@ private:
     std::function<void(int)> showPage_;
 };
 
+// A page in a scroll area that asks for the page's whole size: the sheet opens showing its
+// pages whole where the screen has room and scrolls them where not, and a control that takes
+// the focus scrolls into view.
+class PageScrollArea final : public QScrollArea {
+public:
+    explicit PageScrollArea(ChecklistPage* page) {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && widget()->isAncestorOf(now)) {
+                ensureWidgetVisible(now);
+            }
+        });
+    }
+
+    [[nodiscard]] QSize sizeHint() const override {
+        const QWidget* page = widget();
+        QSize size = page->sizeHint();
+        if (page->hasHeightForWidth()) {
+            size.setHeight(std::max(size.height(), page->heightForWidth(size.width())));
+        }
+        const int frame = 2 * frameWidth();
+        return size + QSize(frame, frame);
+    }
+};
+
 }  // namespace
 
 ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, QWidget* parent)
@@ -114,7 +144,7 @@ void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int star
     {
         const QSignalBlocker blocker(tabs_);
         for (ChecklistPage* page : pages_) {
-            tabs_->addTab(page, page->tabCaption());
+            tabs_->addTab(new PageScrollArea(page), page->tabCaption());
         }
         tabs_->setCurrentIndex(startPage);
     }

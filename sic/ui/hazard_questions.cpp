@@ -63,18 +63,25 @@ QGroupBox* hazardQuestionGroup(const QString& title, std::initializer_list<Hazar
                                HazardQuestions& questions) {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(plainLabel(QStringLiteral("Is it present?")), 0, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Causes an effect?")), 0, 2);
+    const QString presentHeading = QStringLiteral("Is it present?");
+    const QString effectHeading = QStringLiteral("Causes an effect?");
+    grid->addWidget(plainLabel(presentHeading), 0, 1);
+    grid->addWidget(plainLabel(effectHeading), 0, 2);
     int line = 1;
     for (const HazardQuestionText& row : rows) {
         QLabel* text = row.textControl != 0
                            ? numberedLabel(row.textControl, QString::fromLatin1(row.text))
                            : plainLabel(QString::fromLatin1(row.text));
         text->setWordWrap(true);
+        // The boxes have no text of their own: a screen reader calls each by its question
+        // and its column.
+        const QString question = text->text().simplified();
         auto* present = new QCheckBox;
         present->setObjectName(QString::number(row.present));
+        present->setAccessibleName(question + QStringLiteral(": ") + presentHeading);
         auto* effect = new QCheckBox;
         effect->setObjectName(QString::number(row.effect));
+        effect->setAccessibleName(question + QStringLiteral(": ") + effectHeading);
         effect->setEnabled(false);
         grid->addWidget(text, line, 0);
         grid->addWidget(present, line, 1, Qt::AlignHCenter);

@@ -18,6 +18,7 @@
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 #include "sic/ui/bound_controls.h"
+#include "sic/ui/checklist_layouts.h"
 #include "sic/ui/checklist_page.h"
 
 namespace kelpwise {
@@ -69,6 +70,7 @@ public:
             no->setObjectName(QString::number(q.no));
             grid->addWidget(yes, row, 1);
             grid->addWidget(no, row, 2);
+            nameAnswers(label->text(), {yes, no});
             buttons_[i] = {yes, no};
             // Each answer goes into the record the moment it is given.
             YesNoAnswer* field = answerField(i);
@@ -89,11 +91,14 @@ public:
         auto* assessmentLayout = new QVBoxLayout(assessment);
         auto* calculateGroup = new QGroupBox(QStringLiteral("Calculate SIC"));
         auto* calculateLayout = new QVBoxLayout(calculateGroup);
-        calculateLayout->addWidget(
-            plainLabel(QStringLiteral("Please select the primary impact from the following list "
-                                      "of impacts.")));
         list_ = new QListWidget;
         list_->setObjectName(QString::number(texts.list));
+        // A few entries high, so that the page fits a laptop's screen; more entries scroll.
+        list_->setMaximumHeight(6 * list_->fontMetrics().height() + 2 * list_->frameWidth());
+        calculateLayout->addWidget(
+            captionFor(QStringLiteral("Please select the primary impact from the following list "
+                                      "of impacts."),
+                       list_));
         calculateLayout->addWidget(list_);
         auto* calculateRow = new QHBoxLayout;
         calculateRow->addWidget(
@@ -130,6 +135,7 @@ public:
         saveRow->addWidget(save);
         assessmentLayout->addWidget(saveGroup);
         layout->addWidget(assessment);
+        layout->addStretch();  // the list's caption stays with it when the sheet is taller
 
         // Exchange order: the list, the answers (risk, guideline, rainfall), the results.
         bindings_.push_back(std::make_unique<ListBinding>(list_, listPosition_));
@@ -159,9 +165,9 @@ public:
     }
 
     void saveSic() {
-        const std::optional<std::string> name =
-            ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, texts_.saveFilter,
-                                       checklist_.sicOutputFileName, texts_.defaultExtension});
+        const std::optional<std::string> name = ports_.fileDialogs.choose(
+            {FileDialogRequest::Kind::Save, texts_.saveFilter, checklist_.sicOutputFileName,
+             texts_.defaultExtension, "Save SIC Assessment"});
         if (name) {
             checklist_.sicOutputFileName = *name;
             writeSicReport(checklist_, false, ports_.messages);

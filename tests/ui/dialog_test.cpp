@@ -152,11 +152,12 @@ private slots:
                      env == Environment::Freshwater ? QStringLiteral("139") : QStringLiteral("137"),
                      dialogNumber}));
         QCOMPARE(files_.requests.size(), std::size_t{2});
-        QCOMPARE(files_.requests[0], (FileDialogRequest{FileDialogRequest::Kind::Open,
-                                                        importFilter.toStdString(), "*.csv", ""}));
+        QCOMPARE(files_.requests[0],
+                 (FileDialogRequest{FileDialogRequest::Kind::Open, importFilter.toStdString(),
+                                    "*.csv", "", "Import MAC Data"}));
         QCOMPARE(files_.requests[1],
                  (FileDialogRequest{FileDialogRequest::Kind::Save, saveFilter.toStdString(),
-                                    "sunnyside.csv", "csv"}));
+                                    "sunnyside.csv", "csv", "Save MAC Report"}));
         QCOMPARE(fileText("report.csv"), site(env).mac.macReportText());
         QCOMPARE(site(env).mac.siteName, std::string{"Sunnyside Beach 18W"});
         QVERIFY(messages_.entries.empty());
@@ -293,9 +294,10 @@ private slots:
         files_.answers = {std::string{"earlier.all"}};
         EnvironmentMenuDialog menu(marine, ports_);
         click(menu, 1110);
-        QCOMPARE(files_.requests.back(),
-                 (FileDialogRequest{FileDialogRequest::Kind::Open,
-                                    "Marine SFRG file (*.all)|*.all||", "*.all", ""}));
+        QCOMPARE(
+            files_.requests.back(),
+            (FileDialogRequest{FileDialogRequest::Kind::Open, "Marine SFRG file (*.all)|*.all||",
+                               "*.all", "", "Import Previous SFRG Assessment"}));
         QCOMPARE(marine.importFileName, std::string{"earlier.all"});
         throughMacDialog(Environment::Marine, [](MacDialog& dialog) {
             QCOMPARE(text(dialog, 1126), QStringLiteral("502"));
@@ -330,8 +332,10 @@ private slots:
         QCOMPARE(qtFilter("A (*.a)|*.a|B (*.b)|*.b||"), QStringLiteral("A (*.a);;B (*.b)"));
 
         QFileDialog save;
-        QtFileDialogs::configure(save, {FileDialogRequest::Kind::Save,
-                                        "Marine MAC file (*.csv)|*.csv||", "sunnyside.csv", "csv"});
+        QtFileDialogs::configure(save,
+                                 {FileDialogRequest::Kind::Save, "Marine MAC file (*.csv)|*.csv||",
+                                  "sunnyside.csv", "csv", "Save MAC Report"});
+        QCOMPARE(save.windowTitle(), QStringLiteral("Save MAC Report"));
         QCOMPARE(save.acceptMode(), QFileDialog::AcceptSave);
         QVERIFY(!save.testOption(QFileDialog::DontConfirmOverwrite));  // asks before replacing
         QCOMPARE(save.defaultSuffix(), QStringLiteral("csv"));
@@ -339,8 +343,9 @@ private slots:
         QCOMPARE(QDir(save.directory()).canonicalPath(), QDir::current().canonicalPath());
 
         QFileDialog open;
-        QtFileDialogs::configure(open, {FileDialogRequest::Kind::Open,
-                                        "Freshwater MAC data (*.csv)|*.csv||", "*.csv", ""});
+        QtFileDialogs::configure(
+            open, {FileDialogRequest::Kind::Open, "Freshwater MAC data (*.csv)|*.csv||", "*.csv",
+                   "", "Import MAC Data"});
         QCOMPARE(open.acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(open.fileMode(), QFileDialog::AnyFile);  // a missing file is the reader's to say
         QCOMPARE(open.defaultSuffix(), QString{});

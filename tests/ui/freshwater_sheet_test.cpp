@@ -230,9 +230,10 @@ private slots:
             QCOMPARE(record().sicOutputFileName, std::string{"FreshWaterSIC.fsf"});
             click(on(sheet), 1111);
         });
-        QCOMPARE(files_.requests.back(), (FileDialogRequest{FileDialogRequest::Kind::Save,
-                                                            "Freshwater SIC File (*.fsf)|*.fsf||",
-                                                            "FreshWaterSIC.fsf", "fsf"}));
+        QCOMPARE(
+            files_.requests.back(),
+            (FileDialogRequest{FileDialogRequest::Kind::Save, "Freshwater SIC File (*.fsf)|*.fsf||",
+                               "FreshWaterSIC.fsf", "fsf", "Save SIC Assessment"}));
         QCOMPARE(record().sicOutputFileName, std::string{"clear-lake.fsf"});
         QCOMPARE(readWholeFile("clear-lake.fsf").value_or(""), sicReportText(record()));
         QVERIFY(sicReportText(record()).rfind("Clear Lake\r\n", 0) == 0);
@@ -260,9 +261,10 @@ private slots:
                 QCOMPARE(control<QListWidget>(on(sheet), 1073)->currentRow(), 1);
             },
             1078);
-        QCOMPARE(files_.requests.back(),
-                 (FileDialogRequest{FileDialogRequest::Kind::Open,
-                                    "Freshwater SIC File (*.fsf)|*.fsf||", "*.fsf", ""}));
+        QCOMPARE(
+            files_.requests.back(),
+            (FileDialogRequest{FileDialogRequest::Kind::Open, "Freshwater SIC File (*.fsf)|*.fsf||",
+                               "*.fsf", "", "Import Previous SIC Assessment"}));
         QCOMPARE(record().siteLocation, std::string{"Clear Lake"});
 
         files_.answers = {std::nullopt};  // Cancel still opens the sheet, at the SIC page
@@ -285,6 +287,7 @@ private slots:
         assessSic([](QDialog& sheet) {
             for (int page = 0; page < 6; ++page) {
                 goToPage(sheet, page);
+                QCoreApplication::processEvents();  // the shown page's layout, as a user sees it
                 QVERIFY(sheet.grab().save(
                     QStringLiteral(KELPWISE_SCREENSHOTS "/freshwater-sheet-%1.png").arg(page)));
             }

@@ -184,14 +184,14 @@ private slots:
             menu, 1078, pressed, {sheet},
             {{FileDialogRequest::Kind::Open,
               fresh ? "Freshwater SIC File (*.fsf)|*.fsf||" : "Marine SIC file (*.sic)|*.sic||",
-              fresh ? "*.fsf" : "*.sic", ""}},
+              fresh ? "*.fsf" : "*.sic", "", "Import Previous SIC Assessment"}},
             kOpen);
         checkCommand(menu, 1017, pressed, {sheet}, {}, kOpen);
         checkCommand(
             menu, 1110, pressed, {},
             {{FileDialogRequest::Kind::Open,
               fresh ? "FreshWater SFRG file (*.fws)|*.fws||" : "Marine SFRG file (*.all)|*.all||",
-              fresh ? "*.fws" : "*.all", ""}},
+              fresh ? "*.fws" : "*.all", "", "Import Previous SFRG Assessment"}},
             kOpen);
         checkCommand(menu, 1018, pressed, {fresh ? QStringLiteral("141") : QStringLiteral("136")},
                      {}, kOpen);
@@ -212,7 +212,7 @@ private slots:
             mac, 1108, pressed, {},
             {{FileDialogRequest::Kind::Open,
               fresh ? "Freshwater MAC data (*.csv)|*.csv||" : "Marine MAC data (*.csv)|*.csv||",
-              "*.csv", ""}},
+              "*.csv", "", "Import MAC Data"}},
             kOpen);
         QCOMPARE(text(*checkCommand(mac, 1014, pressed, {}, {}, kOpen), 1175),
                  QStringLiteral("No Grade"));  // Calculate MAC showed it
@@ -220,7 +220,7 @@ private slots:
             mac, 1109, pressed, {},
             {{FileDialogRequest::Kind::Save,
               fresh ? "Freshwater MAC file (*.csv)|*.csv||" : "Marine MAC file (*.csv)|*.csv||",
-              assessment.mac.reportFileName, "csv"}},
+              assessment.mac.reportFileName, "csv", "Save MAC Report"}},
             kOpen);
         checkCommand(mac, 1, pressed, {}, {}, QDialog::Accepted);
     }
@@ -265,7 +265,7 @@ private slots:
             sfrg, 1011, pressed, {},
             {{FileDialogRequest::Kind::Save,
               fresh ? "FreshWater SFRG file (*.fws)|*.fws||" : "Marine SFRG file (*.all)|*.all||",
-              assessment.saveFileName, fresh ? "fws" : "all"}},
+              assessment.saveFileName, fresh ? "fws" : "all", "Save SFRG Assessment"}},
             kOpen);
         checkCommand(sfrg, 1, pressed, {}, {}, QDialog::Accepted);
     }
@@ -286,7 +286,7 @@ private slots:
             sheet, 1111, pressed, {},
             {{FileDialogRequest::Kind::Save,
               fresh ? "Freshwater SIC File (*.fsf)|*.fsf||" : "Marine SIC file (*.sic)|*.sic||",
-              saveName, fresh ? "fsf" : "sic"}},
+              saveName, fresh ? "fsf" : "sic", "Save SIC Assessment"}},
             kOpen);
         checkCommand(sheet, 1, pressed, {}, {}, QDialog::Accepted);
     }

@@ -186,9 +186,10 @@ private slots:
             click(on(sheet), 1111);
             click(sheet, 1);
         });
-        QCOMPARE(files_.requests.back(),
-                 (FileDialogRequest{FileDialogRequest::Kind::Save,
-                                    "Marine SIC file (*.sic)|*.sic||", "MarineSIC.sic", "sic"}));
+        QCOMPARE(
+            files_.requests.back(),
+            (FileDialogRequest{FileDialogRequest::Kind::Save, "Marine SIC file (*.sic)|*.sic||",
+                               "MarineSIC.sic", "sic", "Save SIC Assessment"}));
 
         bench_.app = std::make_unique<AssessmentApp>(messages_);
         files_.answers = {std::string{"north-beach.sic"}};
@@ -219,6 +220,7 @@ private slots:
         throughSheet([](QDialog& sheet) {
             for (int page = 0; page < 6; ++page) {
                 goToPage(sheet, page);
+                QCoreApplication::processEvents();  // the shown page's layout, as a user sees it
                 QVERIFY(sheet.grab().save(
                     QStringLiteral(KELPWISE_SCREENSHOTS "/marine-sheet-%1.png").arg(page)));
             }

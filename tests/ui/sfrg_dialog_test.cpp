@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(bench_.files.requests.back(),
                  (FileDialogRequest{FileDialogRequest::Kind::Save,
                                     "FreshWater SFRG file (*.fws)|*.fws||", "FreshWaterSFRG.fws",
-                                    "fws"}));
+                                    "fws", "Save SFRG Assessment"}));
         const std::string saved = fileText("followup.fws");
         QVERIFY(saved.find("\r\nSFRC Assessment Grade  -  ,Followup\r\n") != std::string::npos);
         QCOMPARE(saved, fresh.sfrgSectionText() + sicReportText(fresh.freshwaterChecklist()) +
