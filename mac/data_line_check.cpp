@@ -87,7 +87,7 @@ std::string dateOf(const DataLineFields& f) {
 
 }  // namespace
 
-DataLineError describeFault(DataLineFault fault, const std::string& line, int n,
+DataLineError describeFault(DataLineFault fault, const std::string& line, std::int64_t n,
                             const MacEnvironment& constants) {
     const DataLineFields f = scanDataLine(line);  // the line is all that was kept of it
     const std::string dataline = std::to_string(n);

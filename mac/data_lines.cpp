@@ -39,7 +39,7 @@ struct Run {
     std::string text;  // a copy of the lines for another thread, then kPadding bytes
     std::vector<MacSample> samples;
     SeasonTallies seasons;
-    int lines = 0;  // every line read, skipped ones too: they have dataline numbers
+    std::int64_t lines = 0;  // every line read, skipped ones too: they have dataline numbers
     int latestSeason = 0;
     std::optional<DataLineFault> fault;
     std::string badLine;
@@ -110,8 +110,12 @@ class OrderedMerge {
 public:
     // At most `limit` runs are out at a time: being filled, checked or waiting to be merged.
     OrderedMerge(DataLinesRead& read, std::vector<MacSample>& samples,
-                 const MacEnvironment& constants, std::size_t limit)
-        : read_(read), samples_(samples), constants_(constants), limit_(limit) {}
+                 const MacEnvironment& constants, std::size_t limit, std::int64_t linesBefore)
+        : read_(read),
+          samples_(samples),
+          constants_(constants),
+          limit_(limit),
+          linesBefore_(linesBefore) {}
 
     // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
@@ -175,12 +179,14 @@ private:
             samples_.insert(samples_.end(), run.samples.begin(), run.samples.end());
             read_.latestSeason = std::max(read_.latestSeason, run.latestSeason);
             if (run.fault) {
+                read_.lastDataline = linesBefore_ + run.lines;
                 read_.error =
-                    describeFault(*run.fault, run.badLine, linesBefore_ + run.lines, constants_);
+                    describeFault(*run.fault, run.badLine, read_.lastDataline, constants_);
                 stopped_ = true;
                 return;
             }
             linesBefore_ += run.lines;
+            read_.lastDataline = linesBefore_;
             // Seasons more than four before the latest so far can never be graded: their
             // counts are not kept. The others' are taken over, not copied.
             const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
@@ -206,7 +212,7 @@ private:
     std::vector<MacSample>& samples_;
     const MacEnvironment& constants_;
     const std::size_t limit_;
-    int linesBefore_ = 0;
+    std::int64_t linesBefore_;
     std::exception_ptr failure_;
 
     std::mutex mutex_;
@@ -247,7 +253,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
     DataLinesRead read;
     // One run a thread, one being filled, one merging: more would only take memory.
-    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2};
+    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2, plan.firstDataline - 1};
     std::size_t index = 0;
 
     RunPointer first = merge.takeRun();

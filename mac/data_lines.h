@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -39,6 +40,7 @@ struct SeasonWindow {
 struct DataLinesRead {
     std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
     int latestSeason = 0;                // the latest season read, up to the bad line
+    std::int64_t lastDataline = 0;       // the number of the last line read, or of the bad line
     // By season; counts only where they can still be graded.
     std::array<SeasonCounts, kSeasonSlots> seasons;
 
@@ -52,6 +54,9 @@ struct DataLinesRead {
 struct DataLinePlan {
     std::size_t runBytes = std::size_t{1} << 20;
     unsigned threads = 0;
+    // The dataline number of the first line: 1 in a file. A test can start the count where a
+    // 32-bit count would end.
+    std::int64_t firstDataline = 1;
 };
 
 // Checks and appends to `samples` the data lines from `firstLine` (dataline 1, already read
