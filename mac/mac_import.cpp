@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,9 +23,31 @@ std::string siteNameOf(std::string_view firstLine) {
     return name.empty() ? std::string{kNoSiteLocation} : std::string{name};
 }
 
+// Why `reader` stopped short of the end of `fileName`; `line` names the line it stopped at
+// ("Line 3", "Dataline 120").
+void showReadFailure(Messages& messages, const LineReader& reader, const std::string& fileName,
+                     const std::string& line) {
+    if (reader.stop() == ReadStop::ReadError) {
+        messages.show(
+            "Error reading MAC data file " + fileName + ": " + systemErrorText(reader.readError()),
+            "Error");
+    } else {
+        messages.show(line + " of MAC data file " + fileName + " is longer than " +
+                          std::to_string(reader.lineLimit()) +
+                          " characters\nImporting of datafile aborted.",
+                      "Import Failed - Invalid Entry");
+    }
+}
+
 }  // namespace
 
 MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode) {
+    return importMacData(fileName, combinedMode,
+                         [](const std::string& name) { return LineReader::open(name); });
+}
+
+MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode,
+                                             const ReaderOpener& open) {
     if (combinedMode) {
         dataLoaded = 1;
         resultsShown = 1;
@@ -32,14 +55,16 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     const std::string nameBefore = siteName;
     latestSeason = 0;
 
-    std::optional<LineReader> opened = LineReader::open(fileName);
+    std::optional<LineReader> opened = open(fileName);
     if (!opened) {
         messages_.show("Error opening MAC data file " + fileName, "Error");
         return {};
     }
     LineReader& reader = *opened;
     std::string_view line;
+    std::int64_t linesRead = 0;
     if (reader.readLine(line)) {
+        ++linesRead;
         siteName = siteNameOf(line);
     }
 
@@ -48,6 +73,7 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     bool inDataPart = !combinedMode;
     bool found = false;
     while (!found && reader.readLine(line)) {
+        ++linesRead;
         if (!inDataPart) {
             inDataPart = line == kMacSectionHeading;
         } else {
@@ -55,7 +81,11 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         }
     }
     if (!found) {
-        messages_.show("No MAC data found in file " + fileName, "Data input failure");
+        if (reader.failed()) {
+            showReadFailure(messages_, reader, fileName, "Line " + std::to_string(linesRead + 1));
+        } else {
+            messages_.show("No MAC data found in file " + fileName, "Data input failure");
+        }
         siteName = nameBefore;
         return {};
     }
@@ -75,8 +105,15 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
 
     DataLinesRead read = readDataLines(reader, line, macEnvironment(environment_), samples);
     latestSeason = read.latestSeason;
-    if (read.error) {
-        messages_.show(read.error->text, read.error->caption);
+    // A bad line comes before whatever stopped the reader: it is what reading line by line
+    // would have met first.
+    if (read.error || reader.failed()) {
+        if (read.error) {
+            messages_.show(read.error->text, read.error->caption);
+        } else {
+            showReadFailure(messages_, reader, fileName,
+                            "Dataline " + std::to_string(read.lastDataline + 1));
+        }
         restorePreviousSamples();
         siteName = nameBefore;
         return {};
