@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -115,19 +114,24 @@ public:
           samples_(samples),
           constants_(constants),
           limit_(limit),
-          linesBefore_(linesBefore) {}
+          linesBefore_(linesBefore),
+          waiting_(limit) {
+        spare_.reserve(limit);  // handing in never allocates: it cannot fail
+    }
 
     // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
     RunPointer takeRun() {
         std::unique_lock lock{mutex_};
         changed_.wait(lock, [&] { return out_ < limit_; });
-        ++out_;
+        RunPointer run;
         if (spare_.empty()) {
-            return std::make_unique<Run>();
+            run = std::make_unique<Run>();
+        } else {
+            run = std::move(spare_.back());
+            spare_.pop_back();
         }
-        RunPointer run = std::move(spare_.back());
-        spare_.pop_back();
+        ++out_;
         return run;
     }
 
@@ -135,15 +139,14 @@ public:
     // next in file order and no other thread is merging.
     void handIn(std::size_t index, RunPointer run) noexcept {
         std::unique_lock lock{mutex_};
-        waiting_.emplace(index, std::move(run));
+        // The runs out are numbered next_ to next_ + out_ - 1, fewer than the limit: each
+        // has a slot of its own.
+        waiting_[index % limit_] = std::move(run);
         if (merging_) {
             return;  // the thread that is merging takes it
         }
         merging_ = true;
-        for (auto next = waiting_.find(next_); next != waiting_.end();
-             next = waiting_.find(next_)) {
-            RunPointer merged = std::move(next->second);
-            waiting_.erase(next);
+        while (RunPointer merged = std::move(waiting_[next_ % limit_])) {
             ++next_;
             lock.unlock();
             if (!stopped_) {
@@ -217,7 +220,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::size_t, RunPointer> waiting_;  // handed in out of order
+    std::vector<RunPointer> waiting_;  // handed in out of order, run i in slot i % limit_
     std::vector<RunPointer> spare_;
     std::size_t next_ = 0;  // the run to merge next
     std::size_t out_ = 0;   // runs taken and not yet merged

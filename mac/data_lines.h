@@ -18,9 +18,6 @@ namespace kelpwise {
 
 class LineReader;
 
-// Every sample line holds at least "1900,1,1,1,A,S" and a line end.
-inline constexpr std::size_t kShortestDataLine = 15;
-
 // One slot for every season an accepted year can fall in (1900 to 2101).
 inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;

@@ -103,6 +103,8 @@ public:
     [[nodiscard]] Environment environment() const { return environment_; }
 
 private:
+    MacImportResult importFrom(const std::string& fileName, bool combinedMode,
+                               const ReaderOpener& open, std::string& nameBefore, bool& setAside);
     void finishTable();
     // buildAnnualTable and calculateMac from the seasons tallied while the file was read.
     bool gradeImported(const SeasonWindow& window);

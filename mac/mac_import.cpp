@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -39,6 +41,22 @@ void showReadFailure(Messages& messages, const LineReader& reader, const std::st
     }
 }
 
+// Room for the samples a file of that size can hold, as every sample line holds at least
+// "1900,1,1,1,A,S" and a line end: a bound that costs no counting, and pages reserved but never
+// filled take no memory. A file's size is only what it claims (a sparse file claims gigabytes
+// of nothing), so the room is capped: a larger set grows by doubling as it is read.
+std::size_t sampleRoomFor(const std::string& fileName) {
+    constexpr std::size_t kShortestDataLine = 15;
+    constexpr std::size_t kMostRoom = std::size_t{1} << 22;  // 160 MiB of samples
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, sizeError);
+    if (sizeError) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::min<std::uintmax_t>(fileSize / kShortestDataLine + 1, kMostRoom));
+}
+
 }  // namespace
 
 MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode) {
@@ -52,9 +70,36 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         dataLoaded = 1;
         resultsShown = 1;
     }
-    const std::string nameBefore = siteName;
     latestSeason = 0;
+    // Running out of memory while reading a file is that file's failure, not the program's
+    // end: what the import took is freed (the reader and the new samples go as the stack
+    // unwinds), the previous data set comes back, and the message says why.
+    std::optional<std::string> nameBefore;
+    bool setAside = false;
+    try {
+        nameBefore = siteName;
+        return importFrom(fileName, combinedMode, open, *nameBefore, setAside);
+    } catch (const std::bad_alloc&) {
+        if (setAside) {
+            restorePreviousSamples();
+        }
+        if (nameBefore) {
+            siteName = std::move(*nameBefore);
+        }
+        try {
+            messages_.show("Not enough memory to import MAC data file " + fileName, "Error");
+        } catch (const std::bad_alloc&) {
+            // not even the message: the data set is back all the same
+        }
+        return {};
+    }
+}
 
+// Once the current set is set aside (`setAside`), everything that can throw comes before the
+// previous set is put back, and nothing after it: a bad_alloc finds the set aside or back.
+MacImportResult MacAssessment::importFrom(const std::string& fileName, bool combinedMode,
+                                          const ReaderOpener& open, std::string& nameBefore,
+                                          bool& setAside) {
     std::optional<LineReader> opened = open(fileName);
     if (!opened) {
         messages_.show("Error opening MAC data file " + fileName, "Error");
@@ -86,21 +131,16 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
         } else {
             messages_.show("No MAC data found in file " + fileName, "Data input failure");
         }
-        siteName = nameBefore;
+        siteName = std::move(nameBefore);
         return {};
     }
 
     // The current set becomes the previous one; the set before it is dropped, and its storage
     // serves the new samples.
     std::swap(previousSamples, samples);
+    setAside = true;
     samples.clear();
-    // Every sample line holds at least "1900,1,1,1,A,S" and a line end: a bound from the
-    // file's size that costs no counting, and pages reserved but never filled take no memory.
-    std::error_code sizeError;
-    const auto fileSize = std::filesystem::file_size(fileName, sizeError);
-    if (!sizeError) {
-        samples.reserve(static_cast<std::size_t>(fileSize) / kShortestDataLine + 1);
-    }
+    samples.reserve(sampleRoomFor(fileName));
     resetAnnualRows();
 
     DataLinesRead read = readDataLines(reader, line, macEnvironment(environment_), samples);
@@ -115,13 +155,13 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
                             "Dataline " + std::to_string(read.lastDataline + 1));
         }
         restorePreviousSamples();
-        siteName = nameBefore;
+        siteName = std::move(nameBefore);
         return {};
     }
 
     SeasonWindow window = read.window();
     if (!gradeImported(window)) {
-        siteName = nameBefore;  // the previous data set is back, and its name with it
+        siteName = std::move(nameBefore);  // the previous data set is back, and its name with it
         return {1, false};
     }
     return {1, true};

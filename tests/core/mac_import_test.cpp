@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/assessment_app.h"
@@ -475,6 +476,25 @@ TEST_F(MacImport, AFileWithoutLineEndsEndsWithTheMessageAtOnce) {
     }
     EXPECT_EQ(messages.entries, expected);
     EXPECT_EQ(fresh.mac.siteName, "First");
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+}
+
+TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    messages.entries.clear();
+    writeFile("sparse.csv", "Site\r\n2003,1,1,5,A,S\r\n");
+    std::error_code error;
+    std::filesystem::resize_file("sparse.csv", std::uintmax_t{1} << 36, error);  // 64 GiB of zeros
+    if (error) {
+        GTEST_SKIP() << "no sparse file here: " << error.message();
+    }
+    fresh.mac.dataFileName = "sparse.csv";
+    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{{"Dataline 2 of MAC data file sparse.csv is longer "
+                                             "than 16777216 characters\nImporting of datafile "
+                                             "aborted.",
+                                             "Import Failed - Invalid Entry"}}));
     EXPECT_EQ(fresh.mac.samples.size(), 20U);
 }
 
