@@ -8,12 +8,29 @@ namespace kelpwise {
 
 namespace {
 
+// Above every count that can be kept: digits beyond it only keep it there.
+constexpr std::int64_t kBeyondCount = std::int64_t{INT_MAX} + 1;
+
 bool isMethod(char c) {
     return c == 'A' || c == 'a' || c == 'B' || c == 'b';
 }
 
-// The count is the leading digits of the field, a leading '<' or '>' read as the digit 0; it
-// must fit an int.
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits from `i` on, appended to `value`; how many there were.
+std::size_t readDigits(std::string_view field, std::size_t& i, std::int64_t& value) {
+    const std::size_t start = i;
+    for (; i < field.size() && isDigit(field[i]); ++i) {
+        value = std::min<std::int64_t>(value * 10 + (field[i] - '0'), kBeyondCount);
+    }
+    return i - start;
+}
+
+// The value of the field, truncated to an integer: its leading digits (a leading '<' or '>'
+// read as the digit 0), or, when they are followed by an optional decimal part and an
+// exponent ("1.2e3"), the number they write. It must fit an int.
 std::optional<double> countValue(std::string_view field) {
     if (field.size() > kMaxCountFieldLength) {
         return std::nullopt;
@@ -21,12 +38,39 @@ std::optional<double> countValue(std::string_view field) {
     std::size_t i = 0;
     if (field.front() == '<' || field.front() == '>') {
         i = 1;
-    } else if (field.front() < '0' || field.front() > '9') {
+    } else if (!isDigit(field.front())) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
-        value = value * 10 + (field[i] - '0');
+    // At most 11 characters: the digits and the exponent fit 64 bits with room to spare.
+    std::int64_t digits = 0;
+    readDigits(field, i, digits);
+    const std::int64_t whole = digits;
+    std::size_t decimals = 0;
+    std::size_t at = i;
+    if (at < field.size() && field[at] == '.') {
+        ++at;
+        decimals = readDigits(field, at, digits);
+    }
+    std::int64_t value = whole;
+    if (at < field.size() && (field[at] == 'e' || field[at] == 'E')) {
+        ++at;
+        const bool negative = at < field.size() && field[at] == '-';
+        if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
+            ++at;
+        }
+        std::int64_t exponent = 0;
+        if (readDigits(field, at, exponent) > 0) {
+            // digits * 10^(exponent - decimals), truncated.
+            const std::int64_t scale =
+                (negative ? -exponent : exponent) - static_cast<std::int64_t>(decimals);
+            value = digits;
+            for (std::int64_t k = 0; k < scale && value != 0 && value <= INT_MAX; ++k) {
+                value *= 10;
+            }
+            for (std::int64_t k = 0; k > scale && value != 0; --k) {
+                value /= 10;
+            }
+        }
     }
     if (value > INT_MAX) {
         return std::nullopt;

@@ -192,6 +192,22 @@ TEST_F(MacImport, CountsKeepTheirSignsAndDepthDoubles) {
     EXPECT_EQ(s[3].count, 0.0);  // a lone sign reads as 0
 }
 
+TEST_F(MacImport, CountsInExponentFormGradeByTheirValue) {
+    std::string data = "Site\n";
+    for (int day = 1; day <= 20; ++day) {
+        data += "2003,1," + std::to_string(day) + (day % 2 == 0 ? ",1.2e3" : ",6E2") + ",A,S\n";
+    }
+    ASSERT_EQ(import(fresh, "e.csv", data), 1);
+    EXPECT_EQ(fresh.mac.samples[0].count, 600.0);
+    EXPECT_EQ(fresh.mac.samples[1].count, 1200.0);
+    EXPECT_EQ(fresh.mac.samples[1].countText, "1.2e3");
+    EXPECT_EQ(fresh.mac.grade, MacGrade::D);
+    EXPECT_EQ(import(fresh, "big.csv", data + "2003,1,1,3e9,A,S\n"), 0);
+    EXPECT_EQ(messages.entries.back().text,
+              "Invalid Escherichia Coli value entered on dataline 21\n'3e9' - Entry Invalid! "
+              "Importing of datafile aborted.");
+}
+
 TEST_F(MacImport, LinesAreReadWholeAndTheLastNeedsNoLineEnd) {
     const std::string longName(3000, 'N');
     std::string data = longName + "\n" + gradeableData();
