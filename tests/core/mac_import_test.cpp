@@ -125,6 +125,31 @@ INSTANTIATE_TEST_SUITE_P(
                      kAborted,
                  kEntry}));
 
+TEST_F(MacImport, ALongBadLineIsQuotedCutShort) {
+    const std::string head = "2003,1,15,23,C,S";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string accents = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // four characters, eight bytes
+    const std::string digits(300, '7');
+    const std::pair<std::string, std::string> cases[] = {
+        // The line or the field as quoted: at most 100 characters, then an ellipsis.
+        {head + std::string(84, 'x'), "Dataline: " + head + std::string(84, 'x') + "\n"},
+        {head + std::string(85, 'x'), "Dataline: " + head + std::string(84, 'x') + ellipsis + "\n"},
+        {head + std::string(80, 'x') + accents + std::string(1000000, 'y'),
+         "Dataline: " + head + std::string(80, 'x') + accents + ellipsis + "\n"},
+        {"2003,1,15," + digits + ",A,S", "'" + digits.substr(0, 100) + ellipsis + "'"},
+        {"2003,1,15,23" + std::string(500, ','),
+         "Dataline: 2003,1,15,23" + std::string(88, ',') + ellipsis + "\n"},
+    };
+    for (const auto& [line, quoted] : cases) {
+        messages.entries.clear();
+        EXPECT_EQ(import(fresh, "s.csv", "Site\n2003,1,14,5,A,S\n" + line + "\n"), 0);
+        ASSERT_EQ(messages.entries.size(), 1U);
+        EXPECT_NE(messages.entries[0].text.find(quoted), std::string::npos)
+            << messages.entries[0].text.substr(0, 300);
+        EXPECT_LT(messages.entries[0].text.size(), 250U);
+    }
+}
+
 TEST_F(MacImport, MarineCountsNameEnterococci) {
     EXPECT_EQ(import(marine, "m.csv", "Bay\n2003,1,15,x5,A,S\n"), 0);
     EXPECT_EQ(
