@@ -184,7 +184,7 @@ bool LineReader::refill() {
 
 template <bool wholeLines>
 bool LineReader::take(std::string_view& taken, std::size_t atMost) {
-    if (stop_ != ReadStop::None && stop_ != ReadStop::End) {
+    if (failed()) {
         return false;
     }
     for (;;) {
@@ -195,20 +195,20 @@ bool LineReader::take(std::string_view& taken, std::size_t atMost) {
                                       : nullptr;
         if (found != nullptr) {
             const auto end = static_cast<std::size_t>(found - rest_.data());
-            if (longerThanLimit(rest_.substr(0, end))) {
+            if (end > lineLimit_ && longerThanLimit(rest_.substr(0, end))) {
                 return fail(ReadStop::LineTooLong);
             }
             std::size_t cut = end;
-            std::size_t window = end + 1;
+            scanned_ = 0;
             if constexpr (wholeLines) {
                 if (end < atMost) {
-                    window = std::min(atMost, rest_.size());
+                    const std::size_t window = std::min(atMost, rest_.size());
                     cut = rest_.substr(0, window).rfind('\n');
+                    scanned_ = window - (cut + 1);  // searched backwards from the window's end
                 }
             }
             taken = rest_.substr(0, cut + 1);
             rest_.remove_prefix(cut + 1);
-            scanned_ = window - (cut + 1);  // searched backwards from the window's end
             return true;
         }
         scanned_ = rest_.size();
