@@ -72,8 +72,8 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
     }
     latestSeason = 0;
     // Running out of memory while reading a file is that file's failure, not the program's
-    // end: what the import took is freed (the reader and the new samples go as the stack
-    // unwinds), the previous data set comes back, and the message says why.
+    // end: the reader goes as the stack unwinds, the new samples when the previous data set
+    // is put back, and the message says why.
     std::optional<std::string> nameBefore;
     bool setAside = false;
     try {
