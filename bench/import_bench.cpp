@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "app/assessment_app.h"
 #include "common/silent_messages.h"
@@ -68,9 +71,34 @@ void BM_LineReaderAlone(benchmark::State& state) {
     }
 }
 
+// One data line and then a line of `state.range(0)` MiB: reading takes time in proportion to
+// the bytes, however long the line (up to the limit, 16 MiB, where the reading stops).
+void BM_LongLine(benchmark::State& state) {
+    const auto mebibytes = static_cast<std::size_t>(state.range(0));
+    const std::string name =
+        (std::filesystem::temp_directory_path() / "kelpwise-bench-long-line.csv").string();
+    {
+        std::ofstream out(name, std::ios::binary);
+        out << "Long Line\r\n2003,1,1,5,A,S\r\n" << std::string((mebibytes << 20) - 1, '7');
+    }
+    for (auto _ : state) {
+        std::optional<kelpwise::LineReader> reader = kelpwise::LineReader::open(name);
+        std::string_view line;
+        std::size_t bytes = 0;
+        while (reader->readLine(line)) {
+            bytes += line.size();
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(mebibytes << 20));
+    std::filesystem::remove(name);
+}
+
 // Wall-clock time: the import checks large files on several threads.
 BENCHMARK(BM_ImportMacData)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LongLine)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The memory one import needs: the peak of a first import into a new record, before any
 // benchmark has run, against the size of the file.

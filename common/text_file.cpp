@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -31,94 +33,224 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t sp
     return content;
 }
 
+ByteSource::Read MemorySource::read(char* into, std::size_t most) {
+    if (at_ >= failAfter_) {
+        return {0, error_};
+    }
+    const std::size_t size = std::min({most, piece_, text_.size() - at_, failAfter_ - at_});
+    std::memcpy(into, text_.data() + at_, size);
+    at_ += size;
+    return {size, 0};
+}
+
+std::string systemErrorText(int errorNumber) {
+    return std::generic_category().message(errorNumber);
+}
+
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+// A file read with the C library, which gives the system's error number of a failed read.
+class FileSource final : public ByteSource {
+public:
+    FileSource() = default;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    ~FileSource() override {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+        }
+    }
+
+    bool open(const std::string& path) {
+        file_ = std::fopen(path.c_str(), "rb");
+        if (file_ == nullptr) {
+            return false;
+        }
+        std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader's buffer is the only one
+        return true;
+    }
+
+    Read read(char* into, std::size_t most) override {
+        if (pendingError_ != 0) {
+            return {0, pendingError_};
+        }
+        for (;;) {
+            const std::size_t size = std::fread(into, 1, most, file_);
+            if (std::ferror(file_) == 0) {
+                return {size, 0};
+            }
+            const int error = errno != 0 ? errno : EIO;
+            if (size == 0 && error == EINTR) {
+                std::clearerr(file_);
+                continue;
+            }
+            if (size > 0) {
+                pendingError_ = error;  // the bytes before the failure first
+                return {size, 0};
+            }
+            return {0, error};
+        }
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int pendingError_ = 0;
+};
+
+// a + b, or the largest size where that would not fit.
+std::size_t saturatingSum(std::size_t a, std::size_t b) {
+    return a > std::numeric_limits<std::size_t>::max() - b ? std::numeric_limits<std::size_t>::max()
+                                                           : a + b;
+}
 
 }  // namespace
 
-std::optional<LineReader> LineReader::open(const std::string& path) {
+LineReader::LineReader(std::unique_ptr<ByteSource> source, std::size_t lineLimit,
+                       std::size_t blockSize)
+    : source_(std::move(source)),
+      // Every line after the first line end in a block lies wholly in that block: with blocks
+      // no longer than a line may be, only the first can be too long.
+      blockSize_(std::clamp<std::size_t>(blockSize, 1, saturatingSum(lineLimit, 1))),
+      lineLimit_(lineLimit),
+      sourceEnded_(false) {
+    // Room for a block after a rest of up to a block: the buffer grows only for long lines.
+    capacity_ = saturatingSum(blockSize_, blockSize_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_ + kPadding);
+    rest_ = {buffer_.get(), 0};
+    textEnd_ = buffer_.get() + kPadding;
+}
+
+std::optional<LineReader> LineReader::open(const std::string& path, std::size_t lineLimit) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         return std::nullopt;
     }
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
+    auto file = std::make_unique<FileSource>();
+    if (!file->open(path)) {
         return std::nullopt;
     }
-    LineReader reader;
-    reader.file_ = std::move(file);
-    reader.fileEnded_ = false;
-    reader.buffer_.assign(kBlockSize + kPadding, '\0');
-    reader.rest_ = {reader.buffer_.data(), 0};
-    reader.textEnd_ = reader.buffer_.data() + kPadding;
-    return reader;
+    return LineReader{std::move(file), lineLimit};
 }
 
-void LineReader::refill() {
-    // Keep the unsplit rest at the front and read a block after it; a line longer than the
-    // buffer makes the buffer grow.
+bool LineReader::fail(ReadStop stop) {
+    stop_ = stop;
+    endReached_ = true;
+    rest_ = {};
+    scanned_ = 0;
+    return false;
+}
+
+bool LineReader::longerThanLimit(std::string_view line) const {
+    if (line.ends_with('\r')) {
+        line.remove_suffix(1);  // a CR before the line end, or at the very end, is dropped
+    }
+    return line.size() > lineLimit_;
+}
+
+bool LineReader::refill() {
+    // The unsplit rest holds no line end. It moves to the front of the buffer, where later
+    // blocks are read after it, so a long line is moved once and then only when the buffer
+    // grows, which it does by doubling: every byte is copied a few times at most.
     const std::size_t kept = rest_.size();
-    if (kept + kBlockSize + kPadding > buffer_.size()) {
-        std::vector<char> larger(2 * (kept + kBlockSize) + kPadding, '\0');
-        std::copy(rest_.begin(), rest_.end(), larger.begin());
+    char* const front = buffer_.get();
+    if (rest_.data() != front) {
+        std::memmove(front, rest_.data(), kept);
+    }
+    if (capacity_ - kept < blockSize_) {
+        // A line over the limit is refused before the rest exceeds limit + 1 (a CR may follow
+        // the line's last character), so this is all the buffer ever needs.
+        const std::size_t most = saturatingSum(saturatingSum(lineLimit_, 1), blockSize_);
+        const std::size_t grown =
+            std::min(std::max(saturatingSum(capacity_, capacity_), kept + blockSize_), most);
+        auto larger = std::make_unique_for_overwrite<char[]>(grown + kPadding);
+        std::memcpy(larger.get(), front, kept);
         buffer_ = std::move(larger);
-    } else {
-        std::copy(rest_.begin(), rest_.end(), buffer_.begin());
+        capacity_ = grown;
     }
-    file_->read(buffer_.data() + kept, static_cast<std::streamsize>(kBlockSize));
-    const auto got = static_cast<std::size_t>(file_->gcount());
-    if (got == 0 || !*file_) {
-        fileEnded_ = true;  // the end of the file, or a read that failed: nothing more comes
+    char* const data = buffer_.get();
+    const ByteSource::Read read = source_->read(data + kept, blockSize_);
+    if (read.error != 0) {
+        readError_ = read.error;
+        return fail(ReadStop::ReadError);  // what was read of an unfinished line is no line
     }
-    std::fill_n(buffer_.begin() + static_cast<std::ptrdiff_t>(kept + got), kPadding, '\0');
-    rest_ = {buffer_.data(), kept + got};
-    textEnd_ = buffer_.data() + kept + got + kPadding;
+    if (read.size == 0) {
+        sourceEnded_ = true;
+    }
+    std::memset(data + kept + read.size, 0, kPadding);
+    rest_ = {data, kept + read.size};
+    textEnd_ = data + kept + read.size + kPadding;
+    return true;
 }
 
-void LineReader::dropCarriageReturn(std::string_view& line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
+template <bool wholeLines>
+bool LineReader::take(std::string_view& taken, std::size_t atMost) {
+    if (failed()) {
+        return false;
     }
-}
-
-template <typename LineEnd>
-bool LineReader::take(std::string_view& taken, LineEnd lineEnd) {
     for (;;) {
-        if (const std::size_t end = lineEnd(rest_); end != std::string_view::npos) {
-            taken = rest_.substr(0, end + 1);
-            rest_.remove_prefix(end + 1);
+        // Only the bytes no earlier search has seen are searched.
+        const char* const found = scanned_ < rest_.size()
+                                      ? static_cast<const char*>(std::memchr(
+                                            rest_.data() + scanned_, '\n', rest_.size() - scanned_))
+                                      : nullptr;
+        if (found != nullptr) {
+            const auto end = static_cast<std::size_t>(found - rest_.data());
+            if (end > lineLimit_ && longerThanLimit(rest_.substr(0, end))) {
+                return fail(ReadStop::LineTooLong);
+            }
+            std::size_t cut = end;
+            scanned_ = 0;
+            if constexpr (wholeLines) {
+                if (end < atMost) {
+                    const std::size_t window = std::min(atMost, rest_.size());
+                    cut = rest_.substr(0, window).rfind('\n');
+                    scanned_ = window - (cut + 1);  // searched backwards from the window's end
+                }
+            }
+            taken = rest_.substr(0, cut + 1);
+            rest_.remove_prefix(cut + 1);
             return true;
         }
-        if (fileEnded_) {
+        scanned_ = rest_.size();
+        // Only the last line can lack its line end; a CR may still be followed by one.
+        if (rest_.size() > lineLimit_ && rest_.size() - lineLimit_ > 1) {
+            return fail(ReadStop::LineTooLong);
+        }
+        if (sourceEnded_) {
             endReached_ = true;
+            stop_ = ReadStop::End;
             if (rest_.empty()) {
                 return false;
             }
+            if (longerThanLimit(rest_)) {
+                return fail(ReadStop::LineTooLong);
+            }
             taken = rest_;
             rest_ = rest_.substr(rest_.size());
+            scanned_ = 0;
             return true;
         }
-        refill();
+        if (!refill()) {
+            return false;
+        }
     }
 }
 
 bool LineReader::readLine(std::string_view& line) {
-    if (!take(line, [](std::string_view rest) { return rest.find('\n'); })) {
+    if (!take<false>(line, 0)) {
         return false;
     }
     if (line.back() == '\n') {
         line.remove_suffix(1);
     }
-    dropCarriageReturn(line);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
     return true;
 }
 
 bool LineReader::readWholeLines(std::string_view& text, std::size_t atMost) {
-    return take(text, [atMost](std::string_view rest) {
-        const std::size_t last = rest.substr(0, atMost).rfind('\n');
-        return last != std::string_view::npos ? last : rest.find('\n');  // one longer line
-    });
+    return take<true>(text, atMost);
 }
 
 }  // namespace kelpwise

@@ -1,46 +1,118 @@
 #pragma once
 
-#include <fstream>
+#include <cerrno>
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace kelpwise {
 
-// The whole content of a file, or nothing when it cannot be opened. Reading never creates
-// or changes the file. `spare` bytes of capacity are kept free after the content, for a
-// caller that appends padding.
+// The whole content of a file, or nothing when it cannot be opened or read. Reading never
+// creates or changes the file. `spare` bytes of capacity are kept free after the content, for
+// a caller that appends padding.
 [[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path,
                                                        std::size_t spare = 0);
 
-// Splits text into lines: a line ends at LF, a CR before the LF is dropped, an unterminated
-// last line is still a line, and a line of any length is returned whole. Reads a text held in
-// memory, or a file block by block, so a large file is never held whole.
+// Where a LineReader's bytes come from: a file, or a stand-in for one.
+class ByteSource {
+public:
+    struct Read {
+        std::size_t size = 0;  // bytes read; none, with no error, is the end
+        int error = 0;         // the system's error number (errno) when the read failed
+    };
+
+    virtual ~ByteSource() = default;
+    // Reads at most `most` (at least 1) bytes into `into`.
+    virtual Read read(char* into, std::size_t most) = 0;
+};
+
+// Text held in memory, handed out as a file would be: at most `piece` bytes a read, and, once
+// `failAfter` bytes are handed out, every further read fails with `error`. Lets a test make a
+// read fail, or a line end fall on any block boundary.
+class MemorySource final : public ByteSource {
+public:
+    static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+    explicit MemorySource(std::string text, std::size_t piece = kNever,
+                          std::size_t failAfter = kNever, int error = EIO)
+        : text_(std::move(text)), piece_(piece), failAfter_(failAfter), error_(error) {}
+    Read read(char* into, std::size_t most) override;
+
+private:
+    std::string text_;
+    std::size_t piece_;
+    std::size_t failAfter_;
+    int error_;
+    std::size_t at_ = 0;
+};
+
+// Why a LineReader hands out no more lines.
+enum class ReadStop {
+    None,         // more may follow
+    End,          // the end of the text
+    ReadError,    // a read failed; LineReader::readError() has the system's error number
+    LineTooLong,  // the next line is longer than LineReader::lineLimit()
+};
+
+// The system's text for an error number, such as "Input/output error".
+[[nodiscard]] std::string systemErrorText(int errorNumber);
+
+// Splits text into lines: a line ends at LF, a CR before the LF is dropped, and an
+// unterminated last line is still a line. Reads a text held in memory, or a source (a file)
+// block by block, so a large file is never held whole. From a source, lines of up to
+// lineLimit() characters (16 MiB unless asked otherwise) are read whole; a longer line, or a
+// read that fails, stops the reading: no more lines come, and stop() says why. Reading takes
+// time in proportion to the bytes read, and memory in proportion to the longest line.
 class LineReader {
 public:
     // Bytes that stay readable after the data of a file being read, for scans that read
     // whole machine words past a line's end.
     static constexpr std::size_t kPadding = 32;
+    // Far above any real line (a data line is some twenty characters, a report line a few
+    // hundred), and small enough that a file of zeros or without line ends is refused at once
+    // instead of filling the memory.
+    static constexpr std::size_t kLineLimit = std::size_t{16} << 20;
+    // What one read asks a source for.
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 18;
 
     // A reader of text held in memory; `readableAfter` bytes after its end may be read too.
+    // Its lines are already in memory, so no line is too long.
     explicit LineReader(std::string_view text, std::size_t readableAfter = 0)
         : rest_(text), textEnd_(text.data() + text.size() + readableAfter) {}
+    // A reader of `source`, in reads of `blockSize` bytes (at most lineLimit + 1).
+    explicit LineReader(std::unique_ptr<ByteSource> source, std::size_t lineLimit = kLineLimit,
+                        std::size_t blockSize = kBlockSize);
     // A reader of the file at `path`, or nothing when it cannot be opened. Never creates or
     // changes the file.
-    [[nodiscard]] static std::optional<LineReader> open(const std::string& path);
+    [[nodiscard]] static std::optional<LineReader> open(const std::string& path,
+                                                        std::size_t lineLimit = kLineLimit);
 
-    // The next line, or false when there is none. The line stays valid until the next call.
+    // The next line, or false when there is none (stop() says why). The line stays valid until
+    // the next call.
     bool readLine(std::string_view& line);
     // The unsplit text up to and including its last line end, at most `atMost` bytes unless a
     // single line is longer (it then comes whole), or at the end all that is left; false when
-    // nothing is. A LineReader over that text gives the lines readLine would have given, so
-    // a caller can hand runs of lines to other threads. Valid until the next call.
+    // nothing is (stop() says why). A LineReader over that text gives the lines readLine would
+    // have given, so a caller can hand runs of lines to other threads. Valid until the next
+    // call. A text holds no line longer than lineLimit().
     bool readWholeLines(std::string_view& text, std::size_t atMost);
-    // Whether a read has run into the end of the text (an unterminated last line, or no line
-    // left), as a stream's end-of-file flag would say.
+
+    // Whether a read has run into the end of what can be read (an unterminated last line, no
+    // line left, or a stop at a failure), as a stream's end-of-file flag would say.
     [[nodiscard]] bool endReached() const { return endReached_; }
+    [[nodiscard]] ReadStop stop() const { return stop_; }
+    // Whether the reading stopped at a failure rather than at the end.
+    [[nodiscard]] bool failed() const {
+        return stop_ == ReadStop::ReadError || stop_ == ReadStop::LineTooLong;
+    }
+    // The system's error number of the read that failed.
+    [[nodiscard]] int readError() const { return readError_; }
+    [[nodiscard]] std::size_t lineLimit() const { return lineLimit_; }
+
     // How many bytes may be read from the start of `line`, the last line read: for a file,
     // at least the line and kPadding more.
     [[nodiscard]] std::size_t readableFrom(std::string_view line) const {
@@ -48,20 +120,28 @@ public:
     }
 
 private:
-    LineReader() = default;
-    void refill();
-    // Hands out the unsplit text up to and including the line end that `lineEnd` finds in
-    // it, or at the end all that is left, reading blocks until one of the two holds.
-    template <typename LineEnd>
-    bool take(std::string_view& taken, LineEnd lineEnd);
-    static void dropCarriageReturn(std::string_view& line);
+    // Hands out the unsplit text up to and including the first line end (or, for `wholeLines`,
+    // the last one within `atMost` bytes), or at the end all that is left, reading blocks until
+    // one of the two holds.
+    template <bool wholeLines>
+    bool take(std::string_view& taken, std::size_t atMost);
+    // Reads the next block after the unsplit rest; false when the read failed.
+    bool refill();
+    bool fail(ReadStop stop);
+    [[nodiscard]] bool longerThanLimit(std::string_view line) const;
 
     std::string_view rest_;          // what is read but not yet split into lines
+    std::size_t scanned_ = 0;        // how much of rest_ is known to hold no line end
     const char* textEnd_ = nullptr;  // the end of the readable bytes
-    std::unique_ptr<std::ifstream> file_;
-    std::vector<char> buffer_;  // a file's current block, then kPadding zero bytes
-    bool fileEnded_ = true;
+    std::unique_ptr<ByteSource> source_;
+    std::unique_ptr<char[]> buffer_;  // the rest and the block after it, then kPadding zeros
+    std::size_t capacity_ = 0;        // the buffer's bytes before the padding
+    std::size_t blockSize_ = kBlockSize;
+    std::size_t lineLimit_ = std::numeric_limits<std::size_t>::max();
+    bool sourceEnded_ = true;
     bool endReached_ = false;
+    ReadStop stop_ = ReadStop::None;
+    int readError_ = 0;
 };
 
 }  // namespace kelpwise

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ struct DataLineError {
                                                          MacSample& sample, int& latestSeason);
 
 // The message for data line N, `line`, which failed `fault`.
-[[nodiscard]] DataLineError describeFault(DataLineFault fault, const std::string& line, int n,
-                                          const MacEnvironment& constants);
+[[nodiscard]] DataLineError describeFault(DataLineFault fault, const std::string& line,
+                                          std::int64_t n, const MacEnvironment& constants);
 
 }  // namespace kelpwise

@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -39,7 +38,7 @@ struct Run {
     std::string text;  // a copy of the lines for another thread, then kPadding bytes
     std::vector<MacSample> samples;
     SeasonTallies seasons;
-    int lines = 0;  // every line read, skipped ones too: they have dataline numbers
+    std::int64_t lines = 0;  // every line read, skipped ones too: they have dataline numbers
     int latestSeason = 0;
     std::optional<DataLineFault> fault;
     std::string badLine;
@@ -110,20 +109,29 @@ class OrderedMerge {
 public:
     // At most `limit` runs are out at a time: being filled, checked or waiting to be merged.
     OrderedMerge(DataLinesRead& read, std::vector<MacSample>& samples,
-                 const MacEnvironment& constants, std::size_t limit)
-        : read_(read), samples_(samples), constants_(constants), limit_(limit) {}
+                 const MacEnvironment& constants, std::size_t limit, std::int64_t linesBefore)
+        : read_(read),
+          samples_(samples),
+          constants_(constants),
+          limit_(limit),
+          linesBefore_(linesBefore),
+          waiting_(limit) {
+        spare_.reserve(limit);  // handing in never allocates: it cannot fail
+    }
 
     // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
     RunPointer takeRun() {
         std::unique_lock lock{mutex_};
         changed_.wait(lock, [&] { return out_ < limit_; });
-        ++out_;
+        RunPointer run;
         if (spare_.empty()) {
-            return std::make_unique<Run>();
+            run = std::make_unique<Run>();
+        } else {
+            run = std::move(spare_.back());
+            spare_.pop_back();
         }
-        RunPointer run = std::move(spare_.back());
-        spare_.pop_back();
+        ++out_;
         return run;
     }
 
@@ -131,15 +139,14 @@ public:
     // next in file order and no other thread is merging.
     void handIn(std::size_t index, RunPointer run) noexcept {
         std::unique_lock lock{mutex_};
-        waiting_.emplace(index, std::move(run));
+        // The runs out are numbered next_ to next_ + out_ - 1, fewer than the limit: each
+        // has a slot of its own.
+        waiting_[index % limit_] = std::move(run);
         if (merging_) {
             return;  // the thread that is merging takes it
         }
         merging_ = true;
-        for (auto next = waiting_.find(next_); next != waiting_.end();
-             next = waiting_.find(next_)) {
-            RunPointer merged = std::move(next->second);
-            waiting_.erase(next);
+        while (RunPointer merged = std::move(waiting_[next_ % limit_])) {
             ++next_;
             lock.unlock();
             if (!stopped_) {
@@ -175,12 +182,14 @@ private:
             samples_.insert(samples_.end(), run.samples.begin(), run.samples.end());
             read_.latestSeason = std::max(read_.latestSeason, run.latestSeason);
             if (run.fault) {
+                read_.lastDataline = linesBefore_ + run.lines;
                 read_.error =
-                    describeFault(*run.fault, run.badLine, linesBefore_ + run.lines, constants_);
+                    describeFault(*run.fault, run.badLine, read_.lastDataline, constants_);
                 stopped_ = true;
                 return;
             }
             linesBefore_ += run.lines;
+            read_.lastDataline = linesBefore_;
             // Seasons more than four before the latest so far can never be graded: their
             // counts are not kept. The others' are taken over, not copied.
             const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
@@ -206,12 +215,12 @@ private:
     std::vector<MacSample>& samples_;
     const MacEnvironment& constants_;
     const std::size_t limit_;
-    int linesBefore_ = 0;
+    std::int64_t linesBefore_;
     std::exception_ptr failure_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::map<std::size_t, RunPointer> waiting_;  // handed in out of order
+    std::vector<RunPointer> waiting_;  // handed in out of order, run i in slot i % limit_
     std::vector<RunPointer> spare_;
     std::size_t next_ = 0;  // the run to merge next
     std::size_t out_ = 0;   // runs taken and not yet merged
@@ -247,7 +256,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
     DataLinesRead read;
     // One run a thread, one being filled, one merging: more would only take memory.
-    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2};
+    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2, plan.firstDataline - 1};
     std::size_t index = 0;
 
     RunPointer first = merge.takeRun();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,9 +17,6 @@
 namespace kelpwise {
 
 class LineReader;
-
-// Every sample line holds at least "1900,1,1,1,A,S" and a line end.
-inline constexpr std::size_t kShortestDataLine = 15;
 
 // One slot for every season an accepted year can fall in (1900 to 2101).
 inline constexpr int kFirstSeason = kEarliestYear;
@@ -39,6 +37,7 @@ struct SeasonWindow {
 struct DataLinesRead {
     std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
     int latestSeason = 0;                // the latest season read, up to the bad line
+    std::int64_t lastDataline = 0;       // the number of the last line read, or of the bad line
     // By season; counts only where they can still be graded.
     std::array<SeasonCounts, kSeasonSlots> seasons;
 
@@ -52,6 +51,9 @@ struct DataLinesRead {
 struct DataLinePlan {
     std::size_t runBytes = std::size_t{1} << 20;
     unsigned threads = 0;
+    // The dataline number of the first line: 1 in a file. A test can start the count where a
+    // 32-bit count would end.
+    std::int64_t firstDataline = 1;
 };
 
 // Checks and appends to `samples` the data lines from `firstLine` (dataline 1, already read

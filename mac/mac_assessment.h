@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/environment.h"
 #include "common/placeholders.h"
+#include "common/text_file.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"
@@ -86,6 +89,11 @@ public:
     // file, validating every data line, then builds the table and grades. A failure says why
     // and leaves the previous data set and its site name in place.
     MacImportResult importMacData(const std::string& fileName, bool combinedMode);
+    // The same, reading through `open` in place of LineReader::open: a test's way to make the
+    // reading of a file fail.
+    using ReaderOpener = std::function<std::optional<LineReader>(const std::string& fileName)>;
+    MacImportResult importMacData(const std::string& fileName, bool combinedMode,
+                                  const ReaderOpener& open);
 
     // The MAC report: site, exceedance table, results, then every sample as read.
     [[nodiscard]] std::string macReportText() const;
@@ -95,6 +103,8 @@ public:
     [[nodiscard]] Environment environment() const { return environment_; }
 
 private:
+    MacImportResult importFrom(const std::string& fileName, bool combinedMode,
+                               const ReaderOpener& open, std::string& nameBefore, bool& setAside);
     void finishTable();
     // buildAnnualTable and calculateMac from the seasons tallied while the file was read.
     bool gradeImported(const SeasonWindow& window);

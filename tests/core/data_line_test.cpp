@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "mac/data_line_check.h"
 #include "mac/mac_data_line.h"
 
 namespace kelpwise {
@@ -88,6 +90,65 @@ TEST(DataLine, TypicalLinesAndTheirEdges) {
     EXPECT_TRUE(beginsWithValidDate(" 2004,+2,29,whatever"));
     EXPECT_FALSE(beginsWithValidDate("2003,2,29,5,A,S"));
     EXPECT_FALSE(beginsWithValidDate("year,month,day,count,method,depth"));
+}
+
+TEST(DataLine, ACountIsReadByItsValueTruncated) {
+    // The count field and its value; nothing: the count error.
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"12", 12},
+        {"12.5", 12},
+        {"7abc", 7},
+        {"<10", 10},
+        {">241", 241},
+        {"<", 0},
+        {"00031", 31},
+        {"2147483647", 2147483647},
+        {"2147483648", {}},
+        {"abc", {}},
+        {".5e3", {}},
+        {"e3", {}},
+        {"1.2e3", 1200},
+        {"1.2E3", 1200},
+        {"1e3", 1000},
+        {"12e+2", 1200},
+        {"1.25e1", 12},
+        {"12.5e1", 125},
+        {"1.e3", 1000},
+        {"5e-1", 0},
+        {"1234e-2", 12},
+        {"<1e3", 1000},
+        {">2.5e2", 250},
+        {"3e2abc", 300},
+        {"1.2e", 1},
+        {"1.2e+", 1},
+        {"1.2ex", 1},
+        {"1.2e-x", 1},
+        {"0e99999999", 0},
+        {"1e-99999999", 0},
+        {"2e9", 2000000000},
+        {"1e10", {}},
+        {"9e99999999", {}},
+        {"2.1474836e9", 2147483600},
+        {"2.1474837e9", {}},
+        {"3e9", {}},
+        {"21474836e2", 2147483600},
+        {"21474837e2", {}},
+        {"21474836e1", 214748360},
+    };
+    for (const auto& [count, value] : cases) {
+        const std::string line = std::string{"2003,1,15,"} + count + ",A,S";
+        MacSample sample;
+        int latestSeason = 0;
+        const std::optional<DataLineFault> fault =
+            checkDataLine(scanDataLine(line), sample, latestSeason);
+        if (value) {
+            EXPECT_EQ(fault, std::nullopt) << count;
+            EXPECT_EQ(sample.count, *value) << count;
+            EXPECT_EQ(sample.countText, count);
+        } else {
+            EXPECT_EQ(fault, DataLineFault::Count) << count;
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -136,6 +137,30 @@ TEST(DataLines, HoweverTheLinesAreSharedOutTheOutcomeIsThatOfReadingThemInOrder)
     }
     EXPECT_GT(withBadLine, 10);
     EXPECT_LT(withBadLine, 35);
+}
+
+TEST(DataLines, DatalineNumbersGoOnPastTheTopOfA32BitCount) {
+    // Data line 1 numbered 2^31 - 2: then blank lines, and a bad line numbered 2^31 + 2.
+    const std::string text = "2003,1,1,5,A,S\n\n\r\n\n2003,1,1,abc,A,S\n2003,1,2,5,A,S\n";
+    const std::int64_t first = std::int64_t{INT32_MAX} - 1;
+    const DataLinePlan plans[] = {{std::numeric_limits<std::size_t>::max(), 1, first},
+                                  {1, 1, first},
+                                  {1, 4, first},
+                                  {20, 3, first}};
+    for (const DataLinePlan& plan : plans) {
+        SCOPED_TRACE("runs of " + std::to_string(plan.runBytes) + " bytes on " +
+                     std::to_string(plan.threads) + " threads");
+        const Outcome bad = readAll(text, plan, Environment::Freshwater);
+        ASSERT_TRUE(bad.read.error);
+        EXPECT_EQ(bad.read.error->text,
+                  "Invalid Escherichia Coli value entered on dataline 2147483650\n'abc' - Entry "
+                  "Invalid! Importing of datafile aborted.");
+        EXPECT_EQ(bad.read.lastDataline, 2147483650);
+        const Outcome good =
+            readAll("2003,1,1,5,A,S\n\n\n\n2003,1,2,5,A,S", plan, Environment::Freshwater);
+        EXPECT_FALSE(good.read.error);
+        EXPECT_EQ(good.read.lastDataline, 2147483650);
+    }
 }
 
 TEST(DataLines, TheWindowHoldsTheFiveLatestSeasonsThoughOlderOnesCameLater) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/assessment_app.h"
 #include "common/recording_messages.h"
+#include "common/text_file.h"
 #include "sample_builders.h"
 #include "temp_folder.h"
 
@@ -120,6 +125,31 @@ INSTANTIATE_TEST_SUITE_P(
                      kAborted,
                  kEntry}));
 
+TEST_F(MacImport, ALongBadLineIsQuotedCutShort) {
+    const std::string head = "2003,1,15,23,C,S";
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::string accents = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9";  // four characters, eight bytes
+    const std::string digits(300, '7');
+    const std::pair<std::string, std::string> cases[] = {
+        // The line or the field as quoted: at most 100 characters, then an ellipsis.
+        {head + std::string(84, 'x'), "Dataline: " + head + std::string(84, 'x') + "\n"},
+        {head + std::string(85, 'x'), "Dataline: " + head + std::string(84, 'x') + ellipsis + "\n"},
+        {head + std::string(80, 'x') + accents + std::string(1000000, 'y'),
+         "Dataline: " + head + std::string(80, 'x') + accents + ellipsis + "\n"},
+        {"2003,1,15," + digits + ",A,S", "'" + digits.substr(0, 100) + ellipsis + "'"},
+        {"2003,1,15,23" + std::string(500, ','),
+         "Dataline: 2003,1,15,23" + std::string(88, ',') + ellipsis + "\n"},
+    };
+    for (const auto& [line, quoted] : cases) {
+        messages.entries.clear();
+        EXPECT_EQ(import(fresh, "s.csv", "Site\n2003,1,14,5,A,S\n" + line + "\n"), 0);
+        ASSERT_EQ(messages.entries.size(), 1U);
+        EXPECT_NE(messages.entries[0].text.find(quoted), std::string::npos)
+            << messages.entries[0].text.substr(0, 300);
+        EXPECT_LT(messages.entries[0].text.size(), 250U);
+    }
+}
+
 TEST_F(MacImport, MarineCountsNameEnterococci) {
     EXPECT_EQ(import(marine, "m.csv", "Bay\n2003,1,15,x5,A,S\n"), 0);
     EXPECT_EQ(
@@ -185,6 +215,22 @@ TEST_F(MacImport, CountsKeepTheirSignsAndDepthDoubles) {
     EXPECT_EQ(s[1].depth, 'd');
     EXPECT_EQ(s[2].count, 12.0);
     EXPECT_EQ(s[3].count, 0.0);  // a lone sign reads as 0
+}
+
+TEST_F(MacImport, CountsInExponentFormGradeByTheirValue) {
+    std::string data = "Site\n";
+    for (int day = 1; day <= 20; ++day) {
+        data += "2003,1," + std::to_string(day) + (day % 2 == 0 ? ",1.2e3" : ",6E2") + ",A,S\n";
+    }
+    ASSERT_EQ(import(fresh, "e.csv", data), 1);
+    EXPECT_EQ(fresh.mac.samples[0].count, 600.0);
+    EXPECT_EQ(fresh.mac.samples[1].count, 1200.0);
+    EXPECT_EQ(fresh.mac.samples[1].countText, "1.2e3");
+    EXPECT_EQ(fresh.mac.grade, MacGrade::D);
+    EXPECT_EQ(import(fresh, "big.csv", data + "2003,1,1,3e9,A,S\n"), 0);
+    EXPECT_EQ(messages.entries.back().text,
+              "Invalid Escherichia Coli value entered on dataline 21\n'3e9' - Entry Invalid! "
+              "Importing of datafile aborted.");
 }
 
 TEST_F(MacImport, LinesAreReadWholeAndTheLastNeedsNoLineEnd) {
@@ -314,6 +360,183 @@ TEST_F(MacImport, ALargeFileReadInManyRunsGivesTheSameGradeAndTheRightDataline) 
                                             "\n'abc' - Entry Invalid! Importing of datafile "
                                             "aborted.");
     EXPECT_EQ(fresh.mac.samples.size(), 120000U);
+}
+
+// Imports `content` as the file `name` through a source that fails with `error` once
+// `failAfter` bytes are read, in blocks of `block` bytes, with lines of at most `limit`.
+struct Source {
+    std::size_t failAfter = MemorySource::kNever;
+    int error = EIO;
+    std::size_t limit = LineReader::kLineLimit;
+    std::size_t block = LineReader::kBlockSize;
+};
+
+int importThrough(SiteAssessment& site, const std::string& name, const std::string& content,
+                  const Source& source) {
+    const MacImportResult imported =
+        site.mac.importMacData(name, false, [&](const std::string& opened) {
+            EXPECT_EQ(opened, name);
+            return std::optional<LineReader>{LineReader{
+                std::make_unique<MemorySource>(content, 1000, source.failAfter, source.error),
+                source.limit, source.block}};
+        });
+    return imported.result;
+}
+
+// Twenty-five low counts, then forty high ones: grade A when read only in part, D whole.
+std::string lowThenHigh() {
+    std::string data = "Second Beach,,\r\n" + kHeading;
+    for (int i = 0; i < 65; ++i) {
+        data += "2003,2," + std::to_string(1 + i % 28) + (i < 25 ? ",10" : ",900") + ",A,S\r\n";
+    }
+    return data;
+}
+
+TEST_F(MacImport, AReadErrorStopsTheImportWhereverItComesAndKeepsThePreviousSet) {
+    const std::string data = lowThenHigh();
+    ASSERT_EQ(importThrough(fresh, "second.csv", data, {}), 1);
+    EXPECT_EQ(fresh.mac.grade, MacGrade::D);  // the whole file
+
+    // Before data line 1 the data set and its results stay as they were; after it, the
+    // previous set is put back as after a bad line.
+    const std::size_t lowEnd = data.find(",900");
+    const std::pair<std::size_t, MacGrade> failures[] = {{0, MacGrade::A},
+                                                         {5, MacGrade::A},
+                                                         {data.find("year"), MacGrade::A},
+                                                         {data.find("2003"), MacGrade::A},
+                                                         {lowEnd, MacGrade::None},
+                                                         {lowEnd + 10, MacGrade::None},
+                                                         {data.size() - 3, MacGrade::None},
+                                                         {data.size(), MacGrade::None}};
+    for (const auto& [failAfter, gradeAfter] : failures) {
+        SCOPED_TRACE("failing after " + std::to_string(failAfter) + " bytes");
+        ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+        messages.entries.clear();
+        EXPECT_EQ(importThrough(fresh, "second.csv", data, {failAfter}), 0);
+        EXPECT_EQ(messages.entries,
+                  (std::vector<RecordedMessage>{
+                      {"Error reading MAC data file second.csv: Input/output error", "Error"}}));
+        EXPECT_EQ(fresh.mac.siteName, "First");
+        EXPECT_EQ(fresh.checklistSiteLocation(), "First");
+        ASSERT_EQ(fresh.mac.samples.size(), 20U);
+        EXPECT_EQ(fresh.mac.samples[0].year, 2001);
+        EXPECT_EQ(fresh.mac.grade, gradeAfter);
+    }
+    messages.entries.clear();
+    EXPECT_EQ(importThrough(fresh, "second.csv", data, {lowEnd, EACCES}), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"Error reading MAC data file second.csv: Permission denied", "Error"}}));
+}
+
+TEST_F(MacImport, ALineOverTheLimitStopsTheImportNamingItsLine) {
+    const std::string longest(40, 'x');
+    const std::string over(41, 'x');
+    const std::string aborted = " is longer than 40 characters\nImporting of datafile aborted.";
+    const std::pair<std::string, std::string> cases[] = {
+        {over + "\n" + gradeableData(), "Line 1 of MAC data file s.csv" + aborted},
+        {"Site\n\n" + over + "\n" + gradeableData(), "Line 3 of MAC data file s.csv" + aborted},
+        {"Site\n2003,1,1,5,A,S\n\n" + over + "\n" + gradeableData(),
+         "Dataline 3 of MAC data file s.csv" + aborted},
+        {"Site\n" + gradeableData() + over, "Dataline 21 of MAC data file s.csv" + aborted},
+        {"Site\n" + gradeableData() + "2003,1,1,5,A,S," + std::string(30, ' ') + "\r\n",
+         "Dataline 21 of MAC data file s.csv" + aborted},
+    };
+    for (const auto& [content, text] : cases) {
+        for (const std::size_t block : {std::size_t{7}, LineReader::kBlockSize}) {
+            SCOPED_TRACE(text + ", blocks of " + std::to_string(block));
+            ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+            messages.entries.clear();
+            EXPECT_EQ(importThrough(fresh, "s.csv", content, {.limit = 40, .block = block}), 0);
+            EXPECT_EQ(messages.entries,
+                      (std::vector<RecordedMessage>{{text, "Import Failed - Invalid Entry"}}));
+            EXPECT_EQ(fresh.mac.siteName, "First");
+            ASSERT_EQ(fresh.mac.samples.size(), 20U);
+            EXPECT_EQ(fresh.mac.samples[0].year, 2001);
+        }
+    }
+    // A line at the limit is read whole.
+    messages.entries.clear();
+    EXPECT_EQ(importThrough(fresh, "s.csv",
+                            longest + "\n" + longest + "\n" + gradeableData() + "2003,1,1,5,A,S," +
+                                std::string(25, ' ') + "\r\n",
+                            {.limit = 40, .block = 7}),
+              1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(fresh.mac.siteName, longest);
+    EXPECT_EQ(fresh.mac.samples.size(), 21U);
+}
+
+TEST_F(MacImport, AFailureInALargeFileReadInRunsIsMetWhereTheReadingInOrderMeetsIt) {
+    std::string data = "Long Beach\n";
+    for (int i = 0; i < 60000; ++i) {
+        data += std::to_string(2000 + i % 9) + "," + std::to_string(1 + i % 12) + "," +
+                std::to_string(1 + i % 28) + "," + std::to_string(i % 997) + ",A,S\n";
+    }
+    const std::size_t lateLine = data.find('\n', data.size() - 3000) + 1;
+    std::string tooLong = data;
+    tooLong.insert(lateLine, std::string(101, 'z') + "\n");
+    const auto dataline =
+        std::count(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(lateLine), '\n');
+    std::string badFirst = tooLong;
+    badFirst.insert(data.find('\n', 500000) + 1, "2003,1,1,abc,A,S\n");
+
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    messages.entries.clear();
+    EXPECT_EQ(importThrough(fresh, "l.csv", tooLong, {.limit = 100}), 0);
+    EXPECT_EQ(importThrough(fresh, "l.csv", data, {.failAfter = data.size() / 2}), 0);
+    EXPECT_EQ(importThrough(fresh, "l.csv", badFirst, {.limit = 100}), 0);
+    ASSERT_EQ(messages.entries.size(), 3U);
+    EXPECT_EQ(messages.entries[0].text, "Dataline " + std::to_string(dataline) +
+                                            " of MAC data file l.csv is longer than 100 "
+                                            "characters\nImporting of datafile aborted.");
+    EXPECT_EQ(messages.entries[1].text, "Error reading MAC data file l.csv: Input/output error");
+    EXPECT_EQ(messages.entries[2].caption, "Import Failed - Invalid Entry");
+    EXPECT_NE(messages.entries[2].text.find("'abc'"), std::string::npos) << messages.entries[2];
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+}
+
+TEST_F(MacImport, AFileWithoutLineEndsEndsWithTheMessageAtOnce) {
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    messages.entries.clear();
+    writeFile("endless.csv",
+              "Site\r\n2003,1,1,5,A,S\r\n" + std::string(LineReader::kLineLimit + 2, '7'));
+    fresh.mac.dataFileName = "endless.csv";
+    EXPECT_EQ(fresh.importMacData(false), 0);
+    std::vector<RecordedMessage> expected{
+        {"Dataline 2 of MAC data file endless.csv is longer than 16777216 characters\nImporting "
+         "of datafile aborted.",
+         "Import Failed - Invalid Entry"}};
+    if (std::filesystem::exists("/dev/zero")) {
+        fresh.mac.dataFileName = "/dev/zero";
+        EXPECT_EQ(fresh.importMacData(false), 0);
+        expected.push_back(
+            {"Line 1 of MAC data file /dev/zero is longer than 16777216 "
+             "characters\nImporting of datafile aborted.",
+             "Import Failed - Invalid Entry"});
+    }
+    EXPECT_EQ(messages.entries, expected);
+    EXPECT_EQ(fresh.mac.siteName, "First");
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
+}
+
+TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
+    ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
+    messages.entries.clear();
+    writeFile("sparse.csv", "Site\r\n2003,1,1,5,A,S\r\n");
+    std::error_code error;
+    std::filesystem::resize_file("sparse.csv", std::uintmax_t{1} << 36, error);  // 64 GiB of zeros
+    if (error) {
+        GTEST_SKIP() << "no sparse file here: " << error.message();
+    }
+    fresh.mac.dataFileName = "sparse.csv";
+    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{{"Dataline 2 of MAC data file sparse.csv is longer "
+                                             "than 16777216 characters\nImporting of datafile "
+                                             "aborted.",
+                                             "Import Failed - Invalid Entry"}}));
+    EXPECT_EQ(fresh.mac.samples.size(), 20U);
 }
 
 TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {

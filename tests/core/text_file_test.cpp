@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,146 @@ TEST(LineReader, HandsOutRunsOfWholeLinesThatSplitAsTheTextDoes) {
         EXPECT_EQ(joined, text) << atMost;
         EXPECT_EQ(runs.lines, linesOf(text)) << atMost;
         EXPECT_TRUE(reader.endReached());
+    }
+}
+
+// What a reader gives until it stops: its lines, and why it stopped.
+struct Reading {
+    std::vector<std::string> lines;
+    ReadStop stop = ReadStop::None;
+    bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& r, std::ostream* out) {
+    *out << r.lines.size() << " lines, stop " << static_cast<int>(r.stop);
+}
+
+Reading readingOf(LineReader& reader) {
+    Reading reading;
+    std::string_view line;
+    while (reader.readLine(line)) {
+        reading.lines.emplace_back(line);
+    }
+    reading.stop = reader.stop();
+    return reading;
+}
+
+// The same through runs of whole lines of at most `atMost` bytes.
+Reading runReadingOf(LineReader& reader, std::size_t atMost) {
+    Reading reading;
+    reading.lines = runsOf(reader, atMost).lines;
+    reading.stop = reader.stop();
+    return reading;
+}
+
+LineReader sourceReader(const std::string& text, std::size_t piece, std::size_t block,
+                        std::size_t limit = LineReader::kLineLimit,
+                        std::size_t failAfter = MemorySource::kNever) {
+    return LineReader{std::make_unique<MemorySource>(text, piece, failAfter), limit, block};
+}
+
+// Lines longer than a block, line ends on every boundary, reads of odd sizes.
+std::string awkwardText() {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += std::string(static_cast<std::size_t>(i * 7 % 23), static_cast<char>('a' + i % 26));
+        text += i % 3 == 0 ? "\r\n" : "\n";
+        if (i % 50 == 7) {
+            text += std::string(static_cast<std::size_t>(100 + i), 'L') + "\r\n";
+        }
+    }
+    return text + "last\r";
+}
+
+TEST(LineReader, ReadsASourceInBlocksAsTheTextReaderWould) {
+    const std::string text = awkwardText();
+    const Reading whole{linesOf(text), ReadStop::End};
+    for (const std::size_t piece :
+         {std::size_t{1}, std::size_t{3}, std::size_t{64}, MemorySource::kNever}) {
+        for (const std::size_t block :
+             {std::size_t{1}, std::size_t{5}, std::size_t{16}, std::size_t{4096}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) + ", blocks of " +
+                         std::to_string(block));
+            LineReader byLine = sourceReader(text, piece, block);
+            EXPECT_EQ(readingOf(byLine), whole);
+            for (const std::size_t atMost :
+                 {std::size_t{1}, std::size_t{40}, std::size_t{1} << 20}) {
+                LineReader inRuns = sourceReader(text, piece, block);
+                EXPECT_EQ(runReadingOf(inRuns, atMost), whole) << atMost;
+            }
+        }
+    }
+}
+
+// The lines a reader may hand out when its source fails after `bytes` of `text`: those whose
+// line end came before the failure.
+Reading readBeforeFailure(const std::string& text, std::size_t bytes) {
+    const std::size_t lastEnd = text.rfind('\n', bytes == 0 ? 0 : bytes - 1);
+    const bool anyEnd = bytes > 0 && lastEnd != std::string::npos;
+    Reading reading{anyEnd ? linesOf(text.substr(0, lastEnd + 1)) : std::vector<std::string>{},
+                    ReadStop::ReadError};
+    return reading;
+}
+
+TEST(LineReader, AFailedReadIsAFailureNotTheEnd) {
+    // However far the reading has come, the bytes of an unfinished line are not a last line,
+    // and the failure says so: the line-by-line and the run reading alike.
+    const std::string text = "Site,,\r\n2003,1,1,5,A,S\r\n2003,1,2,7,A,S\n\n2003,1,3,9,B,D";
+    for (std::size_t bytes = 0; bytes <= text.size(); ++bytes) {
+        SCOPED_TRACE("failing after " + std::to_string(bytes) + " bytes");
+        const Reading expected = readBeforeFailure(text, bytes);
+        for (const std::size_t block : {std::size_t{4}, LineReader::kBlockSize}) {
+            LineReader byLine = sourceReader(text, 3, block, LineReader::kLineLimit, bytes);
+            EXPECT_EQ(readingOf(byLine), expected);
+            EXPECT_EQ(byLine.readError(), EIO);
+            EXPECT_TRUE(byLine.failed());
+            EXPECT_TRUE(byLine.endReached());
+            std::string_view line;
+            EXPECT_FALSE(byLine.readLine(line));  // and it stays stopped
+            LineReader inRuns = sourceReader(text, 3, block, LineReader::kLineLimit, bytes);
+            EXPECT_EQ(runReadingOf(inRuns, 10), expected);
+        }
+    }
+    EXPECT_EQ(systemErrorText(EIO), "Input/output error");
+}
+
+struct LimitCase {
+    std::string text;
+    std::size_t limit;
+    Reading reading;
+};
+
+TEST(LineReader, ALineOverTheLimitStopsTheReadingAndOneAtItIsReadWhole) {
+    const std::string six(6, 'x');
+    const std::string seven(7, 'y');
+    const LimitCase cases[] = {
+        {"a\n" + six + "\nb", 6, {{"a", six, "b"}, ReadStop::End}},
+        {"a\r\n" + six + "\r\nb\r\n", 6, {{"a", six, "b"}, ReadStop::End}},
+        {six, 6, {{six}, ReadStop::End}},
+        {six + "\r", 6, {{six}, ReadStop::End}},  // an unterminated last line loses its CR
+        {"a\n" + seven + "\nb\n", 6, {{"a"}, ReadStop::LineTooLong}},
+        {"a\n" + seven, 6, {{"a"}, ReadStop::LineTooLong}},
+        {"a\n" + six + "\rz\n", 6, {{"a"}, ReadStop::LineTooLong}},  // only a CR before LF goes
+        {"a\n" + six + "\r\r\n", 6, {{"a"}, ReadStop::LineTooLong}},
+        {"a\n" + std::string(5000, 'z'), 6, {{"a"}, ReadStop::LineTooLong}},
+        {"\n\n", 0, {{"", ""}, ReadStop::End}},
+        {"\nq\n", 0, {{""}, ReadStop::LineTooLong}},
+    };
+    for (const LimitCase& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, MemorySource::kNever}) {
+            for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
+                SCOPED_TRACE("'" + c.text.substr(0, 20) + "', limit " + std::to_string(c.limit) +
+                             ", pieces of " + std::to_string(piece) + ", blocks of " +
+                             std::to_string(block));
+                LineReader byLine = sourceReader(c.text, piece, block, c.limit);
+                EXPECT_EQ(readingOf(byLine), c.reading);
+                EXPECT_EQ(byLine.lineLimit(), c.limit);
+                for (const std::size_t atMost : {std::size_t{1}, std::size_t{1} << 20}) {
+                    LineReader inRuns = sourceReader(c.text, piece, block, c.limit);
+                    EXPECT_EQ(runReadingOf(inRuns, atMost), c.reading) << atMost;
+                }
+            }
+        }
     }
 }
 
@@ -177,6 +320,29 @@ TEST_F(FileLineReader, HandsOutAFileInRunsOfWholeLinesAcrossItsBlocks) {
         }
         EXPECT_EQ(joined, text) << atMost;
         EXPECT_EQ(runs.lines, linesOf(text)) << atMost;
+    }
+}
+
+TEST_F(FileLineReader, ALongLineIsReadWholeAndAnEndlessOneIsRefused) {
+    // Far longer than a block, and at the limit.
+    const std::string longest(LineReader::kLineLimit, 'L');
+    writeFile("long.txt", "first\r\n" + longest + "\r\nlast");
+    std::optional<LineReader> reader = LineReader::open("long.txt");
+    ASSERT_TRUE(reader);
+    const Reading reading = readingOf(*reader);
+    ASSERT_EQ(reading.lines.size(), 3U);
+    EXPECT_TRUE(reading.lines[1] == longest);
+    EXPECT_EQ(reading.stop, ReadStop::End);
+
+    writeFile("longer.txt", "first\n" + longest + "L\nlast\n");
+    reader = LineReader::open("longer.txt");
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(readingOf(*reader), (Reading{{"first"}, ReadStop::LineTooLong}));
+
+    if (std::filesystem::exists("/dev/zero")) {
+        reader = LineReader::open("/dev/zero");
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(readingOf(*reader), (Reading{{}, ReadStop::LineTooLong}));
     }
 }
 

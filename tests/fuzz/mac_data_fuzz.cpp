@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/assessment_app.h"
@@ -10,41 +12,73 @@
 
 namespace {
 
+// How the text reaches the reader: whole in memory, or as a file read in blocks that may fail
+// after some bytes, with lines of at most a few dozen characters, so that every way a reading
+// can stop is met.
+struct Reading {
+    bool fromSource = false;
+    std::size_t failAfter = kelpwise::MemorySource::kNever;
+    std::size_t lineLimit = kelpwise::LineReader::kLineLimit;
+    std::size_t block = 7;
+};
+
+kelpwise::LineReader readerOf(std::string_view text, const Reading& how) {
+    if (!how.fromSource) {
+        return kelpwise::LineReader{text};
+    }
+    return kelpwise::LineReader{
+        std::make_unique<kelpwise::MemorySource>(std::string{text}, 5, how.failAfter),
+        how.lineLimit, how.block};
+}
+
 struct Outcome {
+    bool dataFound = false;
     std::vector<kelpwise::MacSample> samples;
     kelpwise::DataLinesRead read;
+    kelpwise::ReadStop stop = kelpwise::ReadStop::None;
 };
 
 // The data lines of `text` as the import meets them: from the first valid date after line 1.
-bool readDataPart(std::string_view text, const kelpwise::DataLinePlan& plan, Outcome& outcome) {
-    kelpwise::LineReader reader{text};
+Outcome readDataPart(std::string_view text, const Reading& how,
+                     const kelpwise::DataLinePlan& plan) {
+    Outcome outcome;
+    kelpwise::LineReader reader = readerOf(text, how);
     std::string_view line;
-    if (!reader.readLine(line)) {
-        return false;
-    }
-    while (reader.readLine(line)) {
-        if (kelpwise::beginsWithValidDate(line)) {
-            outcome.read = kelpwise::readDataLines(
-                reader, line, kelpwise::macEnvironment(kelpwise::Environment::Freshwater),
-                outcome.samples, plan);
-            return true;
+    if (reader.readLine(line)) {
+        while (!outcome.dataFound && reader.readLine(line)) {
+            outcome.dataFound = kelpwise::beginsWithValidDate(line);
         }
     }
-    return false;
+    if (outcome.dataFound) {
+        outcome.read = kelpwise::readDataLines(
+            reader, line, kelpwise::macEnvironment(kelpwise::Environment::Freshwater),
+            outcome.samples, plan);
+    }
+    outcome.stop = reader.stop();
+    return outcome;
 }
 
-// Cut into runs of a few bytes on several threads, the lines must read as they do in order.
-void checkRunsAgreeWithOneReading(std::string_view text) {
-    Outcome whole;
-    Outcome inRuns;
-    if (!readDataPart(text, {std::numeric_limits<std::size_t>::max(), 1}, whole) || !readDataPart(text, {24, 3}, inRuns)) {
+// Cut into runs of a few bytes on several threads, the lines must read as they do in order,
+// up to the same bad line, failed read or line over the limit.
+void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how) {
+    const Outcome whole = readDataPart(text, how, {std::numeric_limits<std::size_t>::max(), 1});
+    const Outcome inRuns = readDataPart(text, how, {24, 3});
+    if (whole.dataFound != inRuns.dataFound) {
+        std::abort();
+    }
+    if (!whole.dataFound) {
         return;
     }
-    const bool same = whole.read.error.has_value() == inRuns.read.error.has_value() &&
-                      (!whole.read.error || whole.read.error->text == inRuns.read.error->text) &&
-                      whole.read.latestSeason == inRuns.read.latestSeason &&
-                      whole.samples.size() == inRuns.samples.size() &&
-                      (whole.read.error || whole.read.window().rows == inRuns.read.window().rows);
+    const bool badLine = whole.read.error.has_value();
+    const bool same =
+        badLine == inRuns.read.error.has_value() &&
+        (!badLine || whole.read.error->text == inRuns.read.error->text) &&
+        whole.read.lastDataline == inRuns.read.lastDataline &&
+        whole.read.latestSeason == inRuns.read.latestSeason &&
+        whole.samples.size() == inRuns.samples.size() &&
+        // The reading in runs runs ahead: past a bad line, it may have met what stops it.
+        (badLine || whole.stop == inRuns.stop) &&
+        (badLine || whole.read.window().rows == inRuns.read.window().rows);
     if (!same) {
         std::abort();
     }
@@ -56,13 +90,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kelpwise::SilentMessages messages;
     kelpwise::AssessmentApp app{messages};
     const std::string name = kelpwise::fuzzing::writeInput(data, size, ".csv");
+    const std::string_view text{reinterpret_cast<const char*>(data), size};
+    // A failure somewhere in the text, found from the text, and a limit some lines pass.
+    const std::size_t failAfter = size == 0 ? 0 : (std::size_t{data[0]} * 7919U) % (size + 1);
+    const std::size_t lineLimit = size == 0 ? 0 : 16 + data[size - 1] % 48;
     for (kelpwise::SiteAssessment* site : {&app.freshwaterAssessment, &app.marineAssessment}) {
         site->mac.dataFileName = name;
         site->importMacData(false);
         site->importMacData(false);  // a second import sets the first set aside
+        site->mac.importMacData(name, false, [&](const std::string&) {
+            return std::optional<kelpwise::LineReader>{
+                readerOf(text, {true, failAfter, lineLimit, 7})};
+        });
         (void)site->mac.macReportText();
         site->calculateSfrg();
     }
-    checkRunsAgreeWithOneReading({reinterpret_cast<const char*>(data), size});
+    checkRunsAgreeWithOneReading(text, {});
+    checkRunsAgreeWithOneReading(text, {true, failAfter});
+    checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit});
     return 0;
 }
