@@ -7,8 +7,10 @@
 #include <system_error>
 #include <utility>
 
+#include "common/huge_pages.h"
 #include "common/messages.h"
 #include "common/placeholders.h"
+#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "mac/data_lines.h"
 #include "mac/mac_assessment.h"
@@ -18,6 +20,12 @@
 namespace kelpwise {
 
 namespace {
+
+// A UTF-8 byte-order mark, written by some programs before the first line, is no part of it.
+std::string_view withoutByteOrderMark(std::string_view firstLine) {
+    return firstLine.starts_with(kUtf8ByteOrderMark) ? firstLine.substr(kUtf8ByteOrderMark.size())
+                                                     : firstLine;
+}
 
 // Site name: the first line up to its first comma.
 std::string siteNameOf(std::string_view firstLine) {
@@ -110,7 +118,7 @@ MacImportResult MacAssessment::importFrom(const std::string& fileName, bool comb
     std::int64_t linesRead = 0;
     if (reader.readLine(line)) {
         ++linesRead;
-        siteName = siteNameOf(line);
+        siteName = siteNameOf(withoutByteOrderMark(line));
     }
 
     // In a combined file the data can only begin below the MAC section's heading, so that
@@ -141,6 +149,7 @@ MacImportResult MacAssessment::importFrom(const std::string& fileName, bool comb
     setAside = true;
     samples.clear();
     samples.reserve(sampleRoomFor(fileName));
+    adviseHugePages(samples.data(), samples.capacity() * sizeof(MacSample));
     resetAnnualRows();
 
     DataLinesRead read = readDataLines(reader, line, macEnvironment(environment_), samples);

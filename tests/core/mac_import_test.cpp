@@ -188,9 +188,19 @@ TEST_F(MacImport, NoDataLineKeepsTheDataSetAndTheNameBefore) {
 
 TEST_F(MacImport, TheSiteNameIsTheFirstLineUpToItsFirstComma) {
     const std::pair<std::string, std::string> cases[] = {
-        {"North Beach,,,", "North Beach"}, {",North Beach", "No site location provided"},
-        {"", "No site location provided"}, {"  Lagoon  ", "  Lagoon  "},
+        {"North Beach,,,", "North Beach"},
+        {",North Beach", "No site location provided"},
+        {"", "No site location provided"},
+        {"  Lagoon  ", "  Lagoon  "},
         {"2003,1,15,23,A,S", "2003"},  // a data line as line 1 is only the site line
+        {"\xEF\xBB\xBF"
+         "Bom Beach,",
+         "Bom Beach"},  // a byte-order mark is no part of the name
+        {"\xEF\xBB\xBF,Bom Beach", "No site location provided"},
+        {"Bom \xEF\xBB\xBF"
+         " Beach",
+         "Bom \xEF\xBB\xBF"
+         " Beach"},  // only at the start of the file
     };
     for (const auto& [firstLine, name] : cases) {
         ASSERT_EQ(import(fresh, "s.csv", firstLine + "\n" + gradeableData()), 1) << firstLine;

@@ -249,9 +249,7 @@ TEST_F(GradeCli, ControlCharactersInDataNeverReachTheTerminal) {
     EXPECT_EQ(csvRecords(v.out).at(1).at(2), site);
 }
 
-// Disabled until the MAC import drops a UTF-8 byte-order mark at the start of a file: the
-// site name is read there, and the grader shows the name the import gives.
-TEST_F(GradeCli, DISABLED_AByteOrderMarkIsNoPartOfTheSiteName) {
+TEST_F(GradeCli, AByteOrderMarkIsNoPartOfTheSiteName) {
     writeDataFile("bom.csv", std::string{kUtf8ByteOrderMark} + "Bom Beach,");
     const ProgramRun j = run("--freshwater --format json bom.csv");
     StrictJsonReader json;
