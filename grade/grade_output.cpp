@@ -56,7 +56,7 @@ std::string jsonString(const std::string& bytes) {
     };
     for (std::size_t i = 0; i < value.size(); ++i) {
         const auto c = static_cast<unsigned char>(value[i]);
-        const auto next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0;
+        const unsigned next = i + 1 < value.size() ? static_cast<unsigned char>(value[i + 1]) : 0U;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);

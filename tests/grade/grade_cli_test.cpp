@@ -389,6 +389,21 @@ TEST_F(GradeCli, TooFewSamplesAreNotGraded) {
     EXPECT_NE(r.out.find("few.csv,false,,,,,,"), std::string::npos);
 }
 
+// An endless file ends at the line limit with its message; the files after it are graded.
+TEST_F(GradeCli, AnEndlessFileIsNotGradedAndTheOthersGoOn) {
+    if (!std::filesystem::exists("/dev/zero")) {
+        GTEST_SKIP() << "no /dev/zero here";
+    }
+    const ProgramRun r = run("--freshwater --format csv /dev/zero sunnyside.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("/dev/zero,false,,,,,,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("sunnyside.csv,true,"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("/dev/zero: Import Failed - Invalid Entry: Line 1 of MAC data file "
+                         "/dev/zero is longer than 16777216 characters"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(GradeCli, UsageErrorsExitTwoAndHelpExitsZero) {
     for (const char* arguments : {"", "sunnyside.csv", "--freshwater", "--freshwater --marine x",
                                   "--freshwater --format xml x", "--freshwater --bogus x",
