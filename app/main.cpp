@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/application_icon.h"
-#include "app/assessment_app.h"
-#include "app/welcome_dialog.h"
-#include "common/ui/qt_ports.h"
+#include "assessment/assessment_app.h"
+#include "gui/application_icon.h"
+#include "gui/qt_ports.h"
+#include "gui/welcome_dialog.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/silent_messages.h"
 #include "common/text_file.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/environment.h"
+#include "common/environment.h"
 
 namespace kelpwise {
 

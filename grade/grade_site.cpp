@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 
 namespace kelpwise {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/environment.h"
+#include "common/environment.h"
 #include "common/recording_messages.h"
 
 namespace kelpwise {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "example_records.h"
 #include "random_checklists.h"

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "sample_builders.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 
 namespace kelpwise {

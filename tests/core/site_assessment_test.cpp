@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 
 namespace kelpwise {

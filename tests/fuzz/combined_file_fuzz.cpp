@@ -1,6 +1,6 @@
 #include <variant>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "fuzz_input.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/text_file.h"
 #include "fuzz_input.h"
-#include "mac/data_lines.h"
-#include "mac/mac_data_line.h"
+#include "mac/line_field_scan.h"
+#include "mac/run_reading.h"
 
 namespace {
 

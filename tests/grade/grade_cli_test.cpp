@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../core/temp_folder.h"
-#include "app/assessment_app.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
 #include "mac/hazen.h"

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/about_dialog.h"
-#include "app/welcome_dialog.h"
+#include "gui/about_dialog.h"
+#include "gui/welcome_dialog.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {

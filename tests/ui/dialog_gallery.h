@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/about_dialog.h"
-#include "app/welcome_dialog.h"
-#include "mac/mac_dialog.h"
-#include "sfrg/sfrg_dialog.h"
-#include "sic/freshwater/freshwater_sheet.h"
-#include "sic/marine/marine_sheet.h"
+#include "gui/about_dialog.h"
+#include "gui/checklist/freshwater_checklist_sheet.h"
+#include "gui/checklist/marine_checklist_sheet.h"
+#include "gui/mac_dialog.h"
+#include "gui/sfrg_dialog.h"
+#include "gui/welcome_dialog.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise::testing {

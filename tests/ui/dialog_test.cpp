@@ -10,15 +10,15 @@
 #include <QTest>
 #include <memory>
 
-#include "app/about_dialog.h"
-#include "app/assessment_app.h"
-#include "app/environment_menu_dialog.h"
-#include "app/welcome_dialog.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
-#include "common/ui/qt_ports.h"
-#include "common/ui/qt_text.h"
-#include "mac/mac_dialog.h"
+#include "gui/about_dialog.h"
+#include "gui/environment_menu_dialog.h"
+#include "gui/mac_dialog.h"
+#include "gui/qt_ports.h"
+#include "gui/qt_text.h"
+#include "gui/welcome_dialog.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {

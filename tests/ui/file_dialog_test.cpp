@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/ui/qt_ports.h"
+#include "gui/qt_ports.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <memory>
 
-#include "app/assessment_app.h"
-#include "app/environment_menu_dialog.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
+#include "gui/environment_menu_dialog.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "ui_test_bench.h"
 

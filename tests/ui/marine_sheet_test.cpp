@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "../core/example_records.h"
-#include "app/assessment_app.h"
-#include "app/environment_menu_dialog.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "gui/environment_menu_dialog.h"
 #include "sic/marine/marine_sic_report.h"
 #include "ui_test_bench.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/file_dialogs.h"
-#include "common/ui/ui_ports.h"
+#include "gui/ui_ports.h"
 
 namespace kelpwise::testing {
 

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/welcome_dialog.h"
 #include "common/text_file.h"
+#include "gui/welcome_dialog.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "ui_test_bench.h"
 

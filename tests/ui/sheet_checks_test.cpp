@@ -10,8 +10,8 @@
 #include <memory>
 #include <variant>
 
-#include "sic/freshwater/freshwater_sheet.h"
-#include "sic/marine/marine_sheet.h"
+#include "gui/checklist/freshwater_checklist_sheet.h"
+#include "gui/checklist/marine_checklist_sheet.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {

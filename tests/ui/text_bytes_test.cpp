@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "common/ui/qt_text.h"
-#include "mac/mac_dialog.h"
-#include "sic/freshwater/freshwater_sheet.h"
-#include "sic/marine/marine_sheet.h"
+#include "gui/checklist/freshwater_checklist_sheet.h"
+#include "gui/checklist/marine_checklist_sheet.h"
+#include "gui/mac_dialog.h"
+#include "gui/qt_text.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/assessment_app.h"
-#include "app/environment_menu_dialog.h"
+#include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "gui/environment_menu_dialog.h"
 #include "scripted_ports.h"
 #include "sheet_test_support.h"
 

@@ -1,0 +1,77 @@
+#include "assessment/site_assessment.h"
+
+namespace kelpwise {
+
+namespace {
+
+std::variant<FreshwaterChecklist, MarineChecklist> makeChecklist(Environment environment) {
+    if (environment == Environment::Freshwater) {
+        return FreshwaterChecklist{};
+    }
+    return MarineChecklist{};
+}
+
+bool namesASite(const std::string& name) {
+    return !name.empty() && name != kNoSiteLocation;
+}
+
+}  // namespace
+
+SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
+    : checklist(makeChecklist(environment)),
+      mac(environment, messages),
+      importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
+      saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
+                                                          : "MarineSFRG.all"),
+      sfrgMatrix(kSfrgMatrix),
+      environment_(environment),
+      messages_(messages) {}
+
+FreshwaterChecklist& SiteAssessment::freshwaterChecklist() {
+    return std::get<FreshwaterChecklist>(checklist);
+}
+
+MarineChecklist& SiteAssessment::marineChecklist() {
+    return std::get<MarineChecklist>(checklist);
+}
+
+const std::string& SiteAssessment::checklistSiteLocation() const {
+    return std::visit([](const auto& record) -> const std::string& { return record.siteLocation; },
+                      checklist);
+}
+
+void SiteAssessment::setChecklistSiteLocation(const std::string& location) {
+    std::visit([&location](auto& record) { record.siteLocation = location; }, checklist);
+}
+
+const ImpactEntry& SiteAssessment::primaryImpactRow() const {
+    return std::visit(
+        [](const auto& record) -> const ImpactEntry& { return record.primaryImpactRow(); },
+        checklist);
+}
+
+std::string SiteAssessment::resolvedSiteName() const {
+    if (namesASite(mac.siteName)) {
+        return mac.siteName;
+    }
+    if (namesASite(checklistSiteLocation())) {
+        return checklistSiteLocation();
+    }
+    return kNoSiteLocation;
+}
+
+bool SiteAssessment::calculateSfrg() {
+    const int row = static_cast<int>(primaryImpactRow().category);
+    const int column = static_cast<int>(mac.grade);
+    sfrgGradeIndex = sfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
+    sfrgGradeText = describeSfrgGrade(sfrgGradeIndex);
+    return isFollowup(sfrgGradeIndex);
+}
+
+void SiteAssessment::applyIrreconcilableFollowup() {
+    const SfrgGrade poorer = sfrgGradeIndex + 1;
+    sfrgGradeText = describeSfrgGrade(poorer);
+    sfrgGradeIndex = poorer;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "common/huge_pages.h"
+#include "common/messages.h"
+#include "common/placeholders.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "mac/line_field_scan.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_environment.h"
+#include "mac/run_reading.h"
+
+namespace kelpwise {
+
+namespace {
+
+// A UTF-8 byte-order mark, written by some programs before the first line, is no part of it.
+std::string_view withoutByteOrderMark(std::string_view firstLine) {
+    return firstLine.starts_with(kUtf8ByteOrderMark) ? firstLine.substr(kUtf8ByteOrderMark.size())
+                                                     : firstLine;
+}
+
+// Site name: the first line up to its first comma.
+std::string siteNameOf(std::string_view firstLine) {
+    const std::string_view name = firstLine.substr(0, firstLine.find(','));
+    return name.empty() ? std::string{kNoSiteLocation} : std::string{name};
+}
+
+// Why `reader` stopped short of the end of `fileName`; `line` names the line it stopped at
+// ("Line 3", "Dataline 120").
+void showReadFailure(Messages& messages, const LineReader& reader, const std::string& fileName,
+                     const std::string& line) {
+    if (reader.stop() == ReadStop::ReadError) {
+        messages.show(
+            "Error reading MAC data file " + fileName + ": " + systemErrorText(reader.readError()),
+            "Error");
+    } else {
+        messages.show(line + " of MAC data file " + fileName + " is longer than " +
+                          std::to_string(reader.lineLimit()) +
+                          " characters\nImporting of datafile aborted.",
+                      "Import Failed - Invalid Entry");
+    }
+}
+
+// Room for the samples a file of that size can hold, as every sample line holds at least
+// "1900,1,1,1,A,S" and a line end: a bound that costs no counting, and pages reserved but never
+// filled take no memory. A file's size is only what it claims (a sparse file claims gigabytes
+// of nothing), so the room is capped: a larger set grows by doubling as it is read.
+std::size_t sampleRoomFor(const std::string& fileName) {
+    constexpr std::size_t kShortestDataLine = 15;
+    constexpr std::size_t kMostRoom = std::size_t{1} << 22;  // 160 MiB of samples
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, sizeError);
+    if (sizeError) {
+        return 0;
+    }
+    return static_cast<std::size_t>(
+        std::min<std::uintmax_t>(fileSize / kShortestDataLine + 1, kMostRoom));
+}
+
+}  // namespace
+
+MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode) {
+    return importMacData(fileName, combinedMode,
+                         [](const std::string& name) { return LineReader::open(name); });
+}
+
+MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode,
+                                             const ReaderOpener& open) {
+    if (combinedMode) {
+        dataLoaded = 1;
+        resultsShown = 1;
+    }
+    latestSeason = 0;
+    // Running out of memory while reading a file is that file's failure, not the program's
+    // end: the reader goes as the stack unwinds, the new samples when the previous data set
+    // is put back, and the message says why.
+    std::optional<std::string> nameBefore;
+    bool setAside = false;
+    try {
+        nameBefore = siteName;
+        return importFrom(fileName, combinedMode, open, *nameBefore, setAside);
+    } catch (const std::bad_alloc&) {
+        if (setAside) {
+            restorePreviousSamples();
+        }
+        if (nameBefore) {
+            siteName = std::move(*nameBefore);
+        }
+        try {
+            messages_.show("Not enough memory to import MAC data file " + fileName, "Error");
+        } catch (const std::bad_alloc&) {
+            // not even the message: the data set is back all the same
+        }
+        return {};
+    }
+}
+
+// Once the current set is set aside (`setAside`), everything that can throw comes before the
+// previous set is put back, and nothing after it: a bad_alloc finds the set aside or back.
+MacImportResult MacAssessment::importFrom(const std::string& fileName, bool combinedMode,
+                                          const ReaderOpener& open, std::string& nameBefore,
+                                          bool& setAside) {
+    std::optional<LineReader> opened = open(fileName);
+    if (!opened) {
+        messages_.show("Error opening MAC data file " + fileName, "Error");
+        return {};
+    }
+    LineReader& reader = *opened;
+    std::string_view line;
+    std::int64_t linesRead = 0;
+    if (reader.readLine(line)) {
+        ++linesRead;
+        siteName = siteNameOf(withoutByteOrderMark(line));
+    }
+
+    // In a combined file the data can only begin below the MAC section's heading, so that
+    // nothing in the SFRG or SIC sections is taken for a data line.
+    bool inDataPart = !combinedMode;
+    bool found = false;
+    while (!found && reader.readLine(line)) {
+        ++linesRead;
+        if (!inDataPart) {
+            inDataPart = line == kMacSectionHeading;
+        } else {
+            found = beginsWithValidDate(line);
+        }
+    }
+    if (!found) {
+        if (reader.failed()) {
+            showReadFailure(messages_, reader, fileName, "Line " + std::to_string(linesRead + 1));
+        } else {
+            messages_.show("No MAC data found in file " + fileName, "Data input failure");
+        }
+        siteName = std::move(nameBefore);
+        return {};
+    }
+
+    // The current set becomes the previous one; the set before it is dropped, and its storage
+    // serves the new samples.
+    std::swap(previousSamples, samples);
+    setAside = true;
+    samples.clear();
+    samples.reserve(sampleRoomFor(fileName));
+    adviseHugePages(samples.data(), samples.capacity() * sizeof(MacSample));
+    resetAnnualRows();
+
+    DataLinesRead read = readDataLines(reader, line, macEnvironment(environment_), samples);
+    latestSeason = read.latestSeason;
+    // A bad line comes before whatever stopped the reader: it is what reading line by line
+    // would have met first.
+    if (read.error || reader.failed()) {
+        if (read.error) {
+            messages_.show(read.error->text, read.error->caption);
+        } else {
+            showReadFailure(messages_, reader, fileName,
+                            "Dataline " + std::to_string(read.lastDataline + 1));
+        }
+        restorePreviousSamples();
+        siteName = std::move(nameBefore);
+        return {};
+    }
+
+    SeasonWindow window = read.window();
+    if (!gradeImported(window)) {
+        siteName = std::move(nameBefore);  // the previous data set is back, and its name with it
+        return {1, false};
+    }
+    return {1, true};
+}
+
+}  // namespace kelpwise

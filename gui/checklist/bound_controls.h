@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "gui/checklist/bindings.h"
+#include "gui/qt_text.h"
+
+namespace kelpwise {
+
+// The bindings of the checklist pages, each to a member of a copy of the record (Member is
+// an int or std::string field of it).
+
+class CheckBinding final : public Binding {
+public:
+    CheckBinding(QCheckBox* box, int& member) : box_(box), member_(member) {}
+    void put() override { box_->setChecked(member_ == 1); }
+    bool take(QString&) override {
+        member_ = box_->isChecked() ? 1 : 0;
+        return true;
+    }
+    [[nodiscard]] QWidget* control() const override { return box_; }
+
+private:
+    QCheckBox* box_;
+    int& member_;
+};
+
+// A text: shown by the program's one rule, and stored byte for byte when left as shown.
+// The limit counts the characters of the text as shown (a QLineEdit's QChars), as the
+// 8-bit code page's limit counted its characters.
+class TextBinding final : public Binding {
+public:
+    TextBinding(QLineEdit* edit, std::string& member, int maxLength)
+        : edit_(edit), member_(member) {
+        edit_->setMaxLength(maxLength);
+    }
+    void put() override { edit_->setText(toQString(member_)); }
+    bool take(QString&) override {
+        storeText(edit_->text(), member_);
+        return true;
+    }
+    [[nodiscard]] QWidget* control() const override { return edit_; }
+
+private:
+    QLineEdit* edit_;
+    std::string& member_;
+};
+
+// A number in a range (an int, a float or a double): a number out of range is taken before
+// its check fails; text that is not a number is not taken.
+template <typename Number>
+class NumberBinding final : public Binding {
+public:
+    NumberBinding(QLineEdit* edit, Number& member, Number minimum, Number maximum)
+        : edit_(edit), member_(member), minimum_(minimum), maximum_(maximum) {}
+    void put() override { edit_->setText(QString::number(shown(member_))); }
+    bool take(QString& problem) override {
+        bool isNumber = false;
+        const QString typed = edit_->text().trimmed();
+        Number value{};
+        if constexpr (std::is_integral_v<Number>) {
+            value = typed.toInt(&isNumber);
+        } else {
+            value = static_cast<Number>(typed.toDouble(&isNumber));
+        }
+        if (!isNumber) {
+            problem = std::is_integral_v<Number> ? QStringLiteral("Please enter an integer.")
+                                                 : QStringLiteral("Please enter a number.");
+            return false;
+        }
+        member_ = value;
+        if (value < minimum_ || value > maximum_) {
+            problem = QStringLiteral("Please enter %1 between %2 and %3.")
+                          .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
+                                                          : QStringLiteral("a number"))
+                          .arg(shown(minimum_))
+                          .arg(shown(maximum_));
+            return false;
+        }
+        return true;
+    }
+    [[nodiscard]] QWidget* control() const override { return edit_; }
+
+private:
+    // Qt formats a float as the double it widens to; said so, as -Wdouble-promotion asks.
+    static auto shown(Number number) {
+        if constexpr (std::is_same_v<Number, float>) {
+            return static_cast<double>(number);
+        } else {
+            return number;
+        }
+    }
+
+    QLineEdit* edit_;
+    Number& member_;
+    Number minimum_;
+    Number maximum_;
+};
+
+// A group of radio buttons: the index of the checked one, -1 when none is. The buttons get
+// a group of their own, so pairs that share a frame stay apart.
+class RadioBinding final : public Binding {
+public:
+    RadioBinding(std::vector<QRadioButton*> buttons, int& member, QObject* owner)
+        : buttons_(std::move(buttons)), member_(member), group_(new QButtonGroup(owner)) {
+        for (QRadioButton* button : buttons_) {
+            group_->addButton(button);
+        }
+    }
+    void put() override {
+        group_->setExclusive(false);  // an exclusive group cannot show "not answered"
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            buttons_[i]->setChecked(static_cast<int>(i) == member_);
+        }
+        group_->setExclusive(true);
+    }
+    bool take(QString&) override {
+        member_ = -1;
+        for (std::size_t i = 0; i < buttons_.size(); ++i) {
+            if (buttons_[i]->isChecked()) {
+                member_ = static_cast<int>(i);
+            }
+        }
+        return true;
+    }
+    [[nodiscard]] QWidget* control() const override { return buttons_.front(); }
+
+private:
+    std::vector<QRadioButton*> buttons_;
+    int& member_;
+    QButtonGroup* group_;
+};
+
+// The row of a single-selection list's selected entry, -1 when none is selected. Not the
+// current row: a Tab onto the list or a Ctrl+click on its entry leaves a current row with
+// nothing selected.
+inline int selectedRow(const QListWidget& list) {
+    const QList<QListWidgetItem*> selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+// A list whose value is the position of its selected entry.
+class ListBinding final : public Binding {
+public:
+    ListBinding(QListWidget* list, int& member) : list_(list), member_(member) {}
+    void put() override {
+        list_->setCurrentRow(member_);
+        if (member_ < 0) {
+            list_->clearSelection();
+        }
+    }
+    bool take(QString&) override {
+        member_ = selectedRow(*list_);
+        return true;
+    }
+    [[nodiscard]] QWidget* control() const override { return list_; }
+
+private:
+    QListWidget* list_;
+    int& member_;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <array>
+#include <memory>
+
+#include "gui/checklist/checklist_sheet.h"
+#include "gui/checklist/discharge_switch.h"
+#include "gui/checklist/field_page.h"
+#include "gui/checklist/hazard_questions.h"
+#include "gui/checklist/sic_assessment_page.h"
+#include "gui/ui_ports.h"
+#include "sic/marine/marine_checklist.h"
+
+namespace kelpwise {
+
+// Page 0, Site ID.
+class CSICFIRST final : public FieldPage<MarineChecklist> {
+public:
+    explicit CSICFIRST(MarineChecklist& record);
+};
+
+// Page 1, Land Use.
+class CSICA final : public FieldPage<MarineChecklist> {
+public:
+    explicit CSICA(MarineChecklist& record);
+};
+
+// Page 2, Water Uses: the beach answer switches its measurements on and off.
+class CSICB final : public FieldPage<MarineChecklist> {
+public:
+    explicit CSICB(MarineChecklist& record);
+
+protected:
+    void firstShow() override;
+
+private:
+    void answerBeach(YesNoAnswer answer);
+
+    std::array<QLabel*, 4> beachLabels_{};
+    std::array<QLineEdit*, 4> beachEdits_{};
+    QRadioButton* beachYes_ = nullptr;
+    QRadioButton* beachNo_ = nullptr;
+};
+
+// Page 3, Microbiological Hazards 1: questions 1 to 9.
+class CSICC final : public ChecklistPage {
+public:
+    explicit CSICC(MarineChecklist& record);
+    void storeOnOk() override { questions_.storeAll(); }
+
+protected:
+    void firstShow() override { questions_.applyPresentRuleToAll(); }
+
+private:
+    HazardQuestions questions_;
+};
+
+// Page 4, Microbiological Hazards 2: the river answer, questions 10 to 17.
+class CSICD final : public ChecklistPage {
+public:
+    explicit CSICD(MarineChecklist& record);
+    void storeOnOk() override;
+
+protected:
+    void firstShow() override;
+
+private:
+    HazardQuestions questions_;
+    std::unique_ptr<DischargeSwitch<MarineChecklist>> river_;
+};
+
+// Page 5, SIC Assessment.
+class CSICE final : public SicAssessmentPage<MarineChecklist> {
+public:
+    CSICE(MarineChecklist& record, UiPorts& ports);
+};
+
+// The marine Catchment Assessment Checklist.
+class CSICPropSheet final : public ChecklistSheet {
+public:
+    CSICPropSheet(MarineChecklist& record, UiPorts& ports, bool startAtSicPage,
+                  QWidget* parent = nullptr);
+
+protected:
+    void afterOkStore() override;
+
+private:
+    MarineChecklist& record_;
+    CSICE* sicPage_ = nullptr;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,96 @@
+#include "gui/dialog_units.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLayout>
+#include <QMargins>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace kelpwise {
+
+namespace {
+
+// Room for the caption in the title bar: title bars write it in a bold face, often a little
+// larger than a dialog's, beside the window's icon and its three buttons.
+int captionWidth(const QWidget& dialog) {
+    QFont font = dialog.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    const QFontMetrics metrics{font};
+    return metrics.horizontalAdvance(dialog.windowTitle()) + 6 * metrics.height();
+}
+
+// The part of the screen a dialog may take: the screen's free area (without panels) less the
+// window manager's frame, which Qt knows only once the window is shown: a title bar of about
+// two lines and thin borders.
+QSize room(const QWidget& dialog) {
+    const QWidget* opener = dialog.parentWidget();
+    QScreen* screen = opener != nullptr ? opener->window()->screen() : dialog.screen();
+    if (screen == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    }
+    const int line = QFontMetrics{dialog.font()}.height();
+    return screen->availableGeometry()
+        .marginsRemoved({line / 2, 2 * line, line / 2, line / 2})
+        .size();
+}
+
+// Keeps the dialog's minimum at its opening width and at the height its layout needs at that
+// width, whenever the layout changes.
+class WrappedTextGuard final : public QObject {
+public:
+    WrappedTextGuard(QWidget& dialog, int width)
+        : QObject(&dialog), dialog_(dialog), width_(width) {
+        dialog.installEventFilter(this);
+        keepMinimum();
+    }
+
+    // The dialog's layout has handled the request before the filters see it.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &dialog_ && event->type() == QEvent::LayoutRequest) {
+            keepMinimum();
+        }
+        return false;
+    }
+
+private:
+    void keepMinimum() {
+        const QLayout* layout = dialog_.layout();
+        if (layout == nullptr) {
+            return;
+        }
+        int height = layout->totalMinimumSize().height();
+        if (layout->hasHeightForWidth()) {
+            height = std::max(height, layout->totalHeightForWidth(width_));
+        }
+        dialog_.setMinimumSize(width_, height);  // grows the dialog when it is smaller
+    }
+
+    QWidget& dialog_;
+    int width_;
+};
+
+}  // namespace
+
+QSize dialogUnitsToPixels(const QWidget& dialog, int width, int height) {
+    const QFontMetrics metrics{dialog.font()};
+    return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
+}
+
+void resizeToDialogUnits(QWidget& dialog, int width, int height, Shrinking shrinking) {
+    const QSize limit = room(dialog);
+    QSize size = dialogUnitsToPixels(dialog, width, height).expandedTo(dialog.sizeHint());
+    size.setWidth(std::min(std::max(size.width(), captionWidth(dialog)), limit.width()));
+    if (dialog.hasHeightForWidth()) {
+        size.setHeight(std::max(size.height(), dialog.heightForWidth(size.width())));
+    }
+    size.setHeight(std::min(size.height(), limit.height()));
+    if (shrinking == Shrinking::KeepingTexts) {
+        new WrappedTextGuard(dialog, size.width());
+    }
+    dialog.resize(size);
+}
+
+}  // namespace kelpwise

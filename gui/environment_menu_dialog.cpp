@@ -1,0 +1,164 @@
+#include "gui/environment_menu_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "assessment/site_assessment.h"
+#include "gui/checklist/freshwater_checklist_sheet.h"
+#include "gui/checklist/marine_checklist_sheet.h"
+#include "gui/dialog_units.h"
+#include "gui/mac_dialog.h"
+#include "gui/sfrg_dialog.h"
+#include "gui/widgets.h"
+
+namespace kelpwise {
+
+namespace {
+
+struct MenuTexts {
+    const char* dialogNumber;
+    const char* caption;
+    const char* sicFilter;
+    const char* sicInitialName;
+    const char* sfrgFilter;
+    const char* sfrgInitialName;
+};
+
+const MenuTexts& textsFor(Environment environment) {
+    static const MenuTexts kFreshwater{
+        .dialogNumber = "139",
+        .caption = "Freshwater Quality Assessment",
+        .sicFilter = "Freshwater SIC File (*.fsf)|*.fsf||",
+        .sicInitialName = "*.fsf",
+        .sfrgFilter = "FreshWater SFRG file (*.fws)|*.fws||",
+        .sfrgInitialName = "*.fws",
+    };
+    static const MenuTexts kMarine{
+        .dialogNumber = "137",
+        .caption = "Marine Water Quality Assessment",
+        .sicFilter = "Marine SIC file (*.sic)|*.sic||",
+        .sicInitialName = "*.sic",
+        .sfrgFilter = "Marine SFRG file (*.all)|*.all||",
+        .sfrgInitialName = "*.all",
+    };
+    return environment == Environment::Freshwater ? kFreshwater : kMarine;
+}
+
+// A framed group: explanatory texts on the left, each with its button on the right.
+QGroupBox* menuGroup(const QString& title,
+                     std::initializer_list<std::pair<QString, QPushButton*>> rows) {
+    auto* group = new QGroupBox(title);
+    auto* grid = new QGridLayout(group);
+    int line = 0;
+    for (const auto& [text, button] : rows) {
+        QLabel* label = plainLabel(text);
+        label->setWordWrap(true);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(button, line, 1);
+        ++line;
+    }
+    grid->setColumnStretch(0, 1);
+    return group;
+}
+
+}  // namespace
+
+EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
+    : QDialog(parent), site_(site), ports_(ports) {
+    const MenuTexts& texts = textsFor(site.environment());
+    setObjectName(QString::fromLatin1(texts.dialogNumber));
+    setWindowTitle(QString::fromLatin1(texts.caption));
+
+    QPushButton* assessMacButton = numberedButton(1077, QStringLiteral("Assess MAC"));
+    QPushButton* importSic = numberedButton(1078, QStringLiteral("Import Previous SIC Assessment"));
+    QPushButton* assessSic = numberedButton(1017, QStringLiteral("Assess SIC"));
+    QPushButton* importSfrg =
+        numberedButton(1110, QStringLiteral("Import Previous SFRG Assessment"));
+    QPushButton* assessSfrg = numberedButton(1018, QStringLiteral("Assess SFRG"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess MAC (Microbiological Assessment Category)"),
+        {{QStringLiteral("Import a MAC dataset (or use the MAC dataset in a previous SFRG "
+                         "assessment) and calculate a MAC grade."),
+          assessMacButton}}));
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess SIC (Sanitary Inspection Category)"),
+        {{QStringLiteral("Import the results from a previous SIC assessment (optional)."),
+          importSic},
+         {QStringLiteral("Determine the SIC using the CAC (Catchment Assessment Checklist)."),
+          assessSic}}));
+    layout->addWidget(menuGroup(
+        QStringLiteral("Assess SFRG (Suitability for Recreation Beach Grade)"),
+        {{QStringLiteral("Import the results from a previous assessment, which includes the "
+                         "MAC, SIC, and SFRG components (optional)."),
+          importSfrg},
+         {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
+          assessSfrg}}));
+
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
+    addOkAndHiddenCancel(*this, *layout);
+
+    connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
+    connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
+    connect(importSic, &QPushButton::clicked, this,
+            &EnvironmentMenuDialog::importPreviousSicAssessment);
+    connect(assessSfrg, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSfrg);
+    connect(importSfrg, &QPushButton::clicked, this,
+            &EnvironmentMenuDialog::importPreviousSfrgAssessment);
+    resizeToDialogUnits(*this, 375, 239);
+}
+
+void EnvironmentMenuDialog::assessMac() {
+    MacDialog dialog(site_, ports_, site_.mac.siteName, this);
+    if (ports_.modalRunner.run(dialog) == QDialog::Accepted) {
+        site_.mac.siteName = dialog.siteNameText();
+    }
+}
+
+void EnvironmentMenuDialog::assessSic() {
+    const bool atSicPage = openAtSicPage;
+    openAtSicPage = false;
+    // OK stores the pages; nothing else does at the end.
+    if (site_.environment() == Environment::Freshwater) {
+        CFreshSICPropSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
+        ports_.modalRunner.run(sheet);
+    } else {
+        CSICPropSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
+        ports_.modalRunner.run(sheet);
+    }
+}
+
+void EnvironmentMenuDialog::importPreviousSicAssessment() {
+    const MenuTexts& texts = textsFor(site_.environment());
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sicFilter,
+                                   texts.sicInitialName, "", "Import Previous SIC Assessment"});
+    if (name) {
+        std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
+        site_.readSicReport(false);
+    }
+    // Also after Cancel: the checklist opens at its SIC Assessment page.
+    openAtSicPage = true;
+    assessSic();
+}
+
+void EnvironmentMenuDialog::assessSfrg() {
+    SfrgDialog dialog(site_, ports_, this);
+    ports_.modalRunner.run(dialog);  // closing stores nothing: the dialog stored as it went
+}
+
+void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
+    const MenuTexts& texts = textsFor(site_.environment());
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sfrgFilter,
+                                   texts.sfrgInitialName, "", "Import Previous SFRG Assessment"});
+    if (name) {
+        site_.importCombinedFile(*name);
+    }
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,260 @@
+#include "gui/mac_dialog.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "assessment/site_assessment.h"
+#include "gui/dialog_units.h"
+#include "gui/qt_text.h"
+#include "gui/widgets.h"
+
+namespace kelpwise {
+
+namespace {
+
+// What the dialog shows differently for the two environments.
+struct MacDialogTexts {
+    const char* caption;
+    const char* importFilter;
+    const char* saveFilter;
+    const char* betweenHeading;
+    const char* aboveHeading;
+    const char* unitHeading;
+    const char* complianceHeading;
+};
+
+const MacDialogTexts& textsFor(Environment environment) {
+    static const MacDialogTexts kFreshwater{
+        .caption = "Freshwater MAC Assessment",
+        .importFilter = "Freshwater MAC data (*.csv)|*.csv||",
+        .saveFilter = "Freshwater MAC file (*.csv)|*.csv||",
+        .betweenHeading = "260 to 550 ",
+        .aboveHeading = ">550",
+        .unitHeading = "( E. coli / 100 mL )",
+        .complianceHeading = " (%days  < 550/ year )",
+    };
+    static const MacDialogTexts kMarine{
+        .caption = "Marine MAC Assessment",
+        .importFilter = "Marine MAC data (*.csv)|*.csv||",
+        .saveFilter = "Marine MAC file (*.csv)|*.csv||",
+        .betweenHeading = "140 to 280 ",
+        .aboveHeading = ">280 ",
+        .unitHeading = "( Enterococci / 100 mL )",
+        .complianceHeading = " (%days  < 280 / year )",
+    };
+    return environment == Environment::Freshwater ? kFreshwater : kMarine;
+}
+
+constexpr qsizetype kSiteNameLimit = 1024;
+constexpr int kFirstSeasonCell = 1115;
+constexpr int kTotalLabel = 1120;
+constexpr int kFirstSizeCell = 1121;
+constexpr int kFirstBetweenCell = 1127;
+constexpr int kFirstAboveCell = 1133;
+constexpr int kFirstPercentCell = 1177;
+constexpr int kTotalOffset = 5;  // 1126, 1132, 1138, 1182
+
+// A group box holding an explanatory text and one button, side by side.
+QGroupBox* commandGroup(const QString& title, const QString& text, QPushButton* button) {
+    auto* group = new QGroupBox(title);
+    auto* layout = new QHBoxLayout(group);
+    QLabel* label = plainLabel(text);
+    label->setWordWrap(true);
+    layout->addWidget(label, 1);
+    layout->addWidget(button);
+    return group;
+}
+
+}  // namespace
+
+MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& siteNameText,
+                     QWidget* parent)
+    : QDialog(parent), site_(site), ports_(ports), siteNameText_(siteNameText) {
+    const MacDialogTexts& texts = textsFor(site.environment());
+    setWindowTitle(QString::fromLatin1(texts.caption));
+    setObjectName(site.environment() == Environment::Freshwater ? QStringLiteral("140")
+                                                                : QStringLiteral("130"));
+    auto* layout = new QVBoxLayout(this);
+
+    QPushButton* importButton = numberedButton(1108, QStringLiteral("Import data"));
+    layout->addWidget(commandGroup(
+        QStringLiteral("Import MAC Data"),
+        QStringLiteral("Press \"Import Data\" to retrieve a new MAC data set"), importButton));
+
+    auto* siteGroup = new QGroupBox(QStringLiteral("Site Name"));
+    auto* siteLayout = new QHBoxLayout(siteGroup);
+    siteLayout->addWidget(plainLabel(QStringLiteral("Name of site  from the MAC file:")));
+    QLabel* siteName = numberedLabel(1186, QStringLiteral("MAC Site Name"));
+    siteName->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    siteLayout->addWidget(siteName, 1);
+    layout->addWidget(siteGroup);
+
+    auto* summary = new QGroupBox(QStringLiteral("MAC Data Summary"));
+    auto* grid = new QGridLayout(summary);
+    // Numbers stand right-aligned under right-aligned headings, ones under ones, with room
+    // between the columns; the columns keep their widths, and a wider dialog widens only the
+    // empty last column, so no number drifts from its heading.
+    grid->setHorizontalSpacing(3 * fontMetrics().averageCharWidth());
+    const auto heading = [grid](const QString& text, int row, int column, int rows, int columns,
+                                Qt::Alignment alignment) {
+        grid->addWidget(plainLabel(text), row, column, rows, columns, alignment);
+    };
+    const Qt::Alignment bottomLeft = Qt::AlignLeft | Qt::AlignBottom;
+    const Qt::Alignment bottomRight = Qt::AlignRight | Qt::AlignBottom;
+    heading(QStringLiteral("Sampling Season"), 0, 0, 3, 1, bottomLeft);
+    heading(QStringLiteral("Sample size"), 0, 1, 3, 1, bottomRight);
+    heading(QStringLiteral("Number of exceedances"), 0, 2, 1, 2, Qt::AlignHCenter);
+    heading(QString::fromLatin1(texts.unitHeading), 1, 2, 1, 2, Qt::AlignHCenter);
+    heading(QString::fromLatin1(texts.betweenHeading), 2, 2, 1, 1, bottomRight);
+    heading(QString::fromLatin1(texts.aboveHeading), 2, 3, 1, 1, bottomRight);
+    heading(QStringLiteral("Days in Compliance "), 0, 4, 1, 1, Qt::AlignRight);
+    heading(QString::fromLatin1(texts.complianceHeading), 1, 4, 2, 1, bottomRight);
+    const auto numberCell = [grid](int number, int line, int column) {
+        QLabel* cell = numberedLabel(number, QStringLiteral("data"));
+        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(cell, line, column, Qt::AlignRight);
+        return cell;
+    };
+    for (int row = 0; row <= kTotalOffset; ++row) {
+        const int line = row + 3;
+        grid->addWidget(row == kTotalOffset ? numberedLabel(kTotalLabel, QStringLiteral("Total"))
+                                            : numberedLabel(kFirstSeasonCell + row,
+                                                            QStringLiteral("Year %1").arg(row + 1)),
+                        line, 0, Qt::AlignLeft);
+        numberCell(kFirstSizeCell + row, line, 1);
+        numberCell(kFirstBetweenCell + row, line, 2);
+        numberCell(kFirstAboveCell + row, line, 3);
+        // The percentage with its sign, together at the column's right edge.
+        auto* percent = new QHBoxLayout;
+        percent->setSpacing(fontMetrics().averageCharWidth() / 2);
+        QLabel* number = numberedLabel(kFirstPercentCell + row, QStringLiteral("data"));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        percent->addWidget(number);
+        percent->addWidget(plainLabel(QStringLiteral("%")));
+        grid->addLayout(percent, line, 4, Qt::AlignRight);
+    }
+    grid->setColumnStretch(5, 1);
+    layout->addWidget(summary);
+
+    QPushButton* calculateButton = numberedButton(1014, QStringLiteral("Calculate MAC"));
+    layout->addWidget(commandGroup(
+        QStringLiteral("Calculate MAC "),
+        QStringLiteral("Press \"Calculate MAC\" to determine a MAC assessment "), calculateButton));
+
+    auto* results = new QGroupBox(QStringLiteral("MAC Results"));
+    auto* resultGrid = new QGridLayout(results);
+    resultGrid->addWidget(plainLabel(QStringLiteral("MAC category")), 0, 0);
+    resultGrid->addWidget(numberedLabel(1175, QStringLiteral("data")), 0, 1);
+    resultGrid->addWidget(plainLabel(QStringLiteral("95%ile (/100 mL)")), 1, 0);
+    resultGrid->addWidget(numberedLabel(1174, QStringLiteral("data")), 1, 1);
+    resultGrid->addWidget(plainLabel(QStringLiteral("Interim Result?")), 2, 0);
+    resultGrid->addWidget(numberedLabel(1176, QStringLiteral("data")), 2, 1);
+    resultGrid->setColumnStretch(1, 1);
+    layout->addWidget(results);
+
+    QPushButton* saveButton = numberedButton(1109, QStringLiteral("Save MAC Report"));
+    layout->addWidget(commandGroup(
+        QStringLiteral("Save MAC Assessment"),
+        QStringLiteral("Press \"Save MAC Report\" to save this MAC assessment."), saveButton));
+
+    addOkAndHiddenCancel(*this, *layout);
+
+    connect(importButton, &QPushButton::clicked, this, &MacDialog::importData);
+    connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
+    connect(saveButton, &QPushButton::clicked, this, &MacDialog::saveReport);
+
+    resizeToDialogUnits(*this, 352, 330);
+    showSiteName(siteNameText_);
+    cell(kFirstSeasonCell)->setText(QStringLiteral("Year 1"));
+    refreshTable();
+    refreshResults();
+}
+
+QLabel* MacDialog::cell(int number) const {
+    return findChild<QLabel*>(QString::number(number));
+}
+
+void MacDialog::showSiteName(const std::string& bytes) {
+    shownSiteName_ = bytes;
+    cell(1186)->setText(toQString(bytes));
+}
+
+void MacDialog::refreshTable() {
+    const MacAssessment& mac = site_.mac;
+    if (mac.dataLoaded == 1) {
+        const bool named = !mac.siteName.empty() && mac.siteName != kNoSiteLocation;
+        showSiteName(named ? mac.siteName : std::string{});
+    }
+    for (int row = 0; row <= kTotalOffset; ++row) {
+        const AnnualExceedanceRow& values = mac.annualRows[static_cast<std::size_t>(row)];
+        const bool loaded = mac.dataLoaded == 1;
+        const auto show = [&](int first, int value) {
+            cell(first + row)->setText(QString::number(loaded ? value : 0));
+        };
+        if (loaded && row < kTotalOffset) {
+            cell(kFirstSeasonCell + row)->setText(QString::number(values.season));
+        }
+        show(kFirstSizeCell, values.sampleSize);
+        show(kFirstBetweenCell, values.exceedBetween);
+        show(kFirstAboveCell, values.exceedAbove);
+        show(kFirstPercentCell, values.percentCompliant);
+    }
+}
+
+void MacDialog::refreshResults() {
+    const MacAssessment& mac = site_.mac;
+    const bool shown = mac.resultsShown == 1;
+    cell(1174)->setText(shown ? QString::number(mac.hazenPercentile, 'f', 1) : QString{});
+    cell(1175)->setText(shown ? toQString(gradeText(mac.grade)) : QString{});
+    cell(1176)->setText(shown ? toQString(dataSetKindText(mac.dataSetKind)) : QString{});
+}
+
+void MacDialog::importData() {
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", "",
+         "Import MAC Data"});
+    if (!name) {
+        return;
+    }
+    site_.mac.dataFileName = *name;
+    site_.mac.reportFileName = *name;
+    site_.importMacData(false);
+    site_.mac.dataLoaded = 1;
+    site_.mac.resultsShown = 0;
+    refreshTable();
+    refreshResults();
+}
+
+void MacDialog::calculateMac() {
+    site_.mac.resultsShown = 1;
+    refreshResults();
+}
+
+void MacDialog::saveReport() {
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, textsFor(site_.environment()).saveFilter,
+         site_.mac.reportFileName, "csv", "Save MAC Report"});
+    if (!name) {
+        return;
+    }
+    site_.mac.reportFileName = *name;
+    site_.mac.writeMacReport(false);
+}
+
+void MacDialog::accept() {
+    // The name as shown, at most 1024 characters; a name within the limit keeps its bytes.
+    QString shown = cell(1186)->text();
+    if (shown.size() > kSiteNameLimit) {
+        const bool splitsAPair = shown.at(kSiteNameLimit - 1).isHighSurrogate();
+        shown.truncate(splitsAPair ? kSiteNameLimit - 1 : kSiteNameLimit);
+    }
+    siteNameText_ = shownSiteName_;
+    storeText(shown, siteNameText_);
+    QDialog::accept();
+}
+
+}  // namespace kelpwise

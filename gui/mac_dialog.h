@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "gui/ui_ports.h"
+
+class QLabel;
+
+namespace kelpwise {
+
+class SiteAssessment;
+
+// The MAC assessment of one environment: import a data file, show the annual exceedance
+// table and the results, save the MAC report. Everything shown is read from the record.
+class MacDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `siteNameText` is the opener's copy of the site name; siteNameText() gives back what
+    // the dialog shows when it ends with OK.
+    MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& siteNameText,
+              QWidget* parent = nullptr);
+
+    [[nodiscard]] std::string siteNameText() const { return siteNameText_; }
+
+    void refreshTable();
+    void refreshResults();
+
+private:
+    void importData();
+    void calculateMac();
+    void saveReport();
+    void accept() override;
+    QLabel* cell(int number) const;
+    void showSiteName(const std::string& bytes);
+
+    SiteAssessment& site_;
+    UiPorts& ports_;
+    std::string siteNameText_;
+    std::string shownSiteName_;  // the bytes control 1186 shows, kept when OK reads it back
+};
+
+}  // namespace kelpwise

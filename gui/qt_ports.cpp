@@ -1,0 +1,66 @@
+#include "gui/qt_ports.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "gui/qt_text.h"
+
+namespace kelpwise {
+
+void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
+    box.setWindowTitle(toQString(caption));
+    box.setText(toQString(text));
+    box.setTextFormat(Qt::PlainText);  // a data line quoted in a message may hold markup
+    box.setStandardButtons(QMessageBox::Ok);
+}
+
+void QtMessages::show(const std::string& text, const std::string& caption) {
+    QMessageBox box;  // no owner
+    configure(box, text, caption);
+    box.exec();
+}
+
+void QtFileDialogs::configure(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setWindowTitle(toQString(request.title));
+    dialog.setDirectory(QDir::currentPath());
+    dialog.setNameFilter(qtFilter(request.filter));
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // An open dialog takes the name of a file that does not exist: the reader reports it.
+    // A save dialog keeps Qt's question before an existing file is replaced.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!request.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(toQString(request.defaultExtension));
+    }
+    const QString initial = toQString(request.initialName);
+    if (!initial.contains(QLatin1Char('*'))) {
+        dialog.selectFile(initial);  // a pattern such as "*.csv" is only the filter's
+    }
+}
+
+std::unique_ptr<QFileDialog> QtFileDialogs::create(const FileDialogRequest& request) {
+    auto dialog = std::make_unique<QFileDialog>(QApplication::activeModalWidget());
+    configure(*dialog, request);
+    return dialog;
+}
+
+std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& request) {
+    const std::unique_ptr<QFileDialog> dialog = create(request);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    const QFileInfo chosen{dialog->selectedFiles().constFirst()};
+    QDir::setCurrent(chosen.absolutePath());
+    return toStdString(chosen.fileName());
+}
+
+int QtModalRunner::run(QDialog& dialog) {
+    return dialog.exec();
+}
+
+}  // namespace kelpwise

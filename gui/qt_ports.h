@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "gui/ui_ports.h"
+
+class QFileDialog;
+class QMessageBox;
+
+namespace kelpwise {
+
+// A QMessageBox with one OK button, no owner, and the text as plain text (a data line can
+// hold markup).
+class QtMessages final : public Messages {
+public:
+    void show(const std::string& text, const std::string& caption) override;
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
+};
+
+// Qt's own file dialogs, in the current folder.
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<std::string> choose(const FileDialogRequest& request) override;
+    // How a dialog is set up for a request: its title, mode, filter, name and folder.
+    static void configure(QFileDialog& dialog, const FileDialogRequest& request);
+    // The dialog for a request, owned by the modal dialog that asks, so that it opens centred
+    // on that dialog rather than on the screen.
+    static std::unique_ptr<QFileDialog> create(const FileDialogRequest& request);
+};
+
+class QtModalRunner final : public ModalRunner {
+public:
+    int run(QDialog& dialog) override;
+};
+
+}  // namespace kelpwise

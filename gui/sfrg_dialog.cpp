@@ -1,0 +1,148 @@
+#include "gui/sfrg_dialog.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "assessment/site_assessment.h"
+#include "gui/dialog_units.h"
+#include "gui/qt_text.h"
+#include "gui/widgets.h"
+
+namespace kelpwise {
+
+namespace {
+
+struct SfrgDialogTexts {
+    const char* dialogNumber;
+    const char* caption;
+    const char* calculateTitle;
+    const char* saveFilter;
+    const char* defaultExtension;
+};
+
+const SfrgDialogTexts& textsFor(Environment environment) {
+    static const SfrgDialogTexts kFreshwater{
+        .dialogNumber = "141",
+        .caption = "Freshwater Suitablility for Recreational Grade",
+        .calculateTitle = "Calculate SFRG",
+        .saveFilter = "FreshWater SFRG file (*.fws)|*.fws||",
+        .defaultExtension = "fws",
+    };
+    static const SfrgDialogTexts kMarine{
+        .dialogNumber = "136",
+        .caption = "Marine Suitablility for Recreational Grade",
+        .calculateTitle = "Calculate Marine SFRG",
+        .saveFilter = "Marine SFRG file (*.all)|*.all||",
+        .defaultExtension = "all",
+    };
+    return environment == Environment::Freshwater ? kFreshwater : kMarine;
+}
+
+// A framed group of labelled, read-only result fields.
+QGroupBox* resultGroup(const QString& title,
+                       std::initializer_list<std::pair<QString, QLabel*>> rows) {
+    auto* group = new QGroupBox(title);
+    auto* form = new QFormLayout(group);
+    for (const auto& [caption, field] : rows) {
+        field->setWordWrap(true);
+        form->addRow(plainLabel(caption), field);
+    }
+    return group;
+}
+
+}  // namespace
+
+SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
+    : QDialog(parent), site_(site), ports_(ports) {
+    const SfrgDialogTexts& texts = textsFor(site.environment());
+    setObjectName(QString::fromLatin1(texts.dialogNumber));
+    setWindowTitle(QString::fromLatin1(texts.caption));
+    const ImpactEntry& primary = site.primaryImpactRow();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        resultGroup(QStringLiteral("MAC Assesssment Results"),
+                    {{QStringLiteral("MAC Assessment"),
+                      numberedLabel(1166, toQString(gradeText(site.mac.grade)))},
+                     {QStringLiteral("Interim Assessment?"),
+                      numberedLabel(1172, toQString(dataSetKindText(site.mac.dataSetKind)))}}));
+    layout->addWidget(resultGroup(
+        QStringLiteral("SIC Assesssment Results"),
+        {{QStringLiteral("SIC Assessment"), numberedLabel(1167, toQString(primary.categoryText))},
+         {QStringLiteral("Primary SIC Impact"), numberedLabel(1171, toQString(primary.label))}}));
+
+    auto* calculateGroup = new QGroupBox(QString::fromLatin1(texts.calculateTitle));
+    auto* calculateGrid = new QGridLayout(calculateGroup);
+    calculateGrid->addWidget(
+        wrappedLabel(QStringLiteral("Press \"Calculate SFRG\" to determine a SFRG assessment ")), 0,
+        0);
+    QPushButton* calculate = numberedButton(1013, QStringLiteral("Calculate SFRG"));
+    calculateGrid->addWidget(calculate, 0, 1);
+    followupText_ = numberedLabel(
+        1168, QStringLiteral("Reassessment of  the MAC and / or SIC is  required or press    \" "
+                             "Irreconcilable Followup\" to assign a convervative grade"));
+    followupText_->setWordWrap(true);
+    followupText_->setEnabled(false);
+    calculateGrid->addWidget(followupText_, 1, 0);
+    followup_ = numberedButton(1173, QStringLiteral("Irreconcilable Followup"));
+    followup_->setEnabled(false);
+    calculateGrid->addWidget(followup_, 1, 1);
+    calculateGrid->setColumnStretch(0, 1);
+    layout->addWidget(calculateGroup);
+
+    grade_ = numberedLabel(1170, QString{});  // empty, whatever grade the record holds
+    layout->addWidget(resultGroup(
+        QStringLiteral("SFRG Assessment Results"),
+        {{QStringLiteral("Site name"), numberedLabel(1169, toQString(site.resolvedSiteName()))},
+         {QStringLiteral("SFRG Assessment"), grade_}}));
+
+    auto* saveGroup = new QGroupBox(QStringLiteral("Save SFRG Assessment"));
+    auto* saveRow = new QHBoxLayout(saveGroup);
+    saveRow->addWidget(
+        wrappedLabel(QStringLiteral("Press \"Save SFRG\"  to save the MAC, SIC, and SFRC "
+                                    "assessments and the SIC and MAC data all in one file.")),
+        1);
+    QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));
+    saveRow->addWidget(save);
+    layout->addWidget(saveGroup);
+    layout->addStretch();  // height beyond the groups' goes above OK, not into a group
+    addOkAndHiddenCancel(*this, *layout);
+
+    connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);
+    connect(followup_, &QPushButton::clicked, this, &SfrgDialog::irreconcilableFollowup);
+    connect(save, &QPushButton::clicked, this, &SfrgDialog::saveAssessment);
+    resizeToDialogUnits(*this, 342, 269);
+}
+
+void SfrgDialog::calculateSfrg() {
+    const bool followupOpen = site_.calculateSfrg();
+    grade_->setText(toQString(site_.sfrgGradeText));
+    if (followupOpen) {
+        followupText_->setEnabled(true);
+        followup_->setEnabled(true);
+    }
+}
+
+void SfrgDialog::irreconcilableFollowup() {
+    site_.applyIrreconcilableFollowup();
+    grade_->setText(toQString(site_.sfrgGradeText));
+    followupText_->setEnabled(false);
+    followup_->setEnabled(false);
+}
+
+void SfrgDialog::saveAssessment() {
+    const SfrgDialogTexts& texts = textsFor(site_.environment());
+    const std::optional<std::string> name = ports_.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, texts.saveFilter, site_.saveFileName,
+         texts.defaultExtension, "Save SFRG Assessment"});
+    if (name) {
+        site_.saveCombinedFile(*name);
+    }
+}
+
+}  // namespace kelpwise
