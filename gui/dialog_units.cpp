@@ -86,6 +86,13 @@ void resizeToDialogUnits(QWidget& dialog, int width, int height, Shrinking shrin
     if (dialog.hasHeightForWidth()) {
         size.setHeight(std::max(size.height(), dialog.heightForWidth(size.width())));
     }
+    if (shrinking == Shrinking::KeepingTexts) {
+        // The template's height was made for another font and a narrower caption: what the
+        // content leaves of it would be an empty band, so a dialog is as tall as its content.
+        const int needed = dialog.hasHeightForWidth() ? dialog.heightForWidth(size.width())
+                                                      : dialog.sizeHint().height();
+        size.setHeight(std::max(needed, dialog.minimumSizeHint().height()));
+    }
     size.setHeight(std::min(size.height(), limit.height()));
     if (shrinking == Shrinking::KeepingTexts) {
         new WrappedTextGuard(dialog, size.width());

@@ -233,6 +233,29 @@ private slots:
                                 .arg(needed)));
     }
 
+    // The sheets keep their template's size: their pages scroll and change under the tabs.
+    void noEmptyBandAboveOk_data() {
+        DialogGallery::addRows({"about", "sheet-freshwater", "sheet-marine"});
+    }
+
+    void noEmptyBandAboveOk() {
+        QFETCH(QString, dialog);
+        const std::unique_ptr<QDialog> shownDialog = open(dialog);
+        const auto* ok = shownDialog->findChild<QPushButton*>(QStringLiteral("1"));
+        QVERIFY(ok != nullptr);
+        const int okTop = rectIn(*ok, *shownDialog).top();
+        int contentBottom = 0;
+        for (QWidget* widget : shownDialog->findChildren<QWidget*>()) {
+            const QRect box = rectIn(*widget, *shownDialog);
+            if (widget->isVisibleTo(shownDialog.get()) && box.bottom() < okTop) {
+                contentBottom = std::max(contentBottom, box.bottom());
+            }
+        }
+        const int band = okTop - contentBottom;
+        QVERIFY2(band <= 2 * shownDialog->fontMetrics().height(),
+                 qPrintable(QStringLiteral("%1 pixels of nothing above OK").arg(band)));
+    }
+
     // The About box is left to another change.
     void noTextFloatsInEmptySpace_data() { DialogGallery::addRows({"about"}); }
 
