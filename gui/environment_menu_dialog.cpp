@@ -124,10 +124,10 @@ void EnvironmentMenuDialog::assessSic() {
     openAtSicPage = false;
     // OK stores the pages; nothing else does at the end.
     if (site_.environment() == Environment::Freshwater) {
-        CFreshSICPropSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
+        FreshwaterChecklistSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
         ports_.modalRunner.run(sheet);
     } else {
-        CSICPropSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
+        MarineChecklistSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
         ports_.modalRunner.run(sheet);
     }
 }

@@ -41,7 +41,8 @@ const SicPageTexts kSicTexts{
 
 }  // namespace
 
-CFreshSICF::CFreshSICF(FreshwaterChecklist& record) : FieldPage(QStringLiteral("Site ID"), record) {
+FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
+    : FieldPage(QStringLiteral("Site ID"), record) {
     setObjectName(QStringLiteral("147"));
     // The placeholder is shown as an empty location; an empty one is stored as empty.
     if (members_.siteLocation == kNoSiteLocation) {
@@ -81,7 +82,7 @@ CFreshSICF::CFreshSICF(FreshwaterChecklist& record) : FieldPage(QStringLiteral("
             [this] { record_.setSiteType(kFreshwaterSiteRiverStream); });
 }
 
-CFreshSICA::CFreshSICA(FreshwaterChecklist& record)
+FreshwaterLandUsePage::FreshwaterLandUsePage(FreshwaterChecklist& record)
     : FieldPage(QStringLiteral("Land Use"), record) {
     setObjectName(QStringLiteral("142"));
     using C = FreshwaterChecklist;
@@ -127,7 +128,7 @@ CFreshSICA::CFreshSICA(FreshwaterChecklist& record)
     showMembers();
 }
 
-CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
+FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     : FieldPage(QStringLiteral("Water Uses"), record) {
     setObjectName(QStringLiteral("143"));
     using C = FreshwaterChecklist;
@@ -204,7 +205,7 @@ CFreshSICB::CFreshSICB(FreshwaterChecklist& record)
     showMembers();
 }
 
-CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
+FreshwaterHazards1Page::FreshwaterHazards1Page(FreshwaterChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 1")),
       questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("144"));
@@ -244,7 +245,7 @@ CFreshSICC::CFreshSICC(FreshwaterChecklist& record)
     layout->addStretch();  // the lead question stays with its questions
 }
 
-CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
+FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
       questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("145"));
@@ -311,7 +312,7 @@ CFreshSICD::CFreshSICD(FreshwaterChecklist& record)
         yes, no);
 }
 
-void CFreshSICD::firstShow() {
+void FreshwaterHazards2Page::firstShow() {
     // The record's answer as it is now: a River/Stream choice made since the sheet opened
     // counts.
     upstream_->start();
@@ -319,28 +320,30 @@ void CFreshSICD::firstShow() {
     questions_.applyPresentRule(12);
 }
 
-void CFreshSICD::storeOnOk() {
+void FreshwaterHazards2Page::storeOnOk() {
     questions_.storeAll();
     upstream_->store();
 }
 
-CFreshSICE::CFreshSICE(FreshwaterChecklist& record, UiPorts& ports)
+FreshwaterSicAssessmentPage::FreshwaterSicAssessmentPage(FreshwaterChecklist& record,
+                                                         UiPorts& ports)
     : SicAssessmentPage(record, ports, kSicTexts) {
     setObjectName(QStringLiteral("146"));
 }
 
-CFreshSICPropSheet::CFreshSICPropSheet(FreshwaterChecklist& record, UiPorts& ports,
-                                       bool startAtSicPage, QWidget* parent)
+FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
+                                                   bool startAtSicPage, QWidget* parent)
     : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent),
       record_(record) {
-    sicPage_ = new CFreshSICE(record, ports);
-    addPages({new CFreshSICF(record), new CFreshSICA(record), new CFreshSICB(record),
-              new CFreshSICC(record), new CFreshSICD(record), sicPage_},
+    sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
+    addPages({new FreshwaterSiteIdPage(record), new FreshwaterLandUsePage(record),
+              new FreshwaterWaterUsesPage(record), new FreshwaterHazards1Page(record),
+              new FreshwaterHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);
     resizeToDialogUnits(*this, 351, 295, Shrinking::Scrolling);
 }
 
-void CFreshSICPropSheet::afterOkStore() {
+void FreshwaterChecklistSheet::afterOkStore() {
     if (sicPage_->shownOnce()) {
         record_.impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
     }

@@ -14,27 +14,27 @@
 namespace kelpwise {
 
 // Page 0, Site ID.
-class CFreshSICF final : public FieldPage<FreshwaterChecklist> {
+class FreshwaterSiteIdPage final : public FieldPage<FreshwaterChecklist> {
 public:
-    explicit CFreshSICF(FreshwaterChecklist& record);
+    explicit FreshwaterSiteIdPage(FreshwaterChecklist& record);
 };
 
 // Page 1, Land Use.
-class CFreshSICA final : public FieldPage<FreshwaterChecklist> {
+class FreshwaterLandUsePage final : public FieldPage<FreshwaterChecklist> {
 public:
-    explicit CFreshSICA(FreshwaterChecklist& record);
+    explicit FreshwaterLandUsePage(FreshwaterChecklist& record);
 };
 
 // Page 2, Water Uses.
-class CFreshSICB final : public FieldPage<FreshwaterChecklist> {
+class FreshwaterWaterUsesPage final : public FieldPage<FreshwaterChecklist> {
 public:
-    explicit CFreshSICB(FreshwaterChecklist& record);
+    explicit FreshwaterWaterUsesPage(FreshwaterChecklist& record);
 };
 
 // Page 3, Microbiological Hazards 1: questions 1 to 10.
-class CFreshSICC final : public ChecklistPage {
+class FreshwaterHazards1Page final : public ChecklistPage {
 public:
-    explicit CFreshSICC(FreshwaterChecklist& record);
+    explicit FreshwaterHazards1Page(FreshwaterChecklist& record);
     void storeOnOk() override { questions_.storeAll(); }
 
 protected:
@@ -45,9 +45,9 @@ private:
 };
 
 // Page 4, Microbiological Hazards 2: questions 11 and 12, the upstream answer, 13 to 18.
-class CFreshSICD final : public ChecklistPage {
+class FreshwaterHazards2Page final : public ChecklistPage {
 public:
-    explicit CFreshSICD(FreshwaterChecklist& record);
+    explicit FreshwaterHazards2Page(FreshwaterChecklist& record);
     void storeOnOk() override;
 
 protected:
@@ -59,23 +59,23 @@ private:
 };
 
 // Page 5, SIC Assessment.
-class CFreshSICE final : public SicAssessmentPage<FreshwaterChecklist> {
+class FreshwaterSicAssessmentPage final : public SicAssessmentPage<FreshwaterChecklist> {
 public:
-    CFreshSICE(FreshwaterChecklist& record, UiPorts& ports);
+    FreshwaterSicAssessmentPage(FreshwaterChecklist& record, UiPorts& ports);
 };
 
 // The freshwater Catchment Assessment Checklist.
-class CFreshSICPropSheet final : public ChecklistSheet {
+class FreshwaterChecklistSheet final : public ChecklistSheet {
 public:
-    CFreshSICPropSheet(FreshwaterChecklist& record, UiPorts& ports, bool startAtSicPage,
-                       QWidget* parent = nullptr);
+    FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports, bool startAtSicPage,
+                             QWidget* parent = nullptr);
 
 protected:
     void afterOkStore() override;
 
 private:
     FreshwaterChecklist& record_;
-    CFreshSICE* sicPage_ = nullptr;
+    FreshwaterSicAssessmentPage* sicPage_ = nullptr;
 };
 
 }  // namespace kelpwise

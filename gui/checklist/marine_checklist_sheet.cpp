@@ -54,7 +54,8 @@ const SicPageTexts kSicTexts{
 
 }  // namespace
 
-CSICFIRST::CSICFIRST(MarineChecklist& record) : FieldPage(QStringLiteral("Site ID"), record) {
+MarineSiteIdPage::MarineSiteIdPage(MarineChecklist& record)
+    : FieldPage(QStringLiteral("Site ID"), record) {
     setObjectName(QStringLiteral("138"));
     if (members_.siteLocation == kNoSiteLocation) {
         members_.siteLocation.clear();  // shown empty, stored as typed
@@ -90,7 +91,8 @@ CSICFIRST::CSICFIRST(MarineChecklist& record) : FieldPage(QStringLiteral("Site I
     showMembers();
 }
 
-CSICA::CSICA(MarineChecklist& record) : FieldPage(QStringLiteral("Land Use"), record) {
+MarineLandUsePage::MarineLandUsePage(MarineChecklist& record)
+    : FieldPage(QStringLiteral("Land Use"), record) {
     setObjectName(QStringLiteral("131"));
     using C = MarineChecklist;
     // Read order: the 23 flags, then the four texts.
@@ -139,7 +141,8 @@ CSICA::CSICA(MarineChecklist& record) : FieldPage(QStringLiteral("Land Use"), re
     showMembers();
 }
 
-CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), record) {
+MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
+    : FieldPage(QStringLiteral("Water Uses"), record) {
     setObjectName(QStringLiteral("132"));
     using C = MarineChecklist;
     // Read order as the page has always taken it.
@@ -256,13 +259,13 @@ CSICB::CSICB(MarineChecklist& record) : FieldPage(QStringLiteral("Water Uses"), 
     connect(beachNo_, &QRadioButton::clicked, this, [this] { answerBeach(kNo); });
 }
 
-void CSICB::firstShow() {
+void MarineWaterUsesPage::firstShow() {
     if (members_.hasBeach == kYes || members_.hasBeach == kNo) {
         answerBeach(members_.hasBeach);
     }
 }
 
-void CSICB::answerBeach(YesNoAnswer answer) {
+void MarineWaterUsesPage::answerBeach(YesNoAnswer answer) {
     const bool beach = answer == kYes;
     for (std::size_t k = 0; k < beachEdits_.size(); ++k) {
         beachLabels_[k]->setEnabled(beach);
@@ -274,7 +277,7 @@ void CSICB::answerBeach(YesNoAnswer answer) {
     record_.hasBeach = answer;
 }
 
-CSICC::CSICC(MarineChecklist& record)
+MarineHazards1Page::MarineHazards1Page(MarineChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 1")),
       questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("133"));
@@ -313,7 +316,7 @@ CSICC::CSICC(MarineChecklist& record)
     layout->addStretch();  // the lead question stays with its questions
 }
 
-CSICD::CSICD(MarineChecklist& record)
+MarineHazards2Page::MarineHazards2Page(MarineChecklist& record)
     : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
       questions_(hazardRecordOf(record)) {
     setObjectName(QStringLiteral("106"));
@@ -381,34 +384,35 @@ CSICD::CSICD(MarineChecklist& record)
         yes, no);
 }
 
-void CSICD::firstShow() {
+void MarineHazards2Page::firstShow() {
     river_->start();  // an answer other than Yes or No leaves questions 10 to 15 off
     questions_.applyPresentRule(16);
     questions_.applyPresentRule(17);
 }
 
-void CSICD::storeOnOk() {
+void MarineHazards2Page::storeOnOk() {
     questions_.storeAll();
     river_->store();
 }
 
-CSICE::CSICE(MarineChecklist& record, UiPorts& ports)
+MarineSicAssessmentPage::MarineSicAssessmentPage(MarineChecklist& record, UiPorts& ports)
     : SicAssessmentPage(record, ports, kSicTexts) {
     setObjectName(QStringLiteral("134"));
 }
 
-CSICPropSheet::CSICPropSheet(MarineChecklist& record, UiPorts& ports, bool startAtSicPage,
-                             QWidget* parent)
+MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
+                                           bool startAtSicPage, QWidget* parent)
     : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent),
       record_(record) {
-    sicPage_ = new CSICE(record, ports);
-    addPages({new CSICFIRST(record), new CSICA(record), new CSICB(record), new CSICC(record),
-              new CSICD(record), sicPage_},
+    sicPage_ = new MarineSicAssessmentPage(record, ports);
+    addPages({new MarineSiteIdPage(record), new MarineLandUsePage(record),
+              new MarineWaterUsesPage(record), new MarineHazards1Page(record),
+              new MarineHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);
     resizeToDialogUnits(*this, 350, 295, Shrinking::Scrolling);
 }
 
-void CSICPropSheet::afterOkStore() {
+void MarineChecklistSheet::afterOkStore() {
     if (sicPage_->shownOnce()) {
         record_.impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
     }

@@ -17,21 +17,21 @@
 namespace kelpwise {
 
 // Page 0, Site ID.
-class CSICFIRST final : public FieldPage<MarineChecklist> {
+class MarineSiteIdPage final : public FieldPage<MarineChecklist> {
 public:
-    explicit CSICFIRST(MarineChecklist& record);
+    explicit MarineSiteIdPage(MarineChecklist& record);
 };
 
 // Page 1, Land Use.
-class CSICA final : public FieldPage<MarineChecklist> {
+class MarineLandUsePage final : public FieldPage<MarineChecklist> {
 public:
-    explicit CSICA(MarineChecklist& record);
+    explicit MarineLandUsePage(MarineChecklist& record);
 };
 
 // Page 2, Water Uses: the beach answer switches its measurements on and off.
-class CSICB final : public FieldPage<MarineChecklist> {
+class MarineWaterUsesPage final : public FieldPage<MarineChecklist> {
 public:
-    explicit CSICB(MarineChecklist& record);
+    explicit MarineWaterUsesPage(MarineChecklist& record);
 
 protected:
     void firstShow() override;
@@ -46,9 +46,9 @@ private:
 };
 
 // Page 3, Microbiological Hazards 1: questions 1 to 9.
-class CSICC final : public ChecklistPage {
+class MarineHazards1Page final : public ChecklistPage {
 public:
-    explicit CSICC(MarineChecklist& record);
+    explicit MarineHazards1Page(MarineChecklist& record);
     void storeOnOk() override { questions_.storeAll(); }
 
 protected:
@@ -59,9 +59,9 @@ private:
 };
 
 // Page 4, Microbiological Hazards 2: the river answer, questions 10 to 17.
-class CSICD final : public ChecklistPage {
+class MarineHazards2Page final : public ChecklistPage {
 public:
-    explicit CSICD(MarineChecklist& record);
+    explicit MarineHazards2Page(MarineChecklist& record);
     void storeOnOk() override;
 
 protected:
@@ -73,23 +73,23 @@ private:
 };
 
 // Page 5, SIC Assessment.
-class CSICE final : public SicAssessmentPage<MarineChecklist> {
+class MarineSicAssessmentPage final : public SicAssessmentPage<MarineChecklist> {
 public:
-    CSICE(MarineChecklist& record, UiPorts& ports);
+    MarineSicAssessmentPage(MarineChecklist& record, UiPorts& ports);
 };
 
 // The marine Catchment Assessment Checklist.
-class CSICPropSheet final : public ChecklistSheet {
+class MarineChecklistSheet final : public ChecklistSheet {
 public:
-    CSICPropSheet(MarineChecklist& record, UiPorts& ports, bool startAtSicPage,
-                  QWidget* parent = nullptr);
+    MarineChecklistSheet(MarineChecklist& record, UiPorts& ports, bool startAtSicPage,
+                         QWidget* parent = nullptr);
 
 protected:
     void afterOkStore() override;
 
 private:
     MarineChecklist& record_;
-    CSICE* sicPage_ = nullptr;
+    MarineSicAssessmentPage* sicPage_ = nullptr;
 };
 
 }  // namespace kelpwise

@@ -68,11 +68,11 @@ public:
         } else if (name.startsWith(QStringLiteral("sfrg"))) {
             dialog = std::make_unique<SfrgDialog>(site, bench_.ports, parent);
         } else if (name == QStringLiteral("sheet-freshwater")) {
-            dialog = std::make_unique<CFreshSICPropSheet>(site.freshwaterChecklist(), bench_.ports,
-                                                          false, parent);
+            dialog = std::make_unique<FreshwaterChecklistSheet>(site.freshwaterChecklist(),
+                                                                bench_.ports, false, parent);
         } else if (name == QStringLiteral("sheet-marine")) {
-            dialog = std::make_unique<CSICPropSheet>(site.marineChecklist(), bench_.ports, false,
-                                                     parent);
+            dialog = std::make_unique<MarineChecklistSheet>(site.marineChecklist(), bench_.ports,
+                                                            false, parent);
         } else {
             qFatal("no dialog %s", qPrintable(name));
         }

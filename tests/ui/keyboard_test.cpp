@@ -99,10 +99,11 @@ private:
     // The environment's checklist sheet, opened at its SIC Assessment page.
     std::unique_ptr<QDialog> sicSheet(SiteAssessment& assessment) {
         if (assessment.environment() == Environment::Freshwater) {
-            return std::make_unique<CFreshSICPropSheet>(assessment.freshwaterChecklist(),
-                                                        bench_.ports, true);
+            return std::make_unique<FreshwaterChecklistSheet>(assessment.freshwaterChecklist(),
+                                                              bench_.ports, true);
         }
-        return std::make_unique<CSICPropSheet>(assessment.marineChecklist(), bench_.ports, true);
+        return std::make_unique<MarineChecklistSheet>(assessment.marineChecklist(), bench_.ports,
+                                                      true);
     }
 
     // Each nested dialog the test lets open is closed at once.

@@ -40,10 +40,11 @@ struct Sheet {
 Sheet openSheet(SiteAssessment& site, UiPorts& ports, bool atSicPage) {
     Sheet sheet;
     if (site.environment() == Environment::Freshwater) {
-        sheet.dialog =
-            std::make_unique<CFreshSICPropSheet>(site.freshwaterChecklist(), ports, atSicPage);
+        sheet.dialog = std::make_unique<FreshwaterChecklistSheet>(site.freshwaterChecklist(), ports,
+                                                                  atSicPage);
     } else {
-        sheet.dialog = std::make_unique<CSICPropSheet>(site.marineChecklist(), ports, atSicPage);
+        sheet.dialog =
+            std::make_unique<MarineChecklistSheet>(site.marineChecklist(), ports, atSicPage);
     }
     sheet.dialog->show();
     sheet.tabs = sheet.dialog->findChild<QTabWidget*>();

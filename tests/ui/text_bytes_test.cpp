@@ -248,10 +248,10 @@ private slots:
     }
 
     void everyChecklistTextKeepsItsBytesUnlessChanged() {
-        checkTextFields<FreshwaterChecklist, CFreshSICPropSheet>(
+        checkTextFields<FreshwaterChecklist, FreshwaterChecklistSheet>(
             site(Environment::Freshwater).freshwaterChecklist(), freshwaterFields());
-        checkTextFields<MarineChecklist, CSICPropSheet>(site(Environment::Marine).marineChecklist(),
-                                                        marineFields());
+        checkTextFields<MarineChecklist, MarineChecklistSheet>(
+            site(Environment::Marine).marineChecklist(), marineFields());
     }
 };
 
