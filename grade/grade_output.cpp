@@ -30,7 +30,7 @@ std::string oneDecimal(double value) {
 // csv is for programs: a field holds its text exactly, control characters included, and is
 // quoted as RFC 4180 has it where it holds a comma, a quote or a line end.
 std::string csvField(const std::string& bytes) {
-    const std::string value = textFromBytes(bytes);
+    std::string value = textFromBytes(bytes);
     if (value.find_first_of(",\"\r\n") == std::string::npos) {
         return value;
     }

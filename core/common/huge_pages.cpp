@@ -17,7 +17,8 @@ void adviseHugePages([[maybe_unused]] const void* block,
     const std::uintptr_t end = (first + bytes) & ~(kPage - 1);
     if (end > begin) {
         // A refusal (an old kernel, huge pages switched off) leaves ordinary pages.
-        static_cast<void>(madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE));
+        void* const start = const_cast<char*>(static_cast<const char*>(block)) + (begin - first);
+        static_cast<void>(madvise(start, end - begin, MADV_HUGEPAGE));
     }
 #endif
 }

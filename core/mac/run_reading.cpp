@@ -284,7 +284,7 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
             checked->checkCopiedText(constants);
             merge.handIn(at, RunPointer{checked});
         });
-        run.release();  // given: the merge owns it now
+        static_cast<void>(run.release());  // given: the merge owns it now
         ++index;
     };
     RunPointer pending;
