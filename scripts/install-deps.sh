@@ -12,6 +12,8 @@ packages=(
     libbenchmark-dev
     clang
     libclang-rt-14-dev
+    clang-format
+    clang-tidy
     qt6-base-dev
     qt6-qpa-plugins
     fonts-dejavu-core

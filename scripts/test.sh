@@ -9,11 +9,21 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# Every source as the committed .clang-format has it, before anything is built.
+echo "== format =="
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 for preset in default asan clang; do
     echo "== ${preset} build =="
     cmake --preset "$preset"
     cmake --build --preset "$preset" --parallel "$jobs"
     ctest --preset "$preset" --parallel "$jobs"
+    if [ "$preset" = default ]; then
+        # The checks of .clang-tidy, over the sources of the two libraries and the programs.
+        echo "== clang-tidy =="
+        git ls-files -z 'core/*.cpp' 'gui/*.cpp' 'grade/*.cpp' 'app/*.cpp' |
+            xargs -0 -n 4 -P "$jobs" clang-tidy -p build/default --quiet
+    fi
 done
 
 # clang 14's ThreadSanitizer expects the kernel to place mappings with at most 28 random bits
