@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "assessment/site_assessment.h"
+#include "common/environment_table.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/dialog_units.h"
@@ -21,28 +22,16 @@ namespace {
 struct MenuTexts {
     const char* dialogNumber;
     const char* caption;
-    const char* sicFilter;
-    const char* sicInitialName;
-    const char* sfrgFilter;
-    const char* sfrgInitialName;
 };
 
 const MenuTexts& textsFor(Environment environment) {
     static const MenuTexts kFreshwater{
         .dialogNumber = "139",
         .caption = "Freshwater Quality Assessment",
-        .sicFilter = "Freshwater SIC File (*.fsf)|*.fsf||",
-        .sicInitialName = "*.fsf",
-        .sfrgFilter = "FreshWater SFRG file (*.fws)|*.fws||",
-        .sfrgInitialName = "*.fws",
     };
     static const MenuTexts kMarine{
         .dialogNumber = "137",
         .caption = "Marine Water Quality Assessment",
-        .sicFilter = "Marine SIC file (*.sic)|*.sic||",
-        .sicInitialName = "*.sic",
-        .sfrgFilter = "Marine SFRG file (*.all)|*.all||",
-        .sfrgInitialName = "*.all",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
@@ -133,10 +122,10 @@ void EnvironmentMenuDialog::assessSic() {
 }
 
 void EnvironmentMenuDialog::importPreviousSicAssessment() {
-    const MenuTexts& texts = textsFor(site_.environment());
+    const FileType& sic = environmentTable(site_.environment()).sicFile;
     const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sicFilter,
-                                   texts.sicInitialName, "", "Import Previous SIC Assessment"});
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(sic), filePattern(sic),
+                                   "", "Import Previous SIC Assessment"});
     if (name) {
         std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
         site_.readSicReport(false);
@@ -152,10 +141,10 @@ void EnvironmentMenuDialog::assessSfrg() {
 }
 
 void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
-    const MenuTexts& texts = textsFor(site_.environment());
+    const FileType& sfrg = environmentTable(site_.environment()).sfrgFile;
     const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sfrgFilter,
-                                   texts.sfrgInitialName, "", "Import Previous SFRG Assessment"});
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(sfrg),
+                                   filePattern(sfrg), "", "Import Previous SFRG Assessment"});
     if (name) {
         site_.importCombinedFile(*name);
     }

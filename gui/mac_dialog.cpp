@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "assessment/site_assessment.h"
+#include "common/environment_table.h"
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
 #include "gui/widgets.h"
@@ -16,35 +17,21 @@ namespace kelpwise {
 
 namespace {
 
-// What the dialog shows differently for the two environments.
+// What the dialog shows differently for the two environments, besides the environment
+// table's files and threshold headings.
 struct MacDialogTexts {
     const char* caption;
-    const char* importFilter;
-    const char* saveFilter;
-    const char* betweenHeading;
-    const char* aboveHeading;
     const char* unitHeading;
-    const char* complianceHeading;
 };
 
 const MacDialogTexts& textsFor(Environment environment) {
     static const MacDialogTexts kFreshwater{
         .caption = "Freshwater MAC Assessment",
-        .importFilter = "Freshwater MAC data (*.csv)|*.csv||",
-        .saveFilter = "Freshwater MAC file (*.csv)|*.csv||",
-        .betweenHeading = "260 to 550 ",
-        .aboveHeading = ">550",
         .unitHeading = "( E. coli / 100 mL )",
-        .complianceHeading = " (%days  < 550/ year )",
     };
     static const MacDialogTexts kMarine{
         .caption = "Marine MAC Assessment",
-        .importFilter = "Marine MAC data (*.csv)|*.csv||",
-        .saveFilter = "Marine MAC file (*.csv)|*.csv||",
-        .betweenHeading = "140 to 280 ",
-        .aboveHeading = ">280 ",
         .unitHeading = "( Enterococci / 100 mL )",
-        .complianceHeading = " (%days  < 280 / year )",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
@@ -103,16 +90,20 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
                                 Qt::Alignment alignment) {
         grid->addWidget(plainLabel(text), row, column, rows, columns, alignment);
     };
+    const EnvironmentTable& table = environmentTable(site.environment());
+    const auto thresholdHeading = [&table](std::string_view pattern) {
+        return QString::fromLatin1(withThresholds(pattern, table));
+    };
     const Qt::Alignment bottomLeft = Qt::AlignLeft | Qt::AlignBottom;
     const Qt::Alignment bottomRight = Qt::AlignRight | Qt::AlignBottom;
     heading(QStringLiteral("Sampling Season"), 0, 0, 3, 1, bottomLeft);
     heading(QStringLiteral("Sample size"), 0, 1, 3, 1, bottomRight);
     heading(QStringLiteral("Number of exceedances"), 0, 2, 1, 2, Qt::AlignHCenter);
     heading(QString::fromLatin1(texts.unitHeading), 1, 2, 1, 2, Qt::AlignHCenter);
-    heading(QString::fromLatin1(texts.betweenHeading), 2, 2, 1, 1, bottomRight);
-    heading(QString::fromLatin1(texts.aboveHeading), 2, 3, 1, 1, bottomRight);
+    heading(thresholdHeading(table.betweenHeading), 2, 2, 1, 1, bottomRight);
+    heading(thresholdHeading(table.aboveHeading), 2, 3, 1, 1, bottomRight);
     heading(QStringLiteral("Days in Compliance "), 0, 4, 1, 1, Qt::AlignRight);
-    heading(QString::fromLatin1(texts.complianceHeading), 1, 4, 2, 1, bottomRight);
+    heading(thresholdHeading(table.complianceHeading), 1, 4, 2, 1, bottomRight);
     const auto numberCell = [grid](int number, int line, int column) {
         QLabel* cell = numberedLabel(number, QStringLiteral("data"));
         cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -214,9 +205,10 @@ void MacDialog::refreshResults() {
 }
 
 void MacDialog::importData() {
-    const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Open, textsFor(site_.environment()).importFilter, "*.csv", "",
-         "Import MAC Data"});
+    const FileType& dataFile = environmentTable(site_.environment()).macDataFile;
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(dataFile),
+                                   filePattern(dataFile), "", "Import MAC Data"});
     if (!name) {
         return;
     }
@@ -235,9 +227,10 @@ void MacDialog::calculateMac() {
 }
 
 void MacDialog::saveReport() {
+    const FileType& reportFile = environmentTable(site_.environment()).macReportFile;
     const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Save, textsFor(site_.environment()).saveFilter,
-         site_.mac.reportFileName, "csv", "Save MAC Report"});
+        {FileDialogRequest::Kind::Save, fileFilter(reportFile), site_.mac.reportFileName,
+         std::string{reportFile.extension}, "Save MAC Report"});
     if (!name) {
         return;
     }

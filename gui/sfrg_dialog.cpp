@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "assessment/site_assessment.h"
+#include "common/environment_table.h"
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
 #include "gui/widgets.h"
@@ -21,8 +22,6 @@ struct SfrgDialogTexts {
     const char* dialogNumber;
     const char* caption;
     const char* calculateTitle;
-    const char* saveFilter;
-    const char* defaultExtension;
 };
 
 const SfrgDialogTexts& textsFor(Environment environment) {
@@ -30,15 +29,11 @@ const SfrgDialogTexts& textsFor(Environment environment) {
         .dialogNumber = "141",
         .caption = "Freshwater Suitablility for Recreational Grade",
         .calculateTitle = "Calculate SFRG",
-        .saveFilter = "FreshWater SFRG file (*.fws)|*.fws||",
-        .defaultExtension = "fws",
     };
     static const SfrgDialogTexts kMarine{
         .dialogNumber = "136",
         .caption = "Marine Suitablility for Recreational Grade",
         .calculateTitle = "Calculate Marine SFRG",
-        .saveFilter = "Marine SFRG file (*.all)|*.all||",
-        .defaultExtension = "all",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
 }
@@ -136,10 +131,10 @@ void SfrgDialog::irreconcilableFollowup() {
 }
 
 void SfrgDialog::saveAssessment() {
-    const SfrgDialogTexts& texts = textsFor(site_.environment());
+    const FileType& sfrg = environmentTable(site_.environment()).sfrgFile;
     const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Save, texts.saveFilter, site_.saveFileName,
-         texts.defaultExtension, "Save SFRG Assessment"});
+        {FileDialogRequest::Kind::Save, fileFilter(sfrg), site_.saveFileName,
+         std::string{sfrg.extension}, "Save SFRG Assessment"});
     if (name) {
         site_.saveCombinedFile(*name);
     }

@@ -1,5 +1,7 @@
 #include "assessment/site_assessment.h"
 
+#include "common/environment_table.h"
+
 namespace kelpwise {
 
 namespace {
@@ -20,9 +22,8 @@ bool namesASite(const std::string& name) {
 SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
     : checklist(makeChecklist(environment)),
       mac(environment, messages),
-      importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
-      saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
-                                                          : "MarineSFRG.all"),
+      importFileName(environmentTable(environment).sfrgImportFileName),
+      saveFileName(environmentTable(environment).sfrgSaveFileName),
       sfrgMatrix(kSfrgMatrix),
       environment_(environment),
       messages_(messages) {}

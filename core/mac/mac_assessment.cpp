@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "mac/mac_environment.h"
+#include "common/environment_table.h"
 
 namespace kelpwise {
 
 MacAssessment::MacAssessment(Environment environment, Messages& messages)
-    : reportFileName(macEnvironment(environment).defaultReportFileName),
+    : reportFileName(environmentTable(environment).macReportFileName),
       environment_(environment),
       messages_(messages) {
     resetAnnualRows();

@@ -9,12 +9,13 @@ namespace kelpwise {
 // Everything about the MAC that differs between freshwater and marine sites. Counts are per
 // 100 mL of E. coli (freshwater) or Enterococci (marine).
 struct MacEnvironment {
-    double lowerThreshold;  // a count above it and not above the upper one exceeds "between"
+    // The environment table's thresholds: a count above the lower one and not above the upper
+    // one exceeds "between".
+    double lowerThreshold;
     double upperThreshold;
     double gradeABound;  // grade A when the percentile is at most this
     double gradeBBound;
-    double gradeCBound;  // above it: grade D
-    std::string_view defaultReportFileName;
+    double gradeCBound;                   // above it: grade D
     std::string_view countErrorText;      // names the indicator in the count message
     std::string_view reportTableHeading;  // line 4 of the MAC report
 };

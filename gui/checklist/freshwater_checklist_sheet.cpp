@@ -35,8 +35,7 @@ const SicPageTexts kSicTexts{
     .primaryText = 1161,
     .otherText = 1162,
     .save = 1111,
-    .saveFilter = "Freshwater SIC File (*.fsf)|*.fsf||",
-    .defaultExtension = "fsf",
+    .sicFile = kFreshwaterTable.sicFile,
 };
 
 }  // namespace

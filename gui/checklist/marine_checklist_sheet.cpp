@@ -48,8 +48,7 @@ const SicPageTexts kSicTexts{
     .primaryText = 1161,
     .otherText = 1162,
     .save = 1111,
-    .saveFilter = "Marine SIC file (*.sic)|*.sic||",
-    .defaultExtension = "sic",
+    .sicFile = kMarineTable.sicFile,
 };
 
 }  // namespace

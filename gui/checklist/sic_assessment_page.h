@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "common/environment_table.h"
 #include "gui/checklist/bound_controls.h"
 #include "gui/checklist/checklist_layouts.h"
 #include "gui/checklist/checklist_page.h"
@@ -37,8 +38,7 @@ struct SicPageTexts {
     int primaryText;
     int otherText;
     int save;
-    const char* saveFilter;
-    const char* defaultExtension;
+    FileType sicFile;  // the environment table's
 };
 
 // The last page of a checklist sheet: the further considerations, the primary impact, the
@@ -166,8 +166,9 @@ public:
 
     void saveSic() {
         const std::optional<std::string> name = ports_.fileDialogs.choose(
-            {FileDialogRequest::Kind::Save, texts_.saveFilter, checklist_.sicOutputFileName,
-             texts_.defaultExtension, "Save SIC Assessment"});
+            {FileDialogRequest::Kind::Save, fileFilter(texts_.sicFile),
+             checklist_.sicOutputFileName, std::string{texts_.sicFile.extension},
+             "Save SIC Assessment"});
         if (name) {
             checklist_.sicOutputFileName = *name;
             writeSicReport(checklist_, false, ports_.messages);

@@ -9,7 +9,7 @@ FreshwaterChecklist::FreshwaterChecklist() : ImpactState(kFreshwaterImpactTable)
 void FreshwaterChecklist::resetForImport() {
     // The import defaults are the creation defaults but for the three fields set below.
     FreshwaterChecklist reset;
-    reset.sicOutputFileName = "FreshWaterSICout.fsf";
+    reset.sicOutputFileName = kFreshwaterTable.sicImportedOutputFileName;
     reset.siteType = kFreshwaterSiteLake;
     reset.upstreamDischarge = kYes;
     reset.additionalRisk = additionalRisk;

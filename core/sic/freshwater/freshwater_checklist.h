@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/answers.h"
+#include "common/environment_table.h"
 #include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
@@ -18,8 +19,8 @@ class FreshwaterChecklist : public ImpactState<kFreshwaterImpactRows> {
 public:
     FreshwaterChecklist();
 
-    std::string sicInputFileName = "FreshwaterSICin.fsf";
-    std::string sicOutputFileName = "FreshWaterSIC.fsf";
+    std::string sicInputFileName{kFreshwaterTable.sicInputFileName};
+    std::string sicOutputFileName{kFreshwaterTable.sicOutputFileName};
 
     // Site ID
     std::string personName;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/answers.h"
+#include "common/environment_table.h"
 #include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
@@ -20,8 +21,8 @@ class MarineChecklist : public ImpactState<kMarineImpactRows> {
 public:
     MarineChecklist();
 
-    std::string sicInputFileName = "MarineSICin.sic";
-    std::string sicOutputFileName = "MarineSIC.sic";
+    std::string sicInputFileName{kMarineTable.sicInputFileName};
+    std::string sicOutputFileName{kMarineTable.sicOutputFileName};
 
     // Site ID
     std::string siteLocation = kNoSiteLocation;
