@@ -32,6 +32,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields) {
         return false;
     }
     recordLine_ = nextLine_;
+    recordStart_ = rest_.data();
     const char* const begin = rest_.data();
     const char* const end = begin + rest_.size();
     const char* const lineEnd = find(begin, end, '\n');
@@ -42,7 +43,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields) {
 
     // The usual record: one line without a quote, split where the separators are.
     rest_.remove_prefix(static_cast<std::size_t>(lineEnd - begin) + (lineEnd < end ? 1 : 0));
-    ++nextLine_;
+    nextLine_ += lineEnd < end ? 1 : 0;
     const char* const last = withoutCarriageReturn(begin, lineEnd);
     for (const char* field = begin;;) {
         const char* const fieldEnd = find(field, last, separator_);

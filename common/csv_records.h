@@ -27,6 +27,12 @@ public:
 
     // The line, counted from 1 at the start of the text, on which the last record began.
     [[nodiscard]] int recordLine() const { return recordLine_; }
+    // Where in the text the last record began.
+    [[nodiscard]] const char* recordStart() const { return recordStart_; }
+    // The line on which the next record begins; one more than the line ends passed so far.
+    [[nodiscard]] int nextLine() const { return nextLine_; }
+    // The text after the last record.
+    [[nodiscard]] std::string_view rest() const { return rest_; }
     // Whether the last record ended inside a quoted field that was never closed: the field
     // then holds everything up to the end of the text.
     [[nodiscard]] bool unterminatedQuote() const { return unterminatedQuote_; }
@@ -38,6 +44,7 @@ private:
     char separator_;
     int nextLine_ = 1;
     int recordLine_ = 0;
+    const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
     // Unquoted text of fields with doubled quotes, and where each field lies: a field in it
     // is known by offset until the record is complete, as the storage may move while it grows.
