@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +37,20 @@ struct SampleDate {
 // One site's samples, in the order of the table.
 struct TableSite {
     std::string name;  // the site column's text (blanks around it dropped), bytes as read
-    std::vector<MacSample> samples;
+    std::span<const MacSample> samples;  // in the storage of the result that holds the site
     SampleDate earliest;
     SampleDate latest;
     // Every date written day and month before the year reads either way (both numbers at
     // most 12), and there is at least one: the program can offer the other order.
     bool dayMonthAmbiguous = false;
 };
+
+// Storage for samples that is written by several threads at once, each its own part, with no
+// first pass that fills it all on one thread.
+struct SampleStorageRelease {
+    void operator()(MacSample* samples) const;
+};
+using SampleStorage = std::unique_ptr<MacSample[], SampleStorageRelease>;
 
 // A message for the caller to show through its Messages port.
 struct TableMessage {
@@ -57,6 +66,17 @@ struct TableReadResult {
     std::optional<TableMessage> error;
     // As for a site, over the whole table.
     bool dayMonthAmbiguous = false;
+    // Every site's samples, site after site: what the sites' spans show. A result is moved,
+    // never copied.
+    SampleStorage storage;
+};
+
+// How a table is cut up: runs of whole lines of about runBytes, read on up to `threads` threads
+// besides the calling one (0: as suits the machine, up to 16; 1: all on the calling thread).
+// However it is cut up, the outcome is the same.
+struct TableReadPlan {
+    std::size_t runBytes = std::size_t{1} << 20;
+    unsigned threads = 0;
 };
 
 // Reads a sample table. Its separator is the comma, semicolon or tab under which the first
@@ -69,6 +89,15 @@ struct TableReadResult {
 // doubles the count), and a site where it has a site column. The first row that does not
 // stops the reading with a message that names the file, the line and the entry.
 [[nodiscard]] TableReadResult readSampleTable(const TableSource& source,
-                                              const TableOptions& options = {});
+                                              const TableOptions& options = {},
+                                              const TableReadPlan& plan = {});
+
+// The same for the file at `path`, read block by block so that it is never held whole (and
+// its reading overlaps the checking); messages name it `path`. A file that cannot be opened
+// gives the import's open message.
+[[nodiscard]] TableReadResult readSampleTableFile(const std::string& path,
+                                                  std::string_view siteName,
+                                                  const TableOptions& options = {},
+                                                  const TableReadPlan& plan = {});
 
 }  // namespace kelpwise

@@ -92,6 +92,10 @@ TEST(TableDates, TellWhetherTheDayAndMonthCouldBeTheOtherWayRound) {
     EXPECT_TRUE(dayOnly.dayMonthForm);
     EXPECT_FALSE(dayOnly.eitherOrder);
 
+    const TableDate dayAbove12MonthFirst = readTableDate("01/15/2024", true);
+    EXPECT_TRUE(dayAbove12MonthFirst.dayMonthForm);
+    EXPECT_FALSE(dayAbove12MonthFirst.eitherOrder);
+
     const TableDate iso = readTableDate("2024-03-04", false);
     EXPECT_FALSE(iso.dayMonthForm);
     EXPECT_FALSE(iso.eitherOrder);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,12 +47,16 @@ std::string describe(const MacSample& s) {
            (s.lessThan ? " <" : "") + (s.greaterThan ? " >" : "") + " " + s.method + s.depth;
 }
 
-std::vector<std::string> described(const std::vector<MacSample>& samples) {
+std::vector<std::string> described(std::span<const MacSample> samples) {
     std::vector<std::string> out;
     for (const MacSample& sample : samples) {
         out.push_back(describe(sample));
     }
     return out;
+}
+
+std::vector<std::string> described(const std::vector<MacSample>& samples) {
+    return described(std::span{samples});
 }
 
 std::vector<std::string> siteNames(const TableReadResult& result) {
@@ -202,7 +207,8 @@ TEST_P(TableCounts, FollowTheDataFileRules) {
         return;
     }
     ASSERT_FALSE(result.error) << result.error->text;
-    const MacSample& sample = result.sites.at(0).samples.at(0);
+    ASSERT_EQ(result.sites.at(0).samples.size(), 1U);
+    const MacSample& sample = result.sites[0].samples[0];
     EXPECT_EQ(sample.count, c.count);
     EXPECT_EQ(sample.countText, std::string_view{c.text});
     EXPECT_EQ(sample.lessThan, c.less);
@@ -439,6 +445,12 @@ TEST(SampleTable, DayMonthOrderIsAmbiguousWhereEveryDayFirstDateReadsEitherWay) 
     const TableReadResult either =
         readTable("Date,Site,Count\n01/02/2024,A,1\n2024-12-31,B,1\n05/06/2024,B,1\n");
     EXPECT_TRUE(either.dayMonthAmbiguous);
+
+    const TableReadResult monthFirst =
+        readTable("Date,Count\n01/02/2024,1\n12/31/2024,1\n", {.monthFirst = true});  // 31 decides
+    ASSERT_FALSE(monthFirst.error) << monthFirst.error->text;
+    EXPECT_FALSE(monthFirst.sites[0].dayMonthAmbiguous);
+    EXPECT_FALSE(monthFirst.dayMonthAmbiguous);
 }
 
 // ---- The same samples as a data file and as a table ----
