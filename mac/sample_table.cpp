@@ -280,6 +280,9 @@ void TableMerge::merge(Run& run) noexcept {
                 counts_.push_back(0);
             }
             ++counts_[site];
+            if (rows_ > UINT32_MAX) {
+                throw std::length_error{"more rows than a table can hold"};
+            }
             partRows_[site % parts_].push_back(std::uint64_t{rows_++} << 32 |
                                                (site | (row & ~kSiteMask)));
         }

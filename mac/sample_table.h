@@ -79,9 +79,11 @@ struct TableReadPlan {
     unsigned threads = 0;
 };
 
-// Reads a sample table. Its separator is the comma, semicolon or tab under which the first
-// line names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark
-// before it is dropped. Rows with only blank fields are skipped. Every other row must hold a
+// Reads a sample table. Its header is its first line that is not blank, its separator the
+// comma, semicolon or tab (the most frequent in the header first) under which the header
+// names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark before it
+// is dropped. Lines are counted in the file, so a record whose quoted entry holds line ends
+// takes several. Rows with only blank fields are skipped. Every other row must hold a
 // date (sample_table_dates.h), a count under the data file's rules (a leading '<' or '>' is
 // kept in the count's text and the number used; digits with an optional decimal part and
 // exponent, taken toward zero, within int; at most 11 characters), a method letter A or B and
