@@ -1,0 +1,195 @@
+// Times reading and grading a generated sample table of 2,000,000 rows and 20,000 sites against
+// reading the same file's lines with the line reader alone, and reports the ratio of the two
+// and the peak memory of one reading and grading.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+
+#include "common/silent_messages.h"
+#include "common/task_threads.h"
+#include "common/text_file.h"
+#include "mac/mac_assessment.h"
+#include "mac/sample_table.h"
+
+namespace {
+
+constexpr int kSites = 20'000;
+constexpr int kRowsPerSite = 100;  // 2,000,000 rows
+
+// Sampling days over five seasons; on each, every site in a random order, as a database export
+// of all sites sorted by date gives them: no two rows of a site follow each other.
+const std::string& tableFile() {
+    static const std::string kName = [] {
+        const std::string name =
+            (std::filesystem::temp_directory_path() / "kelpwise-bench-table-2M.csv").string();
+        std::mt19937 random{11};
+        std::lognormal_distribution<double> count{4.0, 1.5};
+        std::uniform_int_distribution<int> percent{0, 99};
+        std::vector<int> order(kSites);
+        for (int i = 0; i < kSites; ++i) {
+            order[static_cast<std::size_t>(i)] = i;
+        }
+        std::ofstream out(name, std::ios::binary);
+        out << "\xEF\xBB\xBFSite,Sample Date,E. coli (MPN/100 mL),Method,Depth\r\n";
+        char line[160];
+        for (int day = 0; day < kRowsPerSite; ++day) {
+            std::shuffle(order.begin(), order.end(), random);
+            const int year = 2020 + day / 20;
+            const int month = 1 + day % 20 / 2;
+            const int dayOfMonth = 1 + (day % 2) * 14;
+            for (const int site : order) {
+                const long value = static_cast<long>(count(random));
+                const int kind = percent(random);
+                char countText[32];
+                if (kind < 10) {
+                    std::snprintf(countText, sizeof countText, "<10");
+                } else if (kind < 12) {
+                    std::snprintf(countText, sizeof countText, ">2419.6");
+                } else if (kind < 30) {
+                    std::snprintf(countText, sizeof countText, "%ld.%d", value, kind % 10);
+                } else {
+                    std::snprintf(countText, sizeof countText, "%ld", value);
+                }
+                // One name in ten is quoted for the comma it holds.
+                const int written =
+                    site % 10 == 0
+                        ? std::snprintf(line, sizeof line,
+                                        "\"Beach %05d, North\",%04d-%02d-%02dT10:%02d,%s,A,S\r\n",
+                                        site, year, month, dayOfMonth, site % 60, countText)
+                        : std::snprintf(line, sizeof line,
+                                        "Beach %05d,%04d-%02d-%02dT10:%02d,%s,A,S\r\n", site, year,
+                                        month, dayOfMonth, site % 60, countText);
+                out.write(line, written);
+            }
+        }
+        return name;
+    }();
+    return kName;
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Grades one site as the import grades one data file, in `mac`.
+bool grade(const kelpwise::TableSite& site, kelpwise::MacAssessment& mac) {
+    mac.samples.assign(site.samples.begin(), site.samples.end());
+    mac.latestSeason = 0;
+    for (const kelpwise::MacSample& sample : mac.samples) {
+        mac.latestSeason =
+            std::max(mac.latestSeason, kelpwise::seasonOf(sample.year, sample.month));
+    }
+    mac.resetAnnualRows();
+    mac.buildAnnualTable();
+    return mac.calculateMac();
+}
+
+// Reads the file block by block, then grades every site, the sites shared out over as many
+// threads as the reading used.
+int readAndGrade(const std::string& name) {
+    const kelpwise::TableReadResult read = kelpwise::readSampleTableFile(name, "unused");
+    constexpr unsigned kThreads = 16;
+    std::atomic<int> graded = 0;
+    std::atomic<std::size_t> nextSite = 0;
+    {
+        kelpwise::TaskThreads threads{kThreads};
+        for (unsigned t = 0; t < kThreads; ++t) {
+            threads.run([&] {
+                kelpwise::SilentMessages messages;
+                kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater, messages};
+                constexpr std::size_t kSitesATurn = 64;
+                for (std::size_t first = nextSite.fetch_add(kSitesATurn); first < read.sites.size();
+                     first = nextSite.fetch_add(kSitesATurn)) {
+                    const std::size_t last = std::min(first + kSitesATurn, read.sites.size());
+                    for (std::size_t i = first; i < last; ++i) {
+                        graded += grade(read.sites[i], mac) ? 1 : 0;
+                    }
+                }
+            });
+        }
+    }
+    return graded;
+}
+
+void BM_ReadAndGradeTable(benchmark::State& state) {
+    int graded = 0;
+    for (auto _ : state) {
+        graded = readAndGrade(tableFile());
+        benchmark::DoNotOptimize(graded);
+    }
+    state.counters["sites graded"] = graded;
+}
+
+void BM_LineReaderAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        std::optional<kelpwise::LineReader> reader = kelpwise::LineReader::open(tableFile());
+        std::string_view line;
+        std::size_t lines = 0;
+        while (reader->readLine(line)) {
+            benchmark::DoNotOptimize(line.data());
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+BENCHMARK(BM_ReadAndGradeTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The usual console output, and the ratio of the two benchmarks' times at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration) {
+                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto table = seconds_.find("BM_ReadAndGradeTable/real_time");
+        const auto lines = seconds_.find("BM_LineReaderAlone/real_time");
+        if (table != seconds_.end() && lines != seconds_.end() && lines->second > 0) {
+            std::printf("reading and grading the table takes %.2f times reading its lines\n",
+                        table->second / lines->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+// The memory one reading needs: the peak of a first reading and grading, before any benchmark
+// has run, against the size of the file.
+void reportPeakMemory() {
+    const std::string& name = tableFile();
+    const long before = peakResidentKilobytes();
+    const int graded = readAndGrade(name);
+    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(name)) / 1e6;
+    const double peakMegabytes = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
+    std::printf("file %.1f MB, %d sites graded, peak memory %.1f MB (%.1f times the file)\n",
+                fileMegabytes, graded, peakMegabytes, peakMegabytes / fileMegabytes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    reportPeakMemory();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

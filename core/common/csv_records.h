@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelpwise {
+
+// Splits comma-separated text into records and fields as RFC 4180 has them: a field that
+// begins with a double quote runs to the closing quote, holds separators and line ends as
+// they are, and a doubled quote inside it stands for one. A record ends at LF; a CR before
+// it is dropped. A quote inside an unquoted field is an ordinary character, and text after a
+// closing quote is added to the field, as spreadsheet programs read it.
+//
+// Fields are views into the text wherever they can be (every unquoted field, and a quoted
+// one without a doubled quote); the few others are copied into storage the reader keeps, so
+// reading a record allocates nothing once the reader has seen a record as large.
+class CsvRecords {
+public:
+    CsvRecords(std::string_view text, char separator) : rest_(text), separator_(separator) {}
+
+    // The next record's fields, or false when the text is used up. An empty line is a record
+    // of one empty field. The views stay valid until the next call.
+    bool next(std::vector<std::string_view>& fields);
+
+    // The line, counted from 1 at the start of the text, on which the last record began.
+    [[nodiscard]] int recordLine() const { return recordLine_; }
+    // Where in the text the last record began.
+    [[nodiscard]] const char* recordStart() const { return recordStart_; }
+    // The line on which the next record begins; one more than the line ends passed so far.
+    [[nodiscard]] int nextLine() const { return nextLine_; }
+    // The text after the last record.
+    [[nodiscard]] std::string_view rest() const { return rest_; }
+    // Whether the last record ended inside a quoted field that was never closed: the field
+    // then holds everything up to the end of the text.
+    [[nodiscard]] bool unterminatedQuote() const { return unterminatedQuote_; }
+
+private:
+    void readQuotedRecord(std::string_view line, std::vector<std::string_view>& fields);
+
+    std::string_view rest_;
+    char separator_;
+    int nextLine_ = 1;
+    int recordLine_ = 0;
+    const char* recordStart_ = nullptr;
+    bool unterminatedQuote_ = false;
+    // Unquoted text of fields with doubled quotes, and where each field lies: a field in it
+    // is known by offset until the record is complete, as the storage may move while it grows.
+    std::string unquoted_;
+    struct Piece {
+        const char* data;  // in the text, or nullptr: `offset` into unquoted_
+        std::size_t offset;
+        std::size_t size;
+    };
+    std::vector<Piece> pieces_;
+};
+
+// The separators a table may use, comma, semicolon and tab, ordered by how often each occurs
+// outside quotes in its first record (the header), most often first, ties in that order. The
+// caller takes the first under which the header makes sense.
+[[nodiscard]] std::array<char, 3> separatorCandidates(std::string_view text);
+
+}  // namespace kelpwise

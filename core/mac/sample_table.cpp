@@ -1,0 +1,554 @@
+#include "mac/sample_table.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "common/csv_records.h"
+#include "common/task_threads.h"
+#include "common/text_encoding.h"
+#include "mac/sample_table_columns.h"
+#include "mac/sample_table_rows.h"
+#include "mac/sample_table_runs.h"
+#include "mac/sample_table_sites.h"
+
+namespace kelpwise {
+
+namespace {
+
+constexpr const char* kNoData = "Data input failure";
+
+// ---- The header ----
+
+struct Header {
+    char separator = ',';
+    std::vector<std::string> names;
+    TableColumns columns;
+    std::size_t end = 0;  // the bytes up to the first row
+    int rowsLine = 1;     // the line the rows begin on
+};
+
+// The text from its first line that is not blank.
+std::string_view fromFirstFilledLine(std::string_view text) {
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            line = i + 1;
+        } else if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
+            break;
+        }
+    }
+    return text.substr(line);
+}
+
+std::string headerFault(const Header& header, std::string_view fileName) {
+    std::string missing;
+    std::string rules;
+    if (!header.columns.date) {
+        missing = "date";
+        rules =
+            "\nThe date column is the first whose name contains \"date\" (or, when none does, "
+            "\"time\").";
+    }
+    if (!header.columns.count) {
+        missing += missing.empty() ? "count" : " or count";
+        rules +=
+            "\nThe count column is the first whose name contains \"count\", \"result\", "
+            "\"value\", \"E. coli\", \"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
+    }
+    if (header.columns.complete()) {  // the columns are there, but a quote is never closed
+        return "The header of " + std::string{fileName} +
+               " holds a quoted name that is never closed";
+    }
+    std::string seen;
+    for (const std::string& name : header.names) {
+        seen += (seen.empty() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) + "\"";
+    }
+    return "No " + missing + " column found in " + std::string{fileName} + rules +
+           "\nColumns: " + seen;
+}
+
+// The header of `text`: the first line that is not blank, split by the separator under which
+// it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
+// with `fault` empty when the text may end inside the header and more of it is needed.
+std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
+                                 std::optional<TableMessage>& fault) {
+    std::vector<std::string_view> fields;
+    std::optional<Header> shown;  // the most frequent separator's reading, for the message
+    for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
+        CsvRecords records{text, separator};
+        bool found = false;
+        while ((found = records.next(fields)) && isBlankRecord(fields)) {
+        }
+        if (!whole && (!found || records.unterminatedQuote() || records.rest().empty())) {
+            return std::nullopt;  // the header may go on past what is read so far
+        }
+        if (!found) {
+            fault = TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
+            return std::nullopt;
+        }
+        Header header{separator,
+                      {fields.begin(), fields.end()},
+                      findTableColumns(fields),
+                      text.size() - records.rest().size(),
+                      records.nextLine()};
+        // A header that takes in the whole file, its quote never closed, is no header.
+        if (header.columns.complete() && !records.unterminatedQuote()) {
+            return header;
+        }
+        if (!shown) {
+            shown = std::move(header);
+        }
+    }
+    fault = TableMessage{headerFault(*shown, fileName), kNoData};
+    return std::nullopt;
+}
+
+// ---- Putting the runs together, in the order of the file ----
+
+using RunPointer = std::unique_ptr<Run>;
+
+// What a site's dates have shown of their order.
+struct OrderSeen {
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one written so reads either way
+};
+
+struct ReadContext {
+    const Header& header;
+    RowReading reading;
+    std::string_view fileName;
+    std::string_view siteName;  // without a site column
+    bool monthFirst;
+};
+
+// Takes checked runs in any order from any thread and merges them in file order, each by the
+// thread that hands in the run that is next (as the data-file import does). A run that the
+// end of the one before began inside quotes is checked again here, with that run's unfinished
+// record in front. Nothing after the first bad row counts.
+class TableMerge {
+public:
+    // The sites are gathered in `parts` parts, each on a thread of its own.
+    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts,
+               std::size_t rowsHint)
+        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {
+        for (std::vector<std::uint64_t>& rows : partRows_) {
+            rows.reserve(rowsHint / parts_);
+        }
+    }
+
+    // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
+    // 0, 1, 2, ... in file order, and every one must be handed in.
+    RunPointer takeRun() {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ < limit_; });
+        ++out_;
+        if (spare_.empty()) {
+            return std::make_unique<Run>();
+        }
+        RunPointer run = std::move(spare_.back());
+        spare_.pop_back();
+        return run;
+    }
+
+    void handIn(std::size_t index, RunPointer run) noexcept {
+        std::unique_lock lock{mutex_};
+        waiting_.emplace(index, std::move(run));
+        if (merging_) {
+            return;  // the thread that is merging takes it
+        }
+        merging_ = true;
+        for (auto next = waiting_.find(next_); next != waiting_.end();
+             next = waiting_.find(next_)) {
+            RunPointer merged = std::move(next->second);
+            waiting_.erase(next);
+            ++next_;
+            lock.unlock();
+            if (!stopped_) {
+                merge(*merged);
+            }
+            merged->clearResults();
+            lock.lock();
+            spare_.push_back(std::move(merged));
+            --out_;
+            changed_.notify_all();
+        }
+        merging_ = false;
+    }
+
+    [[nodiscard]] bool stopped() const { return stopped_; }
+
+    // Waits until every run is merged; then throws what a check or a merge threw.
+    void finish() {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ == 0; });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+    // After finish: the sites, with their samples.
+    TableReadResult result();
+
+private:
+    void merge(Run& run) noexcept;
+    void gather(TableReadResult& result, std::span<OrderSeen> orders) const;
+
+    // Touched only by the thread merging.
+    const ReadContext& context_;
+    int nextLine_;  // the line the next run begins on
+    std::string carry_;
+    int carryLine_ = 0;
+    std::vector<std::uint32_t> siteOfNumber_;  // by SharedSites number: kNoSite or the site
+    std::vector<std::uint32_t> numberOfSite_;  // by site, in order of first appearance
+    std::vector<std::size_t> counts_;          // samples by site
+    std::size_t rows_ = 0;
+    // By part (sites numbered p, p + parts, ...), its rows in file order: the row's number, its
+    // site and (in the site's top bits) its date's order, as row << 32 | site.
+    const std::size_t parts_;
+    std::vector<std::vector<std::uint64_t>> partRows_{parts_};
+    std::vector<std::vector<MacSample>> chunks_;  // the rows' samples, run by run
+    std::optional<TableMessage> error_;
+    std::exception_ptr failure_;
+
+    const std::size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::size_t, RunPointer> waiting_;  // handed in out of order
+    std::vector<RunPointer> spare_;
+    std::size_t next_ = 0;
+    std::size_t out_ = 0;
+    bool merging_ = false;
+    std::atomic<bool> stopped_ = false;
+};
+
+constexpr std::uint32_t kNoSite = UINT32_MAX;
+
+void TableMerge::merge(Run& run) noexcept {
+    try {
+        int firstLine = nextLine_;
+        if (!carry_.empty()) {
+            // The run began inside a quoted entry: it is checked again from that entry's record.
+            carry_ += run.text;
+            run.buffer.swap(carry_);
+            carry_.clear();
+            run.text = run.buffer;
+            run.clearResults();
+            run.check(context_.reading);
+            firstLine = carryLine_;
+        }
+        if (run.failure) {
+            std::rethrow_exception(run.failure);
+        }
+        if (run.fault) {
+            RowFault fault = *run.fault;
+            fault.line += firstLine - 1;
+            error_ = describeRowFault(fault, context_.fileName, context_.header.names,
+                                      context_.header.columns, context_.monthFirst);
+            stopped_ = true;
+            return;
+        }
+        // Sites are numbered again by their first appearance in the file.
+        for (const std::uint32_t row : run.rows) {
+            const std::uint32_t number = row & kSiteMask;
+            if (number >= siteOfNumber_.size()) {
+                siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
+                                     kNoSite);
+            }
+            std::uint32_t& site = siteOfNumber_[number];
+            if (site == kNoSite) {
+                site = static_cast<std::uint32_t>(numberOfSite_.size());
+                numberOfSite_.push_back(number);
+                counts_.push_back(0);
+            }
+            ++counts_[site];
+            if (rows_ > UINT32_MAX) {
+                throw std::length_error{"more rows than a table can hold"};
+            }
+            partRows_[site % parts_].push_back(std::uint64_t{rows_++} << 32 |
+                                               (site | (row & ~kSiteMask)));
+        }
+        if (!run.samples.empty()) {
+            chunks_.push_back(std::move(run.samples));
+            run.samples = {};
+        }
+        nextLine_ = firstLine + run.lines;
+        if (run.unfinished) {
+            carry_.assign(run.text.substr(*run.unfinished));
+            carryLine_ = firstLine + run.unfinishedLine - 1;
+        }
+    } catch (...) {
+        failure_ = std::current_exception();
+        stopped_ = true;
+    }
+}
+
+TableReadResult TableMerge::result() {
+    TableReadResult result;
+    result.isTable = true;
+    if (!carry_.empty() && !error_) {
+        error_ = describeRowFault({RowFaultKind::UnclosedQuote, carryLine_, {}, false},
+                                  context_.fileName, context_.header.names, context_.header.columns,
+                                  context_.monthFirst);
+    }
+    if (error_) {
+        result.error = std::move(error_);
+        return result;
+    }
+    if (rows_ == 0) {
+        result.error = TableMessage{
+            "No samples found in " + std::string{context_.fileName} + " below its header", kNoData};
+        return result;
+    }
+    result.sites.resize(numberOfSite_.size());
+    if (context_.reading.sites != nullptr) {
+        const std::vector<const std::string*> names = context_.reading.sites->namesByNumber();
+        for (std::size_t i = 0; i < result.sites.size(); ++i) {
+            result.sites[i].name = *names[numberOfSite_[i]];
+        }
+    } else {
+        result.sites[0].name = context_.siteName;
+    }
+    std::vector<OrderSeen> orders(result.sites.size());
+    gather(result, orders);
+    chunks_.clear();
+
+    bool anyDayMonthForm = false;
+    bool allEitherOrder = true;
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        result.sites[i].dayMonthAmbiguous = orders[i].dayMonthForm && orders[i].eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || orders[i].dayMonthForm;
+        allEitherOrder = allEitherOrder && orders[i].eitherOrder;
+    }
+    result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
+    return result;
+}
+
+void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) const {
+    // Each part's sites one after the other, the parts one after the other: a part's storage
+    // is written by one thread.
+    const std::size_t siteCount = result.sites.size();
+    std::vector<std::size_t> starts(siteCount);
+    std::size_t start = 0;
+    for (std::size_t part = 0; part < parts_; ++part) {
+        for (std::size_t site = part; site < siteCount; site += parts_) {
+            starts[site] = start;
+            start += counts_[site];
+        }
+    }
+    result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
+    MacSample* const storage = result.storage.get();
+
+    const auto gatherPart = [&](std::size_t part) {
+        std::vector<std::size_t> next;  // by the part's sites, in order
+        for (std::size_t site = part; site < siteCount; site += parts_) {
+            next.push_back(starts[site]);
+        }
+        auto chunk = chunks_.begin();
+        std::size_t chunkStart = 0;  // the number of the chunk's first row
+        for (const std::uint64_t entry : partRows_[part]) {
+            const auto row = static_cast<std::size_t>(entry >> 32);
+            while (row >= chunkStart + chunk->size()) {
+                chunkStart += chunk->size();
+                ++chunk;
+            }
+            const MacSample& sample = (*chunk)[row - chunkStart];
+            const auto siteEntry = static_cast<std::uint32_t>(entry);
+            const std::size_t site = siteEntry & kSiteMask;
+            std::size_t& at = next[site / parts_];
+            TableSite& into = result.sites[site];
+            const SampleDate on{sample.year, sample.month, sample.day};
+            const bool first = at == starts[site];
+            if (first || on < into.earliest) {
+                into.earliest = on;
+            }
+            if (first || on > into.latest) {
+                into.latest = on;
+            }
+            std::construct_at(storage + at++, sample);
+            const unsigned order = siteEntry >> kOrderShift;
+            if ((order & kDayMonthForm) != 0) {
+                OrderSeen& seen = orders[site];
+                seen.dayMonthForm = true;
+                seen.eitherOrder = seen.eitherOrder && (order & kEitherOrder) != 0;
+            }
+        }
+        for (std::size_t site = part; site < siteCount; site += parts_) {
+            result.sites[site].samples = {storage + starts[site], counts_[site]};
+        }
+    };
+
+    const std::size_t parts = std::min(parts_, siteCount);
+    if (parts == 1) {
+        gatherPart(0);
+        return;
+    }
+    std::vector<std::exception_ptr> failures(parts);
+    {
+        TaskThreads gathering{static_cast<unsigned>(parts)};
+        for (std::size_t part = 0; part < parts; ++part) {
+            gathering.run([&, part] {
+                try {
+                    gatherPart(part);
+                } catch (...) {
+                    failures[part] = std::current_exception();
+                }
+            });
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+// The processors this process may run on: fewer than the machine has under a CPU affinity
+// mask (taskset, a container's cpuset). As for the data-file import.
+unsigned defaultThreads() {
+    constexpr unsigned kMostThreads = 16;
+    unsigned usable = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        usable = static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::clamp(usable, 1U, kMostThreads);
+}
+
+TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_view fileName,
+                         std::string_view siteName, const TableOptions& options,
+                         const TableReadPlan& plan) {
+    TableReadResult result;
+    RunPointer first = std::make_unique<Run>();
+    source.fill(*first, false);
+    std::optional<Header> header;
+    for (;;) {
+        if (first->text.starts_with(kUtf8ByteOrderMark)) {
+            first->text.remove_prefix(kUtf8ByteOrderMark.size());
+        }
+        header = findHeader(first->text, source.ended(), fileName, result.error);
+        if (header || result.error) {
+            break;
+        }
+        source.fill(*first, true);  // the header may go on past the first run
+    }
+    if (!header) {
+        return result;
+    }
+    first->text.remove_prefix(header->end);
+
+    const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
+    const RowRules rules{header->columns, options.monthFirst};
+    SharedSites sites;
+    SiteCaches caches;
+    const bool bySite = header->columns.site.has_value();
+    const ReadContext context{*header,
+                              {rules, header->separator, bySite ? &sites : nullptr, &caches},
+                              fileName,
+                              siteName,
+                              options.monthFirst};
+    // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
+    // merging: more would only take memory.
+    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads, sizeHint / kShortestRow + 1};
+    const auto check = [&context](Run& run) { run.check(context.reading); };
+    std::size_t index = 0;
+    // The first run is not one the merge handed out: it takes it over.
+    RunPointer pending = merge.takeRun();
+    pending.swap(first);
+
+    if (threads == 1) {
+        for (;;) {
+            check(*pending);
+            merge.handIn(index++, std::move(pending));
+            if (merge.stopped()) {
+                break;
+            }
+            pending = merge.takeRun();
+            if (!source.fill(*pending, false)) {
+                merge.handIn(index++, std::move(pending));  // an empty run, for the order
+                break;
+            }
+        }
+        merge.finish();
+        return merge.result();
+    }
+
+    // Every run but the last goes to a checking thread; the last is checked here, so a small
+    // table starts no thread at all.
+    {
+        TaskThreads checking{threads};
+        for (;;) {
+            RunPointer next = merge.takeRun();
+            const bool more = !merge.stopped() && source.fill(*next, false);
+            if (!more) {
+                merge.handIn(index + 1, std::move(next));  // an empty run, for the order
+                break;
+            }
+            Run* const checked = pending.release();  // the merge owns it now
+            checking.run([&merge, &check, checked, at = index] {
+                check(*checked);
+                merge.handIn(at, RunPointer{checked});
+            });
+            ++index;
+            pending = std::move(next);
+        }
+        if (!merge.stopped()) {
+            check(*pending);
+        }
+        merge.handIn(index, std::move(pending));
+    }
+    merge.finish();
+    return merge.result();
+}
+
+}  // namespace
+
+void SampleStorageRelease::operator()(MacSample* samples) const {
+    ::operator delete(samples);  // samples need no destruction: they are trivially copyable
+}
+
+TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
+                                const TableReadPlan& plan) {
+    TextRuns runs{source.text, plan.runBytes};
+    return readRuns(runs, source.text.size(), source.fileName, source.siteName, options, plan);
+}
+
+TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
+                                    const TableOptions& options, const TableReadPlan& plan) {
+    std::error_code error;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in) {
+        TableReadResult result;
+        result.error = TableMessage{"Error opening MAC data file " + path, "Error"};
+        return result;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    FileRuns runs{in, plan.runBytes};
+    return readRuns(runs, error ? 0 : static_cast<std::size_t>(size), path, siteName, options,
+                    plan);
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mac/mac_sample.h"
+
+namespace kelpwise {
+
+// Reading a sample table: the header row of a lab or database export, a council spreadsheet
+// or an open-data portal, then one sample a row, many sites interleaved. The data-file layout
+// of one site a file is read elsewhere; this is for files in which that finds no data.
+
+struct TableOptions {
+    // Read dates written day and month before the year (01/15/2024) month first.
+    bool monthFirst = false;
+};
+
+// What is read: the whole file and the names it goes by.
+struct TableSource {
+    std::string_view text;      // the file's bytes, as read
+    std::string_view fileName;  // named in messages
+    std::string_view siteName;  // the one site's name when the table has no site column
+};
+
+struct SampleDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    auto operator<=>(const SampleDate&) const = default;
+};
+
+// One site's samples, in the order of the table.
+struct TableSite {
+    std::string name;  // the site column's text (blanks around it dropped), bytes as read
+    std::span<const MacSample> samples;  // in the storage of the result that holds the site
+    SampleDate earliest;
+    SampleDate latest;
+    // Every date written day and month before the year reads either way (both numbers at
+    // most 12), and there is at least one: the program can offer the other order.
+    bool dayMonthAmbiguous = false;
+};
+
+// Storage for samples that is written by several threads at once, each its own part, with no
+// first pass that fills it all on one thread.
+struct SampleStorageRelease {
+    void operator()(MacSample* samples) const;
+};
+using SampleStorage = std::unique_ptr<MacSample[], SampleStorageRelease>;
+
+// A message for the caller to show through its Messages port.
+struct TableMessage {
+    std::string text;
+    std::string caption;
+};
+
+struct TableReadResult {
+    bool isTable = false;  // the header names a date and a count column
+    // Each distinct site in the order it first appears; empty whenever `error` is set.
+    std::vector<TableSite> sites;
+    // What stopped the reading: a header without its columns, a bad line, no samples.
+    std::optional<TableMessage> error;
+    // As for a site, over the whole table.
+    bool dayMonthAmbiguous = false;
+    // Every site's samples, site after site: what the sites' spans show. A result is moved,
+    // never copied.
+    SampleStorage storage;
+};
+
+// How a table is cut up: runs of whole lines of about runBytes, read on up to `threads` threads
+// besides the calling one (0: as suits the machine, up to 16; 1: all on the calling thread).
+// However it is cut up, the outcome is the same.
+struct TableReadPlan {
+    std::size_t runBytes = std::size_t{1} << 20;
+    unsigned threads = 0;
+};
+
+// Reads a sample table. Its header is its first line that is not blank, its separator the
+// comma, semicolon or tab (the most frequent in the header first) under which the header
+// names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark before it
+// is dropped. Lines are counted in the file, so a record whose quoted entry holds line ends
+// takes several. Rows with only blank fields are skipped. Every other row must hold a
+// date (sample_table_dates.h), a count under the data file's rules (a leading '<' or '>' is
+// kept in the count's text and the number used; digits with an optional decimal part and
+// exponent, taken toward zero, within int; at most 11 characters), a method letter A or B and
+// a depth letter S or D where the table has those columns (a blank cell: A, S; depth D
+// doubles the count), and a site where it has a site column. The first row that does not
+// stops the reading with a message that names the file, the line and the entry.
+[[nodiscard]] TableReadResult readSampleTable(const TableSource& source,
+                                              const TableOptions& options = {},
+                                              const TableReadPlan& plan = {});
+
+// The same for the file at `path`, read block by block so that it is never held whole (and
+// its reading overlaps the checking); messages name it `path`. A file that cannot be opened
+// gives the import's open message.
+[[nodiscard]] TableReadResult readSampleTableFile(const std::string& path,
+                                                  std::string_view siteName,
+                                                  const TableOptions& options = {},
+                                                  const TableReadPlan& plan = {});
+
+}  // namespace kelpwise

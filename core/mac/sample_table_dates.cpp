@@ -1,0 +1,199 @@
+#include "mac/sample_table_dates.h"
+
+#include "mac/line_checks.h"
+#include "mac/mac_sample.h"
+
+namespace kelpwise {
+
+namespace {
+
+class Cursor {
+public:
+    explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    [[nodiscard]] bool atEnd() const { return p_ == end_; }
+    [[nodiscard]] char peek() const { return p_ < end_ ? *p_ : '\0'; }
+
+    // A number of `least` to `most` digits, or false (and nothing taken).
+    bool number(int least, int most, int& value) {
+        int digits = 0;
+        int read = 0;
+        while (p_ + digits < end_ && digits < most && p_[digits] >= '0' && p_[digits] <= '9') {
+            read = read * 10 + (p_[digits] - '0');
+            ++digits;
+        }
+        const bool more = p_ + digits < end_ && p_[digits] >= '0' && p_[digits] <= '9';
+        if (digits < least || more) {
+            return false;
+        }
+        p_ += digits;
+        value = read;
+        return true;
+    }
+
+    // Exactly `count` digits, whatever follows them, or false (and nothing taken).
+    bool digits(int count, int& value) {
+        if (end_ - p_ < count) {
+            return false;
+        }
+        int read = 0;
+        for (int i = 0; i < count; ++i) {
+            if (p_[i] < '0' || p_[i] > '9') {
+                return false;
+            }
+            read = read * 10 + (p_[i] - '0');
+        }
+        p_ += count;
+        value = read;
+        return true;
+    }
+
+    bool take(char c) {
+        if (peek() == c) {
+            ++p_;
+            return true;
+        }
+        return false;
+    }
+
+    // One of `chars`, taken, or '\0'.
+    char takeOneOf(std::string_view chars) {
+        const char c = peek();
+        if (c != '\0' && chars.find(c) != std::string_view::npos) {
+            ++p_;
+            return c;
+        }
+        return '\0';
+    }
+
+    // Blanks, and whether there were any.
+    bool blanks() {
+        const char* const from = p_;
+        while (p_ < end_ && (*p_ == ' ' || *p_ == '\t')) {
+            ++p_;
+        }
+        return p_ > from;
+    }
+
+    bool takeWordIgnoringCase(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - p_) < word.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = p_[i];
+            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            if (lower != word[i]) {
+                return false;
+            }
+        }
+        p_ += word.size();
+        return true;
+    }
+
+private:
+    const char* p_;
+    const char* end_;
+};
+
+// H:MM[:SS[.fraction]] then Z, an offset or AM/PM, all optional after the minutes; the whole
+// rest of the text.
+bool isTimeOfDay(Cursor& at) {
+    int hour = 0;
+    int minute = 0;
+    if (!at.number(1, 2, hour) || hour > 23 || !at.take(':') || !at.number(2, 2, minute) ||
+        minute > 59) {
+        return false;
+    }
+    if (at.take(':')) {
+        int second = 0;
+        if (!at.number(2, 2, second) || second > 60) {
+            return false;
+        }
+        if (at.takeOneOf(".,") != '\0') {
+            int fraction = 0;
+            if (!at.number(1, 9, fraction)) {
+                return false;
+            }
+        }
+    }
+    if (at.take('Z')) {
+        return at.atEnd();
+    }
+    if (at.takeOneOf("+-") != '\0') {
+        int offsetHours = 0;
+        int offsetMinutes = 0;
+        if (!at.digits(2, offsetHours) || offsetHours > 14) {
+            return false;
+        }
+        at.take(':');
+        if (!at.atEnd() && (!at.digits(2, offsetMinutes) || offsetMinutes > 59)) {
+            return false;
+        }
+        return at.atEnd();
+    }
+    at.blanks();
+    if (at.takeWordIgnoringCase("am") || at.takeWordIgnoringCase("pm")) {
+        return at.atEnd() && hour >= 1 && hour <= 12;
+    }
+    return at.atEnd();
+}
+
+bool isDate(int year, int month, int day) {
+    return isCalendarDate(year, month, day) && year >= kEarliestYear && year <= kLatestYear;
+}
+
+}  // namespace
+
+TableDate readTableDate(std::string_view text, bool monthFirst) {
+    TableDate date;
+    Cursor at{text};
+    at.blanks();
+    int first = 0;
+    int second = 0;
+    int third = 0;
+    bool timeAfterT = false;
+    char separator = '\0';
+    if (at.number(4, 4, first)) {
+        separator = at.takeOneOf("-/.");
+        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
+            !at.number(1, 2, third)) {
+            date.fault = TableDateFault::Form;
+            return date;
+        }
+        date = {TableDateFault::None, first, second, third, false, false, false};
+        timeAfterT = true;
+    } else if (at.number(1, 2, first)) {
+        separator = at.takeOneOf("/-.");
+        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
+            !at.number(4, 4, third)) {
+            date.fault = TableDateFault::Form;
+            return date;
+        }
+        date.year = third;
+        date.day = monthFirst ? second : first;
+        date.month = monthFirst ? first : second;
+        date.dayMonthForm = true;
+        date.eitherOrder = first <= 12 && second <= 12;
+    } else {
+        date.fault = TableDateFault::Form;
+        return date;
+    }
+
+    const bool spaced = at.blanks();
+    if (!at.atEnd()) {
+        const bool timeFollows = spaced || (timeAfterT && at.take('T'));
+        if (!timeFollows || !isTimeOfDay(at)) {
+            date.fault = TableDateFault::Form;
+            return date;
+        }
+    }
+    if (!isCalendarDate(date.year, date.month, date.day)) {
+        date.fault = TableDateFault::Calendar;
+        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
+    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
+        date.fault = TableDateFault::Year;
+    }
+    return date;
+}
+
+}  // namespace kelpwise

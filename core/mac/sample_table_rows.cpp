@@ -1,0 +1,243 @@
+#include "mac/sample_table_rows.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <initializer_list>
+
+#include "common/text_encoding.h"
+#include "mac/sample_table_dates.h"
+
+namespace kelpwise {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a count's number: digits, an optional decimal part and an optional exponent,
+// taken toward zero; nothing when it is not such a number or does not fit an int.
+std::optional<int> countValue(std::string_view number) {
+    std::size_t i = 0;
+    const auto digitsFrom = [&](std::size_t from) {
+        while (i < number.size() && isDigit(number[i])) {
+            ++i;
+        }
+        return number.substr(from, i - from);
+    };
+    const std::string_view whole = digitsFrom(0);
+    if (whole.empty()) {
+        return std::nullopt;
+    }
+    std::string_view fraction;
+    if (i < number.size() && number[i] == '.') {
+        ++i;
+        fraction = digitsFrom(i);
+    }
+    std::int64_t exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
+            ++i;
+        }
+        const std::string_view digits = digitsFrom(i);
+        if (digits.empty()) {
+            return std::nullopt;
+        }
+        for (const char c : digits) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), INT_MAX);
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    if (i != number.size()) {
+        return std::nullopt;
+    }
+
+    // The digits of whole and fraction as one run, the decimal point `point` digits into it:
+    // the value is the run's first `point` digits, and zeros for an exponent beyond them.
+    const std::int64_t point = static_cast<std::int64_t>(whole.size()) + exponent;
+    std::int64_t value = 0;
+    std::int64_t position = 0;
+    for (const std::string_view part : {whole, fraction}) {
+        for (const char c : part) {
+            if (position++ >= point) {
+                return static_cast<int>(value);
+            }
+            value = value * 10 + (c - '0');
+            if (value > INT_MAX) {
+                return std::nullopt;
+            }
+        }
+    }
+    for (; position < point && value != 0; ++position) {
+        value *= 10;
+        if (value > INT_MAX) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(value);
+}
+
+// Fills the count of `sample` from a count field, or false when it is not a count.
+bool readCount(std::string_view text, MacSample& sample) {
+    if (text.empty() || text.size() > kMaxCountFieldLength) {
+        return false;
+    }
+    const bool less = text.front() == '<';
+    const bool greater = text.front() == '>';
+    const std::optional<int> value = countValue(less || greater ? text.substr(1) : text);
+    if (!value) {
+        return false;
+    }
+    sample.count = *value;
+    sample.countText = text;
+    sample.lessThan = less;
+    sample.greaterThan = greater;
+    return true;
+}
+
+// A method or depth cell: blank for the default, else one of the letters in either case.
+std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_view letters) {
+    if (cell.empty()) {
+        return byDefault;
+    }
+    if (cell.size() == 1 && letters.find(cell.front()) != std::string_view::npos) {
+        return cell.front();
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isBlankRecord(std::span<const std::string_view> fields) {
+    return std::all_of(fields.begin(), fields.end(),
+                       [](std::string_view field) { return withoutBlanks(field).empty(); });
+}
+
+std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, MacSample& sample,
+                                       RowRead& read) const {
+    const auto cell = [&](std::optional<std::size_t> column) {
+        return column && *column < fields.size() ? withoutBlanks(fields[*column])
+                                                 : std::string_view{};
+    };
+    const auto fault = [](RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
+        return RowFault{kind, 0, std::string{entry}, otherOrder};
+    };
+
+    const std::string_view dateText = cell(columns_.date);
+    const TableDate date = readTableDate(dateText, monthFirst_);
+    if (date.fault == TableDateFault::Year) {
+        return fault(RowFaultKind::Year, dateText);
+    }
+    if (date.fault != TableDateFault::None) {
+        return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
+    }
+    sample.year = date.year;
+    sample.month = date.month;
+    sample.day = date.day;
+
+    const std::string_view countText = cell(columns_.count);
+    if (!readCount(countText, sample)) {
+        return fault(RowFaultKind::Count, countText);
+    }
+    const std::string_view methodText = cell(columns_.method);
+    const std::optional<char> method = letterOf(methodText, 'A', "AaBb");
+    if (!method) {
+        return fault(RowFaultKind::Method, methodText);
+    }
+    const std::string_view depthText = cell(columns_.depth);
+    const std::optional<char> depth = letterOf(depthText, 'S', "SsDd");
+    if (!depth) {
+        return fault(RowFaultKind::Depth, depthText);
+    }
+    sample.method = *method;
+    sample.depth = *depth;
+    if (*depth == 'D' || *depth == 'd') {
+        sample.count *= 2.0;  // a depth sample stands for twice its count
+    }
+
+    read.site = cell(columns_.site);
+    if (columns_.site && read.site.empty()) {
+        return fault(RowFaultKind::Site, read.site);
+    }
+    read.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
+                                           (date.eitherOrder ? kEitherOrder : 0));
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kInvalidEntry = "Import Failed - Invalid Entry";
+constexpr const char* kInvalidDate = "Import Failed - Invalid Date Entry";
+constexpr const char* kAborted = "\nImporting of the table aborted.";
+constexpr std::size_t kLongestShownEntry = 60;
+
+}  // namespace
+
+std::string shownEntry(std::string_view bytes) {
+    return cutToLength(textFromBytes(bytes), kLongestShownEntry);
+}
+
+TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
+                              const std::vector<std::string>& header, const TableColumns& columns,
+                              bool monthFirst) {
+    const std::string where =
+        " on line " + std::to_string(fault.line) + " of " + std::string{fileName};
+    if (fault.kind == RowFaultKind::UnclosedQuote) {
+        return {"A quoted entry that begins" + where + " is never closed" + kAborted,
+                kInvalidEntry};
+    }
+    const auto entry = [&](std::string_view what, std::optional<std::size_t> column) {
+        std::string text = "Invalid " + std::string{what} + where;
+        if (column && *column < header.size()) {
+            text += "\nColumn: " + shownEntry(withoutBlanks(header[*column]));
+        }
+        return text + "\nEntry: '" + shownEntry(fault.entry) + "'";
+    };
+    switch (fault.kind) {
+        case RowFaultKind::Date: {
+            std::string text = entry("date", columns.date);
+            if (fault.otherOrderReads) {
+                text += monthFirst ? "\nRead month first, it is no date; day first, it is."
+                                   : "\nRead day first, it is no date; month first, it is.";
+            }
+            return {text + kAborted, kInvalidDate};
+        }
+        case RowFaultKind::Year:
+            return {entry("date", columns.date) + "\nYear entries must be between 1900 and 2100" +
+                        kAborted,
+                    kInvalidDate};
+        case RowFaultKind::Count:
+            return {entry("count", columns.count) + kAborted, kInvalidEntry};
+        case RowFaultKind::Method:
+            return {entry("method", columns.method) + "\n(Valid entries: A,B)" + kAborted,
+                    kInvalidEntry};
+        case RowFaultKind::Depth:
+            return {entry("depth", columns.depth) + "\n(Valid entries: S,D)" + kAborted,
+                    kInvalidEntry};
+        case RowFaultKind::Site:
+            return {entry("site", columns.site) + "\nEvery row needs its site." + kAborted,
+                    kInvalidEntry};
+        case RowFaultKind::UnclosedQuote:
+            break;
+    }
+    return {};
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mac/mac_sample.h"
+#include "mac/sample_table.h"
+#include "mac/sample_table_columns.h"
+
+namespace kelpwise {
+
+// The rows of a sample table, one at a time: what a row gives and why one is refused. The
+// same checks run on every thread that reads part of a table.
+
+enum class RowFaultKind { Date, Year, Count, Method, Depth, Site, UnclosedQuote };
+
+// A row that stops the reading, with what its message needs.
+struct RowFault {
+    RowFaultKind kind = RowFaultKind::Count;
+    int line = 0;
+    std::string entry;
+    bool otherOrderReads = false;  // a date that would read with day and month swapped
+};
+
+// What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
+// that form with both numbers at most 12.
+inline constexpr std::uint8_t kDayMonthForm = 1;
+inline constexpr std::uint8_t kEitherOrder = 2;
+
+// A good row's site (blanks around it dropped; empty without a site column) and date order.
+struct RowRead {
+    std::string_view site;
+    std::uint8_t order = 0;
+};
+
+[[nodiscard]] std::string_view withoutBlanks(std::string_view text);
+// Bytes from the file as a message shows them: as text, and cut when long.
+[[nodiscard]] std::string shownEntry(std::string_view bytes);
+[[nodiscard]] bool isBlankRecord(std::span<const std::string_view> fields);
+
+class RowRules {
+public:
+    RowRules(const TableColumns& columns, bool monthFirst)
+        : columns_(columns), monthFirst_(monthFirst) {}
+
+    // Fills `sample` and `read` from the fields of a row that is not blank; or gives the fault
+    // (its line left for the caller to fill in).
+    [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
+                                               MacSample& sample, RowRead& read) const;
+
+private:
+    TableColumns columns_;
+    bool monthFirst_;
+};
+
+// The message for `fault` in `fileName`, whose header is `header`.
+[[nodiscard]] TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
+                                            const std::vector<std::string>& header,
+                                            const TableColumns& columns, bool monthFirst);
+
+}  // namespace kelpwise

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mac/mac_sample.h"
+#include "mac/sample_table_rows.h"
+#include "mac/sample_table_sites.h"
+
+namespace kelpwise {
+
+// A run of a table's rows: whole lines, checked on their own, on any thread.
+
+// No row with a date and a count is shorter than "1.1.2024,1" and its line end: a bound on
+// the rows of a text that costs no counting. Storage reserved for it but never filled takes
+// no memory.
+inline constexpr std::size_t kShortestRow = 11;
+
+// A row as a run keeps it: its site's number in SharedSites and, in the top bits, what its
+// date's order tells (kDayMonthForm, kEitherOrder).
+inline constexpr unsigned kOrderShift = 30;
+inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
+static_assert(SharedSites::kMostSites - 1 == kSiteMask);
+
+// How the rows of every run are read.
+struct RowReading {
+    const RowRules& rules;
+    char separator;
+    SharedSites* sites;  // nullptr: the table has no site column
+    SiteCaches* caches;  // with `sites`
+};
+
+struct Run {
+    std::string buffer;     // the text of a run read from a file
+    std::string_view text;  // the run's text: in `buffer`, or in the caller's text
+    std::vector<MacSample> samples;
+    std::vector<std::uint32_t> rows;  // one for each sample
+    int lines = 0;                    // the line ends in the text
+    std::optional<RowFault> fault;    // the first bad row, which ends the run; its line in it
+    // Where the last record begins when the end of the run cut it inside quotes, and its line.
+    std::optional<std::size_t> unfinished;
+    int unfinishedLine = 0;
+    std::exception_ptr failure;  // checking it threw
+    std::string lastSite;        // rows of one site often follow each other
+
+    void clearResults();
+    // Checks the rows of `text`; what it finds, or what it throws, goes into the run.
+    void check(const RowReading& reading) noexcept;
+};
+
+// Where runs come from: a text in memory, or a file read block by block.
+class RunSource {
+public:
+    virtual ~RunSource() = default;
+    // Gives `run` (or, with `more`, adds to its text) the next whole lines, about runBytes of
+    // them or one longer line, or at the end all that is left; false when nothing is left.
+    virtual bool fill(Run& run, bool more) = 0;
+    [[nodiscard]] virtual bool ended() const = 0;
+};
+
+class TextRuns final : public RunSource {
+public:
+    TextRuns(std::string_view text, std::size_t runBytes) : rest_(text), runBytes_(runBytes) {}
+    bool fill(Run& run, bool more) override;
+    [[nodiscard]] bool ended() const override { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+    std::size_t runBytes_;
+};
+
+class FileRuns final : public RunSource {
+public:
+    FileRuns(std::ifstream& in, std::size_t runBytes) : in_(in), runBytes_(runBytes) {}
+    bool fill(Run& run, bool more) override;
+    [[nodiscard]] bool ended() const override { return fileEnded_ && carry_.empty(); }
+
+private:
+    std::ifstream& in_;
+    std::size_t runBytes_;
+    std::string carry_;  // what followed the last line end of the block before
+    bool fileEnded_ = false;
+};
+
+}  // namespace kelpwise

@@ -1,0 +1,171 @@
+#include "common/csv_records.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+
+namespace kelpwise {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+// Every record of `text`, with the line each begins on.
+struct Read {
+    Records records;
+    std::vector<int> lines;
+    bool unterminated = false;
+};
+
+Read readAll(std::string_view text, char separator) {
+    Read read;
+    CsvRecords records{text, separator};
+    std::vector<std::string_view> fields;
+    while (records.next(fields)) {
+        read.records.emplace_back(fields.begin(), fields.end());
+        read.lines.push_back(records.recordLine());
+        read.unterminated = read.unterminated || records.unterminatedQuote();
+    }
+    return read;
+}
+
+struct FieldCase {
+    const char* name;
+    std::string text;
+    char separator;
+    Records expected;
+};
+
+class CsvFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CsvFields, SplitAsRfc4180Has) {
+    const FieldCase& c = GetParam();
+    EXPECT_EQ(readAll(c.text, c.separator).records, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvFields,
+    ::testing::Values(
+        FieldCase{"Plain", "a,b,c\n1,2,3\n", ',', {{"a", "b", "c"}, {"1", "2", "3"}}},
+        FieldCase{"NoFinalLineEnd", "a,b\n1,2", ',', {{"a", "b"}, {"1", "2"}}},
+        FieldCase{"CrLf", "a,b\r\n1,2\r\n", ',', {{"a", "b"}, {"1", "2"}}},
+        FieldCase{"CrAtTheEnd", "a,b\r", ',', {{"a", "b"}}},
+        FieldCase{"LoneCrIsData", "a\rb,c\n", ',', {{"a\rb", "c"}}},
+        FieldCase{"EmptyFields", ",a,,\n", ',', {{"", "a", "", ""}}},
+        FieldCase{"EmptyLine", "a\n\nb\n", ',', {{"a"}, {""}, {"b"}}},
+        FieldCase{"Semicolon", "a;b,c\n", ';', {{"a", "b,c"}}},
+        FieldCase{"Tab", "a\tb c\n", '\t', {{"a", "b c"}}},
+        FieldCase{"QuotedComma", "\"Beach, North\",5\n", ',', {{"Beach, North", "5"}}},
+        FieldCase{"DoubledQuotes", "\"The \"\"Cove\"\"\",5\n", ',', {{"The \"Cove\"", "5"}}},
+        FieldCase{"OnlyAQuote", "\"\"\"\"\n", ',', {{"\""}}},
+        FieldCase{"EmptyQuoted", "\"\",x\n", ',', {{"", "x"}}},
+        FieldCase{"LineEndInQuotes", "\"a\nb\",c\nd,e\n", ',', {{"a\nb", "c"}, {"d", "e"}}},
+        FieldCase{"CrLfInQuotes", "\"a\r\nb\",c\r\n", ',', {{"a\r\nb", "c"}}},
+        FieldCase{"QuotedLastWithCrLf", "x,\"a\"\r\ny\r\n", ',', {{"x", "a"}, {"y"}}},
+        FieldCase{"SeparatorInQuotesOfOther", "\"a;b\";c\n", ';', {{"a;b", "c"}}},
+        FieldCase{"QuoteInsideUnquoted", "ab\"c,d\n", ',', {{"ab\"c", "d"}}},
+        FieldCase{"TextAfterClosingQuote", "\"ab\"cd,e\n", ',', {{"abcd", "e"}}},
+        FieldCase{"SeveralCopiedFields", "\"a\"\"\",\"b\"\"\",\"c\"\n", ',', {{"a\"", "b\"", "c"}}},
+        FieldCase{"BlanksKept", " a , \"b\" \n", ',', {{" a ", " \"b\" "}}}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+TEST(CsvRecords, CountsTheLinesOfRecordsThatHoldLineEnds) {
+    const Read read = readAll("h\r\n\"one\ntwo\nthree\",x\r\nnext\n\nlast", ',');
+    EXPECT_EQ(read.lines, (std::vector<int>{1, 2, 5, 6, 7}));
+}
+
+TEST(CsvRecords, AQuoteNeverClosedTakesTheRestAndSaysSo) {
+    const Read read = readAll("a,b\n\"open,x\ny,z\n", ',');
+    ASSERT_EQ(read.records.size(), 2U);
+    EXPECT_EQ(read.records[1], (std::vector<std::string>{"open,x\ny,z\n"}));
+    EXPECT_TRUE(read.unterminated);
+    EXPECT_FALSE(readAll("a,\"b\"\n", ',').unterminated);
+}
+
+TEST(CsvRecords, NoTextNoRecord) {
+    EXPECT_TRUE(readAll("", ',').records.empty());
+}
+
+// Records written from random fields, quoted where they must be, come back as they were,
+// and an unquoted record splits as LineReader's lines do.
+TEST(CsvRecords, RandomRecordsComeBackAsWritten) {
+    std::mt19937 random{2024};
+    const std::string alphabet = "ab,;\t\"\r\n 1";
+    for (int round = 0; round < 300; ++round) {
+        Records written;
+        std::string text;
+        const int count = static_cast<int>(random() % 6) + 1;
+        for (int r = 0; r < count; ++r) {
+            std::vector<std::string> record;
+            const int fields = static_cast<int>(random() % 4) + 1;
+            for (int f = 0; f < fields; ++f) {
+                std::string field;
+                const int length = static_cast<int>(random() % 5);
+                for (int i = 0; i < length; ++i) {
+                    field += alphabet[random() % alphabet.size()];
+                }
+                const bool mustQuote = field.find_first_of(",\"\r\n") != std::string::npos;
+                if (mustQuote || random() % 4 == 0) {
+                    std::string quoted = "\"";
+                    for (const char c : field) {
+                        quoted += c == '"' ? std::string{"\"\""} : std::string{c};
+                    }
+                    text += quoted + "\"";
+                } else {
+                    text += field;
+                }
+                text += f + 1 < fields ? "," : "";
+                record.push_back(field);
+            }
+            text += random() % 2 == 0 ? "\r\n" : "\n";
+            written.push_back(record);
+        }
+        ASSERT_EQ(readAll(text, ',').records, written) << text;
+    }
+}
+
+TEST(CsvRecords, UnquotedRecordsAreLineReaderLines) {
+    const std::string text = "a,b\r\n\r\nc\rd\n e \nlast\r";
+    LineReader lines{text};
+    CsvRecords records{text, '\t'};
+    std::string_view line;
+    std::vector<std::string_view> fields;
+    while (lines.readLine(line)) {
+        ASSERT_TRUE(records.next(fields));
+        ASSERT_EQ(fields.size(), 1U);
+        EXPECT_EQ(fields[0], line);
+    }
+    EXPECT_FALSE(records.next(fields));
+}
+
+struct SeparatorCase {
+    const char* name;
+    std::string text;
+    std::array<char, 3> expected;
+};
+
+class Separators : public ::testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(Separators, MostFrequentOutsideQuotesInTheFirstRecord) {
+    EXPECT_EQ(separatorCandidates(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Separators,
+    ::testing::Values(
+        SeparatorCase{"Comma", "Date,Site,Count\n", {',', ';', '\t'}},
+        SeparatorCase{"Semicolon", "Date;Site;Count (E. coli, MPN)\n", {';', ',', '\t'}},
+        SeparatorCase{"Tab", "Date\tSite\tCount\n", {'\t', ',', ';'}},
+        SeparatorCase{"TiesInOrder", "Date;Count,x\tY\n", {',', ';', '\t'}},
+        SeparatorCase{"NoneAtAll", "Date\n", {',', ';', '\t'}},
+        SeparatorCase{"QuotedOnesDoNotCount", "\"a,b,c\";d,e;f\n", {';', ',', '\t'}},
+        SeparatorCase{"LaterLinesDoNotCount", "Date;Count\n1,2,3,4,5\n", {';', ',', '\t'}},
+        SeparatorCase{"QuotedLineEndIsInside", "\"a\n,,,\";b\n", {';', ',', '\t'}}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+}  // namespace
+}  // namespace kelpwise

@@ -1,0 +1,113 @@
+#include "mac/sample_table_dates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kelpwise {
+namespace {
+
+struct DateCase {
+    const char* name;
+    const char* text;
+    bool monthFirst;
+    TableDateFault fault;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+class TableDates : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(TableDates, ReadOrRefused) {
+    const DateCase& c = GetParam();
+    const TableDate date = readTableDate(c.text, c.monthFirst);
+    EXPECT_EQ(date.fault, c.fault);
+    if (c.fault == TableDateFault::None) {
+        EXPECT_EQ(date.year, c.year);
+        EXPECT_EQ(date.month, c.month);
+        EXPECT_EQ(date.day, c.day);
+    }
+}
+
+constexpr auto kRead = TableDateFault::None;
+constexpr auto kForm = TableDateFault::Form;
+constexpr auto kCalendar = TableDateFault::Calendar;
+constexpr auto kYear = TableDateFault::Year;
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, TableDates,
+    ::testing::Values(
+        DateCase{"Iso", "2024-01-15", false, kRead, 2024, 1, 15},
+        DateCase{"IsoShortParts", "2024-1-5", false, kRead, 2024, 1, 5},
+        DateCase{"IsoWithT", "2024-01-15T10:15", false, kRead, 2024, 1, 15},
+        DateCase{"IsoWithSpaceAndSeconds", "2024-01-15 10:15:00", false, kRead, 2024, 1, 15},
+        DateCase{"IsoWithFraction", "2024-01-15T10:15:00.250", false, kRead, 2024, 1, 15},
+        DateCase{"IsoWithZ", "2024-01-15T10:15:00Z", false, kRead, 2024, 1, 15},
+        DateCase{"IsoWithOffset", "2024-01-15T10:15+10:00", false, kRead, 2024, 1, 15},
+        DateCase{"IsoWithBasicOffset", "2024-01-15T10:15:00-0500", false, kRead, 2024, 1, 15},
+        DateCase{"IsoMonthFirstAskedIsStillIso", "2024-01-15", true, kRead, 2024, 1, 15},
+        DateCase{"YearFirstSlashes", "2024/01/15", false, kRead, 2024, 1, 15},
+        DateCase{"DaySlash", "15/01/2024", false, kRead, 2024, 1, 15},
+        DateCase{"DayDots", "15.1.2024", false, kRead, 2024, 1, 15},
+        DateCase{"DayHyphens", "5-1-2024", false, kRead, 2024, 1, 5},
+        DateCase{"DayWithTime", "15/01/2024 10:15", false, kRead, 2024, 1, 15},
+        DateCase{"DayWithPm", "15/01/2024 1:05 PM", false, kRead, 2024, 1, 15},
+        DateCase{"DayFirstByDefault", "03/04/2024", false, kRead, 2024, 4, 3},
+        DateCase{"MonthFirstWhenAsked", "01/15/2024", true, kRead, 2024, 1, 15},
+        DateCase{"MonthFirstReadsBoth", "03/04/2024", true, kRead, 2024, 3, 4},
+        DateCase{"Blanks", " 2024-01-15 ", false, kRead, 2024, 1, 15},
+        DateCase{"MonthFirstNotAsked", "01/15/2024", false, kCalendar},
+        DateCase{"DayFirstWhenMonthFirstAsked", "15/01/2024", true, kCalendar},
+        DateCase{"February31", "31/02/2024", false, kCalendar},
+        DateCase{"NoLeapDay2023", "2023-02-29", false, kCalendar},
+        DateCase{"NoLeapDay1900", "1900-02-29", false, kCalendar},
+        DateCase{"LeapDay2000", "29.2.2000", false, kRead, 2000, 2, 29},
+        DateCase{"MonthZero", "2024-00-10", false, kCalendar},
+        DateCase{"DayZero", "0/1/2024", false, kCalendar},
+        DateCase{"YearTooEarly", "1899-12-31", false, kYear},
+        DateCase{"YearTooLate", "01/01/2101", false, kYear},
+        DateCase{"EarliestYear", "1900-01-01", false, kRead, 1900, 1, 1},
+        DateCase{"LatestYear", "31/12/2100", false, kRead, 2100, 12, 31},
+        DateCase{"Empty", "", false, kForm}, DateCase{"Words", "yesterday", false, kForm},
+        DateCase{"TwoDigitYear", "15/01/24", false, kForm},
+        DateCase{"MixedSeparators", "15/01-2024", false, kForm},
+        DateCase{"ThreeDigitDay", "015/01/2024", false, kForm},
+        DateCase{"FiveDigitYear", "20240-01-15", false, kForm},
+        DateCase{"TrailingText", "2024-01-15x", false, kForm},
+        DateCase{"TAfterDayFirst", "15/01/2024T10:15", false, kForm},
+        DateCase{"HourOutOfRange", "2024-01-15 24:00", false, kForm},
+        DateCase{"MinuteOfOneDigit", "2024-01-15 10:5", false, kForm},
+        DateCase{"TimeWithoutMinutes", "2024-01-15T10", false, kForm},
+        DateCase{"PmHourAbove12", "15/01/2024 13:05 PM", false, kForm},
+        DateCase{"SpreadsheetSerial", "45306", false, kForm}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+TEST(TableDates, TellWhetherTheDayAndMonthCouldBeTheOtherWayRound) {
+    const TableDate either = readTableDate("03/04/2024", false);
+    EXPECT_TRUE(either.dayMonthForm);
+    EXPECT_TRUE(either.eitherOrder);
+
+    const TableDate dayOnly = readTableDate("13/04/2024", false);
+    EXPECT_TRUE(dayOnly.dayMonthForm);
+    EXPECT_FALSE(dayOnly.eitherOrder);
+
+    const TableDate dayAbove12MonthFirst = readTableDate("01/15/2024", true);
+    EXPECT_TRUE(dayAbove12MonthFirst.dayMonthForm);
+    EXPECT_FALSE(dayAbove12MonthFirst.eitherOrder);
+
+    const TableDate iso = readTableDate("2024-03-04", false);
+    EXPECT_FALSE(iso.dayMonthForm);
+    EXPECT_FALSE(iso.eitherOrder);
+}
+
+TEST(TableDates, SayWhenTheOtherOrderWouldRead) {
+    EXPECT_TRUE(readTableDate("01/15/2024", false).otherOrderReads);
+    EXPECT_TRUE(readTableDate("15/01/2024", true).otherOrderReads);
+    EXPECT_FALSE(readTableDate("31/02/2024", false).otherOrderReads);  // 2/31 is none either
+    EXPECT_FALSE(readTableDate("2023-02-29", false).otherOrderReads);  // year first: no order
+    EXPECT_FALSE(readTableDate("29/02/2023", false).otherOrderReads);
+}
+
+}  // namespace
+}  // namespace kelpwise

@@ -1,0 +1,163 @@
+// However a table is cut into runs and shared out over threads, and whether it is read from
+// memory or from a file block by block, it reads the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mac/sample_table.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+// Everything a reading gives, as text, so that two readings compare in one check.
+std::string summary(const TableReadResult& result) {
+    std::ostringstream out;
+    out << "table " << result.isTable << " ambiguous " << result.dayMonthAmbiguous << "\n";
+    if (result.error) {
+        out << "error [" << result.error->caption << "] " << result.error->text << "\n";
+    }
+    for (const TableSite& site : result.sites) {
+        out << "site '" << site.name << "' " << site.earliest.year << "-" << site.earliest.month
+            << "-" << site.earliest.day << " to " << site.latest.year << "-" << site.latest.month
+            << "-" << site.latest.day << " ambiguous " << site.dayMonthAmbiguous << "\n";
+        for (const MacSample& s : site.samples) {
+            out << "  " << s.year << "-" << s.month << "-" << s.day << " " << s.count << " '"
+                << s.countText << "' " << s.lessThan << s.greaterThan << s.method << s.depth
+                << "\n";
+        }
+    }
+    return out.str();
+}
+
+// A random table: names with commas, quotes and line ends, notes over several lines, blank
+// lines, dates of every form, and now and then a bad row or a quote never closed.
+std::string randomTable(std::mt19937& random) {
+    static const char* const kSites[] = {"North",          "\"South, end\"", "\"The \"\"Cove\"\"\"",
+                                         "\"Two\nlines\"", "East",           "K\xF8ge"};
+    static const char* const kDates[] = {"2024-01-15", "15/01/2024", "3.4.2023", "2022-12-01T08:30",
+                                         "01/02/2021 10:00"};
+    static const char* const kCounts[] = {"0", "<10", ">2419.6", "12.5", "1.2e3", "41"};
+    static const char* const kNotes[] = {"", "calm", "\"a, b\"", "\"one\r\ntwo\nthree\"",
+                                         "\"\"\"\""};
+    std::uniform_int_distribution<int> percent{0, 99};
+    std::string text = percent(random) < 30 ? "\xEF\xBB\xBF" : "";
+    text += "Site,Notes,Sample date,Result (MPN/100 mL)\r\n";
+    const int rows = std::uniform_int_distribution<int>{0, 60}(random);
+    const int bad = percent(random) < 30 ? std::uniform_int_distribution<int>{0, rows}(random) : -1;
+    for (int r = 0; r < rows; ++r) {
+        if (percent(random) < 5) {
+            text += percent(random) < 50 ? "\r\n" : " ,,\n";
+        }
+        const std::string count = r == bad ? "x" : kCounts[random() % std::size(kCounts)];
+        text += std::string{kSites[random() % std::size(kSites)]} + "," +
+                kNotes[random() % std::size(kNotes)] + "," + kDates[random() % std::size(kDates)] +
+                "," + count + (percent(random) < 70 ? "\r\n" : "\n");
+    }
+    if (percent(random) < 10) {
+        text += "\"never closed,2024-01-01,5\n";
+    }
+    return text;
+}
+
+TEST(SampleTableRuns, AnyCuttingAndAnyThreadsReadTheSame) {
+    std::mt19937 random{4};
+    for (int round = 0; round < 150; ++round) {
+        const std::string text = randomTable(random);
+        const std::string whole = summary(readSampleTable({text, "t.csv", "x"}, {}, {1 << 20, 1}));
+        for (const std::size_t runBytes : {1UL, 7UL, 40UL, 150UL}) {
+            for (const unsigned threads : {1U, 3U}) {
+                ASSERT_EQ(summary(readSampleTable({text, "t.csv", "x"}, {}, {runBytes, threads})),
+                          whole)
+                    << "runs of " << runBytes << " on " << threads << " threads:\n"
+                    << text;
+            }
+        }
+    }
+}
+
+// The line numbers of messages count every line before, in runs checked by other threads too.
+TEST(SampleTableRuns, ABadRowFarIntoTheTableIsNamedByItsLine) {
+    std::string text = "Date,Count,Notes\n";
+    for (int i = 0; i < 5000; ++i) {
+        text += i % 7 == 0 ? "2024-01-01,1,\"two\nlines\"\n" : "2024-01-01,1,\n";
+    }
+    text += "2024-01-01,bad,\n2024-01-01,1,\n";
+    const int lines = 1 + 5000 + 715;  // the header, a line a row, a second for every seventh
+    const TableReadResult result = readSampleTable({text, "t.csv", "x"}, {}, {512, 4});
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->text.find("on line " + std::to_string(lines + 1) + " of t.csv"),
+              std::string::npos)
+        << result.error->text;
+    EXPECT_TRUE(result.sites.empty());
+}
+
+TEST(SampleTableRuns, SitesAreInFirstAppearanceOrderAcrossRuns) {
+    std::string text = "Site,Date,Count\n";
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "Site " + std::to_string((i * 7919) % 1000);
+        if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+            expected.push_back(name);
+        }
+        text += name + ",2024-01-01," + std::to_string(i) + "\n";
+    }
+    const TableReadResult result = readSampleTable({text, "t.csv", "x"}, {}, {256, 8});
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(result.sites[i].name, expected[i]);
+        ASSERT_EQ(result.sites[i].samples.size(), 3U);
+        EXPECT_LT(result.sites[i].samples[0].count, result.sites[i].samples[1].count);
+    }
+}
+
+class SampleTableFile : public testing::TempFolderTest {};
+
+TEST_F(SampleTableFile, AFileReadsAsTheSameTextInMemory) {
+    std::mt19937 random{9};
+    for (int round = 0; round < 60; ++round) {
+        const std::string text = randomTable(random);
+        writeFile("table.csv", text);
+        const std::string inMemory =
+            summary(readSampleTable({text, "table.csv", "Named"}, {}, {1 << 20, 1}));
+        for (const std::size_t runBytes : {1UL, 16UL, 100UL, std::size_t{1} << 20}) {
+            ASSERT_EQ(summary(readSampleTableFile("table.csv", "Named", {}, {runBytes, 2})),
+                      inMemory)
+                << "blocks of " << runBytes << ":\n"
+                << text;
+        }
+    }
+}
+
+TEST_F(SampleTableFile, AHeaderLongerThanABlockIsReadWhole) {
+    const std::string text =
+        "\xEF\xBB\xBF\"Site\nname\"," + std::string(300, ' ') + "Date,Count\r\nA,2024-01-01,5\r\n";
+    writeFile("long.csv", text);
+    const TableReadResult result = readSampleTableFile("long.csv", "x", {}, {8, 1});
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), 1U);
+    EXPECT_EQ(result.sites[0].name, "A");
+}
+
+TEST_F(SampleTableFile, AMissingFileIsAnOpenFailure) {
+    const TableReadResult result = readSampleTableFile("missing.csv", "x");
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->caption, "Error");
+    EXPECT_EQ(result.error->text, "Error opening MAC data file missing.csv");
+    EXPECT_FALSE(result.isTable);
+    EXPECT_FALSE(std::filesystem::exists("missing.csv"));
+}
+
+TEST_F(SampleTableFile, AFolderIsAnOpenFailure) {
+    std::filesystem::create_directory("folder.csv");
+    EXPECT_TRUE(readSampleTableFile("folder.csv", "x").error);
+}
+
+}  // namespace
+}  // namespace kelpwise

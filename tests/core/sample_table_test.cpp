@@ -1,0 +1,528 @@
+#include "mac/sample_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "mac/mac_environment.h"
+#include "mac/run_reading.h"
+
+namespace kelpwise {
+namespace {
+
+TableReadResult readTable(std::string_view text, TableOptions options = {}) {
+    return readSampleTable({text, "samples.csv", "Named after the file"}, options);
+}
+
+std::string fixture(const std::string& name) {
+    return readWholeFile(std::string{KELPWISE_TEST_DATA} + "/tables/" + name).value();
+}
+
+TableReadResult readFixture(const std::string& name, TableOptions options = {}) {
+    return readSampleTable({fixture(name), name, "unused"}, options);
+}
+
+MacSample sampleOf(int year, int month, int day, double count, std::string_view text,
+                   char method = 'A', char depth = 'S') {
+    MacSample sample;
+    sample.year = year;
+    sample.month = month;
+    sample.day = day;
+    sample.count = count;
+    sample.countText = text;
+    sample.lessThan = text.front() == '<';
+    sample.greaterThan = text.front() == '>';
+    sample.method = method;
+    sample.depth = depth;
+    return sample;
+}
+
+std::string describe(const MacSample& s) {
+    return std::to_string(s.year) + "-" + std::to_string(s.month) + "-" + std::to_string(s.day) +
+           " " + std::to_string(s.count) + " '" + s.countText.str() + "'" +
+           (s.lessThan ? " <" : "") + (s.greaterThan ? " >" : "") + " " + s.method + s.depth;
+}
+
+std::vector<std::string> described(std::span<const MacSample> samples) {
+    std::vector<std::string> out;
+    for (const MacSample& sample : samples) {
+        out.push_back(describe(sample));
+    }
+    return out;
+}
+
+std::vector<std::string> described(const std::vector<MacSample>& samples) {
+    return described(std::span{samples});
+}
+
+std::vector<std::string> siteNames(const TableReadResult& result) {
+    std::vector<std::string> names;
+    for (const TableSite& site : result.sites) {
+        names.push_back(site.name);
+    }
+    return names;
+}
+
+// ---- Whole files as the programs that export them write them ----
+
+TEST(SampleTable, ReadsALabExportWithByteOrderMarkCrLfAndQuotedNames) {
+    const TableReadResult result = readFixture("lab-export.csv");
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_TRUE(result.isTable);
+    EXPECT_EQ(siteNames(result),
+              (std::vector<std::string>{"Sunny Cove, North", "Harbour Steps", "The \"Point\""}));
+    EXPECT_EQ(
+        described(result.sites[0].samples),
+        described({sampleOf(2024, 1, 15, 10, "<10"), sampleOf(2024, 1, 22, 30, "15.7", 'a', 'd'),
+                   sampleOf(2023, 11, 30, 41, "41")}));
+    EXPECT_EQ(described(result.sites[1].samples),
+              described({sampleOf(2024, 1, 15, 2419, ">2419.6", 'B'),
+                         sampleOf(2023, 11, 2, 0, "0", 'A', 's')}));
+    EXPECT_EQ(described(result.sites[2].samples),
+              described({sampleOf(2023, 12, 30, 1200, "1.2e3")}));
+    EXPECT_EQ(result.sites[0].earliest, (SampleDate{2023, 11, 30}));
+    EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 1, 22}));
+    EXPECT_FALSE(result.dayMonthAmbiguous);  // every date is year first
+}
+
+TEST(SampleTable, ReadsASemicolonTableWithDayFirstDotsAndNotesOverTwoLines) {
+    const TableReadResult result = readFixture("council-semicolon.csv");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Strand Ost", "Strand West"}));
+    EXPECT_EQ(described(result.sites[0].samples),
+              described({sampleOf(2024, 1, 15, 20, "20"), sampleOf(2024, 2, 2, 35, "35"),
+                         sampleOf(2024, 3, 1, 12, "12")}));
+    EXPECT_EQ(described(result.sites[1].samples),
+              described({sampleOf(2024, 1, 15, 10, "<10"), sampleOf(2024, 2, 28, 410, "410")}));
+    EXPECT_FALSE(result.sites[0].dayMonthAmbiguous);  // 15.1. and 2.2. and 1.3.: 15 decides
+    EXPECT_FALSE(result.dayMonthAmbiguous);
+}
+
+TEST(SampleTable, ReadsATabTableWhoseDateColumnIsATime) {
+    const TableReadResult result = readFixture("portal-tabs.tsv");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Bay 1", "Bay 2"}));
+    EXPECT_EQ(described(result.sites[0].samples),
+              described({sampleOf(2024, 6, 1, 52, "52"), sampleOf(2024, 6, 8, 3, "3")}));
+    EXPECT_EQ(described(result.sites[1].samples), described({sampleOf(2024, 6, 1, 1, "<1")}));
+}
+
+TEST(SampleTable, WithoutASiteColumnTheTableIsOneSiteNamedAfterTheFile) {
+    const std::string text = fixture("one-site-ambiguous.csv");
+    const TableReadResult result = readSampleTable({text, "one-site-ambiguous.csv", "One site"});
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), 1U);
+    EXPECT_EQ(result.sites[0].name, "One site");
+    EXPECT_EQ(described(result.sites[0].samples),
+              described({sampleOf(2024, 4, 3, 10, "10"), sampleOf(2024, 6, 5, 10, "<10"),
+                         sampleOf(2024, 12, 11, 12, "12.5")}));
+    EXPECT_TRUE(result.sites[0].dayMonthAmbiguous);
+    EXPECT_TRUE(result.dayMonthAmbiguous);
+}
+
+TEST(SampleTable, MonthFirstReadsTheSameTableTheOtherWayRound) {
+    const TableReadResult result = readFixture("one-site-ambiguous.csv", {.monthFirst = true});
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(described(result.sites[0].samples),
+              described({sampleOf(2024, 3, 4, 10, "10"), sampleOf(2024, 5, 6, 10, "<10"),
+                         sampleOf(2024, 11, 12, 12, "12.5")}));
+    EXPECT_EQ(result.sites[0].earliest, (SampleDate{2024, 3, 4}));
+    EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 11, 12}));
+}
+
+// ---- Separators, marks and line ends ----
+
+struct LayoutCase {
+    const char* name;
+    std::string text;
+};
+
+class TableLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+// Every layout holds the same two samples of two sites.
+TEST_P(TableLayouts, GiveTheSameSamples) {
+    const TableReadResult result = readTable(GetParam().text);
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(siteNames(result), (std::vector<std::string>{"North, end", "South"}));
+    EXPECT_EQ(described(result.sites[0].samples), described({sampleOf(2024, 1, 15, 12, "12.5")}));
+    EXPECT_EQ(described(result.sites[1].samples), described({sampleOf(2024, 1, 16, 10, "<10")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableLayouts,
+    ::testing::Values(
+        LayoutCase{"Comma",
+                   "Site,Date,Count\n\"North, end\",2024-01-15,12.5\nSouth,2024-01-16,<10\n"},
+        LayoutCase{"Semicolon",
+                   "Site;Date;Count\nNorth, end;2024-01-15;12.5\nSouth;2024-01-16;<10"},
+        LayoutCase{"Tab",
+                   "Site\tDate\tCount\nNorth, end\t2024-01-15\t12.5\nSouth\t2024-01-16\t<10\n"},
+        LayoutCase{"CrLf",
+                   "Site,Date,Count\r\n\"North, end\",2024-01-15,12.5\r\nSouth,2024-01-16,<10\r\n"},
+        LayoutCase{
+            "ByteOrderMark",
+            "\xEF\xBB\xBFSite,Date,Count\n\"North, end\",2024-01-15,12.5\nSouth,16/01/2024,<10\n"},
+        LayoutCase{"BlankLinesAndRows",
+                   "\n\nSite,Date,Count\n\n,,\n\"North, end\",2024-01-15,12.5\n \t "
+                   "\nSouth,2024-01-16,<10\n"},
+        LayoutCase{
+            "BlanksAroundFields",
+            "Site , Date , Count\n\"North, end\" ,2024-01-15 , 12.5\n South ,2024-01-16, <10 \n"},
+        LayoutCase{"EveryFieldQuoted",
+                   "\"Site\",\"Date\",\"Count\"\n\"North, end\",\"2024-01-15\",\"12.5\"\n"
+                   "\"South\",\"2024-01-16\",\"<10\"\n"},
+        // The semicolon is more frequent in the header, but only the comma makes sense of it.
+        LayoutCase{"SeparatorThatMakesSense",
+                   "Site,Date,Count (a;b;c;d)\n\"North, end\",2024-01-15,12.5\n"
+                   "South,2024-01-16,<10\n"},
+        LayoutCase{"FewerFieldsThanColumns",
+                   "Date,Count,Site,Notes\n2024-01-15,12.5,\"North, end\"\n"
+                   "2024-01-16,<10,South,x\n"}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+// ---- Counts ----
+
+struct CountCase {
+    const char* text;
+    bool good;
+    double count = 0;
+    bool less = false;
+    bool greater = false;
+};
+
+class TableCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(TableCounts, FollowTheDataFileRules) {
+    const CountCase& c = GetParam();
+    const TableReadResult result =
+        readTable("Date,Count\n2024-01-15,\"" + std::string{c.text} + "\"\n");
+    if (!c.good) {
+        ASSERT_TRUE(result.error);
+        EXPECT_EQ(result.error->caption, "Import Failed - Invalid Entry");
+        EXPECT_TRUE(result.sites.empty());
+        return;
+    }
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.at(0).samples.size(), 1U);
+    const MacSample& sample = result.sites[0].samples[0];
+    EXPECT_EQ(sample.count, c.count);
+    EXPECT_EQ(sample.countText, std::string_view{c.text});
+    EXPECT_EQ(sample.lessThan, c.less);
+    EXPECT_EQ(sample.greaterThan, c.greater);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableCounts,
+    ::testing::Values(
+        CountCase{"0", true, 0}, CountCase{"23", true, 23}, CountCase{"007", true, 7},
+        CountCase{"<10", true, 10, true}, CountCase{">2419.6", true, 2419, false, true},
+        CountCase{"12.99", true, 12}, CountCase{"12.", true, 12}, CountCase{"1.2e3", true, 1200},
+        CountCase{"1.25E2", true, 125}, CountCase{"5e-1", true, 0}, CountCase{"2E+1", true, 20},
+        CountCase{"0e99999999", true, 0}, CountCase{"2147483647", true, 2147483647},
+        CountCase{"2.1e9", true, 2100000000}, CountCase{"<1.5e1", true, 15, true},
+        CountCase{"12345678901", false},  // 11 characters, beyond int
+        CountCase{"2147483648", false}, CountCase{"3e9", false}, CountCase{"1e99999999", false},
+        CountCase{"123456.78901", false},  // 12 characters
+        CountCase{"", false}, CountCase{"<", false}, CountCase{"abc", false},
+        CountCase{"-5", false}, CountCase{"+5", false}, CountCase{".5", false},
+        CountCase{"1,5", false}, CountCase{"1 2", false}, CountCase{"1e", false},
+        CountCase{"1e+", false}, CountCase{"<>5", false}, CountCase{"5<", false},
+        CountCase{"0x1F", false}, CountCase{"ND", false}));
+
+TEST(SampleTable, DepthDDoublesTheCountAndBlankCellsTakeTheDefaults) {
+    const TableReadResult result = readTable(
+        "Date,Count,Method,Depth\n2024-01-15,<10,b,D\n2024-01-16,7,,\n2024-01-17,7.5,B,s\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(described(result.sites[0].samples),
+              described({sampleOf(2024, 1, 15, 20, "<10", 'b', 'D'), sampleOf(2024, 1, 16, 7, "7"),
+                         sampleOf(2024, 1, 17, 7, "7.5", 'B', 's')}));
+}
+
+// ---- Lines that stop the reading ----
+
+struct BadLineCase {
+    const char* name;
+    std::string text;
+    TableOptions options;
+    std::vector<std::string> inMessage;
+    std::string caption;
+};
+
+class BadLines : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(BadLines, StopTheReadingWithFileLineAndEntry) {
+    const BadLineCase& c = GetParam();
+    const TableReadResult result = readTable(c.text, c.options);
+    ASSERT_TRUE(result.error);
+    EXPECT_TRUE(result.isTable);
+    EXPECT_TRUE(result.sites.empty());  // nothing half-read
+    EXPECT_EQ(result.error->caption, c.caption);
+    for (const std::string& part : c.inMessage) {
+        EXPECT_NE(result.error->text.find(part), std::string::npos)
+            << "'" << part << "' not in: " << result.error->text;
+    }
+}
+
+const std::string kGood = "Site,Date,Count,Method,Depth\nA,2024-01-15,5,A,S\n";
+const char* const kEntry = "Import Failed - Invalid Entry";
+const char* const kDate = "Import Failed - Invalid Date Entry";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLines,
+    ::testing::Values(
+        BadLineCase{
+            "Count",
+            kGood + "B,2024-01-16,abc,A,S\n",
+            {},
+            {"Invalid count on line 3 of samples.csv", "Column: Count", "Entry: 'abc'", "aborted"},
+            kEntry},
+        BadLineCase{
+            "EmptyCount", kGood + "B,2024-01-16,,A,S\n", {}, {"line 3", "Entry: ''"}, kEntry},
+        BadLineCase{"MissingCountField", kGood + "B,2024-01-16\n", {}, {"count on line 3"}, kEntry},
+        BadLineCase{"LongCount",
+                    kGood + "B,2024-01-16,123456789012,A,S\n",
+                    {},
+                    {"count on line 3", "'123456789012'"},
+                    kEntry},
+        BadLineCase{"LineNumberAfterQuotedLineEnds",
+                    "Site,Date,Count\n\"Two\nlines\",2024-01-15,5\nB,2024-01-16,x\n",
+                    {},
+                    {"count on line 4"},
+                    kEntry},
+        BadLineCase{"LineNumberWithBlankLines",
+                    "\nSite,Date,Count\n\nB,2024-01-16,x\n",
+                    {},
+                    {"count on line 4"},
+                    kEntry},
+        BadLineCase{"Date",
+                    kGood + "B,31/02/2024,5,A,S\n",
+                    {},
+                    {"Invalid date on line 3 of samples.csv", "Column: Date", "'31/02/2024'"},
+                    kDate},
+        BadLineCase{"NoLeapDay", kGood + "B,2023-02-29,5,A,S\n", {}, {"'2023-02-29'"}, kDate},
+        BadLineCase{
+            "Year", kGood + "B,1899-12-31,5,A,S\n", {}, {"line 3", "between 1900 and 2100"}, kDate},
+        BadLineCase{"MonthFirstHint",
+                    kGood + "B,01/15/2024,5,A,S\n",
+                    {},
+                    {"line 3", "month first, it is"},
+                    kDate},
+        BadLineCase{"DayFirstHint",
+                    kGood + "B,15/01/2024,5,A,S\n",
+                    {.monthFirst = true},
+                    {"line 3", "day first, it is"},
+                    kDate},
+        BadLineCase{"EmptyDate", kGood + "B,,5,A,S\n", {}, {"date on line 3"}, kDate},
+        BadLineCase{"Method",
+                    kGood + "B,2024-01-16,5,C,S\n",
+                    {},
+                    {"method on line 3", "'C'", "A,B"},
+                    kEntry},
+        BadLineCase{"Depth",
+                    kGood + "B,2024-01-16,5,A,0.3\n",
+                    {},
+                    {"depth on line 3", "'0.3'", "S,D"},
+                    kEntry},
+        BadLineCase{"EmptySite", kGood + ",2024-01-16,5,A,S\n", {}, {"site on line 3"}, kEntry},
+        BadLineCase{"QuoteNeverClosed",
+                    kGood + "\"B,2024-01-16,5,A,S\nC,2024-01-17,5,A,S\n",
+                    {},
+                    {"line 3", "never closed"},
+                    kEntry}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+TEST(SampleTable, ALongEntryIsCutInTheMessage) {
+    const TableReadResult result =
+        readTable("Date,Count\n2024-01-15,x" + std::string(500, 'y') + "\n");
+    ASSERT_TRUE(result.error);
+    EXPECT_LT(result.error->text.size(), 250U);
+}
+
+TEST(SampleTable, EntryBytesInTheMessageAreText) {
+    const TableReadResult result = readTable("Date,Count\n2024-01-15,\xB5g\n");
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->text.find("'\xC2\xB5g'"), std::string::npos);  // Windows-1252 µ
+}
+
+// ---- Headers that name no date or count column ----
+
+struct HeaderFaultCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> inMessage;
+};
+
+class HeaderFaults : public ::testing::TestWithParam<HeaderFaultCase> {};
+
+TEST_P(HeaderFaults, NameTheColumnsSeen) {
+    const HeaderFaultCase& c = GetParam();
+    const TableReadResult result = readTable(c.text);
+    EXPECT_FALSE(result.isTable);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->caption, "Data input failure");
+    for (const std::string& part : c.inMessage) {
+        EXPECT_NE(result.error->text.find(part), std::string::npos)
+            << "'" << part << "' not in: " << result.error->text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeaderFaults,
+    ::testing::Values(
+        HeaderFaultCase{"NoDate",
+                        "Site,Count\nA,5\n",
+                        {"No date column found in samples.csv", "Columns: \"Site\", \"Count\""}},
+        HeaderFaultCase{
+            "NoCount",
+            "Site;Sample date;Level (mg)\nA;2024-01-15;5\n",
+            {"No count column found in samples.csv", "\"Sample date\"", "\"Level (mg)\""}},
+        HeaderFaultCase{"Neither", "a\tb\n", {"No date or count column", "\"a\", \"b\""}},
+        HeaderFaultCase{"DataFileLayout",
+                        "Sunny Beach,,,,,\n2003,1,15,23,A,S\n",
+                        {"No date or count column", "\"Sunny Beach\", \"\""}},
+        HeaderFaultCase{"Empty", "", {"No MAC data found in file samples.csv"}},
+        HeaderFaultCase{"OnlyBlankLines", "\xEF\xBB\xBF\r\n \r\n", {"No MAC data found"}},
+        HeaderFaultCase{"HeaderQuoteNeverClosed", "Date,\"Count\n2024-01-15,5\n", {"samples.csv"}}),
+    [](const auto& test) { return std::string{test.param.name}; });
+
+TEST(SampleTable, AHeaderWithoutRowsHasNoSamples) {
+    const TableReadResult result = readTable("Date,Count\r\n\r\n");
+    EXPECT_TRUE(result.isTable);
+    ASSERT_TRUE(result.error);
+    EXPECT_NE(result.error->text.find("No samples found in samples.csv"), std::string::npos);
+}
+
+// ---- Many sites ----
+
+TEST(SampleTable, EachSiteIsItsOwnDataSetInTheOrderItFirstAppears) {
+    const TableReadResult result = readTable(
+        "Date,Site,Count\n2024-01-01,C,1\n2024-01-01,A,2\n2024-01-02,C,3\n2024-01-01,B,4\n"
+        "2024-01-03,A,5\n2024-01-03,a,6\n2024-01-04,C,7\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(siteNames(result), (std::vector<std::string>{"C", "A", "B", "a"}));
+    std::vector<std::vector<double>> counts;
+    for (const TableSite& site : result.sites) {
+        counts.emplace_back();
+        for (const MacSample& sample : site.samples) {
+            counts.back().push_back(sample.count);
+        }
+    }
+    EXPECT_EQ(counts, (std::vector<std::vector<double>>{{1, 3, 7}, {2, 5}, {4}, {6}}));
+}
+
+TEST(SampleTable, SiteNamesAreTheBytesAsRead) {
+    const TableReadResult result = readTable("Site,Date,Count\nK\xF8ge Strand,2024-01-01,1\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(result.sites.at(0).name, "K\xF8ge Strand");
+}
+
+TEST(SampleTable, EarliestAndLatestDatesPerSite) {
+    const TableReadResult result = readTable(
+        "Date,Site,Count\n2024-03-01,A,1\n2023-12-31,B,1\n2022-07-04,A,1\n2024-03-02,A,1\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_EQ(result.sites[0].earliest, (SampleDate{2022, 7, 4}));
+    EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 3, 2}));
+    EXPECT_EQ(result.sites[1].earliest, (SampleDate{2023, 12, 31}));
+    EXPECT_EQ(result.sites[1].latest, (SampleDate{2023, 12, 31}));
+}
+
+TEST(SampleTable, DayMonthOrderIsAmbiguousWhereEveryDayFirstDateReadsEitherWay) {
+    const TableReadResult result = readTable(
+        "Date,Site,Count\n"
+        "01/02/2024,Either,1\n12.11.2024,Either,1\n2024-12-31,Either,1\n"  // ISO takes no side
+        "01/02/2024,Decided,1\n13/02/2024,Decided,1\n"
+        "2024-12-31,IsoOnly,1\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    EXPECT_TRUE(result.sites[0].dayMonthAmbiguous);
+    EXPECT_FALSE(result.sites[1].dayMonthAmbiguous);
+    EXPECT_FALSE(result.sites[2].dayMonthAmbiguous);
+    EXPECT_FALSE(result.dayMonthAmbiguous);  // Decided's 13/02 says day first for the table
+
+    const TableReadResult either =
+        readTable("Date,Site,Count\n01/02/2024,A,1\n2024-12-31,B,1\n05/06/2024,B,1\n");
+    EXPECT_TRUE(either.dayMonthAmbiguous);
+
+    const TableReadResult monthFirst =
+        readTable("Date,Count\n01/02/2024,1\n12/31/2024,1\n", {.monthFirst = true});  // 31 decides
+    ASSERT_FALSE(monthFirst.error) << monthFirst.error->text;
+    EXPECT_FALSE(monthFirst.sites[0].dayMonthAmbiguous);
+    EXPECT_FALSE(monthFirst.dayMonthAmbiguous);
+}
+
+// ---- The same samples as a data file and as a table ----
+
+std::vector<MacSample> readAsDataFile(const std::string& text) {
+    LineReader reader{text};
+    std::string_view line;
+    reader.readLine(line);  // the site name line
+    EXPECT_TRUE(reader.readLine(line));
+    std::vector<MacSample> samples;
+    const DataLinesRead read =
+        readDataLines(reader, line, macEnvironment(Environment::Freshwater), samples, {});
+    EXPECT_FALSE(read.error) << read.error->text;
+    return samples;
+}
+
+TEST(SampleTable, GivesTheSamplesTheDataFileGives) {
+    std::mt19937 random{15};
+    const char* const counts[] = {"0",     "7",     "<10",        ">2419", ">2419.6", "12.5",
+                                  "99999", "00031", "2147483647", "<1",    "41.0"};
+    const char* const sites[] = {"North, end", "South", "The \"Point\"", "West"};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::string> dataFiles(std::size(sites));
+        std::vector<bool> seen(std::size(sites), false);
+        std::vector<std::string> order;
+        for (std::size_t i = 0; i < std::size(sites); ++i) {
+            dataFiles[i] = std::string{sites[i]} + ",,,,,\r\n";
+        }
+        std::string table = "Sample date,Location,E. coli (MPN/100 mL),Depth,Method\r\n";
+        const int rows = static_cast<int>(random() % 200) + 1;
+        for (int r = 0; r < rows; ++r) {
+            const std::size_t site = random() % std::size(sites);
+            if (!seen[site]) {
+                seen[site] = true;
+                order.emplace_back(sites[site]);
+            }
+            const int year = 1990 + static_cast<int>(random() % 40);
+            const int month = 1 + static_cast<int>(random() % 12);
+            const int day = 1 + static_cast<int>(random() % 28);
+            const std::string count = counts[random() % std::size(counts)];
+            const char method = "AaBb"[random() % 4];
+            const char depth = "SsDd"[random() % 4];
+            dataFiles[site] += std::to_string(year) + "," + std::to_string(month) + "," +
+                               std::to_string(day) + "," + count + "," + method + "," + depth +
+                               "\r\n";
+            std::string quoted = "\"";
+            for (const char c : std::string{sites[site]}) {
+                quoted += c == '"' ? std::string{"\"\""} : std::string{c};
+            }
+            quoted += '"';
+            char date[16];
+            if (random() % 2 == 0) {
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+            } else {
+                std::snprintf(date, sizeof date, "%d/%d/%04d", day, month, year);
+            }
+            table += std::string{date} + "," + quoted + "," + count + "," + depth + "," + method +
+                     "\r\n";
+        }
+        const TableReadResult result = readTable(table);
+        ASSERT_FALSE(result.error) << result.error->text;
+        ASSERT_EQ(siteNames(result), order);
+        for (const TableSite& read : result.sites) {
+            std::size_t i = 0;
+            while (sites[i] != read.name) {
+                ++i;
+            }
+            EXPECT_EQ(described(read.samples), described(readAsDataFile(dataFiles[i])))
+                << read.name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
