@@ -95,7 +95,7 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
                 result.reportFailed = true;
             } else {
                 site.mac.reportFileName = path.string();
-                result.reportFailed = !site.mac.writeMacReport(false);
+                result.reportFailed = !site.mac.writeMacReport();
                 if (!result.reportFailed) {
                     reports->written(path, file);
                 }

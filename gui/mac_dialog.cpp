@@ -242,7 +242,7 @@ void MacDialog::saveReport() {
         return;
     }
     site_.mac.reportFileName = *name;
-    site_.mac.writeMacReport(false);
+    site_.mac.writeMacReport();
 }
 
 void MacDialog::accept() {

@@ -26,14 +26,6 @@ bool SiteAssessment::readSicReport(bool combinedMode) {
         checklist);
 }
 
-bool SiteAssessment::writeSicReport(bool combinedMode) {
-    return std::visit(
-        [&](const auto& record) {
-            return kelpwise::writeSicReport(record, combinedMode, messages_);
-        },
-        checklist);
-}
-
 std::string SiteAssessment::sfrgSectionText() const {
     const bool freshwater = environment_ == Environment::Freshwater;
     LineWriter out;
@@ -49,14 +41,6 @@ std::string SiteAssessment::sfrgSectionText() const {
     return out.content();
 }
 
-bool SiteAssessment::writeSfrgSection() {
-    if (!saveFile(saveFileName, sfrgSectionText(), SaveMode::Replace)) {
-        messages_.show("Error", "Error opening SFRG data export file " + saveFileName);
-        return false;
-    }
-    return true;
-}
-
 bool SiteAssessment::saveCombinedFile(const std::string& fileName) {
     saveFileName = fileName;
     std::visit([&fileName](auto& record) { record.sicOutputFileName = fileName; }, checklist);
@@ -64,8 +48,7 @@ bool SiteAssessment::saveCombinedFile(const std::string& fileName) {
     // One save for the three sections, so a failure leaves the old file whole.
     const std::string sicSection =
         std::visit([](const auto& record) { return sicReportText(record); }, checklist);
-    if (!saveFile(fileName, sfrgSectionText() + sicSection + mac.macReportText(),
-                  SaveMode::Replace)) {
+    if (!saveFile(fileName, sfrgSectionText() + sicSection + mac.macReportText())) {
         messages_.show("Error", "Error opening SFRG data export file " + fileName);
         return false;
     }

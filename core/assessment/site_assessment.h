@@ -56,11 +56,9 @@ public:
     int importMacData(bool combinedMode);
     // The checklist's SIC report: plain mode reads sicInputFileName, combined importFileName.
     bool readSicReport(bool combinedMode);
-    bool writeSicReport(bool combinedMode);
 
     // The combined assessment file: SFRG section, SIC report, MAC report.
     [[nodiscard]] std::string sfrgSectionText() const;
-    bool writeSfrgSection();
     // Saves the whole assessment to `fileName`, all or nothing; every record remembers it.
     bool saveCombinedFile(const std::string& fileName);
     // Reads the checklist and then the samples back from a combined file.

@@ -97,8 +97,8 @@ public:
 
     // The MAC report: site, exceedance table, results, then every sample as read.
     [[nodiscard]] std::string macReportText() const;
-    // Saves the report to reportFileName: replacing it, or (combinedMode) appended to it.
-    bool writeMacReport(bool combinedMode) const;
+    // Saves the report to reportFileName, replacing it.
+    bool writeMacReport() const;
 
     [[nodiscard]] Environment environment() const { return environment_; }
 

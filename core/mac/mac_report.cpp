@@ -33,9 +33,8 @@ std::string MacAssessment::macReportText() const {
     return out.content();
 }
 
-bool MacAssessment::writeMacReport(bool combinedMode) const {
-    if (!saveFile(reportFileName, macReportText(),
-                  combinedMode ? SaveMode::Append : SaveMode::Replace)) {
+bool MacAssessment::writeMacReport() const {
+    if (!saveFile(reportFileName, macReportText())) {
         messages_.show("Error", "Error opening MAC data export file " + reportFileName);
         return false;
     }

@@ -75,12 +75,11 @@ std::string sicReportText(const Checklist& c, const SicReportFormat<Checklist>& 
     return out.content();
 }
 
-// Saves the report to the checklist's sicOutputFileName, replacing it or appended to it.
+// Saves the report to the checklist's sicOutputFileName, replacing it.
 template <typename Checklist>
 bool writeSicReportFile(const Checklist& c, const SicReportFormat<Checklist>& format,
-                        bool combinedMode, Messages& messages) {
-    if (!saveFile(c.sicOutputFileName, sicReportText(c, format),
-                  combinedMode ? SaveMode::Append : SaveMode::Replace)) {
+                        Messages& messages) {
+    if (!saveFile(c.sicOutputFileName, sicReportText(c, format))) {
         messages.show("Error", "Error opening SIC data export file " + c.sicOutputFileName);
         return false;
     }

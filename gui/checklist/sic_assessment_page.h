@@ -170,7 +170,7 @@ public:
              texts_.defaultExtension, "Save SIC Assessment"});
         if (name) {
             checklist_.sicOutputFileName = *name;
-            writeSicReport(checklist_, false, ports_.messages);
+            writeSicReport(checklist_, ports_.messages);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "example_records.h"
 #include "random_checklists.h"
 #include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -48,8 +49,7 @@ TEST_F(CombinedFile, BeforeAnyCalculationTheSfrgSectionHasBareLabels) {
     marine.mac.grade = MacGrade::B;
     marine.mac.dataSetKind = DataSetKind::Interim;
     ASSERT_TRUE(marine.calculateSfrg());  // Very High with B: a follow-up, saved as such
-    ASSERT_TRUE(marine.writeSfrgSection());
-    EXPECT_EQ(readFile("MarineSFRG.all"),
+    EXPECT_EQ(marine.sfrgSectionText(),
               crlf("South Bay\n"
                    "******** Suitability for Recreation Grade ********\n"
                    "Suitability Assessment Results\n"
@@ -223,14 +223,11 @@ TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
         SiteAssessment& site = app.freshwaterAssessment;
         messages.entries.clear();
         EXPECT_FALSE(site.saveCombinedFile(name));
-        site.saveFileName = name;
-        EXPECT_FALSE(site.writeSfrgSection());
         site.freshwaterChecklist().sicOutputFileName = name;
-        EXPECT_FALSE(site.writeSicReport(true));
+        EXPECT_FALSE(writeSicReport(site.freshwaterChecklist(), messages));
         app.marineAssessment.marineChecklist().sicOutputFileName = name;
-        EXPECT_FALSE(app.marineAssessment.writeSicReport(false));
+        EXPECT_FALSE(writeSicReport(app.marineAssessment.marineChecklist(), messages));
         EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                        {"Error", "Error opening SFRG data export file " + name},
                                         {"Error", "Error opening SFRG data export file " + name},
                                         {"Error", "Error opening SIC data export file " + name},
                                         {"Error", "Error opening SIC data export file " + name}}));

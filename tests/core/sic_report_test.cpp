@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
     const MarineChecklist example = testing::marineExample();
-    ASSERT_TRUE(writeSicReport(example, false, messages));
+    ASSERT_TRUE(writeSicReport(example, messages));
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
     MarineChecklist read;
@@ -253,7 +253,7 @@ TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
     c.refreshSicResults();
     ASSERT_TRUE(c.selectPrimaryImpact(0));
     c.sicOutputFileName = "none.fsf";
-    ASSERT_TRUE(writeSicReport(c, false, messages));
+    ASSERT_TRUE(writeSicReport(c, messages));
     FreshwaterChecklist read;
     ASSERT_TRUE(readSicReport(read, "none.fsf", false, messages));
     EXPECT_EQ(read.primaryImpact, 0);
@@ -342,16 +342,14 @@ TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(c.siteType, kMarineSiteNone);
 }
 
-TEST_F(SicReport, WritersReplaceAppendAndReportFailures) {
+TEST_F(SicReport, WritersReplaceAndReportFailures) {
     FreshwaterChecklist c;
     writeFile("FreshWaterSIC.fsf", "old");
-    ASSERT_TRUE(writeSicReport(c, false, messages));
-    const std::string once = readFile("FreshWaterSIC.fsf");
-    ASSERT_TRUE(writeSicReport(c, true, messages));
-    EXPECT_EQ(readFile("FreshWaterSIC.fsf"), once + once);
+    ASSERT_TRUE(writeSicReport(c, messages));
+    EXPECT_EQ(readFile("FreshWaterSIC.fsf"), sicReportText(c));
 
     c.sicOutputFileName = "no-such-folder/x.fsf";
-    EXPECT_FALSE(writeSicReport(c, false, messages));
+    EXPECT_FALSE(writeSicReport(c, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"Error", "Error opening SIC data export file no-such-folder/x.fsf"}}));
