@@ -23,7 +23,6 @@ SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
       importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
       saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
                                                           : "MarineSFRG.all"),
-      sfrgMatrix(kSfrgMatrix),
       environment_(environment),
       messages_(messages) {}
 
@@ -63,7 +62,7 @@ std::string SiteAssessment::resolvedSiteName() const {
 bool SiteAssessment::calculateSfrg() {
     const int row = static_cast<int>(primaryImpactRow().category);
     const int column = static_cast<int>(mac.grade);
-    sfrgGradeIndex = sfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
+    sfrgGradeIndex = kSfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
     sfrgGradeText = describeSfrgGrade(sfrgGradeIndex);
     return isFollowup(sfrgGradeIndex);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <variant>
 
@@ -21,7 +20,6 @@ public:
     SiteAssessment(Environment environment, Messages& messages);
     SiteAssessment(const SiteAssessment&) = delete;
     SiteAssessment& operator=(const SiteAssessment&) = delete;
-    virtual ~SiteAssessment() = default;
 
     SfrgGrade sfrgGradeIndex = kSfrgBothGradesRequired;
     std::string sfrgGradeText;  // empty until the first Calculate SFRG
@@ -29,7 +27,6 @@ public:
     MacAssessment mac;
     std::string importFileName;
     std::string saveFileName;
-    std::array<int, kSfrgMatrix.size()> sfrgMatrix{};
 
     [[nodiscard]] Environment environment() const { return environment_; }
     [[nodiscard]] Messages& messages() const { return messages_; }
