@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assessment/assessment_app.h"
+#include "mac/mac_report.h"
 
 namespace kelpwise {
 
@@ -95,7 +96,7 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
                 result.reportFailed = true;
             } else {
                 site.mac.reportFileName = path.string();
-                result.reportFailed = !site.mac.writeMacReport();
+                result.reportFailed = !writeMacReport(site.mac, messages);
                 if (!result.reportFailed) {
                     reports->written(path, file);
                 }

@@ -11,6 +11,7 @@
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
 #include "gui/widgets.h"
+#include "mac/mac_report.h"
 
 namespace kelpwise {
 
@@ -242,7 +243,7 @@ void MacDialog::saveReport() {
         return;
     }
     site_.mac.reportFileName = *name;
-    site_.mac.writeMacReport();
+    writeMacReport(site_.mac, ports_.messages);
 }
 
 void MacDialog::accept() {

@@ -2,14 +2,17 @@
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
+#include "mac/mac_import.h"
+#include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
 int SiteAssessment::importMacData(bool combinedMode) {
-    const MacImportResult imported =
-        mac.importMacData(combinedMode ? importFileName : mac.dataFileName, combinedMode);
+    const MacImportResult imported = kelpwise::importMacData(
+        mac, combinedMode ? importFileName : mac.dataFileName,
+        combinedMode ? MacSource::CombinedFile : MacSource::DataFile, messages_);
     if (imported.dataSetReplaced) {
         setChecklistSiteLocation(mac.siteName);
     }
@@ -48,7 +51,7 @@ bool SiteAssessment::saveCombinedFile(const std::string& fileName) {
     // One save for the three sections, so a failure leaves the old file whole.
     const std::string sicSection =
         std::visit([](const auto& record) { return sicReportText(record); }, checklist);
-    if (!saveFile(fileName, sfrgSectionText() + sicSection + mac.macReportText())) {
+    if (!saveFile(fileName, sfrgSectionText() + sicSection + macReportText(mac))) {
         messages_.show("Error", "Error opening SFRG data export file " + fileName);
         return false;
     }

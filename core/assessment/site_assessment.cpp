@@ -19,7 +19,7 @@ bool namesASite(const std::string& name) {
 
 SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
     : checklist(makeChecklist(environment)),
-      mac(environment, messages),
+      mac(environment),
       importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
       saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
                                                           : "MarineSFRG.all"),

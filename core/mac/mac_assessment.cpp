@@ -6,10 +6,8 @@
 
 namespace kelpwise {
 
-MacAssessment::MacAssessment(Environment environment, Messages& messages)
-    : reportFileName(macEnvironment(environment).defaultReportFileName),
-      environment_(environment),
-      messages_(messages) {
+MacAssessment::MacAssessment(Environment environment)
+    : reportFileName(macEnvironment(environment).defaultReportFileName), environment_(environment) {
     resetAnnualRows();
 }
 

@@ -9,6 +9,7 @@
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "example_records.h"
+#include "mac/mac_report.h"
 #include "random_checklists.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
@@ -179,7 +180,7 @@ TEST_F(CombinedFile, SavingTwiceToOneNameLeavesOneCopyOfEachSection) {
     EXPECT_EQ(occurrences(text, "******** Sanitary Inspection Category ********"), 1U);
     EXPECT_EQ(occurrences(text, "******** Microbiological Assessment Category ********"), 1U);
     EXPECT_EQ(text, site.sfrgSectionText() + sicReportText(site.freshwaterChecklist()) +
-                        site.mac.macReportText());
+                        macReportText(site.mac));
 }
 
 TEST_F(CombinedFile, TextThatBeginsLikeADateIsNotTakenForData) {

@@ -5,6 +5,7 @@
 
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "mac/mac_report.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -40,11 +41,11 @@ std::string emptyReport(const std::string& heading) {
 }
 
 TEST_F(MacReport, BeforeAnyImportBothEnvironmentsWriteTheEmptyReport) {
-    ASSERT_TRUE(fresh.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(readFile("FreshwaterMAC.csv"),
               crlf(emptyReport(
                   " ,sample season,sample size, exceed 260 to 550, exceed >550, %days <550")));
-    ASSERT_TRUE(marine.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(marine.mac, messages));
     EXPECT_EQ(readFile("MarineMAC.csv"),
               crlf(emptyReport(
                   " ,sample season,sample size, exceed 140 to 280, exceed >280, %days <280")));
@@ -61,7 +62,7 @@ TEST_F(MacReport, AnImportedSetIsWrittenLineByLineWithItsSamplesAsRead) {
     marine.mac.dataFileName = "in.csv";
     ASSERT_EQ(marine.importMacData(false), 1);
     marine.mac.reportFileName = "out.csv";
-    ASSERT_TRUE(marine.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(marine.mac, messages));
 
     std::string expected =
         "Harbour Beach\n"
@@ -90,7 +91,7 @@ TEST_F(MacReport, AReportImportsAgainToTheSameResults) {
     ASSERT_EQ(fresh.importMacData(false), 1);
     const MacAssessment before = fresh.mac;
     fresh.mac.reportFileName = "report.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
 
     fresh.mac.dataFileName = "report.csv";
     ASSERT_EQ(fresh.importMacData(false), 1);
@@ -106,22 +107,22 @@ TEST_F(MacReport, AReportImportsAgainToTheSameResults) {
     }
     // And the report of the re-imported set is the same file again.
     fresh.mac.reportFileName = "again.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(readFile("again.csv"), readFile("report.csv"));
 }
 
 TEST_F(MacReport, TheReportReplacesTheFileItIsSavedTo) {
     writeFile("r.csv", "previous content that is longer than a report line\r\n");
     fresh.mac.reportFileName = "r.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport());
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     const std::string report = readFile("r.csv");
     EXPECT_EQ(report.rfind("No site location provided\r\n", 0), 0U);
-    EXPECT_EQ(report, fresh.mac.macReportText());
+    EXPECT_EQ(report, macReportText(fresh.mac));
 }
 
 TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
     fresh.mac.reportFileName = "no-such-folder/r.csv";
-    EXPECT_FALSE(fresh.mac.writeMacReport());
+    EXPECT_FALSE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"Error", "Error opening MAC data export file no-such-folder/r.csv"}}));
@@ -129,7 +130,7 @@ TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
     if (std::filesystem::exists("/dev/full")) {
         messages.entries.clear();
         fresh.mac.reportFileName = "/dev/full";
-        EXPECT_FALSE(fresh.mac.writeMacReport());
+        EXPECT_FALSE(writeMacReport(fresh.mac, messages));
         EXPECT_EQ(messages.entries,
                   (std::vector<RecordedMessage>{
                       {"Error", "Error opening MAC data export file /dev/full"}}));

@@ -2,6 +2,7 @@
 
 #include "assessment/assessment_app.h"
 #include "fuzz_input.h"
+#include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         site->importCombinedFile(name);
         site->calculateSfrg();
         (void)site->sfrgSectionText();
-        (void)site->mac.macReportText();
+        (void)kelpwise::macReportText(site->mac);
         std::visit([](const auto& record) { (void)kelpwise::sicReportText(record); },
                    site->checklist);
     }

@@ -8,6 +8,8 @@
 #include "common/text_file.h"
 #include "fuzz_input.h"
 #include "mac/line_field_scan.h"
+#include "mac/mac_import.h"
+#include "mac/mac_report.h"
 #include "mac/run_reading.h"
 
 namespace {
@@ -98,11 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         site->mac.dataFileName = name;
         site->importMacData(false);
         site->importMacData(false);  // a second import sets the first set aside
-        site->mac.importMacData(name, false, [&](const std::string&) {
-            return std::optional<kelpwise::LineReader>{
-                readerOf(text, {true, failAfter, lineLimit, 7})};
-        });
-        (void)site->mac.macReportText();
+        kelpwise::importMacData(site->mac, name, kelpwise::MacSource::DataFile, messages,
+                                [&](const std::string&) {
+                                    return std::optional<kelpwise::LineReader>{
+                                        readerOf(text, {true, failAfter, lineLimit, 7})};
+                                });
+        (void)kelpwise::macReportText(site->mac);
         site->calculateSfrg();
     }
     checkRunsAgreeWithOneReading(text, {});

@@ -11,6 +11,7 @@
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
 #include "mac/hazen.h"
+#include "mac/mac_report.h"
 #include "output_readers.h"
 
 namespace kelpwise {
@@ -274,7 +275,7 @@ TEST_F(GradeCli, ReportsEqualTheCoresAndNoInputChanges) {
     app.freshwaterAssessment.mac.dataFileName = "sunnyside.csv";
     ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
     EXPECT_EQ(readFile("reports/sunnyside.csv.mac.csv"),
-              app.freshwaterAssessment.mac.macReportText());
+              macReportText(app.freshwaterAssessment.mac));
     EXPECT_FALSE(std::filesystem::exists("reports/bad.csv.mac.csv"));
     EXPECT_EQ(readFile("sunnyside.csv"), sunnyside);
     EXPECT_EQ(readFile("bad.csv"), bad);
@@ -309,10 +310,10 @@ TEST_F(GradeCli, AReportNeverReplacesAnotherReportOfTheRun) {
     AssessmentApp app{messages};
     app.freshwaterAssessment.mac.dataFileName = "a/x.csv";
     ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
-    const std::string reportOfA = app.freshwaterAssessment.mac.macReportText();
+    const std::string reportOfA = macReportText(app.freshwaterAssessment.mac);
     app.freshwaterAssessment.mac.dataFileName = "b/y.csv";
     ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
-    const std::string reportOfB = app.freshwaterAssessment.mac.macReportText();
+    const std::string reportOfB = macReportText(app.freshwaterAssessment.mac);
 
     const ProgramRun r =
         run("--freshwater --format csv --report-dir reports a/x.csv b/x.csv "
@@ -446,7 +447,7 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
                   "\n"
                   "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
                   kComplete + "\n");
-    EXPECT_EQ(readFile("reports/stdin.mac.csv"), app.freshwaterAssessment.mac.macReportText());
+    EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
     std::filesystem::copy_file("sunnyside.csv", "stdin.mac.csv");

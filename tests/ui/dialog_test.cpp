@@ -19,6 +19,7 @@
 #include "gui/qt_ports.h"
 #include "gui/qt_text.h"
 #include "gui/welcome_dialog.h"
+#include "mac/mac_report.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(files_.requests[1],
                  (FileDialogRequest{FileDialogRequest::Kind::Save, saveFilter.toStdString(),
                                     "sunnyside.csv", "csv", "Save MAC Report"}));
-        QCOMPARE(fileText("report.csv"), site(env).mac.macReportText());
+        QCOMPARE(fileText("report.csv"), macReportText(site(env).mac));
         QCOMPARE(site(env).mac.siteName, std::string{"Sunnyside Beach 18W"});
         QVERIFY(messages_.entries.empty());
     }

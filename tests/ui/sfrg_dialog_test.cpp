@@ -6,6 +6,7 @@
 
 #include "common/text_file.h"
 #include "gui/welcome_dialog.h"
+#include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "ui_test_bench.h"
 
@@ -109,7 +110,7 @@ private slots:
         const std::string saved = fileText("followup.fws");
         QVERIFY(saved.find("\r\nSFRC Assessment Grade  -  ,Followup\r\n") != std::string::npos);
         QCOMPARE(saved, fresh.sfrgSectionText() + sicReportText(fresh.freshwaterChecklist()) +
-                            fresh.mac.macReportText());
+                            macReportText(fresh.mac));
         QCOMPARE(fresh.saveFileName, std::string{"followup.fws"});
     }
 
