@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "assessment/combined_file.h"
 #include "assessment/site_assessment.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
@@ -139,7 +140,7 @@ void EnvironmentMenuDialog::importPreviousSicAssessment() {
                                    texts.sicInitialName, "", "Import Previous SIC Assessment"});
     if (name) {
         std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
-        site_.readSicReport(false);
+        site_.readSicReport(SicSource::ReportFile, ports_.messages);
     }
     // Also after Cancel: the checklist opens at its SIC Assessment page.
     openAtSicPage = true;
@@ -157,7 +158,7 @@ void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
         ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, texts.sfrgFilter,
                                    texts.sfrgInitialName, "", "Import Previous SFRG Assessment"});
     if (name) {
-        site_.importCombinedFile(*name);
+        importCombinedFile(site_, *name, ports_.messages);
     }
 }
 

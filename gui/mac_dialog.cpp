@@ -223,7 +223,7 @@ void MacDialog::importData() {
     }
     site_.mac.dataFileName = *name;
     site_.mac.reportFileName = *name;
-    site_.importMacData(false);
+    site_.importMacData(MacSource::DataFile, ports_.messages);
     site_.mac.dataLoaded = 1;
     site_.mac.resultsShown = 0;
     refreshTable();

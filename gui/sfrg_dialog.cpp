@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "assessment/combined_file.h"
 #include "assessment/site_assessment.h"
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
@@ -141,7 +142,7 @@ void SfrgDialog::saveAssessment() {
         {FileDialogRequest::Kind::Save, texts.saveFilter, site_.saveFileName,
          texts.defaultExtension, "Save SFRG Assessment"});
     if (name) {
-        site_.saveCombinedFile(*name);
+        saveCombinedFile(site_, *name, ports_.messages);
     }
 }
 

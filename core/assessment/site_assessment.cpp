@@ -1,5 +1,8 @@
 #include "assessment/site_assessment.h"
 
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
+
 namespace kelpwise {
 
 namespace {
@@ -17,14 +20,13 @@ bool namesASite(const std::string& name) {
 
 }  // namespace
 
-SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
+SiteAssessment::SiteAssessment(Environment environment)
     : checklist(makeChecklist(environment)),
       mac(environment),
       importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
       saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
                                                           : "MarineSFRG.all"),
-      environment_(environment),
-      messages_(messages) {}
+      environment_(environment) {}
 
 FreshwaterChecklist& SiteAssessment::freshwaterChecklist() {
     return std::get<FreshwaterChecklist>(checklist);
@@ -57,6 +59,26 @@ std::string SiteAssessment::resolvedSiteName() const {
         return checklistSiteLocation();
     }
     return kNoSiteLocation;
+}
+
+int SiteAssessment::importMacData(MacSource source, Messages& messages) {
+    const std::string& fileName =
+        source == MacSource::CombinedFile ? importFileName : mac.dataFileName;
+    const MacImportResult imported = kelpwise::importMacData(mac, fileName, source, messages);
+    if (imported.dataSetReplaced) {
+        setChecklistSiteLocation(mac.siteName);
+    }
+    return imported.result;
+}
+
+bool SiteAssessment::readSicReport(SicSource source, Messages& messages) {
+    return std::visit(
+        [&](auto& record) {
+            const std::string& fileName =
+                source == SicSource::CombinedFile ? importFileName : record.sicInputFileName;
+            return kelpwise::readSicReport(record, fileName, source, messages);
+        },
+        checklist);
 }
 
 bool SiteAssessment::calculateSfrg() {

@@ -39,14 +39,14 @@ std::string gradeableData(int year = 2003, int count = 10) {
 class MacImport : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& fresh = app.freshwaterAssessment;
     SiteAssessment& marine = app.marineAssessment;
 
     int import(SiteAssessment& site, const std::string& name, const std::string& content) {
         writeFile(name, crlf(content));
         site.mac.dataFileName = name;
-        return site.importMacData(false);
+        return site.importMacData(MacSource::DataFile, messages);
     }
 };
 
@@ -169,7 +169,7 @@ TEST_F(MacImport, AYearOutsideTheRangeStopsAtDataLineOne) {
 
 TEST_F(MacImport, AMissingFileIsAnOpenFailureAndIsNotCreated) {
     fresh.mac.dataFileName = "missing.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Error opening MAC data file missing.csv", "Error"}}));
     EXPECT_FALSE(std::filesystem::exists("missing.csv"));
@@ -252,7 +252,7 @@ TEST_F(MacImport, LinesAreReadWholeAndTheLastNeedsNoLineEnd) {
     data += "," + std::string(2000, ' ');
     writeFile("long.csv", data);
     fresh.mac.dataFileName = "long.csv";
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(fresh.mac.siteName, longName);
     EXPECT_EQ(fresh.mac.samples.size(), 20U);
     EXPECT_EQ(readFile("long.csv"), data);  // reading never changes the file
@@ -318,7 +318,7 @@ TEST_F(MacImport, TheImportGradesAsTheTableAndTheCalculationDoSeparately) {
             samples.push_back(sampleOn(year, month, 1, depth ? 2.0 * count : count));
             latest = std::max(latest, seasonOf(year, month));
         }
-        AssessmentApp local{messages};  // nothing to put back when the grade is refused
+        AssessmentApp local;  // nothing to put back when the grade is refused
         SiteAssessment& site =
             local.assessment(run % 2 == 0 ? Environment::Freshwater : Environment::Marine);
         import(site, "random.csv", data);
@@ -515,14 +515,14 @@ TEST_F(MacImport, AFileWithoutLineEndsEndsWithTheMessageAtOnce) {
     writeFile("endless.csv",
               "Site\r\n2003,1,1,5,A,S\r\n" + std::string(LineReader::kLineLimit + 2, '7'));
     fresh.mac.dataFileName = "endless.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     std::vector<RecordedMessage> expected{
         {"Dataline 2 of MAC data file endless.csv is longer than 16777216 characters\nImporting "
          "of datafile aborted.",
          "Import Failed - Invalid Entry"}};
     if (std::filesystem::exists("/dev/zero")) {
         fresh.mac.dataFileName = "/dev/zero";
-        EXPECT_EQ(fresh.importMacData(false), 0);
+        EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
         expected.push_back(
             {"Line 1 of MAC data file /dev/zero is longer than 16777216 "
              "characters\nImporting of datafile aborted.",
@@ -543,7 +543,7 @@ TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
         GTEST_SKIP() << "no sparse file here: " << error.message();
     }
     fresh.mac.dataFileName = "sparse.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Dataline 2 of MAC data file sparse.csv is longer "
                                              "than 16777216 characters\nImporting of datafile "
@@ -554,7 +554,7 @@ TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
 
 TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {
     fresh.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(fresh.mac.siteName, "Sunnyside Beach 18W");
     EXPECT_EQ(fresh.mac.samples.size(), 1795U);

@@ -14,7 +14,7 @@ namespace {
 class MacReport : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& fresh = app.freshwaterAssessment;
     SiteAssessment& marine = app.marineAssessment;
 };
@@ -60,7 +60,7 @@ TEST_F(MacReport, AnImportedSetIsWrittenLineByLineWithItsSamplesAsRead) {
     data += "2003,1,19,>241,b,d\n2002,11,20,<300,a,s junk\n1990,5,5,7,B,D\n";
     writeFile("in.csv", crlf(data));
     marine.mac.dataFileName = "in.csv";
-    ASSERT_EQ(marine.importMacData(false), 1);
+    ASSERT_EQ(marine.importMacData(MacSource::DataFile, messages), 1);
     marine.mac.reportFileName = "out.csv";
     ASSERT_TRUE(writeMacReport(marine.mac, messages));
 
@@ -88,13 +88,13 @@ TEST_F(MacReport, AnImportedSetIsWrittenLineByLineWithItsSamplesAsRead) {
 
 TEST_F(MacReport, AReportImportsAgainToTheSameResults) {
     fresh.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     const MacAssessment before = fresh.mac;
     fresh.mac.reportFileName = "report.csv";
     ASSERT_TRUE(writeMacReport(fresh.mac, messages));
 
     fresh.mac.dataFileName = "report.csv";
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(fresh.mac.siteName, before.siteName);
     EXPECT_EQ(fresh.mac.annualRows, before.annualRows);
     EXPECT_EQ(fresh.mac.hazenPercentile, before.hazenPercentile);

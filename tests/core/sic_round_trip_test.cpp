@@ -29,7 +29,8 @@ TEST_F(SicRoundTrip, RandomFreshwaterRecordsReadBackUnchanged) {
         ASSERT_TRUE(writeSicReport(written, messages));
         FreshwaterChecklist read;
         read.additionalRisk = written.additionalRisk;  // an unanswered one is not written
-        ASSERT_TRUE(readSicReport(read, written.sicOutputFileName, false, messages));
+        ASSERT_TRUE(
+            readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         FreshwaterChecklist reset;
         reset.resetForImport();
         ASSERT_EQ(read, asRead(written, reset)) << "record " << i << ":\n"
@@ -46,7 +47,8 @@ TEST_F(SicRoundTrip, RandomMarineRecordsReadBackUnchanged) {
         ASSERT_TRUE(writeSicReport(written, messages));
         MarineChecklist read;
         read.additionalRisk = written.additionalRisk;
-        ASSERT_TRUE(readSicReport(read, written.sicOutputFileName, false, messages));
+        ASSERT_TRUE(
+            readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         ASSERT_EQ(read, asRead(written, MarineChecklist{})) << "record " << i << ":\n"
                                                             << sicReportText(written);
     }

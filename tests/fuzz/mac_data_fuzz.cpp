@@ -90,7 +90,7 @@ void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kelpwise::SilentMessages messages;
-    kelpwise::AssessmentApp app{messages};
+    kelpwise::AssessmentApp app;
     const std::string name = kelpwise::fuzzing::writeInput(data, size, ".csv");
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     // A failure somewhere in the text, found from the text, and a limit some lines pass.
@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineLimit = size == 0 ? 0 : 16 + data[size - 1] % 48;
     for (kelpwise::SiteAssessment* site : {&app.freshwaterAssessment, &app.marineAssessment}) {
         site->mac.dataFileName = name;
-        site->importMacData(false);
-        site->importMacData(false);  // a second import sets the first set aside
+        site->importMacData(kelpwise::MacSource::DataFile, messages);
+        site->importMacData(kelpwise::MacSource::DataFile,
+                            messages);  // a second import sets the first set aside
         kelpwise::importMacData(site->mac, name, kelpwise::MacSource::DataFile, messages,
                                 [&](const std::string&) {
                                     return std::optional<kelpwise::LineReader>{

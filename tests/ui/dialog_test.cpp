@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "gui/about_dialog.h"
@@ -286,10 +287,11 @@ private slots:
     void aPreviousSfrgAssessmentShowsInTheMacDialog() {
         {
             RecordingMessages earlierMessages;
-            AssessmentApp earlier{earlierMessages};
+            AssessmentApp earlier;
             earlier.marineAssessment.mac.dataFileName = "sunnyside.csv";
-            QCOMPARE(earlier.marineAssessment.importMacData(false), 1);
-            QVERIFY(earlier.marineAssessment.saveCombinedFile("earlier.all"));
+            QCOMPARE(earlier.marineAssessment.importMacData(MacSource::DataFile, earlierMessages),
+                     1);
+            QVERIFY(saveCombinedFile(earlier.marineAssessment, "earlier.all", earlierMessages));
         }
         SiteAssessment& marine = site(Environment::Marine);
         files_.answers = {std::string{"earlier.all"}};
@@ -380,7 +382,7 @@ private slots:
             EnvironmentMenuDialog menu(site(env), ports_);
             save(menu, QStringLiteral("menu-%1.png").arg(name));
             site(env).mac.dataFileName = "sunnyside.csv";
-            QCOMPARE(site(env).importMacData(false), 1);
+            QCOMPARE(site(env).importMacData(MacSource::DataFile, messages_), 1);
             site(env).mac.dataLoaded = 1;
             site(env).mac.resultsShown = 1;
             MacDialog mac(site(env), ports_, site(env).mac.siteName);

@@ -142,9 +142,9 @@ bool writeSicReport(const FreshwaterChecklist& checklist, Messages& messages) {
     return writeSicReportFile(checklist, kFormat, messages);
 }
 
-bool readSicReport(FreshwaterChecklist& checklist, const std::string& fileName, bool combinedMode,
+bool readSicReport(FreshwaterChecklist& checklist, const std::string& fileName, SicSource source,
                    Messages& messages) {
-    return readSicReportFile(checklist, kFormat, fileName, combinedMode, messages);
+    return readSicReportFile(checklist, kFormat, fileName, source, messages);
 }
 
 }  // namespace kelpwise

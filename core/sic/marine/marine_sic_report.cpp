@@ -215,9 +215,9 @@ bool writeSicReport(const MarineChecklist& checklist, Messages& messages) {
     return writeSicReportFile(checklist, kFormat, messages);
 }
 
-bool readSicReport(MarineChecklist& checklist, const std::string& fileName, bool combinedMode,
+bool readSicReport(MarineChecklist& checklist, const std::string& fileName, SicSource source,
                    Messages& messages) {
-    return readSicReportFile(checklist, kFormat, fileName, combinedMode, messages);
+    return readSicReportFile(checklist, kFormat, fileName, source, messages);
 }
 
 }  // namespace kelpwise

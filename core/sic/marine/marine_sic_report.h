@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "sic/marine/marine_checklist.h"
+#include "sic/sic_source.h"
 
 namespace kelpwise {
 
@@ -12,7 +13,7 @@ namespace kelpwise {
 // Saves it to sicOutputFileName, replacing the file.
 bool writeSicReport(const MarineChecklist& checklist, Messages& messages);
 // Restores the checklist from the SIC section of `fileName`; false when there is none.
-bool readSicReport(MarineChecklist& checklist, const std::string& fileName, bool combinedMode,
+bool readSicReport(MarineChecklist& checklist, const std::string& fileName, SicSource source,
                    Messages& messages);
 
 }  // namespace kelpwise
