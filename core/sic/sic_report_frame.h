@@ -88,8 +88,8 @@ bool writeSicReportFile(const Checklist& c, const SicReportFormat<Checklist>& fo
 }
 
 // Restores the checklist from the SIC section of `fileName`. A combined file's first line
-// belongs to another section, so the location is not read from it. A file without
-// the section changes nothing: the record is reset only once the section is found.
+// belongs to another section, so the location is not read from it. A file without the section
+// changes nothing: the record is reset only once the section is found.
 template <typename Checklist>
 bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
                        const std::string& fileName, SicSource source, Messages& messages) {
