@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     kelpwise::QtFileDialogs fileDialogs;
     kelpwise::QtModalRunner modalRunner;
     kelpwise::UiPorts ports{messages, fileDialogs, modalRunner};
-    kelpwise::AssessmentApp app{messages};
+    kelpwise::AssessmentApp app;
 
     kelpwise::WelcomeDialog welcome(app, ports);
     welcome.exec();  // however it closes, the program ends; nothing is saved

@@ -48,12 +48,12 @@ long peakResidentKilobytes() {
 
 void BM_ImportMacData(benchmark::State& state) {
     kelpwise::SilentMessages messages;
-    kelpwise::AssessmentApp app{messages};
+    kelpwise::AssessmentApp app;
     kelpwise::SiteAssessment& site = app.freshwaterAssessment;
     site.mac.dataFileName = dataFile();
     // Each run keeps the set before it as the previous one, as the program does.
     for (auto _ : state) {
-        benchmark::DoNotOptimize(site.importMacData(false));
+        benchmark::DoNotOptimize(site.importMacData(kelpwise::MacSource::DataFile, messages));
     }
     state.counters["samples"] = static_cast<double>(site.mac.samples.size());
 }
@@ -107,9 +107,9 @@ void reportPeakMemory() {
     const long before = peakResidentKilobytes();
     {
         kelpwise::SilentMessages messages;
-        kelpwise::AssessmentApp app{messages};
+        kelpwise::AssessmentApp app;
         app.freshwaterAssessment.mac.dataFileName = name;
-        app.freshwaterAssessment.importMacData(false);
+        app.freshwaterAssessment.importMacData(kelpwise::MacSource::DataFile, messages);
     }
     const double fileMegabytes = static_cast<double>(std::filesystem::file_size(name)) / 1e6;
     const double peakMegabytes = static_cast<double>(peakResidentKilobytes() - before) / 1e3;

@@ -8,6 +8,7 @@
 
 #include "common/silent_messages.h"
 #include "mac/mac_assessment.h"
+#include "mac/mac_calculation.h"
 
 namespace {
 
@@ -38,13 +39,13 @@ const std::vector<kelpwise::MacSample>& samples() {
 
 void BM_BuildAnnualTableAndCalculateMac(benchmark::State& state) {
     kelpwise::SilentMessages messages;
-    kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater, messages};
+    kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater};
     mac.samples = samples();
     mac.latestSeason = kFirstSeason + kSeasons;  // December dates move into the next season
     for (auto _ : state) {
         mac.resetAnnualRows();
-        mac.buildAnnualTable();
-        benchmark::DoNotOptimize(mac.calculateMac());
+        kelpwise::buildAnnualTable(mac);
+        benchmark::DoNotOptimize(kelpwise::calculateMac(mac, messages));
         benchmark::DoNotOptimize(mac.hazenPercentile);
     }
     state.SetItemsProcessed(state.iterations() * kSampleCount);

@@ -17,6 +17,7 @@
 #include "common/task_threads.h"
 #include "common/text_file.h"
 #include "mac/mac_assessment.h"
+#include "mac/mac_calculation.h"
 #include "mac/sample_table.h"
 
 namespace {
@@ -82,7 +83,8 @@ long peakResidentKilobytes() {
 }
 
 // Grades one site as the import grades one data file, in `mac`.
-bool grade(const kelpwise::TableSite& site, kelpwise::MacAssessment& mac) {
+bool grade(const kelpwise::TableSite& site, kelpwise::MacAssessment& mac,
+           kelpwise::Messages& messages) {
     mac.samples.assign(site.samples.begin(), site.samples.end());
     mac.latestSeason = 0;
     for (const kelpwise::MacSample& sample : mac.samples) {
@@ -90,8 +92,8 @@ bool grade(const kelpwise::TableSite& site, kelpwise::MacAssessment& mac) {
             std::max(mac.latestSeason, kelpwise::seasonOf(sample.year, sample.month));
     }
     mac.resetAnnualRows();
-    mac.buildAnnualTable();
-    return mac.calculateMac();
+    kelpwise::buildAnnualTable(mac);
+    return kelpwise::calculateMac(mac, messages);
 }
 
 // Reads the file block by block, then grades every site, the sites shared out over as many
@@ -106,13 +108,13 @@ int readAndGrade(const std::string& name) {
         for (unsigned t = 0; t < kThreads; ++t) {
             threads.run([&] {
                 kelpwise::SilentMessages messages;
-                kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater, messages};
+                kelpwise::MacAssessment mac{kelpwise::Environment::Freshwater};
                 constexpr std::size_t kSitesATurn = 64;
                 for (std::size_t first = nextSite.fetch_add(kSitesATurn); first < read.sites.size();
                      first = nextSite.fetch_add(kSitesATurn)) {
                     const std::size_t last = std::min(first + kSitesATurn, read.sites.size());
                     for (std::size_t i = first; i < last; ++i) {
-                        graded += grade(read.sites[i], mac) ? 1 : 0;
+                        graded += grade(read.sites[i], mac, messages) ? 1 : 0;
                     }
                 }
             });

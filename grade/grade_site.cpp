@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assessment/assessment_app.h"
+#include "mac/mac_report.h"
 
 namespace kelpwise {
 
@@ -69,7 +70,7 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
     GradeResult result;
     result.file = file;
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& site = app.assessment(environment);
     // The import opens files by name; standard input has one.
     const std::string source = file == kStandardInput ? "/dev/stdin" : file;
@@ -78,7 +79,8 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
     } else {
         site.mac.dataFileName = source;
     }
-    const int imported = site.importMacData(combined);
+    const int imported =
+        site.importMacData(combined ? MacSource::CombinedFile : MacSource::DataFile, messages);
     // A file read to the end whose samples are too few keeps no grade either.
     result.graded = imported == 1 && site.mac.grade != MacGrade::None;
     if (result.graded) {
@@ -95,7 +97,7 @@ GradeResult gradeFile(const std::string& file, Environment environment, bool com
                 result.reportFailed = true;
             } else {
                 site.mac.reportFileName = path.string();
-                result.reportFailed = !site.mac.writeMacReport(false);
+                result.reportFailed = !writeMacReport(site.mac, messages);
                 if (!result.reportFailed) {
                     reports->written(path, file);
                 }

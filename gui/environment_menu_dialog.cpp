@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "assessment/combined_file.h"
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
@@ -128,7 +129,7 @@ void EnvironmentMenuDialog::importPreviousSicAssessment() {
                                    "", "Import Previous SIC Assessment"});
     if (name) {
         std::visit([&name](auto& record) { record.sicInputFileName = *name; }, site_.checklist);
-        site_.readSicReport(false);
+        site_.readSicReport(SicSource::ReportFile, ports_.messages);
     }
     // Also after Cancel: the checklist opens at its SIC Assessment page.
     openAtSicPage = true;
@@ -146,7 +147,7 @@ void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
         ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(sfrg),
                                    filePattern(sfrg), "", "Import Previous SFRG Assessment"});
     if (name) {
-        site_.importCombinedFile(*name);
+        importCombinedFile(site_, *name, ports_.messages);
     }
 }
 

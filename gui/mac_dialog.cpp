@@ -12,6 +12,7 @@
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
 #include "gui/widgets.h"
+#include "mac/mac_report.h"
 
 namespace kelpwise {
 
@@ -214,7 +215,7 @@ void MacDialog::importData() {
     }
     site_.mac.dataFileName = *name;
     site_.mac.reportFileName = *name;
-    site_.importMacData(false);
+    site_.importMacData(MacSource::DataFile, ports_.messages);
     site_.mac.dataLoaded = 1;
     site_.mac.resultsShown = 0;
     refreshTable();
@@ -235,7 +236,7 @@ void MacDialog::saveReport() {
         return;
     }
     site_.mac.reportFileName = *name;
-    site_.mac.writeMacReport(false);
+    writeMacReport(site_.mac, ports_.messages);
 }
 
 void MacDialog::accept() {

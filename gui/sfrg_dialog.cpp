@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "assessment/combined_file.h"
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "gui/dialog_units.h"
@@ -136,7 +137,7 @@ void SfrgDialog::saveAssessment() {
         {FileDialogRequest::Kind::Save, fileFilter(sfrg), site_.saveFileName,
          std::string{sfrg.extension}, "Save SFRG Assessment"});
     if (name) {
-        site_.saveCombinedFile(*name);
+        saveCombinedFile(site_, *name, ports_.messages);
     }
 }
 

@@ -2,9 +2,8 @@
 
 namespace kelpwise {
 
-AssessmentApp::AssessmentApp(Messages& messages)
-    : marineAssessment(Environment::Marine, messages),
-      freshwaterAssessment(Environment::Freshwater, messages) {}
+AssessmentApp::AssessmentApp()
+    : marineAssessment(Environment::Marine), freshwaterAssessment(Environment::Freshwater) {}
 
 SiteAssessment& AssessmentApp::assessment(Environment environment) {
     return environment == Environment::Freshwater ? freshwaterAssessment : marineAssessment;

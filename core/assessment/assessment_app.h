@@ -5,13 +5,11 @@
 
 namespace kelpwise {
 
-class Messages;
-
 // The one application object: owns both environments' assessments for the whole run. The
-// ports it is given serve every record it owns.
+// records hold no ports: each operation that shows messages is handed the port it uses.
 class AssessmentApp {
 public:
-    explicit AssessmentApp(Messages& messages);
+    AssessmentApp();
     AssessmentApp(const AssessmentApp&) = delete;
     AssessmentApp& operator=(const AssessmentApp&) = delete;
 

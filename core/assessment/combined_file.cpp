@@ -1,81 +1,47 @@
-#include "assessment/site_assessment.h"
+#include "assessment/combined_file.h"
+
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
+#include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
-int SiteAssessment::importMacData(bool combinedMode) {
-    const MacImportResult imported =
-        mac.importMacData(combinedMode ? importFileName : mac.dataFileName, combinedMode);
-    if (imported.dataSetReplaced) {
-        setChecklistSiteLocation(mac.siteName);
-    }
-    return imported.result;
-}
-
-bool SiteAssessment::readSicReport(bool combinedMode) {
-    return std::visit(
-        [&](auto& record) {
-            return kelpwise::readSicReport(record,
-                                           combinedMode ? importFileName : record.sicInputFileName,
-                                           combinedMode, messages_);
-        },
-        checklist);
-}
-
-bool SiteAssessment::writeSicReport(bool combinedMode) {
-    return std::visit(
-        [&](const auto& record) {
-            return kelpwise::writeSicReport(record, combinedMode, messages_);
-        },
-        checklist);
-}
-
-std::string SiteAssessment::sfrgSectionText() const {
-    const bool freshwater = environment_ == Environment::Freshwater;
+std::string sfrgSectionText(const SiteAssessment& site) {
+    const bool freshwater = site.environment() == Environment::Freshwater;
     LineWriter out;
-    out.value(resolvedSiteName()).endLine();
+    out.value(site.resolvedSiteName()).endLine();
     out.text(freshwater ? "******** Suitability for Recreation Class ********\n"
                         : "******** Suitability for Recreation Grade ********\n");
     out.text("Suitability Assessment Results\n");
     out.text(freshwater ? "SFRC Assessment Grade  -  ," : "SFRG Assessment Grade  -  ,");
-    out.value(sfrgGradeText).endLine();
-    out.text("Primary Impact  -  ,").value(primaryImpactRow().label).endLine();
-    out.text("Interim Assessment?  -  ,").text(dataSetKindText(mac.dataSetKind)).endLine();
+    out.value(site.sfrgGradeText).endLine();
+    out.text("Primary Impact  -  ,").value(site.primaryImpactRow().label).endLine();
+    out.text("Interim Assessment?  -  ,").text(dataSetKindText(site.mac.dataSetKind)).endLine();
     out.endLine();
     return out.content();
 }
 
-bool SiteAssessment::writeSfrgSection() {
-    if (!saveFile(saveFileName, sfrgSectionText(), SaveMode::Replace)) {
-        messages_.show("Error", "Error opening SFRG data export file " + saveFileName);
-        return false;
-    }
-    return true;
-}
-
-bool SiteAssessment::saveCombinedFile(const std::string& fileName) {
-    saveFileName = fileName;
-    std::visit([&fileName](auto& record) { record.sicOutputFileName = fileName; }, checklist);
-    mac.reportFileName = fileName;
+bool saveCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {
+    site.saveFileName = fileName;
+    std::visit([&fileName](auto& record) { record.sicOutputFileName = fileName; }, site.checklist);
+    site.mac.reportFileName = fileName;
     // One save for the three sections, so a failure leaves the old file whole.
     const std::string sicSection =
-        std::visit([](const auto& record) { return sicReportText(record); }, checklist);
-    if (!saveFile(fileName, sfrgSectionText() + sicSection + mac.macReportText(),
-                  SaveMode::Replace)) {
-        messages_.show("Error", "Error opening SFRG data export file " + fileName);
+        std::visit([](const auto& record) { return sicReportText(record); }, site.checklist);
+    if (!saveFile(fileName, sfrgSectionText(site) + sicSection + macReportText(site.mac))) {
+        messages.show("Error", "Error opening SFRG data export file " + fileName);
         return false;
     }
     return true;
 }
 
-void SiteAssessment::importCombinedFile(const std::string& fileName) {
-    importFileName = fileName;
-    readSicReport(true);
-    importMacData(true);  // runs whatever the SIC reader found
+void importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {
+    site.importFileName = fileName;
+    site.readSicReport(SicSource::CombinedFile, messages);
+    site.importMacData(MacSource::CombinedFile, messages);  // runs whatever the SIC reader found
 }
 
 }  // namespace kelpwise

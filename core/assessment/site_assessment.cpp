@@ -1,6 +1,8 @@
 #include "assessment/site_assessment.h"
 
 #include "common/environment_table.h"
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
@@ -19,14 +21,12 @@ bool namesASite(const std::string& name) {
 
 }  // namespace
 
-SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
+SiteAssessment::SiteAssessment(Environment environment)
     : checklist(makeChecklist(environment)),
-      mac(environment, messages),
+      mac(environment),
       importFileName(environmentTable(environment).sfrgImportFileName),
       saveFileName(environmentTable(environment).sfrgSaveFileName),
-      sfrgMatrix(kSfrgMatrix),
-      environment_(environment),
-      messages_(messages) {}
+      environment_(environment) {}
 
 FreshwaterChecklist& SiteAssessment::freshwaterChecklist() {
     return std::get<FreshwaterChecklist>(checklist);
@@ -61,10 +61,30 @@ std::string SiteAssessment::resolvedSiteName() const {
     return kNoSiteLocation;
 }
 
+int SiteAssessment::importMacData(MacSource source, Messages& messages) {
+    const std::string& fileName =
+        source == MacSource::CombinedFile ? importFileName : mac.dataFileName;
+    const MacImportResult imported = kelpwise::importMacData(mac, fileName, source, messages);
+    if (imported.dataSetReplaced) {
+        setChecklistSiteLocation(mac.siteName);
+    }
+    return imported.result;
+}
+
+bool SiteAssessment::readSicReport(SicSource source, Messages& messages) {
+    return std::visit(
+        [&](auto& record) {
+            const std::string& fileName =
+                source == SicSource::CombinedFile ? importFileName : record.sicInputFileName;
+            return kelpwise::readSicReport(record, fileName, source, messages);
+        },
+        checklist);
+}
+
 bool SiteAssessment::calculateSfrg() {
     const int row = static_cast<int>(primaryImpactRow().category);
     const int column = static_cast<int>(mac.grade);
-    sfrgGradeIndex = sfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
+    sfrgGradeIndex = kSfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
     sfrgGradeText = describeSfrgGrade(sfrgGradeIndex);
     return isFollowup(sfrgGradeIndex);
 }

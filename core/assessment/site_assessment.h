@@ -1,27 +1,28 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <variant>
 
 #include "common/environment.h"
 #include "common/placeholders.h"
 #include "mac/mac_assessment.h"
+#include "mac/mac_import.h"
 #include "sfrg/sfrg_grade.h"
 #include "sic/freshwater/freshwater_checklist.h"
 #include "sic/marine/marine_checklist.h"
+#include "sic/sic_source.h"
 
 namespace kelpwise {
 
 class Messages;
 
-// Everything the user imports, enters and computes for one environment.
+// Everything the user imports, enters and computes for one environment. The combined file
+// that holds all of it has its own header, combined_file.h.
 class SiteAssessment {
 public:
-    SiteAssessment(Environment environment, Messages& messages);
+    explicit SiteAssessment(Environment environment);
     SiteAssessment(const SiteAssessment&) = delete;
     SiteAssessment& operator=(const SiteAssessment&) = delete;
-    virtual ~SiteAssessment() = default;
 
     SfrgGrade sfrgGradeIndex = kSfrgBothGradesRequired;
     std::string sfrgGradeText;  // empty until the first Calculate SFRG
@@ -29,10 +30,8 @@ public:
     MacAssessment mac;
     std::string importFileName;
     std::string saveFileName;
-    std::array<int, kSfrgMatrix.size()> sfrgMatrix{};
 
     [[nodiscard]] Environment environment() const { return environment_; }
-    [[nodiscard]] Messages& messages() const { return messages_; }
 
     // Only valid for the matching environment.
     [[nodiscard]] FreshwaterChecklist& freshwaterChecklist();
@@ -51,24 +50,15 @@ public:
     // Settles an open follow-up on the poorer of its two grades.
     void applyIrreconcilableFollowup();
 
-    // The MAC import of this environment: plain mode reads mac.dataFileName, combined mode
+    // The MAC import of this environment: a data file reads mac.dataFileName, a combined file
     // importFileName. Once the new data set is graded the checklist takes its site name.
-    int importMacData(bool combinedMode);
-    // The checklist's SIC report: plain mode reads sicInputFileName, combined importFileName.
-    bool readSicReport(bool combinedMode);
-    bool writeSicReport(bool combinedMode);
-
-    // The combined assessment file: SFRG section, SIC report, MAC report.
-    [[nodiscard]] std::string sfrgSectionText() const;
-    bool writeSfrgSection();
-    // Saves the whole assessment to `fileName`, all or nothing; every record remembers it.
-    bool saveCombinedFile(const std::string& fileName);
-    // Reads the checklist and then the samples back from a combined file.
-    void importCombinedFile(const std::string& fileName);
+    int importMacData(MacSource source, Messages& messages);
+    // The checklist's SIC report: a report file reads sicInputFileName, a combined file
+    // importFileName.
+    bool readSicReport(SicSource source, Messages& messages);
 
 private:
     Environment environment_;
-    Messages& messages_;
 };
 
 }  // namespace kelpwise

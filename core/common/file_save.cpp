@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -36,7 +35,6 @@ namespace {
 constexpr int kMostLinksFollowed = 40;
 // Temporary names already taken (left by a save that crashed, or planted) are passed over.
 constexpr unsigned kTemporaryAttempts = 100;
-constexpr std::size_t kCopyBlock = 1 << 16;
 
 class Descriptor {
 public:
@@ -125,42 +123,22 @@ bool writeAll(int fd, std::string_view content, std::optional<off_t> at = std::n
     return true;
 }
 
-bool copyAll(int from, int to) {
-    std::array<char, kCopyBlock> block{};
-    for (;;) {
-        const ssize_t read = ::read(from, block.data(), block.size());
-        if (read < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (read == 0) {
-            return true;
-        }
-        if (!writeAll(to, std::string_view{block.data(), static_cast<std::size_t>(read)})) {
-            return false;
-        }
-    }
-}
-
 // Writes into the old file itself, keeping every name, the owner, the mode and all else the
 // file carries. The space for the new content is reserved first, so running out of space
 // fails before any byte of the old content is changed; only a failing device or a crash in
 // the middle can leave the file part-written.
-bool writeInPlace(int fd, const struct stat& old, std::string_view content, SaveMode mode) {
-    const off_t start = mode == SaveMode::Append ? old.st_size : 0;
-    const off_t end = start + static_cast<off_t>(content.size());
+bool writeInPlace(int fd, const struct stat& old, std::string_view content) {
+    const auto end = static_cast<off_t>(content.size());
     if (end > old.st_size) {
         if (::posix_fallocate(fd, 0, end) != 0) {
             (void)::ftruncate(fd, old.st_size);  // undo a part-grown size, the content is intact
             return false;
         }
     }
-    if (!writeAll(fd, content, start)) {
+    if (!writeAll(fd, content, 0)) {
         return false;
     }
-    if (mode == SaveMode::Replace && end < old.st_size && ::ftruncate(fd, end) != 0) {
+    if (end < old.st_size && ::ftruncate(fd, end) != 0) {
         return false;
     }
     return ::fsync(fd) == 0;
@@ -224,7 +202,7 @@ Outcome makeTemporary(int folder, const struct stat& folderStatus, std::string_v
 
 }  // namespace
 
-bool saveFile(const std::string& path, std::string_view content, SaveMode mode) {
+bool saveFile(const std::string& path, std::string_view content) {
     const std::optional<std::string> target = followLinks(path);
     if (!target) {
         return false;
@@ -265,7 +243,7 @@ bool saveFile(const std::string& path, std::string_view content, SaveMode mode) 
             return false;
         }
         if (old.st_nlink > 1) {
-            return writeInPlace(existing.get(), old, content, mode);  // renaming splits names
+            return writeInPlace(existing.get(), old, content);  // renaming splits names
         }
     }
 
@@ -281,16 +259,10 @@ bool saveFile(const std::string& path, std::string_view content, SaveMode mode) 
         // may be added, is still written, as a direct write would.
         const bool inPlace =
             exists && (outcome == Outcome::OwnerCannotBeKept || outcome == Outcome::FolderRefuses);
-        return inPlace && writeInPlace(existing.get(), old, content, mode);
+        return inPlace && writeInPlace(existing.get(), old, content);
     }
 
-    bool written = true;
-    if (mode == SaveMode::Append && exists) {
-        const Descriptor reading{
-            ::openat(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
-        written = reading.valid() && copyAll(reading.get(), temporary.fd.get());
-    }
-    written = written && writeAll(temporary.fd.get(), content);
+    bool written = writeAll(temporary.fd.get(), content);
     // The content is on the disk before the name points at it.
     written = written && ::fsync(temporary.fd.get()) == 0;
     written = temporary.fd.close() && written;

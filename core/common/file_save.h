@@ -5,12 +5,9 @@
 
 namespace kelpwise {
 
-enum class SaveMode { Replace, Append };
-
 // Writes `content` to `path` all or nothing: the new file is written beside the old one,
 // flushed to the disk and renamed over it only when complete, so a failed save leaves the old
-// file as it was. Append keeps what the file holds and adds `content` after it. Returns false
-// on any failure.
+// file as it was. Returns false on any failure.
 //
 // A symbolic link is followed (a dangling one too: its target is created), so the file it
 // names is written and the link stays. The old file's owner, group and mode are kept, and the
@@ -18,7 +15,7 @@ enum class SaveMode { Replace, Append };
 // several names (hard links), or one whose owner a new file cannot be given, is written in
 // place instead, once the space for the new content is reserved: the names stay one file. A
 // folder, device, pipe or socket is refused at once.
-[[nodiscard]] bool saveFile(const std::string& path, std::string_view content, SaveMode mode);
+[[nodiscard]] bool saveFile(const std::string& path, std::string_view content);
 
 namespace file_save_detail {
 

@@ -10,7 +10,7 @@
 
 namespace kelpwise {
 
-std::optional<std::string> readWholeFile(const std::string& path, std::size_t spare) {
+std::optional<std::string> readWholeFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t sp
     }
     std::string content;
     if (const auto size = std::filesystem::file_size(path, error); !error) {
-        content.reserve(static_cast<std::size_t>(size) + spare);
+        content.reserve(static_cast<std::size_t>(size));
     }
     std::array<char, 1 << 16> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {

@@ -12,10 +12,8 @@
 namespace kelpwise {
 
 // The whole content of a file, or nothing when it cannot be opened or read. Reading never
-// creates or changes the file. `spare` bytes of capacity are kept free after the content, for
-// a caller that appends padding.
-[[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path,
-                                                       std::size_t spare = 0);
+// creates or changes the file.
+[[nodiscard]] std::optional<std::string> readWholeFile(const std::string& path);
 
 // Where a LineReader's bytes come from: a file, or a stand-in for one.
 class ByteSource {

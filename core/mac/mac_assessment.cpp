@@ -6,10 +6,8 @@
 
 namespace kelpwise {
 
-MacAssessment::MacAssessment(Environment environment, Messages& messages)
-    : reportFileName(environmentTable(environment).macReportFileName),
-      environment_(environment),
-      messages_(messages) {
+MacAssessment::MacAssessment(Environment environment)
+    : reportFileName(environmentTable(environment).macReportFileName), environment_(environment) {
     resetAnnualRows();
 }
 

@@ -1,3 +1,5 @@
+#include "mac/mac_import.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +15,7 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "mac/line_field_scan.h"
-#include "mac/mac_assessment.h"
+#include "mac/mac_calculation.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
 
@@ -65,52 +67,14 @@ std::size_t sampleRoomFor(const std::string& fileName) {
         std::min<std::uintmax_t>(fileSize / kShortestDataLine + 1, kMostRoom));
 }
 
-}  // namespace
-
-MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode) {
-    return importMacData(fileName, combinedMode,
-                         [](const std::string& name) { return LineReader::open(name); });
-}
-
-MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode,
-                                             const ReaderOpener& open) {
-    if (combinedMode) {
-        dataLoaded = 1;
-        resultsShown = 1;
-    }
-    latestSeason = 0;
-    // Running out of memory while reading a file is that file's failure, not the program's
-    // end: the reader goes as the stack unwinds, the new samples when the previous data set
-    // is put back, and the message says why.
-    std::optional<std::string> nameBefore;
-    bool setAside = false;
-    try {
-        nameBefore = siteName;
-        return importFrom(fileName, combinedMode, open, *nameBefore, setAside);
-    } catch (const std::bad_alloc&) {
-        if (setAside) {
-            restorePreviousSamples();
-        }
-        if (nameBefore) {
-            siteName = std::move(*nameBefore);
-        }
-        try {
-            messages_.show("Not enough memory to import MAC data file " + fileName, "Error");
-        } catch (const std::bad_alloc&) {
-            // not even the message: the data set is back all the same
-        }
-        return {};
-    }
-}
-
 // Once the current set is set aside (`setAside`), everything that can throw comes before the
 // previous set is put back, and nothing after it: a bad_alloc finds the set aside or back.
-MacImportResult MacAssessment::importFrom(const std::string& fileName, bool combinedMode,
-                                          const ReaderOpener& open, std::string& nameBefore,
-                                          bool& setAside) {
+MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacSource source,
+                           Messages& messages, const ReaderOpener& open, std::string& nameBefore,
+                           bool& setAside) {
     std::optional<LineReader> opened = open(fileName);
     if (!opened) {
-        messages_.show("Error opening MAC data file " + fileName, "Error");
+        messages.show("Error opening MAC data file " + fileName, "Error");
         return {};
     }
     LineReader& reader = *opened;
@@ -118,12 +82,12 @@ MacImportResult MacAssessment::importFrom(const std::string& fileName, bool comb
     std::int64_t linesRead = 0;
     if (reader.readLine(line)) {
         ++linesRead;
-        siteName = siteNameOf(withoutByteOrderMark(line));
+        mac.siteName = siteNameOf(withoutByteOrderMark(line));
     }
 
     // In a combined file the data can only begin below the MAC section's heading, so that
     // nothing in the SFRG or SIC sections is taken for a data line.
-    bool inDataPart = !combinedMode;
+    bool inDataPart = source == MacSource::DataFile;
     bool found = false;
     while (!found && reader.readLine(line)) {
         ++linesRead;
@@ -135,45 +99,86 @@ MacImportResult MacAssessment::importFrom(const std::string& fileName, bool comb
     }
     if (!found) {
         if (reader.failed()) {
-            showReadFailure(messages_, reader, fileName, "Line " + std::to_string(linesRead + 1));
+            showReadFailure(messages, reader, fileName, "Line " + std::to_string(linesRead + 1));
         } else {
-            messages_.show("No MAC data found in file " + fileName, "Data input failure");
+            messages.show("No MAC data found in file " + fileName, "Data input failure");
         }
-        siteName = std::move(nameBefore);
+        mac.siteName = std::move(nameBefore);
         return {};
     }
 
     // The current set becomes the previous one; the set before it is dropped, and its storage
     // serves the new samples.
-    std::swap(previousSamples, samples);
+    std::swap(mac.previousSamples, mac.samples);
     setAside = true;
-    samples.clear();
-    samples.reserve(sampleRoomFor(fileName));
-    adviseHugePages(samples.data(), samples.capacity() * sizeof(MacSample));
-    resetAnnualRows();
+    mac.samples.clear();
+    mac.samples.reserve(sampleRoomFor(fileName));
+    adviseHugePages(mac.samples.data(), mac.samples.capacity() * sizeof(MacSample));
+    mac.resetAnnualRows();
 
-    DataLinesRead read = readDataLines(reader, line, macEnvironment(environment_), samples);
-    latestSeason = read.latestSeason;
+    DataLinesRead read =
+        readDataLines(reader, line, macEnvironment(mac.environment()), mac.samples);
+    mac.latestSeason = read.latestSeason;
     // A bad line comes before whatever stopped the reader: it is what reading line by line
     // would have met first.
     if (read.error || reader.failed()) {
         if (read.error) {
-            messages_.show(read.error->text, read.error->caption);
+            messages.show(read.error->text, read.error->caption);
         } else {
-            showReadFailure(messages_, reader, fileName,
+            showReadFailure(messages, reader, fileName,
                             "Dataline " + std::to_string(read.lastDataline + 1));
         }
-        restorePreviousSamples();
-        siteName = std::move(nameBefore);
+        mac.restorePreviousSamples();
+        mac.siteName = std::move(nameBefore);
         return {};
     }
 
     SeasonWindow window = read.window();
-    if (!gradeImported(window)) {
-        siteName = std::move(nameBefore);  // the previous data set is back, and its name with it
+    if (!gradeImported(mac, window, messages)) {
+        mac.siteName =
+            std::move(nameBefore);  // the previous data set is back, and its name with it
         return {1, false};
     }
     return {1, true};
+}
+
+}  // namespace
+
+MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
+                              Messages& messages) {
+    return importMacData(mac, fileName, source, messages,
+                         [](const std::string& name) { return LineReader::open(name); });
+}
+
+MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
+                              Messages& messages, const ReaderOpener& open) {
+    if (source == MacSource::CombinedFile) {
+        mac.dataLoaded = 1;
+        mac.resultsShown = 1;
+    }
+    mac.latestSeason = 0;
+    // Running out of memory while reading a file is that file's failure, not the program's
+    // end: the reader goes as the stack unwinds, the new samples when the previous data set
+    // is put back, and the message says why.
+    std::optional<std::string> nameBefore;
+    bool setAside = false;
+    try {
+        nameBefore = mac.siteName;
+        return importFrom(mac, fileName, source, messages, open, *nameBefore, setAside);
+    } catch (const std::bad_alloc&) {
+        if (setAside) {
+            mac.restorePreviousSamples();
+        }
+        if (nameBefore) {
+            mac.siteName = std::move(*nameBefore);
+        }
+        try {
+            messages.show("Not enough memory to import MAC data file " + fileName, "Error");
+        } catch (const std::bad_alloc&) {
+            // not even the message: the data set is back all the same
+        }
+        return {};
+    }
 }
 
 }  // namespace kelpwise

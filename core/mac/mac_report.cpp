@@ -1,30 +1,31 @@
+#include "mac/mac_report.h"
+
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
 #include "common/placeholders.h"
-#include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
 
 namespace kelpwise {
 
-std::string MacAssessment::macReportText() const {
+std::string macReportText(const MacAssessment& mac) {
     LineWriter out;
-    out.value(siteName.empty() ? kNoSiteLocation : siteName).endLine();
+    out.value(mac.siteName.empty() ? kNoSiteLocation : mac.siteName).endLine();
     out.text(kMacSectionHeading).endLine();
     out.text("Annual exceedance information\n");
-    out.text(macEnvironment(environment_).reportTableHeading).endLine();
-    for (std::size_t i = 0; i < annualRows.size(); ++i) {
-        const AnnualExceedanceRow& row = annualRows[i];
+    out.text(macEnvironment(mac.environment()).reportTableHeading).endLine();
+    for (std::size_t i = 0; i < mac.annualRows.size(); ++i) {
+        const AnnualExceedanceRow& row = mac.annualRows[i];
         out.text(i == kTotalRowIndex ? "Total," : "Year,").value(row.season).text(",");
         out.value(row.sampleSize).text(",").value(row.exceedBetween).text(",");
         out.value(row.exceedAbove).text(",").value(row.percentCompliant).endLine();
     }
     out.text("\nAssessment Results\n");
-    out.text("Microbiological Assessment Grade  -  ").text(gradeText(grade)).endLine();
-    out.text("Hazen Percentile Result  -  ").value(hazenPercentile).endLine();
-    out.text("Data Set Extent - ").text(dataSetKindText(dataSetKind)).endLine();
+    out.text("Microbiological Assessment Grade  -  ").text(gradeText(mac.grade)).endLine();
+    out.text("Hazen Percentile Result  -  ").value(mac.hazenPercentile).endLine();
+    out.text("Data Set Extent - ").text(dataSetKindText(mac.dataSetKind)).endLine();
     out.text("\nInput Data\nyear,month,day,count,method,depth\n");
-    for (const MacSample& sample : samples) {
+    for (const MacSample& sample : mac.samples) {
         out.value(sample.year).text(",").value(sample.month).text(",").value(sample.day);
         out.text(",").value(sample.countText).text(",");
         out.value(std::string_view{&sample.method, 1}).text(",");
@@ -33,10 +34,9 @@ std::string MacAssessment::macReportText() const {
     return out.content();
 }
 
-bool MacAssessment::writeMacReport(bool combinedMode) const {
-    if (!saveFile(reportFileName, macReportText(),
-                  combinedMode ? SaveMode::Append : SaveMode::Replace)) {
-        messages_.show("Error", "Error opening MAC data export file " + reportFileName);
+bool writeMacReport(const MacAssessment& mac, Messages& messages) {
+    if (!saveFile(mac.reportFileName, macReportText(mac))) {
+        messages.show("Error", "Error opening MAC data export file " + mac.reportFileName);
         return false;
     }
     return true;

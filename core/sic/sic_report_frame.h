@@ -15,6 +15,7 @@
 #include "common/text_file.h"
 #include "sic/impact_entry.h"
 #include "sic/report_fields.h"
+#include "sic/sic_source.h"
 
 namespace kelpwise {
 
@@ -75,24 +76,23 @@ std::string sicReportText(const Checklist& c, const SicReportFormat<Checklist>& 
     return out.content();
 }
 
-// Saves the report to the checklist's sicOutputFileName, replacing it or appended to it.
+// Saves the report to the checklist's sicOutputFileName, replacing it.
 template <typename Checklist>
 bool writeSicReportFile(const Checklist& c, const SicReportFormat<Checklist>& format,
-                        bool combinedMode, Messages& messages) {
-    if (!saveFile(c.sicOutputFileName, sicReportText(c, format),
-                  combinedMode ? SaveMode::Append : SaveMode::Replace)) {
+                        Messages& messages) {
+    if (!saveFile(c.sicOutputFileName, sicReportText(c, format))) {
         messages.show("Error", "Error opening SIC data export file " + c.sicOutputFileName);
         return false;
     }
     return true;
 }
 
-// Restores the checklist from the SIC section of `fileName`. In combined mode the file's
-// first line belongs to another section, so the location is not read from it. A file without
-// the section changes nothing: the record is reset only once the section is found.
+// Restores the checklist from the SIC section of `fileName`. A combined file's first line
+// belongs to another section, so the location is not read from it. A file without the section
+// changes nothing: the record is reset only once the section is found.
 template <typename Checklist>
 bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
-                       const std::string& fileName, bool combinedMode, Messages& messages) {
+                       const std::string& fileName, SicSource source, Messages& messages) {
     std::optional<LineReader> opened = LineReader::open(fileName);
     if (!opened) {
         messages.show("Error", "Error opening data file " + fileName);
@@ -101,7 +101,7 @@ bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
     LineReader& reader = *opened;
     std::string_view first;
     std::optional<std::string> location;
-    if (!combinedMode && reader.readLine(first) && !reader.endReached()) {
+    if (source == SicSource::ReportFile && reader.readLine(first) && !reader.endReached()) {
         location = sic_report::locationOf(first);
     }
     if (!sic_report::findSection(reader)) {

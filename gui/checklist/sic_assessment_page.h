@@ -171,7 +171,7 @@ public:
              "Save SIC Assessment"});
         if (name) {
             checklist_.sicOutputFileName = *name;
-            writeSicReport(checklist_, false, ports_.messages);
+            writeSicReport(checklist_, ports_.messages);
         }
     }
 

@@ -70,7 +70,7 @@ std::string dataLines(int year, int lines, int count) {
 class AllocationFailure : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& site = app.freshwaterAssessment;
 
     void SetUp() override {
@@ -83,7 +83,7 @@ protected:
         site.mac.dataFileName = name;
         failingSize = size;
         allocationsLeft = after;
-        imported = site.importMacData(false);
+        imported = site.importMacData(MacSource::DataFile, messages);
         const bool failed = allocationsLeft < 0 || size != std::numeric_limits<std::size_t>::max();
         allocationsLeft = -1;
         failingSize = std::numeric_limits<std::size_t>::max();
@@ -104,7 +104,7 @@ protected:
 
     void importFirst() {
         site.mac.dataFileName = "first.csv";
-        ASSERT_EQ(site.importMacData(false), 1);
+        ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
         ASSERT_EQ(site.mac.grade, MacGrade::A);
         messages.entries.clear();
     }
@@ -152,7 +152,7 @@ TEST_F(AllocationFailure, AFailureOnAnyThreadOfALargeImportIsThatFilesFailure) {
     // Nothing of the failures stays behind.
     importFirst();
     site.mac.dataFileName = "large.csv";
-    EXPECT_EQ(site.importMacData(false), 1);
+    EXPECT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(site.mac.samples.size(), 150000U);
     EXPECT_TRUE(messages.entries.empty());
 }

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
 #include "common/recording_messages.h"
 #include "example_records.h"
+#include "mac/mac_report.h"
 #include "random_checklists.h"
 #include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -19,7 +22,7 @@ namespace {
 class CombinedFile : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
 
     static std::size_t occurrences(const std::string& text, const std::string& part) {
         std::size_t count = 0;
@@ -31,7 +34,7 @@ protected:
 };
 
 TEST_F(CombinedFile, BeforeAnyCalculationTheSfrgSectionHasBareLabels) {
-    EXPECT_EQ(app.freshwaterAssessment.sfrgSectionText(),
+    EXPECT_EQ(sfrgSectionText(app.freshwaterAssessment),
               crlf("No site location provided\n"
                    "******** Suitability for Recreation Class ********\n"
                    "Suitability Assessment Results\n"
@@ -48,8 +51,7 @@ TEST_F(CombinedFile, BeforeAnyCalculationTheSfrgSectionHasBareLabels) {
     marine.mac.grade = MacGrade::B;
     marine.mac.dataSetKind = DataSetKind::Interim;
     ASSERT_TRUE(marine.calculateSfrg());  // Very High with B: a follow-up, saved as such
-    ASSERT_TRUE(marine.writeSfrgSection());
-    EXPECT_EQ(readFile("MarineSFRG.all"),
+    EXPECT_EQ(sfrgSectionText(marine),
               crlf("South Bay\n"
                    "******** Suitability for Recreation Grade ********\n"
                    "Suitability Assessment Results\n"
@@ -64,7 +66,7 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
     for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
         SiteAssessment& site = app.assessment(environment);
         site.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
-        ASSERT_EQ(site.importMacData(false), 1);
+        ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
         if (environment == Environment::Freshwater) {
             site.checklist = random.freshwater();
         } else {
@@ -72,15 +74,15 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
         }
         site.calculateSfrg();
         const std::string name = environment == Environment::Freshwater ? "site.fws" : "site.all";
-        ASSERT_TRUE(site.saveCombinedFile(name));
+        ASSERT_TRUE(saveCombinedFile(site, name, messages));
         EXPECT_EQ(site.saveFileName, name);
         EXPECT_EQ(site.mac.reportFileName, name);
         const std::size_t size = readFile(name).size();
 
         RecordingMessages laterMessages;
-        AssessmentApp later{laterMessages};
+        AssessmentApp later;
         SiteAssessment& restored = later.assessment(environment);
-        restored.importCombinedFile(name);
+        importCombinedFile(restored, name, laterMessages);
         EXPECT_TRUE(laterMessages.entries.empty());
         EXPECT_EQ(readFile(name).size(), size);  // importing never writes
         EXPECT_EQ(restored.importFileName, name);
@@ -122,7 +124,7 @@ TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
     for (Environment environment : {Environment::Freshwater, Environment::Marine}) {
         SiteAssessment& site = app.assessment(environment);
         site.mac.dataFileName = "star.csv";
-        ASSERT_EQ(site.importMacData(false), 1);
+        ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
         ASSERT_EQ(site.checklistSiteLocation(), "*Star Beach");
         std::visit(
             [](auto& record) {
@@ -132,12 +134,12 @@ TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
                 ASSERT_TRUE(record.selectPrimaryImpact(1));
             },
             site.checklist);
-        ASSERT_TRUE(site.saveCombinedFile("star.fws"));
+        ASSERT_TRUE(saveCombinedFile(site, "star.fws", messages));
 
         RecordingMessages laterMessages;
-        AssessmentApp later{laterMessages};
+        AssessmentApp later;
         SiteAssessment& restored = later.assessment(environment);
-        restored.importCombinedFile("star.fws");
+        importCombinedFile(restored, "star.fws", laterMessages);
         EXPECT_TRUE(laterMessages.entries.empty()) << laterMessages.entries.front();
         EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
         EXPECT_EQ(restored.checklistSiteLocation(), "*Star Beach");
@@ -162,7 +164,7 @@ TEST_F(CombinedFile, AFileWithoutASicSectionKeepsTheChecklist) {
             site.checklist);
         const auto before = site.checklist;
         messages.entries.clear();
-        site.importCombinedFile("nosic.fws");
+        importCombinedFile(site, "nosic.fws", messages);
         ASSERT_FALSE(messages.entries.empty());
         EXPECT_EQ(messages.entries.front(),
                   (RecordedMessage{"No SIC assessment data found in file", "End of File"}));
@@ -172,25 +174,25 @@ TEST_F(CombinedFile, AFileWithoutASicSectionKeepsTheChecklist) {
 
 TEST_F(CombinedFile, SavingTwiceToOneNameLeavesOneCopyOfEachSection) {
     SiteAssessment& site = app.freshwaterAssessment;
-    ASSERT_TRUE(site.saveCombinedFile("twice.fws"));
-    ASSERT_TRUE(site.saveCombinedFile("twice.fws"));
+    ASSERT_TRUE(saveCombinedFile(site, "twice.fws", messages));
+    ASSERT_TRUE(saveCombinedFile(site, "twice.fws", messages));
     const std::string text = readFile("twice.fws");
     EXPECT_EQ(occurrences(text, "******** Suitability for Recreation Class ********"), 1U);
     EXPECT_EQ(occurrences(text, "******** Sanitary Inspection Category ********"), 1U);
     EXPECT_EQ(occurrences(text, "******** Microbiological Assessment Category ********"), 1U);
-    EXPECT_EQ(text, site.sfrgSectionText() + sicReportText(site.freshwaterChecklist()) +
-                        site.mac.macReportText());
+    EXPECT_EQ(text, sfrgSectionText(site) + sicReportText(site.freshwaterChecklist()) +
+                        macReportText(site.mac));
 }
 
 TEST_F(CombinedFile, TextThatBeginsLikeADateIsNotTakenForData) {
     SiteAssessment& site = app.freshwaterAssessment;
     site.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
-    ASSERT_EQ(site.importMacData(false), 1);
+    ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
     site.setChecklistSiteLocation("2003,1,15,Beach");  // the SIC section's own site line
-    ASSERT_TRUE(site.saveCombinedFile("dated.fws"));
+    ASSERT_TRUE(saveCombinedFile(site, "dated.fws", messages));
 
-    AssessmentApp later{messages};
-    later.freshwaterAssessment.importCombinedFile("dated.fws");
+    AssessmentApp later;
+    importCombinedFile(later.freshwaterAssessment, "dated.fws", messages);
     EXPECT_TRUE(messages.entries.empty()) << messages.entries.front();
     EXPECT_EQ(later.freshwaterAssessment.mac.samples.size(), site.mac.samples.size());
 }
@@ -198,7 +200,7 @@ TEST_F(CombinedFile, TextThatBeginsLikeADateIsNotTakenForData) {
 TEST_F(CombinedFile, WithoutAMacSectionTheImportFindsNoData) {
     writeFile("nomac.fws", crlf("Lake\n2003,1,15,5,A,S\n******** Sanitary Inspection Category "
                                 "********\nCatchment Assessment Checklist Results\n"));
-    app.freshwaterAssessment.importCombinedFile("nomac.fws");
+    importCombinedFile(app.freshwaterAssessment, "nomac.fws", messages);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"No MAC data found in file nomac.fws", "Data input failure"}}));
@@ -209,7 +211,7 @@ TEST_F(CombinedFile, WithoutAMacSectionTheImportFindsNoData) {
 TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
     const std::string name(250, 'c');
     writeFile(name, "earlier assessment");
-    EXPECT_FALSE(app.marineAssessment.saveCombinedFile(name));
+    EXPECT_FALSE(saveCombinedFile(app.marineAssessment, name, messages));
     EXPECT_EQ(
         messages.entries,
         (std::vector<RecordedMessage>{{"Error", "Error opening SFRG data export file " + name}}));
@@ -222,15 +224,12 @@ TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
     for (const std::string name : {"pipe.fws", "folder.fws"}) {
         SiteAssessment& site = app.freshwaterAssessment;
         messages.entries.clear();
-        EXPECT_FALSE(site.saveCombinedFile(name));
-        site.saveFileName = name;
-        EXPECT_FALSE(site.writeSfrgSection());
+        EXPECT_FALSE(saveCombinedFile(site, name, messages));
         site.freshwaterChecklist().sicOutputFileName = name;
-        EXPECT_FALSE(site.writeSicReport(true));
+        EXPECT_FALSE(writeSicReport(site.freshwaterChecklist(), messages));
         app.marineAssessment.marineChecklist().sicOutputFileName = name;
-        EXPECT_FALSE(app.marineAssessment.writeSicReport(false));
+        EXPECT_FALSE(writeSicReport(app.marineAssessment.marineChecklist(), messages));
         EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                        {"Error", "Error opening SFRG data export file " + name},
                                         {"Error", "Error opening SFRG data export file " + name},
                                         {"Error", "Error opening SIC data export file " + name},
                                         {"Error", "Error opening SIC data export file " + name}}));

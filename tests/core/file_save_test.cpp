@@ -46,13 +46,11 @@ protected:
     }
 };
 
-TEST_F(SaveFile, ReplacesOrAppendsAndLeavesNoTemporaryFileBehind) {
+TEST_F(SaveFile, ReplacesOrCreatesAndLeavesNoTemporaryFileBehind) {
     writeFile("report.csv", "old\r\n");
-    ASSERT_TRUE(saveFile("report.csv", "new\r\n", SaveMode::Replace));
+    ASSERT_TRUE(saveFile("report.csv", "new\r\n"));
     EXPECT_EQ(readFile("report.csv"), "new\r\n");
-    ASSERT_TRUE(saveFile("report.csv", "more\r\n", SaveMode::Append));
-    EXPECT_EQ(readFile("report.csv"), "new\r\nmore\r\n");
-    ASSERT_TRUE(saveFile("fresh.csv", "x", SaveMode::Append));
+    ASSERT_TRUE(saveFile("fresh.csv", "x"));
     EXPECT_EQ(readFile("fresh.csv"), "x");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator{"."},
                             std::filesystem::directory_iterator{}),
@@ -63,8 +61,7 @@ TEST_F(SaveFile, AFullDiskIsAFailure) {
     if (!std::filesystem::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    EXPECT_FALSE(saveFile("/dev/full", std::string(1 << 16, 'x'), SaveMode::Replace));
-    EXPECT_FALSE(saveFile("/dev/full", "x", SaveMode::Append));
+    EXPECT_FALSE(saveFile("/dev/full", std::string(1 << 16, 'x')));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
@@ -72,11 +69,10 @@ TEST_F(SaveFile, AFailedSaveLeavesTheOldFileAsItWas) {
     // A name so long that nothing can be written beside it.
     const std::string name(250, 'n');
     writeFile(name, "precious\r\n");
-    EXPECT_FALSE(saveFile(name, "replacement\r\n", SaveMode::Replace));
-    EXPECT_FALSE(saveFile(name, "appended\r\n", SaveMode::Append));
+    EXPECT_FALSE(saveFile(name, "replacement\r\n"));
     EXPECT_EQ(readFile(name), "precious\r\n");
-    EXPECT_FALSE(saveFile("no-such-folder/report.csv", "x", SaveMode::Replace));
-    EXPECT_FALSE(saveFile(".", "x", SaveMode::Replace));
+    EXPECT_FALSE(saveFile("no-such-folder/report.csv", "x"));
+    EXPECT_FALSE(saveFile(".", "x"));
 }
 
 TEST_F(SaveFile, ThroughASymbolicLinkTheLinkedFileIsWritten) {
@@ -97,8 +93,8 @@ TEST_F(SaveFile, ThroughASymbolicLinkTheLinkedFileIsWritten) {
     }
     for (const Case& c : cases) {
         writeFile("data/report.csv", "old\r\n");
-        ASSERT_TRUE(saveFile(c.link, "new\r\n", SaveMode::Replace)) << c.link;
-        ASSERT_TRUE(saveFile(c.link, "more\r\n", SaveMode::Append)) << c.link;
+        ASSERT_TRUE(saveFile(c.link, "new\r\n")) << c.link;
+        ASSERT_TRUE(saveFile(c.link, "new\r\nmore\r\n")) << c.link;  // now it exists
         EXPECT_EQ(readFile("data/report.csv"), "new\r\nmore\r\n") << c.link;
         EXPECT_TRUE(fs::is_symlink(c.link)) << c.link;
         EXPECT_EQ(fs::read_symlink(c.link), c.pointsTo);
@@ -114,7 +110,7 @@ TEST_F(SaveFile, ADanglingLinkGetsItsFileCreated) {
     fs::create_directories("links");
     fs::create_symlink("../data/new.csv", "links/report");
     fs::create_symlink("report", "links/to-report");
-    ASSERT_TRUE(saveFile("links/to-report", "first\r\n", SaveMode::Append));
+    ASSERT_TRUE(saveFile("links/to-report", "first\r\n"));
     EXPECT_EQ(readFile("data/new.csv"), "first\r\n");
     EXPECT_TRUE(fs::is_symlink("links/report"));
     EXPECT_TRUE(fs::is_symlink("links/to-report"));
@@ -125,7 +121,7 @@ TEST_F(SaveFile, ADanglingLinkGetsItsFileCreated) {
     fs::create_symlink("loop-b", "loop-a");
     fs::create_symlink("loop-a", "loop-b");
     for (const char* link : {"nowhere", "loop-a"}) {
-        EXPECT_FALSE(saveFile(link, "x", SaveMode::Replace)) << link;
+        EXPECT_FALSE(saveFile(link, "x")) << link;
         EXPECT_TRUE(fs::is_symlink(link)) << link;
     }
     EXPECT_EQ(fs::read_symlink("loop-a"), "loop-b");
@@ -136,11 +132,11 @@ TEST_F(SaveFile, HardLinkedNamesStayOneFile) {
     writeFile("a.csv", "the old content, longer than the new\r\n");
     fs::create_hard_link("a.csv", "b.csv");
     for (const std::string& content : {std::string{"short\r\n"}, std::string(100000, 'L')}) {
-        ASSERT_TRUE(saveFile("b.csv", content, SaveMode::Replace));
+        ASSERT_TRUE(saveFile("b.csv", content));
         EXPECT_EQ(readFile("a.csv"), content);
         EXPECT_TRUE(fs::equivalent("a.csv", "b.csv"));
     }
-    ASSERT_TRUE(saveFile("a.csv", "tail", SaveMode::Append));
+    ASSERT_TRUE(saveFile("a.csv", std::string(100000, 'L') + "tail"));  // through the other name
     EXPECT_EQ(readFile("b.csv"), std::string(100000, 'L') + "tail");
     EXPECT_EQ(fs::hard_link_count("a.csv"), 2U);
     EXPECT_EQ(namesIn("."), (std::vector<std::string>{"a.csv", "b.csv"}));
@@ -154,7 +150,7 @@ bool saveWithSizeLimit(rlim_t limit, const std::string& name, const std::string&
     limited.rlim_cur = limit;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
     ::setrlimit(RLIMIT_FSIZE, &limited);
-    const bool saved = saveFile(name, content, SaveMode::Replace);
+    const bool saved = saveFile(name, content);
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previousHandler);
     return saved;
@@ -186,8 +182,7 @@ TEST_F(SaveFile, ATargetThatIsNotARegularFileIsRefusedAtOnce) {
     }
     const std::vector<std::string> before = namesIn(".");
     for (const std::string& target : targets) {
-        EXPECT_FALSE(saveFile(target, "x", SaveMode::Replace)) << target;
-        EXPECT_FALSE(saveFile(target, "x", SaveMode::Append)) << target;
+        EXPECT_FALSE(saveFile(target, "x")) << target;
     }
     EXPECT_TRUE(fs::is_fifo("pipe"));
     EXPECT_TRUE(fs::is_empty("folder"));
@@ -218,8 +213,8 @@ TEST_F(SaveFile, TheOldModeIsKeptAndTheNewFileIsNeverMoreOpen) {
             writeFile("report.csv", "old");
             ASSERT_EQ(::chmod("report.csv", mode), 0);
             created.clear();
-            ASSERT_TRUE(saveFile("report.csv", "new", SaveMode::Replace));
-            ASSERT_TRUE(saveFile("report.csv", "+", SaveMode::Append));
+            ASSERT_TRUE(saveFile("report.csv", "new"));
+            ASSERT_TRUE(saveFile("report.csv", "new+"));  // over the file the first save made
             EXPECT_EQ(readFile("report.csv"), "new+");
             EXPECT_EQ(modeOf("report.csv"), mode) << std::oct << mode << " umask " << umask;
             ASSERT_EQ(created.size(), 2U);
@@ -232,7 +227,7 @@ TEST_F(SaveFile, TheOldModeIsKeptAndTheNewFileIsNeverMoreOpen) {
         // A new file is made as any new file is.
         fs::remove("fresh.csv");
         created.clear();
-        ASSERT_TRUE(saveFile("fresh.csv", "x", SaveMode::Replace));
+        ASSERT_TRUE(saveFile("fresh.csv", "x"));
         EXPECT_EQ(modeOf("fresh.csv"), 0666 & ~umask);
         ASSERT_EQ(created.size(), 1U);
         EXPECT_EQ(created[0].mode, 0666 & ~umask);
@@ -247,7 +242,7 @@ TEST_F(SaveFile, TheTemporaryFileIsNeverWrittenThroughWhatIsAtItsName) {
     fs::create_symlink("victim.csv", file_save_detail::temporaryName("report.csv", 0));
     writeFile(file_save_detail::temporaryName("report.csv", 1), "left by a crash");
     writeFile("report.csv", "old");
-    ASSERT_TRUE(saveFile("report.csv", "new", SaveMode::Replace));
+    ASSERT_TRUE(saveFile("report.csv", "new"));
     EXPECT_EQ(readFile("report.csv"), "new");
     EXPECT_EQ(readFile("victim.csv"), "not to be touched");
     EXPECT_TRUE(fs::is_symlink(file_save_detail::temporaryName("report.csv", 0)));
@@ -267,8 +262,8 @@ TEST_F(SaveFile, AsRootAnotherUsersFileKeepsItsOwner) {
     ASSERT_EQ(::chown("theirs.csv", kOtherUser, kOtherGroup), 0);
     ASSERT_EQ(::chmod("theirs.csv", 0640), 0);
     created.clear();
-    ASSERT_TRUE(saveFile("theirs.csv", "new", SaveMode::Replace));
-    ASSERT_TRUE(saveFile("theirs.csv", "+", SaveMode::Append));
+    ASSERT_TRUE(saveFile("theirs.csv", "new"));
+    ASSERT_TRUE(saveFile("theirs.csv", "new+"));
     EXPECT_EQ(readFile("theirs.csv"), "new+");
     const struct stat status = statusOf("theirs.csv");
     EXPECT_EQ(status.st_uid, kOtherUser);
@@ -314,8 +309,7 @@ TEST_F(SaveFile, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     for (const char* name : {"shared/group.csv", "closed/open.csv"}) {
         const struct stat before = statusOf(name);
         EXPECT_TRUE(savesAsOtherUser([&] {
-            return saveFile(name, "new", SaveMode::Replace) &&
-                   saveFile(name, "+", SaveMode::Append);
+            return saveFile(name, "new") && saveFile(name, "new+");
         })) << name;
         EXPECT_EQ(readFile(name), "new+") << name;
         const struct stat after = statusOf(name);

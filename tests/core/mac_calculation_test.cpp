@@ -7,6 +7,7 @@
 
 #include "common/recording_messages.h"
 #include "mac/mac_assessment.h"
+#include "mac/mac_calculation.h"
 #include "sample_builders.h"
 
 namespace kelpwise {
@@ -21,17 +22,17 @@ const RecordedMessage kInsufficientData{
 
 struct MacFixture : ::testing::Test {
     RecordingMessages messages;
-    MacAssessment freshwater{Environment::Freshwater, messages};
-    MacAssessment marine{Environment::Marine, messages};
+    MacAssessment freshwater{Environment::Freshwater};
+    MacAssessment marine{Environment::Marine};
 
     // What the import does once it has read every data line.
-    static bool evaluate(MacAssessment& mac, std::vector<MacSample> samples, int latestSeason) {
+    bool evaluate(MacAssessment& mac, std::vector<MacSample> samples, int latestSeason) {
         mac.previousSamples = std::move(mac.samples);
         mac.samples = std::move(samples);
         mac.latestSeason = latestSeason;
         mac.resetAnnualRows();
-        mac.buildAnnualTable();
-        return mac.calculateMac();
+        buildAnnualTable(mac);
+        return calculateMac(mac, messages);
     }
 };
 
@@ -45,7 +46,7 @@ TEST_F(AnnualTable, RowsCountDownFromTheLatestSeasonAndTotalTheFive) {
     addSamples(samples, 1990, 4);  // older than the five seasons
     freshwater.samples = samples;
     freshwater.latestSeason = 2003;
-    freshwater.buildAnnualTable();
+    buildAnnualTable(freshwater);
 
     const std::array<int, 6> seasons{2003, 2002, 2001, 2000, 1999, 0};
     const std::array<int, 6> sizes{4, 0, 2, 0, 0, 6};
@@ -79,7 +80,7 @@ TEST_P(ExceedanceThresholds, AboveMeansStrictlyGreater) {
     MacAssessment& mac = c.environment == Environment::Freshwater ? freshwater : marine;
     mac.samples = {sampleOn(2003, 1, 1, c.count)};
     mac.latestSeason = 2003;
-    mac.buildAnnualTable();
+    buildAnnualTable(mac);
     EXPECT_EQ(mac.annualRows[0].exceedBetween, c.between);
     EXPECT_EQ(mac.annualRows[0].exceedAbove, c.above);
     EXPECT_EQ(mac.annualRows[kTotalRowIndex].exceedBetween, c.between);
@@ -112,7 +113,7 @@ TEST_F(AnnualTable, PercentCompliantIsTheExactTruncatedPercentage) {
         freshwater.samples = samples;
         freshwater.latestSeason = 2003;
         freshwater.resetAnnualRows();
-        freshwater.buildAnnualTable();
+        buildAnnualTable(freshwater);
         EXPECT_EQ(freshwater.annualRows[0].percentCompliant, c.expected)
             << c.above << " of " << c.size;
         EXPECT_EQ(freshwater.annualRows[kTotalRowIndex].percentCompliant, c.expected);
@@ -230,7 +231,7 @@ TEST_F(MacCalculation, TooFewSamplesAreRefusedAndThePreviousDataSetComesBack) {
 }
 
 TEST_F(MacCalculation, AnEmptyDataSetIsRefusedWithTheSameMessage) {
-    EXPECT_FALSE(marine.calculateMac());
+    EXPECT_FALSE(calculateMac(marine, messages));
     EXPECT_EQ(messages.entries, std::vector<RecordedMessage>{kInsufficientData});
     EXPECT_TRUE(marine.samples.empty());
 }

@@ -14,6 +14,8 @@
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
+#include "mac/mac_calculation.h"
+#include "mac/mac_import.h"
 #include "sample_builders.h"
 #include "temp_folder.h"
 
@@ -37,14 +39,14 @@ std::string gradeableData(int year = 2003, int count = 10) {
 class MacImport : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& fresh = app.freshwaterAssessment;
     SiteAssessment& marine = app.marineAssessment;
 
     int import(SiteAssessment& site, const std::string& name, const std::string& content) {
         writeFile(name, crlf(content));
         site.mac.dataFileName = name;
-        return site.importMacData(false);
+        return site.importMacData(MacSource::DataFile, messages);
     }
 };
 
@@ -167,7 +169,7 @@ TEST_F(MacImport, AYearOutsideTheRangeStopsAtDataLineOne) {
 
 TEST_F(MacImport, AMissingFileIsAnOpenFailureAndIsNotCreated) {
     fresh.mac.dataFileName = "missing.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Error opening MAC data file missing.csv", "Error"}}));
     EXPECT_FALSE(std::filesystem::exists("missing.csv"));
@@ -250,7 +252,7 @@ TEST_F(MacImport, LinesAreReadWholeAndTheLastNeedsNoLineEnd) {
     data += "," + std::string(2000, ' ');
     writeFile("long.csv", data);
     fresh.mac.dataFileName = "long.csv";
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(fresh.mac.siteName, longName);
     EXPECT_EQ(fresh.mac.samples.size(), 20U);
     EXPECT_EQ(readFile("long.csv"), data);  // reading never changes the file
@@ -316,16 +318,16 @@ TEST_F(MacImport, TheImportGradesAsTheTableAndTheCalculationDoSeparately) {
             samples.push_back(sampleOn(year, month, 1, depth ? 2.0 * count : count));
             latest = std::max(latest, seasonOf(year, month));
         }
-        AssessmentApp local{messages};  // nothing to put back when the grade is refused
+        AssessmentApp local;  // nothing to put back when the grade is refused
         SiteAssessment& site =
             local.assessment(run % 2 == 0 ? Environment::Freshwater : Environment::Marine);
         import(site, "random.csv", data);
 
-        MacAssessment separate{site.environment(), messages};
+        MacAssessment separate{site.environment()};
         separate.samples = samples;
         separate.latestSeason = latest;
-        separate.buildAnnualTable();
-        if (separate.calculateMac()) {
+        buildAnnualTable(separate);
+        if (calculateMac(separate, messages)) {
             EXPECT_EQ(site.mac.annualRows, separate.annualRows) << "run " << run;
             EXPECT_EQ(site.mac.hazenPercentile, separate.hazenPercentile) << "run " << run;
             EXPECT_EQ(site.mac.grade, separate.grade) << "run " << run;
@@ -347,11 +349,11 @@ TEST_F(MacImport, ALargeFileReadInManyRunsGivesTheSameGradeAndTheRightDataline) 
     }
     ASSERT_EQ(import(fresh, "large.csv", data), 1);
     ASSERT_EQ(fresh.mac.samples.size(), 120000U);
-    MacAssessment separate{Environment::Freshwater, messages};
+    MacAssessment separate{Environment::Freshwater};
     separate.samples = fresh.mac.samples;
     separate.latestSeason = fresh.mac.latestSeason;
-    separate.buildAnnualTable();
-    ASSERT_TRUE(separate.calculateMac());
+    buildAnnualTable(separate);
+    ASSERT_TRUE(calculateMac(separate, messages));
     EXPECT_EQ(fresh.mac.annualRows, separate.annualRows);
     EXPECT_EQ(fresh.mac.hazenPercentile, separate.hazenPercentile);
     EXPECT_EQ(fresh.mac.grade, separate.grade);
@@ -381,10 +383,10 @@ struct Source {
     std::size_t block = LineReader::kBlockSize;
 };
 
-int importThrough(SiteAssessment& site, const std::string& name, const std::string& content,
-                  const Source& source) {
-    const MacImportResult imported =
-        site.mac.importMacData(name, false, [&](const std::string& opened) {
+int importThrough(SiteAssessment& site, Messages& messages, const std::string& name,
+                  const std::string& content, const Source& source) {
+    const MacImportResult imported = importMacData(
+        site.mac, name, MacSource::DataFile, messages, [&](const std::string& opened) {
             EXPECT_EQ(opened, name);
             return std::optional<LineReader>{LineReader{
                 std::make_unique<MemorySource>(content, 1000, source.failAfter, source.error),
@@ -404,7 +406,7 @@ std::string lowThenHigh() {
 
 TEST_F(MacImport, AReadErrorStopsTheImportWhereverItComesAndKeepsThePreviousSet) {
     const std::string data = lowThenHigh();
-    ASSERT_EQ(importThrough(fresh, "second.csv", data, {}), 1);
+    ASSERT_EQ(importThrough(fresh, messages, "second.csv", data, {}), 1);
     EXPECT_EQ(fresh.mac.grade, MacGrade::D);  // the whole file
 
     // Before data line 1 the data set and its results stay as they were; after it, the
@@ -422,7 +424,7 @@ TEST_F(MacImport, AReadErrorStopsTheImportWhereverItComesAndKeepsThePreviousSet)
         SCOPED_TRACE("failing after " + std::to_string(failAfter) + " bytes");
         ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
         messages.entries.clear();
-        EXPECT_EQ(importThrough(fresh, "second.csv", data, {failAfter}), 0);
+        EXPECT_EQ(importThrough(fresh, messages, "second.csv", data, {failAfter}), 0);
         EXPECT_EQ(messages.entries,
                   (std::vector<RecordedMessage>{
                       {"Error reading MAC data file second.csv: Input/output error", "Error"}}));
@@ -433,7 +435,7 @@ TEST_F(MacImport, AReadErrorStopsTheImportWhereverItComesAndKeepsThePreviousSet)
         EXPECT_EQ(fresh.mac.grade, gradeAfter);
     }
     messages.entries.clear();
-    EXPECT_EQ(importThrough(fresh, "second.csv", data, {lowEnd, EACCES}), 0);
+    EXPECT_EQ(importThrough(fresh, messages, "second.csv", data, {lowEnd, EACCES}), 0);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"Error reading MAC data file second.csv: Permission denied", "Error"}}));
@@ -457,7 +459,8 @@ TEST_F(MacImport, ALineOverTheLimitStopsTheImportNamingItsLine) {
             SCOPED_TRACE(text + ", blocks of " + std::to_string(block));
             ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
             messages.entries.clear();
-            EXPECT_EQ(importThrough(fresh, "s.csv", content, {.limit = 40, .block = block}), 0);
+            EXPECT_EQ(
+                importThrough(fresh, messages, "s.csv", content, {.limit = 40, .block = block}), 0);
             EXPECT_EQ(messages.entries,
                       (std::vector<RecordedMessage>{{text, "Import Failed - Invalid Entry"}}));
             EXPECT_EQ(fresh.mac.siteName, "First");
@@ -467,7 +470,7 @@ TEST_F(MacImport, ALineOverTheLimitStopsTheImportNamingItsLine) {
     }
     // A line at the limit is read whole.
     messages.entries.clear();
-    EXPECT_EQ(importThrough(fresh, "s.csv",
+    EXPECT_EQ(importThrough(fresh, messages, "s.csv",
                             longest + "\n" + longest + "\n" + gradeableData() + "2003,1,1,5,A,S," +
                                 std::string(25, ' ') + "\r\n",
                             {.limit = 40, .block = 7}),
@@ -493,9 +496,9 @@ TEST_F(MacImport, AFailureInALargeFileReadInRunsIsMetWhereTheReadingInOrderMeets
 
     ASSERT_EQ(import(fresh, "first.csv", "First\n" + gradeableData(2001)), 1);
     messages.entries.clear();
-    EXPECT_EQ(importThrough(fresh, "l.csv", tooLong, {.limit = 100}), 0);
-    EXPECT_EQ(importThrough(fresh, "l.csv", data, {.failAfter = data.size() / 2}), 0);
-    EXPECT_EQ(importThrough(fresh, "l.csv", badFirst, {.limit = 100}), 0);
+    EXPECT_EQ(importThrough(fresh, messages, "l.csv", tooLong, {.limit = 100}), 0);
+    EXPECT_EQ(importThrough(fresh, messages, "l.csv", data, {.failAfter = data.size() / 2}), 0);
+    EXPECT_EQ(importThrough(fresh, messages, "l.csv", badFirst, {.limit = 100}), 0);
     ASSERT_EQ(messages.entries.size(), 3U);
     EXPECT_EQ(messages.entries[0].text, "Dataline " + std::to_string(dataline) +
                                             " of MAC data file l.csv is longer than 100 "
@@ -512,14 +515,14 @@ TEST_F(MacImport, AFileWithoutLineEndsEndsWithTheMessageAtOnce) {
     writeFile("endless.csv",
               "Site\r\n2003,1,1,5,A,S\r\n" + std::string(LineReader::kLineLimit + 2, '7'));
     fresh.mac.dataFileName = "endless.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     std::vector<RecordedMessage> expected{
         {"Dataline 2 of MAC data file endless.csv is longer than 16777216 characters\nImporting "
          "of datafile aborted.",
          "Import Failed - Invalid Entry"}};
     if (std::filesystem::exists("/dev/zero")) {
         fresh.mac.dataFileName = "/dev/zero";
-        EXPECT_EQ(fresh.importMacData(false), 0);
+        EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
         expected.push_back(
             {"Line 1 of MAC data file /dev/zero is longer than 16777216 "
              "characters\nImporting of datafile aborted.",
@@ -540,7 +543,7 @@ TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
         GTEST_SKIP() << "no sparse file here: " << error.message();
     }
     fresh.mac.dataFileName = "sparse.csv";
-    EXPECT_EQ(fresh.importMacData(false), 0);
+    EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Dataline 2 of MAC data file sparse.csv is longer "
                                              "than 16777216 characters\nImporting of datafile "
@@ -551,7 +554,7 @@ TEST_F(MacImport, ASparseFileClaimingGigabytesIsReadForWhatItHolds) {
 
 TEST_F(MacImport, ARealSeriesGivesItsTableAndGrade) {
     fresh.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(fresh.mac.siteName, "Sunnyside Beach 18W");
     EXPECT_EQ(fresh.mac.samples.size(), 1795U);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/recording_messages.h"
 #include "mac/mac_assessment.h"
 #include "sample_builders.h"
 
@@ -8,10 +7,9 @@ namespace kelpwise {
 namespace {
 
 TEST(MacRecord, StartsEmptyWithSixZeroRowsAndNoGrade) {
-    RecordingMessages messages;
     for (auto [environment, reportName] : {std::pair{Environment::Freshwater, "FreshwaterMAC.csv"},
                                            std::pair{Environment::Marine, "MarineMAC.csv"}}) {
-        const MacAssessment mac{environment, messages};
+        const MacAssessment mac{environment};
         EXPECT_EQ(mac.annualRows.size(), 6U);
         for (const AnnualExceedanceRow& row : mac.annualRows) {
             EXPECT_EQ(row, AnnualExceedanceRow{});
@@ -28,8 +26,7 @@ TEST(MacRecord, StartsEmptyWithSixZeroRowsAndNoGrade) {
 }
 
 TEST(MacRecord, RestorePutsThePreviousSamplesBackInOrderAndClearsResults) {
-    RecordingMessages messages;
-    MacAssessment mac{Environment::Freshwater, messages};
+    MacAssessment mac{Environment::Freshwater};
     mac.previousSamples = {testing::sampleOn(2001, 1, 1, 1.0), testing::sampleOn(2001, 1, 2, 2.0)};
     mac.samples = {testing::sampleOn(2005, 5, 5, 99.0)};
     mac.hazenPercentile = 12.5;
@@ -50,8 +47,7 @@ TEST(MacRecord, RestorePutsThePreviousSamplesBackInOrderAndClearsResults) {
 }
 
 TEST(MacRecord, RestoreWithNothingPreviousLeavesNoSamples) {
-    RecordingMessages messages;
-    MacAssessment mac{Environment::Marine, messages};
+    MacAssessment mac{Environment::Marine};
     mac.samples = {testing::sampleOn(2005, 5, 5)};
     mac.restorePreviousSamples();
     EXPECT_TRUE(mac.samples.empty());

@@ -5,6 +5,7 @@
 
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "mac/mac_report.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -13,7 +14,7 @@ namespace {
 class MacReport : public testing::TempFolderTest {
 protected:
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     SiteAssessment& fresh = app.freshwaterAssessment;
     SiteAssessment& marine = app.marineAssessment;
 };
@@ -40,11 +41,11 @@ std::string emptyReport(const std::string& heading) {
 }
 
 TEST_F(MacReport, BeforeAnyImportBothEnvironmentsWriteTheEmptyReport) {
-    ASSERT_TRUE(fresh.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(readFile("FreshwaterMAC.csv"),
               crlf(emptyReport(
                   " ,sample season,sample size, exceed 260 to 550, exceed >550, %days <550")));
-    ASSERT_TRUE(marine.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(marine.mac, messages));
     EXPECT_EQ(readFile("MarineMAC.csv"),
               crlf(emptyReport(
                   " ,sample season,sample size, exceed 140 to 280, exceed >280, %days <280")));
@@ -59,9 +60,9 @@ TEST_F(MacReport, AnImportedSetIsWrittenLineByLineWithItsSamplesAsRead) {
     data += "2003,1,19,>241,b,d\n2002,11,20,<300,a,s junk\n1990,5,5,7,B,D\n";
     writeFile("in.csv", crlf(data));
     marine.mac.dataFileName = "in.csv";
-    ASSERT_EQ(marine.importMacData(false), 1);
+    ASSERT_EQ(marine.importMacData(MacSource::DataFile, messages), 1);
     marine.mac.reportFileName = "out.csv";
-    ASSERT_TRUE(marine.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(marine.mac, messages));
 
     std::string expected =
         "Harbour Beach\n"
@@ -87,13 +88,13 @@ TEST_F(MacReport, AnImportedSetIsWrittenLineByLineWithItsSamplesAsRead) {
 
 TEST_F(MacReport, AReportImportsAgainToTheSameResults) {
     fresh.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     const MacAssessment before = fresh.mac;
     fresh.mac.reportFileName = "report.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
 
     fresh.mac.dataFileName = "report.csv";
-    ASSERT_EQ(fresh.importMacData(false), 1);
+    ASSERT_EQ(fresh.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(fresh.mac.siteName, before.siteName);
     EXPECT_EQ(fresh.mac.annualRows, before.annualRows);
     EXPECT_EQ(fresh.mac.hazenPercentile, before.hazenPercentile);
@@ -106,23 +107,22 @@ TEST_F(MacReport, AReportImportsAgainToTheSameResults) {
     }
     // And the report of the re-imported set is the same file again.
     fresh.mac.reportFileName = "again.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(readFile("again.csv"), readFile("report.csv"));
 }
 
-TEST_F(MacReport, PlainModeReplacesAndCombinedModeAppends) {
+TEST_F(MacReport, TheReportReplacesTheFileItIsSavedTo) {
     writeFile("r.csv", "previous content that is longer than a report line\r\n");
     fresh.mac.reportFileName = "r.csv";
-    ASSERT_TRUE(fresh.mac.writeMacReport(false));
+    ASSERT_TRUE(writeMacReport(fresh.mac, messages));
     const std::string report = readFile("r.csv");
     EXPECT_EQ(report.rfind("No site location provided\r\n", 0), 0U);
-    ASSERT_TRUE(fresh.mac.writeMacReport(true));
-    EXPECT_EQ(readFile("r.csv"), report + report);
+    EXPECT_EQ(report, macReportText(fresh.mac));
 }
 
 TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
     fresh.mac.reportFileName = "no-such-folder/r.csv";
-    EXPECT_FALSE(fresh.mac.writeMacReport(false));
+    EXPECT_FALSE(writeMacReport(fresh.mac, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"Error", "Error opening MAC data export file no-such-folder/r.csv"}}));
@@ -130,7 +130,7 @@ TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
     if (std::filesystem::exists("/dev/full")) {
         messages.entries.clear();
         fresh.mac.reportFileName = "/dev/full";
-        EXPECT_FALSE(fresh.mac.writeMacReport(false));
+        EXPECT_FALSE(writeMacReport(fresh.mac, messages));
         EXPECT_EQ(messages.entries,
                   (std::vector<RecordedMessage>{
                       {"Error", "Error opening MAC data export file /dev/full"}}));

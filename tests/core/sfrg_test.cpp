@@ -4,7 +4,6 @@
 #include <string>
 
 #include "assessment/assessment_app.h"
-#include "common/recording_messages.h"
 
 namespace kelpwise {
 namespace {
@@ -56,8 +55,7 @@ constexpr Cell kCells[] = {
 };
 
 struct SfrgTest : ::testing::Test {
-    RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
 
     void setInputs(SiteAssessment& site, int sic, int mac) {
         const auto row = static_cast<std::size_t>(sic);

@@ -64,12 +64,12 @@ protected:
 
 TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
     const MarineChecklist example = testing::marineExample();
-    ASSERT_TRUE(writeSicReport(example, false, messages));
+    ASSERT_TRUE(writeSicReport(example, messages));
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
     MarineChecklist read;
     read.additionalRisk = kNo;  // not in the file: kept
-    ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", false, messages));
+    ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", SicSource::ReportFile, messages));
     EXPECT_TRUE(messages.entries.empty());
     MarineChecklist expected = example;
     expected.additionalRisk = kNo;
@@ -167,7 +167,7 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
                               "Name of Local Authority: ,Council, with a comma\n"
                               "Industry: ,\n")));
     FreshwaterChecklist c;
-    ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
+    ASSERT_TRUE(readSicReport(c, "f.fsf", SicSource::ReportFile, messages));
     EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
     EXPECT_EQ(c.northing, 7000000);
     EXPECT_EQ(c.siteType, kFreshwaterSiteRiverStream);
@@ -201,7 +201,7 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
                               "Direction of prevailing onshore winds: , Nowhere\n"
                               "Size of Beach Area: \n")));
     MarineChecklist c;
-    ASSERT_TRUE(readSicReport(c, "m.sic", false, messages));
+    ASSERT_TRUE(readSicReport(c, "m.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(c.urbanHarbour, 1);
     EXPECT_EQ(c.marineHarbour, 1);
     EXPECT_EQ(c.ferryBerth, 1);
@@ -230,18 +230,18 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
                                        "Factors present but without significant impact:\n"
                                        "-4: negative\n")));
     FreshwaterChecklist c;
-    ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
+    ASSERT_TRUE(readSicReport(c, "f.fsf", SicSource::ReportFile, messages));
     EXPECT_EQ(c.primaryImpact, 0);
     EXPECT_EQ(c.impacts[3].causesEffect, 1);
     EXPECT_EQ(c.impacts[0].causesEffect, 0);
 
     writeFile("m.sic", crlf(reportWith("Primary Impact:\n 0 blank first\n")));
     MarineChecklist m;
-    ASSERT_TRUE(readSicReport(m, "m.sic", false, messages));
+    ASSERT_TRUE(readSicReport(m, "m.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(m.primaryImpact, 18);  // the line must begin with the digit
 
     writeFile("n.sic", crlf(reportWith("Primary Impact:\n18: No SIC grade determined.\n")));
-    ASSERT_TRUE(readSicReport(m, "n.sic", false, messages));
+    ASSERT_TRUE(readSicReport(m, "n.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(m.primaryImpact, 18);
     EXPECT_EQ(m.impacts[18].causesEffect, 1);  // until the SIC page next counts
     m.refreshSicResults();
@@ -253,9 +253,9 @@ TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
     c.refreshSicResults();
     ASSERT_TRUE(c.selectPrimaryImpact(0));
     c.sicOutputFileName = "none.fsf";
-    ASSERT_TRUE(writeSicReport(c, false, messages));
+    ASSERT_TRUE(writeSicReport(c, messages));
     FreshwaterChecklist read;
-    ASSERT_TRUE(readSicReport(read, "none.fsf", false, messages));
+    ASSERT_TRUE(readSicReport(read, "none.fsf", SicSource::ReportFile, messages));
     EXPECT_EQ(read.primaryImpact, 0);
     EXPECT_EQ(read.refreshSicResults().texts.sic, "Very Low");
 }
@@ -271,7 +271,7 @@ TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
                               "MAC site\n******** Microbiological Assessment Category ********\n"
                               "Name of Local Authority: ,after the section\n"));
     MarineChecklist c;
-    ASSERT_TRUE(readSicReport(c, "all.all", true, messages));
+    ASSERT_TRUE(readSicReport(c, "all.all", SicSource::CombinedFile, messages));
     EXPECT_EQ(c.siteLocation, "No site location provided");
     EXPECT_EQ(c.primaryImpact, 9);
     EXPECT_EQ(c.personName, "Officer");
@@ -291,7 +291,7 @@ TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
                                    "\n******** Microbiological Assessment Category ********\n"
                                    "Name of Local Authority: ,after the section\n"));
         MarineChecklist c;
-        ASSERT_TRUE(readSicReport(c, "star.all", true, messages)) << site;
+        ASSERT_TRUE(readSicReport(c, "star.all", SicSource::CombinedFile, messages)) << site;
         EXPECT_EQ(c.primaryImpact, 9) << site;
         EXPECT_EQ(c.personName, "Officer") << site;
         EXPECT_EQ(c.localAuthority, "") << site;  // reading stopped at the MAC section
@@ -305,7 +305,7 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
                               "******** Microbiological Assessment Category ********\n"));
     writeFile("cut.sic", "Bay\r\n*\r\nCatchment");
     for (const char* name : {"mac.csv", "cut.sic"}) {
-        for (const bool combinedMode : {false, true}) {
+        for (const SicSource source : {SicSource::ReportFile, SicSource::CombinedFile}) {
             FreshwaterChecklist c;
             c.siteLocation = "Kept Lake";
             c.localAuthority = "District Council";
@@ -322,12 +322,12 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
             const MarineChecklist marineBefore = m;
 
             messages.entries.clear();
-            EXPECT_FALSE(readSicReport(c, name, combinedMode, messages));
-            EXPECT_FALSE(readSicReport(m, name, combinedMode, messages));
+            EXPECT_FALSE(readSicReport(c, name, source, messages));
+            EXPECT_FALSE(readSicReport(m, name, source, messages));
             const RecordedMessage notFound{"No SIC assessment data found in file", "End of File"};
             EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{notFound, notFound}));
-            EXPECT_EQ(c, before) << name << " " << combinedMode;
-            EXPECT_EQ(m, marineBefore) << name << " " << combinedMode;
+            EXPECT_EQ(c, before) << name << " " << static_cast<int>(source);
+            EXPECT_EQ(m, marineBefore) << name << " " << static_cast<int>(source);
         }
     }
 }
@@ -335,23 +335,21 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
 TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
     MarineChecklist c;
     c.personName = "Kept";
-    EXPECT_FALSE(readSicReport(c, "missing.sic", false, messages));
+    EXPECT_FALSE(readSicReport(c, "missing.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Error", "Error opening data file missing.sic"}}));
     EXPECT_EQ(c.personName, "Kept");
     EXPECT_EQ(c.siteType, kMarineSiteNone);
 }
 
-TEST_F(SicReport, WritersReplaceAppendAndReportFailures) {
+TEST_F(SicReport, WritersReplaceAndReportFailures) {
     FreshwaterChecklist c;
     writeFile("FreshWaterSIC.fsf", "old");
-    ASSERT_TRUE(writeSicReport(c, false, messages));
-    const std::string once = readFile("FreshWaterSIC.fsf");
-    ASSERT_TRUE(writeSicReport(c, true, messages));
-    EXPECT_EQ(readFile("FreshWaterSIC.fsf"), once + once);
+    ASSERT_TRUE(writeSicReport(c, messages));
+    EXPECT_EQ(readFile("FreshWaterSIC.fsf"), sicReportText(c));
 
     c.sicOutputFileName = "no-such-folder/x.fsf";
-    EXPECT_FALSE(writeSicReport(c, false, messages));
+    EXPECT_FALSE(writeSicReport(c, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{
                   {"Error", "Error opening SIC data export file no-such-folder/x.fsf"}}));

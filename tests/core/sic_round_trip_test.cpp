@@ -26,10 +26,11 @@ TEST_F(SicRoundTrip, RandomFreshwaterRecordsReadBackUnchanged) {
     testing::RandomChecklists random{11};
     for (int i = 0; i < 200; ++i) {
         const FreshwaterChecklist written = random.freshwater();
-        ASSERT_TRUE(writeSicReport(written, false, messages));
+        ASSERT_TRUE(writeSicReport(written, messages));
         FreshwaterChecklist read;
         read.additionalRisk = written.additionalRisk;  // an unanswered one is not written
-        ASSERT_TRUE(readSicReport(read, written.sicOutputFileName, false, messages));
+        ASSERT_TRUE(
+            readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         FreshwaterChecklist reset;
         reset.resetForImport();
         ASSERT_EQ(read, asRead(written, reset)) << "record " << i << ":\n"
@@ -43,10 +44,11 @@ TEST_F(SicRoundTrip, RandomMarineRecordsReadBackUnchanged) {
     testing::RandomChecklists random{23};
     for (int i = 0; i < 200; ++i) {
         const MarineChecklist written = random.marine();
-        ASSERT_TRUE(writeSicReport(written, false, messages));
+        ASSERT_TRUE(writeSicReport(written, messages));
         MarineChecklist read;
         read.additionalRisk = written.additionalRisk;
-        ASSERT_TRUE(readSicReport(read, written.sicOutputFileName, false, messages));
+        ASSERT_TRUE(
+            readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         ASSERT_EQ(read, asRead(written, MarineChecklist{})) << "record " << i << ":\n"
                                                             << sicReportText(written);
     }

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "assessment/assessment_app.h"
-#include "common/recording_messages.h"
 
 namespace kelpwise {
 namespace {
 
 struct SiteAssessmentTest : ::testing::Test {
-    RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
 };
 
 TEST_F(SiteAssessmentTest, BothAssessmentsStartWithTheirOwnDefaults) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/silent_messages.h"
+#include "sic/sic_source.h"
 
 namespace kelpwise::fuzzing {
 
@@ -44,7 +45,7 @@ int fuzzSicReport(const std::uint8_t* data, std::size_t size, const char* extens
     SilentMessages messages;
     Checklist checklist;
     const std::string name = writeInput(data, size, extension);
-    readSicReport(checklist, name, false, messages);
+    readSicReport(checklist, name, SicSource::ReportFile, messages);
     (void)sicReportText(checklist);
     checklist.refreshSicResults();
     checklist.selectPrimaryImpact(0);

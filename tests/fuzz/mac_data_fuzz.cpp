@@ -8,6 +8,8 @@
 #include "common/text_file.h"
 #include "fuzz_input.h"
 #include "mac/line_field_scan.h"
+#include "mac/mac_import.h"
+#include "mac/mac_report.h"
 #include "mac/run_reading.h"
 
 namespace {
@@ -88,7 +90,7 @@ void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kelpwise::SilentMessages messages;
-    kelpwise::AssessmentApp app{messages};
+    kelpwise::AssessmentApp app;
     const std::string name = kelpwise::fuzzing::writeInput(data, size, ".csv");
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     // A failure somewhere in the text, found from the text, and a limit some lines pass.
@@ -96,13 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineLimit = size == 0 ? 0 : 16 + data[size - 1] % 48;
     for (kelpwise::SiteAssessment* site : {&app.freshwaterAssessment, &app.marineAssessment}) {
         site->mac.dataFileName = name;
-        site->importMacData(false);
-        site->importMacData(false);  // a second import sets the first set aside
-        site->mac.importMacData(name, false, [&](const std::string&) {
-            return std::optional<kelpwise::LineReader>{
-                readerOf(text, {true, failAfter, lineLimit, 7})};
-        });
-        (void)site->mac.macReportText();
+        site->importMacData(kelpwise::MacSource::DataFile, messages);
+        site->importMacData(kelpwise::MacSource::DataFile,
+                            messages);  // a second import sets the first set aside
+        kelpwise::importMacData(site->mac, name, kelpwise::MacSource::DataFile, messages,
+                                [&](const std::string&) {
+                                    return std::optional<kelpwise::LineReader>{
+                                        readerOf(text, {true, failAfter, lineLimit, 7})};
+                                });
+        (void)kelpwise::macReportText(site->mac);
         site->calculateSfrg();
     }
     checkRunsAgreeWithOneReading(text, {});

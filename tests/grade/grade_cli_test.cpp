@@ -8,9 +8,11 @@
 
 #include "../core/temp_folder.h"
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
 #include "mac/hazen.h"
+#include "mac/mac_report.h"
 #include "output_readers.h"
 
 namespace kelpwise {
@@ -270,11 +272,11 @@ TEST_F(GradeCli, ReportsEqualTheCoresAndNoInputChanges) {
     EXPECT_EQ(r.status, 1);
 
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     app.freshwaterAssessment.mac.dataFileName = "sunnyside.csv";
-    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
     EXPECT_EQ(readFile("reports/sunnyside.csv.mac.csv"),
-              app.freshwaterAssessment.mac.macReportText());
+              macReportText(app.freshwaterAssessment.mac));
     EXPECT_FALSE(std::filesystem::exists("reports/bad.csv.mac.csv"));
     EXPECT_EQ(readFile("sunnyside.csv"), sunnyside);
     EXPECT_EQ(readFile("bad.csv"), bad);
@@ -306,13 +308,13 @@ TEST_F(GradeCli, AReportNeverReplacesAnotherReportOfTheRun) {
     writeFile("reports/x.csv.mac.csv", before);
 
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     app.freshwaterAssessment.mac.dataFileName = "a/x.csv";
-    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
-    const std::string reportOfA = app.freshwaterAssessment.mac.macReportText();
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
+    const std::string reportOfA = macReportText(app.freshwaterAssessment.mac);
     app.freshwaterAssessment.mac.dataFileName = "b/y.csv";
-    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
-    const std::string reportOfB = app.freshwaterAssessment.mac.macReportText();
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
+    const std::string reportOfB = macReportText(app.freshwaterAssessment.mac);
 
     const ProgramRun r =
         run("--freshwater --format csv --report-dir reports a/x.csv b/x.csv "
@@ -363,10 +365,10 @@ TEST_F(GradeCli, AMissingReportFolderIsMadeOrRefusedWithTheSystemsReason) {
 
 TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     app.marineAssessment.mac.dataFileName = "marie.csv";
-    ASSERT_EQ(app.marineAssessment.importMacData(false), 1);
-    ASSERT_TRUE(app.marineAssessment.saveCombinedFile("marie.all"));
+    ASSERT_EQ(app.marineAssessment.importMacData(MacSource::DataFile, messages), 1);
+    ASSERT_TRUE(saveCombinedFile(app.marineAssessment, "marie.all", messages));
     const std::string combined = readFile("marie.all");
 
     const ProgramRun r = run("--marine --combined --format csv marie.all");
@@ -432,9 +434,9 @@ TEST_F(GradeCli, UsageErrorsExitTwoAndHelpExitsZero) {
 // stdin.mac.csv.
 TEST_F(GradeCli, AFileOfADashIsStandardInput) {
     RecordingMessages messages;
-    AssessmentApp app{messages};
+    AssessmentApp app;
     app.freshwaterAssessment.mac.dataFileName = "sunnyside.csv";
-    ASSERT_EQ(app.freshwaterAssessment.importMacData(false), 1);
+    ASSERT_EQ(app.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
 
     const ProgramRun r =
         run("--freshwater --format csv --report-dir reports marie.csv -", "cat sunnyside.csv");
@@ -446,7 +448,7 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
                   "\n"
                   "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
                   kComplete + "\n");
-    EXPECT_EQ(readFile("reports/stdin.mac.csv"), app.freshwaterAssessment.mac.macReportText());
+    EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
     std::filesystem::copy_file("sunnyside.csv", "stdin.mac.csv");

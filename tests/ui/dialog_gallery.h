@@ -61,7 +61,7 @@ public:
             dialog = std::make_unique<EnvironmentMenuDialog>(site, bench_.ports, parent);
         } else if (name.startsWith(QStringLiteral("mac"))) {
             site.mac.dataFileName = "sunnyside.csv";
-            site.importMacData(false);
+            site.importMacData(MacSource::DataFile, bench_.messages);
             site.mac.dataLoaded = 1;
             site.mac.resultsShown = 1;
             dialog = std::make_unique<MacDialog>(site, bench_.ports, site.mac.siteName, parent);

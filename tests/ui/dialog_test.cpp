@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "gui/about_dialog.h"
@@ -19,6 +20,7 @@
 #include "gui/qt_ports.h"
 #include "gui/qt_text.h"
 #include "gui/welcome_dialog.h"
+#include "mac/mac_report.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(files_.requests[1],
                  (FileDialogRequest{FileDialogRequest::Kind::Save, saveFilter.toStdString(),
                                     "sunnyside.csv", "csv", "Save MAC Report"}));
-        QCOMPARE(fileText("report.csv"), site(env).mac.macReportText());
+        QCOMPARE(fileText("report.csv"), macReportText(site(env).mac));
         QCOMPARE(site(env).mac.siteName, std::string{"Sunnyside Beach 18W"});
         QVERIFY(messages_.entries.empty());
     }
@@ -285,10 +287,11 @@ private slots:
     void aPreviousSfrgAssessmentShowsInTheMacDialog() {
         {
             RecordingMessages earlierMessages;
-            AssessmentApp earlier{earlierMessages};
+            AssessmentApp earlier;
             earlier.marineAssessment.mac.dataFileName = "sunnyside.csv";
-            QCOMPARE(earlier.marineAssessment.importMacData(false), 1);
-            QVERIFY(earlier.marineAssessment.saveCombinedFile("earlier.all"));
+            QCOMPARE(earlier.marineAssessment.importMacData(MacSource::DataFile, earlierMessages),
+                     1);
+            QVERIFY(saveCombinedFile(earlier.marineAssessment, "earlier.all", earlierMessages));
         }
         SiteAssessment& marine = site(Environment::Marine);
         files_.answers = {std::string{"earlier.all"}};
@@ -379,7 +382,7 @@ private slots:
             EnvironmentMenuDialog menu(site(env), ports_);
             save(menu, QStringLiteral("menu-%1.png").arg(name));
             site(env).mac.dataFileName = "sunnyside.csv";
-            QCOMPARE(site(env).importMacData(false), 1);
+            QCOMPARE(site(env).importMacData(MacSource::DataFile, messages_), 1);
             site(env).mac.dataLoaded = 1;
             site(env).mac.resultsShown = 1;
             MacDialog mac(site(env), ports_, site(env).mac.siteName);

@@ -250,7 +250,7 @@ private slots:
         }
         saved.primaryImpact = 5;
         saved.sicOutputFileName = "saved.fsf";
-        QVERIFY(writeSicReport(saved, false, messages_));
+        QVERIFY(writeSicReport(saved, messages_));
 
         files_.answers = {std::string{"saved.fsf"}};
         assessSic(

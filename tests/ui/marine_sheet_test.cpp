@@ -191,7 +191,7 @@ private slots:
             (FileDialogRequest{FileDialogRequest::Kind::Save, "Marine SIC file (*.sic)|*.sic||",
                                "MarineSIC.sic", "sic", "Save SIC Assessment"}));
 
-        bench_.app = std::make_unique<AssessmentApp>(messages_);
+        bench_.app = std::make_unique<AssessmentApp>();
         files_.answers = {std::string{"north-beach.sic"}};
         throughSheet(
             [](QDialog& sheet) {

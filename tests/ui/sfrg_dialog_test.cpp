@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "assessment/combined_file.h"
 #include "common/text_file.h"
 #include "gui/welcome_dialog.h"
+#include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "ui_test_bench.h"
 
@@ -108,8 +110,8 @@ private slots:
                                     "fws", "Save SFRG Assessment"}));
         const std::string saved = fileText("followup.fws");
         QVERIFY(saved.find("\r\nSFRC Assessment Grade  -  ,Followup\r\n") != std::string::npos);
-        QCOMPARE(saved, fresh.sfrgSectionText() + sicReportText(fresh.freshwaterChecklist()) +
-                            fresh.mac.macReportText());
+        QCOMPARE(saved, sfrgSectionText(fresh) + sicReportText(fresh.freshwaterChecklist()) +
+                            macReportText(fresh.mac));
         QCOMPARE(fresh.saveFileName, std::string{"followup.fws"});
     }
 
@@ -183,7 +185,7 @@ private slots:
         QVERIFY(bench_.messages.entries.empty());
 
         // A later run imports the combined file and finds the same assessment.
-        bench_.app = std::make_unique<AssessmentApp>(bench_.messages);
+        bench_.app = std::make_unique<AssessmentApp>();
         bench_.files.answers = {fileName.toStdString()};
         runner.scripts.push_back([](QDialog& menu) {
             click(menu, 1110);

@@ -10,6 +10,7 @@
 #include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/mac_dialog.h"
 #include "gui/qt_text.h"
+#include "mac/mac_report.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(assessment.mac.siteName, kPlage1252);
         const std::string report = readWholeFile("report.csv").value_or("");
         QVERIFY(report.rfind(kPlage1252 + "\r\n", 0) == 0);
-        QCOMPARE(report, assessment.mac.macReportText());
+        QCOMPARE(report, macReportText(assessment.mac));
 
         // The SFRG dialog shows it, and its combined file carries the bytes read.
         bench_.throughMenu(

@@ -30,7 +30,7 @@ public:
         files.requests.clear();
         runner.scripts.clear();
         runner.opened.clear();
-        app = std::make_unique<AssessmentApp>(messages);
+        app = std::make_unique<AssessmentApp>();
     }
 
     void tearDown() {

@@ -138,13 +138,13 @@ std::string sicReportText(const FreshwaterChecklist& checklist) {
     return sicReportText(checklist, kFormat);
 }
 
-bool writeSicReport(const FreshwaterChecklist& checklist, bool combinedMode, Messages& messages) {
-    return writeSicReportFile(checklist, kFormat, combinedMode, messages);
+bool writeSicReport(const FreshwaterChecklist& checklist, Messages& messages) {
+    return writeSicReportFile(checklist, kFormat, messages);
 }
 
-bool readSicReport(FreshwaterChecklist& checklist, const std::string& fileName, bool combinedMode,
+bool readSicReport(FreshwaterChecklist& checklist, const std::string& fileName, SicSource source,
                    Messages& messages) {
-    return readSicReportFile(checklist, kFormat, fileName, combinedMode, messages);
+    return readSicReportFile(checklist, kFormat, fileName, source, messages);
 }
 
 }  // namespace kelpwise

@@ -95,7 +95,6 @@ public:
     // Questions 10 to 15 ask about a river discharging into the area.
     static constexpr int kFirstRiverQuestion = 10;
     static constexpr int kLastRiverQuestion = 15;
-    static constexpr int kLastQuestion = 17;
 
     // Before a SIC report is read: the import defaults (an open coastal beach with a river
     // discharge), every mark cleared; file names, additionalRisk and the snapshot stay.

@@ -211,13 +211,13 @@ std::string sicReportText(const MarineChecklist& checklist) {
     return sicReportText(checklist, kFormat);
 }
 
-bool writeSicReport(const MarineChecklist& checklist, bool combinedMode, Messages& messages) {
-    return writeSicReportFile(checklist, kFormat, combinedMode, messages);
+bool writeSicReport(const MarineChecklist& checklist, Messages& messages) {
+    return writeSicReportFile(checklist, kFormat, messages);
 }
 
-bool readSicReport(MarineChecklist& checklist, const std::string& fileName, bool combinedMode,
+bool readSicReport(MarineChecklist& checklist, const std::string& fileName, SicSource source,
                    Messages& messages) {
-    return readSicReportFile(checklist, kFormat, fileName, combinedMode, messages);
+    return readSicReportFile(checklist, kFormat, fileName, source, messages);
 }
 
 }  // namespace kelpwise

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "mac/mac_assessment.h"
+
+namespace kelpwise {
+
+class Messages;
+struct SeasonWindow;
+
+// Fills the exceedance table over the five seasons counted down from mac.latestSeason; the
+// rows must be zeroed beforehand.
+void buildAnnualTable(MacAssessment& mac);
+// Computes percentile, grade and extent; with fewer than 20 samples in the five latest
+// seasons it says so and puts the previous data set back. Returns whether it graded.
+bool calculateMac(MacAssessment& mac, Messages& messages);
+// Both of them from the seasons an import tallied while it read the file, latestSeason being
+// the latest sample's season: the same table and grade, with no second pass over the samples.
+bool gradeImported(MacAssessment& mac, const SeasonWindow& window, Messages& messages);
+
+}  // namespace kelpwise
