@@ -75,8 +75,8 @@ MacImportResult MacAssessment::importMacData(const std::string& fileName, bool c
 MacImportResult MacAssessment::importMacData(const std::string& fileName, bool combinedMode,
                                              const ReaderOpener& open) {
     if (combinedMode) {
-        dataLoaded = 1;
-        resultsShown = 1;
+        dataLoaded = true;
+        resultsShown = true;
     }
     latestSeason = 0;
     // Running out of memory while reading a file is that file's failure, not the program's

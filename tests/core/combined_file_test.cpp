@@ -91,8 +91,8 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
         EXPECT_EQ(restored.mac.hazenPercentile, site.mac.hazenPercentile);
         EXPECT_EQ(restored.mac.grade, site.mac.grade);
         EXPECT_EQ(restored.mac.dataSetKind, site.mac.dataSetKind);
-        EXPECT_EQ(restored.mac.dataLoaded, 1);
-        EXPECT_EQ(restored.mac.resultsShown, 1);
+        EXPECT_TRUE(restored.mac.dataLoaded);
+        EXPECT_TRUE(restored.mac.resultsShown);
         EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
         EXPECT_EQ(restored.checklistSiteLocation(), "Sunnyside Beach 18W");
         EXPECT_EQ(restored.sfrgGradeIndex, 11);  // the grade is calculated again, not read
