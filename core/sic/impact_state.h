@@ -26,7 +26,7 @@ public:
 
     std::array<ImpactEntry, Rows> impacts{};
     int primaryImpact = noGradeIndex;
-    std::array<int, Rows> effectSnapshot{};
+    std::array<bool, Rows> effectSnapshot{};
 
     void fillImpactTable() { rule().fillImpactTable(*table_); }
     void clearImpactFlags() { rule().clearImpactFlags(); }

@@ -26,7 +26,7 @@ TEST(FreshwaterChecklist, ANewRecordIsARiverWithNoUpstreamDischargeAndNoSic) {
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
     EXPECT_EQ(checklist.sicOutputFileName, "FreshWaterSIC.fsf");
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
     EXPECT_FALSE(checklist.questionAvailable(13));
     EXPECT_TRUE(checklist.questionAvailable(12));
@@ -36,10 +36,10 @@ TEST(FreshwaterChecklist, UntickingPresentClearsTheEffectMarkToo) {
     FreshwaterChecklist checklist;
     checklist.setPresent(7, true);
     checklist.setCausesEffect(7, true);
-    EXPECT_EQ(checklist.impacts[7].causesEffect, 1);
+    EXPECT_TRUE(checklist.impacts[7].causesEffect);
     checklist.setPresent(7, false);
-    EXPECT_EQ(checklist.impacts[7].present, 0);
-    EXPECT_EQ(checklist.impacts[7].causesEffect, 0);
+    EXPECT_FALSE(checklist.impacts[7].present);
+    EXPECT_FALSE(checklist.impacts[7].causesEffect);
 }
 
 TEST(FreshwaterChecklist, RowsZeroAndNineteenAreNeverAnswered) {
@@ -49,7 +49,7 @@ TEST(FreshwaterChecklist, RowsZeroAndNineteenAreNeverAnswered) {
         checklist.setCausesEffect(question, true);
     }
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
 }
 
@@ -61,13 +61,13 @@ TEST(FreshwaterChecklist, UpstreamNoClearsQuestionsThirteenToEighteenAndYesDoesN
     checklist.setUpstreamDischarge(kNo);
     EXPECT_EQ(checklist.upstreamDischarge, kNo);
     for (int row = 1; row <= 18; ++row) {
-        const int expected = row <= 12 ? 1 : 0;
+        const bool expected = row <= 12;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
     }
     checklist.setUpstreamDischarge(kYes);
     EXPECT_EQ(checklist.upstreamDischarge, kYes);
-    EXPECT_EQ(checklist.impacts[13].present, 0);
+    EXPECT_FALSE(checklist.impacts[13].present);
 }
 
 TEST(FreshwaterChecklist, RiverStreamRecordsNoUpstreamDischargeAndLakeLeavesIt) {
@@ -98,7 +98,7 @@ TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditional
     checklist.resetForImport();
 
     EXPECT_EQ(checklist.additionalRisk, kYes);
-    EXPECT_EQ(checklist.effectSnapshot[1], 1);  // the reader takes a new one at its end
+    EXPECT_TRUE(checklist.effectSnapshot[1]);  // the reader takes a new one at its end
     EXPECT_EQ(checklist.personName, "");
     EXPECT_EQ(checklist.siteLocation, "No site location provided");
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
@@ -111,7 +111,7 @@ TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditional
     EXPECT_EQ(checklist.rainfallTriggers, kNotAnswered);
     EXPECT_EQ(checklist.primaryImpact, 19);
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
     EXPECT_EQ(checklist.impacts[5].label, "5: Primary or secondary treatment facilities");
 }
@@ -136,13 +136,13 @@ TEST(MarineChecklist, RiverNoClearsQuestionsTenToFifteenOnly) {
     markAll(checklist, 1, 17);
     checklist.setRiverDischarge(kNo);
     for (int row = 1; row <= 17; ++row) {
-        const int expected = row >= 10 && row <= 15 ? 0 : 1;
+        const bool expected = row < 10 || row > 15;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
     }
     checklist.setRiverDischarge(kYes);
     EXPECT_EQ(checklist.riverDischarge, kYes);
-    EXPECT_EQ(checklist.impacts[12].present, 0);
+    EXPECT_FALSE(checklist.impacts[12].present);
 }
 
 TEST(MarineChecklist, ResetForImportKeepsFileNamesAndAdditionalRisk) {
@@ -166,7 +166,7 @@ TEST(MarineChecklist, ResetForImportKeepsFileNamesAndAdditionalRisk) {
     EXPECT_EQ(checklist.hasBeach, kNo);
     EXPECT_EQ(checklist.beachAverageArea, 0.0F);
     EXPECT_EQ(checklist.surfWaveHeight, 0.0);
-    EXPECT_EQ(checklist.impacts[16].causesEffect, 0);
+    EXPECT_FALSE(checklist.impacts[16].causesEffect);
     EXPECT_EQ(checklist.impacts[16].label, "16: Tidal/onshore winds carry untreated wastewater");
 }
 

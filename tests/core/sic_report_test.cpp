@@ -232,8 +232,8 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
     FreshwaterChecklist c;
     ASSERT_TRUE(readSicReport(c, "f.fsf", false, messages));
     EXPECT_EQ(c.primaryImpact, 0);
-    EXPECT_EQ(c.impacts[3].causesEffect, 1);
-    EXPECT_EQ(c.impacts[0].causesEffect, 0);
+    EXPECT_TRUE(c.impacts[3].causesEffect);
+    EXPECT_FALSE(c.impacts[0].causesEffect);
 
     writeFile("m.sic", crlf(reportWith("Primary Impact:\n 0 blank first\n")));
     MarineChecklist m;
@@ -243,9 +243,9 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
     writeFile("n.sic", crlf(reportWith("Primary Impact:\n18: No SIC grade determined.\n")));
     ASSERT_TRUE(readSicReport(m, "n.sic", false, messages));
     EXPECT_EQ(m.primaryImpact, 18);
-    EXPECT_EQ(m.impacts[18].causesEffect, 1);  // until the SIC page next counts
+    EXPECT_TRUE(m.impacts[18].causesEffect);  // until the SIC page next counts
     m.refreshSicResults();
-    EXPECT_EQ(m.impacts[18].causesEffect, 0);
+    EXPECT_FALSE(m.impacts[18].causesEffect);
 }
 
 TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {

@@ -67,7 +67,7 @@ TEST_F(SiteAssessmentTest, TheEnvironmentsShareNothing) {
 
     EXPECT_EQ(app.marineAssessment.mac.siteName, "No site location provided");
     EXPECT_EQ(app.marineAssessment.mac.grade, MacGrade::None);
-    EXPECT_EQ(app.marineAssessment.marineChecklist().impacts[1].present, 0);
+    EXPECT_FALSE(app.marineAssessment.marineChecklist().impacts[1].present);
     EXPECT_EQ(app.marineAssessment.sfrgGradeIndex, 11);
     EXPECT_EQ(app.marineAssessment.sfrgGradeText, "");
     EXPECT_EQ(app.marineAssessment.checklistSiteLocation(), "No site location provided");

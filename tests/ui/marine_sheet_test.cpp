@@ -116,14 +116,14 @@ private slots:
             click(on(sheet), 1093);
             click(on(sheet), 1086);  // question 12: present and effect boxes run the other way
             click(on(sheet), 1085);
-            QCOMPARE(record().impacts[12].causesEffect, 1);
+            QCOMPARE(record().impacts[12].causesEffect, true);
             click(on(sheet), 1094);
             QVERIFY(!checked(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1085));
             QVERIFY(!enabled(on(sheet), 1086));
             QVERIFY(!enabled(on(sheet), 1085));
-            QCOMPARE(record().impacts[12].present, 0);
-            QCOMPARE(record().impacts[12].causesEffect, 0);
+            QCOMPARE(record().impacts[12].present, false);
+            QCOMPARE(record().impacts[12].causesEffect, false);
             click(on(sheet), 1093);
             QVERIFY(enabled(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1086));
