@@ -19,17 +19,17 @@ namespace kelpwise {
 
 class CheckBinding final : public Binding {
 public:
-    CheckBinding(QCheckBox* box, int& member) : box_(box), member_(member) {}
-    void put() override { box_->setChecked(member_ == 1); }
+    CheckBinding(QCheckBox* box, bool& member) : box_(box), member_(member) {}
+    void put() override { box_->setChecked(member_); }
     bool take(QString&) override {
-        member_ = box_->isChecked() ? 1 : 0;
+        member_ = box_->isChecked();
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return box_; }
 
 private:
     QCheckBox* box_;
-    int& member_;
+    bool& member_;
 };
 
 // A text: shown by the program's one rule, and stored byte for byte when left as shown.

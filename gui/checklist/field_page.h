@@ -32,7 +32,7 @@ protected:
     }
 
     // Bound controls, each created with its number, bound in the order of creation.
-    QCheckBox* check(int number, const QString& text, int Checklist::*field) {
+    QCheckBox* check(int number, const QString& text, bool Checklist::*field) {
         auto* box = new QCheckBox(text);
         box->setObjectName(QString::number(number));
         bind(std::make_unique<CheckBinding>(box, members_.*field), field);

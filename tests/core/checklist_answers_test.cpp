@@ -88,7 +88,7 @@ TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditional
     checklist.siteLocation = "Clear Lake";
     checklist.sicInputFileName = "chosen.fsf";
     checklist.northing = 5100000;
-    checklist.wetlands = 1;
+    checklist.wetlands = true;
     checklist.windDirection = 3;
     checklist.rainfallTriggers = kNo;
     markAll(checklist, 1, 12);
@@ -106,7 +106,7 @@ TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditional
     EXPECT_EQ(checklist.siteType, kFreshwaterSiteLake);
     EXPECT_EQ(checklist.upstreamDischarge, kYes);
     EXPECT_EQ(checklist.northing, 6000000);
-    EXPECT_EQ(checklist.wetlands, 0);
+    EXPECT_FALSE(checklist.wetlands);
     EXPECT_EQ(checklist.windDirection, 0);
     EXPECT_EQ(checklist.rainfallTriggers, kNotAnswered);
     EXPECT_EQ(checklist.primaryImpact, 19);

@@ -29,11 +29,11 @@ inline MarineChecklist marineExample() {
     c.primaryImpact = 9;
     c.localAuthority = "District Council";
     c.personName = "Field officer";
-    c.forestBush = c.urban = c.flat = 1;
-    c.residential = c.hotel = 1;
+    c.forestBush = c.urban = c.flat = true;
+    c.residential = c.hotel = true;
     c.humanWasteDisposal = "Septic tanks";
-    c.sheep = c.deer = 1;
-    c.marina = c.permanentMoorings = 1;
+    c.sheep = c.deer = true;
+    c.marina = c.permanentMoorings = true;
     c.bathingArea = 900;
     c.bathingLength = 400;
     c.meanWidth = 30;

@@ -171,15 +171,15 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
     EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
     EXPECT_EQ(c.northing, 7000000);
     EXPECT_EQ(c.siteType, kFreshwaterSiteRiverStream);
-    EXPECT_EQ(c.hilly, 0);  // "Hills" is not "Hilly"
-    EXPECT_EQ(c.pasture, 1);
-    EXPECT_EQ(c.flat, 1);
-    EXPECT_EQ(c.wetlands, 0);
-    EXPECT_EQ(c.pigs, 0);  // the whole word over five characters
-    EXPECT_EQ(c.deer, 1);
-    EXPECT_EQ(c.sheep, 1);
-    EXPECT_EQ(c.boatRamp, 1);
-    EXPECT_EQ(c.boatMoorings, 1);  // twelve characters agree
+    EXPECT_FALSE(c.hilly);  // "Hills" is not "Hilly"
+    EXPECT_TRUE(c.pasture);
+    EXPECT_TRUE(c.flat);
+    EXPECT_FALSE(c.wetlands);
+    EXPECT_FALSE(c.pigs);  // the whole word over five characters
+    EXPECT_TRUE(c.deer);
+    EXPECT_TRUE(c.sheep);
+    EXPECT_TRUE(c.boatRamp);
+    EXPECT_TRUE(c.boatMoorings);  // twelve characters agree
     EXPECT_EQ(c.bathingArea, 500);
     EXPECT_EQ(c.meanWidth, 40);
     EXPECT_EQ(c.bathingLength, 0);  // an incomplete pair
@@ -202,9 +202,9 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
                               "Size of Beach Area: \n")));
     MarineChecklist c;
     ASSERT_TRUE(readSicReport(c, "m.sic", false, messages));
-    EXPECT_EQ(c.urbanHarbour, 1);
-    EXPECT_EQ(c.marineHarbour, 1);
-    EXPECT_EQ(c.ferryBerth, 1);
+    EXPECT_TRUE(c.urbanHarbour);
+    EXPECT_TRUE(c.marineHarbour);
+    EXPECT_TRUE(c.ferryBerth);
     EXPECT_EQ(c.easting, 3000000);
     EXPECT_EQ(c.northing, 6000000);
     EXPECT_EQ(c.currentDirection, 7);
