@@ -135,9 +135,9 @@ void writeTextLine(LineWriter& out, std::string_view label, const std::string& v
 
 void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, std::string_view yes,
                          std::string_view no) {
-    if (answer == kYes) {
+    if (answer == YesNoAnswer::Yes) {
         out.text("\n").text(yes);
-    } else if (answer == kNo) {
+    } else if (answer == YesNoAnswer::No) {
         out.text("\n").text(no);
     }
 }

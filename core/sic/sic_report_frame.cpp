@@ -97,19 +97,21 @@ void writeConsiderations(LineWriter& out, YesNoAnswer rainfallTriggers,
 
 void readConsiderations(const ReportCursor& cursor, YesNoAnswer& rainfallTriggers,
                         YesNoAnswer& guidelineExceeded, YesNoAnswer& additionalRisk) {
-    readSentence(cursor, "Rainfall triggers contamination.", 20, rainfallTriggers, kYes);
-    readSentence(cursor, "Rainfall does not trigger contamination.", 20, rainfallTriggers, kNo);
+    readSentence(cursor, "Rainfall triggers contamination.", 20, rainfallTriggers,
+                 YesNoAnswer::Yes);
+    readSentence(cursor, "Rainfall does not trigger contamination.", 20, rainfallTriggers,
+                 YesNoAnswer::No);
     readSentence(cursor,
                  "Microbiological water quality data exceeded national guidelines at least once.",
-                 50, guidelineExceeded, kYes);
+                 50, guidelineExceeded, YesNoAnswer::Yes);
     readSentence(cursor,
                  "Microbiological water quality data has never exceeded national guidelines.", 50,
-                 guidelineExceeded, kNo);
+                 guidelineExceeded, YesNoAnswer::No);
     // Shorter than 50 characters: only the whole sentence matches.
     readSentence(cursor, "There is additional information implying risk.", 50, additionalRisk,
-                 kYes);
+                 YesNoAnswer::Yes);
     readSentence(cursor, "There is no additional information implying risk.", 50, additionalRisk,
-                 kNo);
+                 YesNoAnswer::No);
 }
 
 void readSentence(const ReportCursor& cursor, std::string_view sentence, std::size_t n,

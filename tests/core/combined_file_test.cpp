@@ -106,8 +106,9 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
                 expected.siteLocation = read.siteLocation;
                 expected.sicInputFileName = read.sicInputFileName;
                 expected.sicOutputFileName = read.sicOutputFileName;
-                expected.additionalRisk =
-                    read.additionalRisk == kNotAnswered ? kNotAnswered : expected.additionalRisk;
+                expected.additionalRisk = read.additionalRisk == YesNoAnswer::NotAnswered
+                                              ? YesNoAnswer::NotAnswered
+                                              : expected.additionalRisk;
                 expected.takeEffectSnapshot();
                 EXPECT_EQ(read, expected);
             },

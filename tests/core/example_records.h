@@ -24,7 +24,7 @@ inline MarineChecklist marineExample() {
     MarineChecklist c;
     c.siteLocation = "North Beach";
     c.siteType = 0;
-    c.setRiverDischarge(kYes);
+    c.setRiverDischarge(YesNoAnswer::Yes);
     mark(c, {4, 9, 16}, {8, 12});
     c.primaryImpact = 9;
     c.localAuthority = "District Council";
@@ -37,22 +37,22 @@ inline MarineChecklist marineExample() {
     c.bathingArea = 900;
     c.bathingLength = 400;
     c.meanWidth = 30;
-    c.hasBeach = kYes;
+    c.hasBeach = YesNoAnswer::Yes;
     c.beachAverageArea = 8500.5F;
     c.beachLength = 450;
     c.highTideWidth = 20;
     c.lowTideWidth = 45;
-    c.lagoonsUsedForBathing = kNo;
-    c.sandbarsPresent = kYes;
-    c.seasonalLoading = kYes;
+    c.lagoonsUsedForBathing = YesNoAnswer::No;
+    c.sandbarsPresent = YesNoAnswer::Yes;
+    c.seasonalLoading = YesNoAnswer::Yes;
     c.surfWaveHeight = 1.25;
     c.annualRainfall = 1150;
     c.shorelineConfiguration = "Sandy bay with rocky headlands";
     c.seasonalRainfallPattern = "Wet winters";
     c.windDirection = 7;
     c.currentDirection = 3;
-    c.rainfallTriggers = kYes;
-    c.guidelineExceeded = kNo;
+    c.rainfallTriggers = YesNoAnswer::Yes;
+    c.guidelineExceeded = YesNoAnswer::No;
     return c;
 }
 

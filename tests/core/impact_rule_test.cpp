@@ -137,7 +137,7 @@ TEST(FreshwaterSic, SecondOfRowsTwoFiveNineIsVeryHighWithTheOthersReferenced) {
 
 TEST(FreshwaterSic, RowEighteenSpellsVeryLowWithASmallL) {
     FreshwaterChecklist checklist;
-    checklist.setUpstreamDischarge(kYes);
+    checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     markEffect(checklist, {18});
     checklist.refreshSicResults();
     ASSERT_TRUE(checklist.selectPrimaryImpact(0));

@@ -58,7 +58,7 @@ public:
         c.annualRainfall = pick(0, 1) * pick(0, 10000);
         c.windDirection = pick(0, 8);
         c.seasonalLoading = answer();
-        c.upstreamDischarge = pick(0, 1);
+        c.upstreamDischarge = yesOrNo();
         c.guidelineExceeded = answer();
         c.rainfallTriggers = answer();
         c.additionalRisk = answer();
@@ -113,8 +113,8 @@ public:
         c.bathingArea = measurement();
         c.meanWidth = measurement();
         c.bathingLength = measurement();
-        c.hasBeach = pick(0, 1);
-        if (c.hasBeach == kYes) {
+        c.hasBeach = yesOrNo();
+        if (c.hasBeach == YesNoAnswer::Yes) {
             c.beachAverageArea = static_cast<float>(pick(0, 1) * pick(0, 199999)) / 2.0F;
             c.beachLength = measurement();
             c.lowTideWidth = measurement();
@@ -127,7 +127,7 @@ public:
         c.currentDirection = pick(0, 8);
         c.surfWaveHeight = pick(0, 1) * pick(0, 999) / 100.0;
         c.annualRainfall = pick(0, 1) * pick(0, 10000);
-        c.riverDischarge = pick(0, 1);
+        c.riverDischarge = yesOrNo();
         c.rainfallTriggers = answer();
         c.guidelineExceeded = answer();
         c.additionalRisk = answer();
@@ -137,7 +137,13 @@ public:
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>{low, high}(random_); }
-    YesNoAnswer answer() { return pick(-1, 1); }
+    YesNoAnswer yesOrNo() { return pick(0, 1) == 0 ? YesNoAnswer::Yes : YesNoAnswer::No; }
+    YesNoAnswer answer() {
+        const int drawn = pick(-1, 1);
+        return drawn < 0    ? YesNoAnswer::NotAnswered
+               : drawn == 0 ? YesNoAnswer::Yes
+                            : YesNoAnswer::No;
+    }
     int measurement() { return pick(0, 1) * pick(1, 100000); }
 
     std::string text(bool nonEmpty = false) {

@@ -68,11 +68,11 @@ TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
     MarineChecklist read;
-    read.additionalRisk = kNo;  // not in the file: kept
+    read.additionalRisk = YesNoAnswer::No;  // not in the file: kept
     ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", false, messages));
     EXPECT_TRUE(messages.entries.empty());
     MarineChecklist expected = example;
-    expected.additionalRisk = kNo;
+    expected.additionalRisk = YesNoAnswer::No;
     expected.takeEffectSnapshot();
     EXPECT_EQ(read, expected);
     EXPECT_FALSE(read.impactsChangedSinceSnapshot());
@@ -185,8 +185,8 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
     EXPECT_EQ(c.bathingLength, 0);  // an incomplete pair
     EXPECT_EQ(c.windDirection, 8);
     EXPECT_EQ(c.annualRainfall, 0);
-    EXPECT_EQ(c.additionalRisk, kNotAnswered);  // only the whole sentence counts
-    EXPECT_EQ(c.upstreamDischarge, kYes);       // thirty characters are enough
+    EXPECT_EQ(c.additionalRisk, YesNoAnswer::NotAnswered);  // only the whole sentence counts
+    EXPECT_EQ(c.upstreamDischarge, YesNoAnswer::Yes);       // thirty characters are enough
     EXPECT_EQ(c.localAuthority, "Council");
     EXPECT_EQ(c.industry, "");
     EXPECT_EQ(c.siteLocation, "Site");
@@ -209,9 +209,9 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
     EXPECT_EQ(c.northing, 6000000);
     EXPECT_EQ(c.currentDirection, 7);
     EXPECT_EQ(c.windDirection, 0);
-    EXPECT_EQ(c.hasBeach, kYes);                         // a beach line, even an empty one
+    EXPECT_EQ(c.hasBeach, YesNoAnswer::Yes);             // a beach line, even an empty one
     EXPECT_EQ(c.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
-    EXPECT_EQ(c.riverDischarge, kYes);
+    EXPECT_EQ(c.riverDischarge, YesNoAnswer::Yes);
 }
 
 TEST_F(SicReport, DirectionsReadBackFromTheirTexts) {
@@ -311,14 +311,14 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
             c.localAuthority = "District Council";
             c.personName = "Someone";
             c.siteType = kFreshwaterSiteRiverStream;
-            c.additionalRisk = kYes;
+            c.additionalRisk = YesNoAnswer::Yes;
             testing::mark(c, {2, 5}, {7});
             c.refreshSicResults();
             ASSERT_TRUE(c.selectPrimaryImpact(1));
             const FreshwaterChecklist before = c;
             MarineChecklist m;
             m.personName = "Someone else";
-            m.riverDischarge = kNo;
+            m.riverDischarge = YesNoAnswer::No;
             const MarineChecklist marineBefore = m;
 
             messages.entries.clear();

@@ -101,7 +101,7 @@ private slots:
             click(on(sheet), 1192);
             QCOMPARE(record().impacts[18].causesEffect, true);
             click(on(sheet), 1236);
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             for (int row = 13; row <= 18; ++row) {
                 QCOMPARE(record().impacts[static_cast<std::size_t>(row)].present, false);
                 QCOMPARE(record().impacts[static_cast<std::size_t>(row)].causesEffect, false);
@@ -114,33 +114,33 @@ private slots:
             QCOMPARE(record().impacts[13].present, false);
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kYes);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
     }
 
     void riverStreamBeforeAndAfterHazardsTwoWasShown() {
         record().setSiteType(kFreshwaterSiteLake);
-        record().setUpstreamDischarge(kYes);
+        record().setUpstreamDischarge(YesNoAnswer::Yes);
         assessSic([this](QDialog& sheet) {
             click(on(sheet), 1237);  // before page 4 has been shown
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             goToPage(sheet, 4);
             QVERIFY(checked(on(sheet), 1236));
             QVERIFY(!enabled(on(sheet), 1219));
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kNo);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
 
         record().setSiteType(kFreshwaterSiteLake);
-        record().setUpstreamDischarge(kYes);
+        record().setUpstreamDischarge(YesNoAnswer::Yes);
         assessSic([this](QDialog& sheet) {
             goToPage(sheet, 4);
             QVERIFY(checked(on(sheet), 1235));
             goToPage(sheet, 0);
             click(on(sheet), 1237);  // after: page 4's own answer wins at OK
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kYes);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
         QCOMPARE(record().siteType, kFreshwaterSiteRiverStream);
     }
 
@@ -225,7 +225,7 @@ private slots:
             control<QLineEdit>(on(sheet), 1140)->setText(QStringLiteral("Clear Lake"));
             goToPage(sheet, 5);  // leaving Site ID stores the location
             click(on(sheet), 1238);
-            QCOMPARE(record().rainfallTriggers, kYes);
+            QCOMPARE(record().rainfallTriggers, YesNoAnswer::Yes);
             click(on(sheet), 1111);  // cancelled
             QCOMPARE(record().sicOutputFileName, std::string{"FreshWaterSIC.fsf"});
             click(on(sheet), 1111);
@@ -243,7 +243,7 @@ private slots:
     void importPreviousSicAssessmentOpensAtTheSicPage() {
         FreshwaterChecklist saved;
         saved.siteLocation = "Clear Lake";
-        saved.setUpstreamDischarge(kYes);
+        saved.setUpstreamDischarge(YesNoAnswer::Yes);
         for (int row : {2, 5, 9}) {
             saved.setPresent(row, true);
             saved.setCausesEffect(row, true);

@@ -65,7 +65,7 @@ private slots:
         throughSheet([this](QDialog& sheet) {
             goToPage(sheet, 2);
             click(on(sheet), 1064);
-            QCOMPARE(record().hasBeach, kYes);  // at once
+            QCOMPARE(record().hasBeach, YesNoAnswer::Yes);  // at once
             QVERIFY(enabled(on(sheet), 1013));
             control<QLineEdit>(on(sheet), 1013)->setText(QStringLiteral("8500.5"));
             control<QLineEdit>(on(sheet), 1015)->setText(QStringLiteral("450"));
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(record().beachLength, 450);
             goToPage(sheet, 2);
             click(on(sheet), 1070);
-            QCOMPARE(record().hasBeach, kNo);
+            QCOMPARE(record().hasBeach, YesNoAnswer::No);
             for (int number : {1013, 1015, 1058, 1059}) {
                 QCOMPARE(control<QLineEdit>(on(sheet), number)->text(), QStringLiteral("0"));
             }
@@ -128,7 +128,7 @@ private slots:
             QVERIFY(enabled(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1086));
             QVERIFY(!enabled(on(sheet), 1085));
-            QCOMPARE(record().riverDischarge, kYes);
+            QCOMPARE(record().riverDischarge, YesNoAnswer::Yes);
         });
     }
 

@@ -66,14 +66,14 @@ public:
     CompassDirection windDirection = 0;
     bool marina = false;
     bool boatMoorings = false;
-    YesNoAnswer seasonalLoading = kNotAnswered;
+    YesNoAnswer seasonalLoading = YesNoAnswer::NotAnswered;
     int bathingLength = 0;  // metres
 
     // Hazards and further considerations
-    YesNoAnswer upstreamDischarge = kNo;
-    YesNoAnswer additionalRisk = kNotAnswered;
-    YesNoAnswer guidelineExceeded = kNotAnswered;
-    YesNoAnswer rainfallTriggers = kNotAnswered;
+    YesNoAnswer upstreamDischarge = YesNoAnswer::No;
+    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
+    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
+    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
 
     // Questions 13 to 18 ask about what flows in from upstream.
     static constexpr int kFirstUpstreamQuestion = 13;

@@ -70,14 +70,14 @@ public:
     int bathingArea = 0;  // square metres
     int meanWidth = 0;    // metres
     int bathingLength = 0;
-    YesNoAnswer hasBeach = kNo;
+    YesNoAnswer hasBeach = YesNoAnswer::No;
     float beachAverageArea = 0.0F;  // square metres
     int beachLength = 0;
     int lowTideWidth = 0;
     int highTideWidth = 0;
-    YesNoAnswer lagoonsUsedForBathing = kNotAnswered;
-    YesNoAnswer sandbarsPresent = kNotAnswered;
-    YesNoAnswer seasonalLoading = kNotAnswered;
+    YesNoAnswer lagoonsUsedForBathing = YesNoAnswer::NotAnswered;
+    YesNoAnswer sandbarsPresent = YesNoAnswer::NotAnswered;
+    YesNoAnswer seasonalLoading = YesNoAnswer::NotAnswered;
     CompassDirection windDirection = 0;
     CompassDirection currentDirection = 0;
     double surfWaveHeight = 0.0;  // metres
@@ -86,10 +86,10 @@ public:
     std::string seasonalRainfallPattern;
 
     // Part D and further considerations
-    YesNoAnswer riverDischarge = kNo;
-    YesNoAnswer rainfallTriggers = kNotAnswered;
-    YesNoAnswer guidelineExceeded = kNotAnswered;
-    YesNoAnswer additionalRisk = kNotAnswered;
+    YesNoAnswer riverDischarge = YesNoAnswer::No;
+    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
+    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
+    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
 
     // Questions 10 to 15 ask about a river discharging into the area.
     static constexpr int kFirstRiverQuestion = 10;
