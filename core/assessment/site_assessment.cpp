@@ -23,7 +23,6 @@ SiteAssessment::SiteAssessment(Environment environment, Messages& messages)
       importFileName(environment == Environment::Freshwater ? "" : "MarineSFRGin.all"),
       saveFileName(environment == Environment::Freshwater ? "FreshWaterSFRG.fws"
                                                           : "MarineSFRG.all"),
-      sfrgMatrix(kSfrgMatrix),
       environment_(environment),
       messages_(messages) {}
 
@@ -61,17 +60,17 @@ std::string SiteAssessment::resolvedSiteName() const {
 }
 
 bool SiteAssessment::calculateSfrg() {
-    const int row = static_cast<int>(primaryImpactRow().category);
-    const int column = static_cast<int>(mac.grade);
-    sfrgGradeIndex = sfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
-    sfrgGradeText = describeSfrgGrade(sfrgGradeIndex);
-    return isFollowup(sfrgGradeIndex);
+    const auto row = static_cast<std::size_t>(primaryImpactRow().category);
+    const auto column = static_cast<std::size_t>(mac.grade);
+    sfrgGrade = kSfrgMatrix[row][column];
+    sfrgGradeText = describeSfrgGrade(sfrgGrade);
+    return isFollowup(sfrgGrade);
 }
 
 void SiteAssessment::applyIrreconcilableFollowup() {
-    const SfrgGrade poorer = sfrgGradeIndex + 1;
+    const SfrgGrade poorer = oneStepPoorer(sfrgGrade);
     sfrgGradeText = describeSfrgGrade(poorer);
-    sfrgGradeIndex = poorer;
+    sfrgGrade = poorer;
 }
 
 }  // namespace kelpwise

@@ -23,13 +23,12 @@ public:
     SiteAssessment& operator=(const SiteAssessment&) = delete;
     virtual ~SiteAssessment() = default;
 
-    SfrgGrade sfrgGradeIndex = kSfrgBothGradesRequired;
+    SfrgGrade sfrgGrade = SfrgGrade::BothRequired;
     std::string sfrgGradeText;  // empty until the first Calculate SFRG
     std::variant<FreshwaterChecklist, MarineChecklist> checklist;
     MacAssessment mac;
     std::string importFileName;
     std::string saveFileName;
-    std::array<int, kSfrgMatrix.size()> sfrgMatrix{};
 
     [[nodiscard]] Environment environment() const { return environment_; }
     [[nodiscard]] Messages& messages() const { return messages_; }

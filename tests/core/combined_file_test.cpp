@@ -95,9 +95,10 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
         EXPECT_TRUE(restored.mac.resultsShown);
         EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
         EXPECT_EQ(restored.checklistSiteLocation(), "Sunnyside Beach 18W");
-        EXPECT_EQ(restored.sfrgGradeIndex, 11);  // the grade is calculated again, not read
+        EXPECT_EQ(restored.sfrgGrade,
+                  SfrgGrade::BothRequired);  // the grade is calculated again, not read
         restored.calculateSfrg();
-        EXPECT_EQ(restored.sfrgGradeIndex, site.sfrgGradeIndex);
+        EXPECT_EQ(restored.sfrgGrade, site.sfrgGrade);
 
         std::visit(
             [&](auto& read) {
