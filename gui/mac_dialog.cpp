@@ -177,13 +177,13 @@ void MacDialog::showSiteName(const std::string& bytes) {
 
 void MacDialog::refreshTable() {
     const MacAssessment& mac = site_.mac;
-    if (mac.dataLoaded == 1) {
+    if (mac.dataLoaded) {
         const bool named = !mac.siteName.empty() && mac.siteName != kNoSiteLocation;
         showSiteName(named ? mac.siteName : std::string{});
     }
     for (int row = 0; row <= kTotalOffset; ++row) {
         const AnnualExceedanceRow& values = mac.annualRows[static_cast<std::size_t>(row)];
-        const bool loaded = mac.dataLoaded == 1;
+        const bool loaded = mac.dataLoaded;
         const auto show = [&](int first, int value) {
             cell(first + row)->setText(QString::number(loaded ? value : 0));
         };
@@ -199,7 +199,7 @@ void MacDialog::refreshTable() {
 
 void MacDialog::refreshResults() {
     const MacAssessment& mac = site_.mac;
-    const bool shown = mac.resultsShown == 1;
+    const bool shown = mac.resultsShown;
     cell(1174)->setText(shown ? QString::number(mac.hazenPercentile, 'f', 1) : QString{});
     cell(1175)->setText(shown ? toQString(gradeText(mac.grade)) : QString{});
     cell(1176)->setText(shown ? toQString(dataSetKindText(mac.dataSetKind)) : QString{});
@@ -216,14 +216,14 @@ void MacDialog::importData() {
     site_.mac.dataFileName = *name;
     site_.mac.reportFileName = *name;
     site_.importMacData(MacSource::DataFile, ports_.messages);
-    site_.mac.dataLoaded = 1;
-    site_.mac.resultsShown = 0;
+    site_.mac.dataLoaded = true;
+    site_.mac.resultsShown = false;
     refreshTable();
     refreshResults();
 }
 
 void MacDialog::calculateMac() {
-    site_.mac.resultsShown = 1;
+    site_.mac.resultsShown = true;
     refreshResults();
 }
 

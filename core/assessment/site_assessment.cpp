@@ -82,17 +82,17 @@ bool SiteAssessment::readSicReport(SicSource source, Messages& messages) {
 }
 
 bool SiteAssessment::calculateSfrg() {
-    const int row = static_cast<int>(primaryImpactRow().category);
-    const int column = static_cast<int>(mac.grade);
-    sfrgGradeIndex = kSfrgMatrix[static_cast<std::size_t>(row * kSfrgMatrixColumns + column)];
-    sfrgGradeText = describeSfrgGrade(sfrgGradeIndex);
-    return isFollowup(sfrgGradeIndex);
+    const auto row = static_cast<std::size_t>(primaryImpactRow().category);
+    const auto column = static_cast<std::size_t>(mac.grade);
+    sfrgGrade = kSfrgMatrix[row][column];
+    sfrgGradeText = describeSfrgGrade(sfrgGrade);
+    return isFollowup(sfrgGrade);
 }
 
 void SiteAssessment::applyIrreconcilableFollowup() {
-    const SfrgGrade poorer = sfrgGradeIndex + 1;
+    const SfrgGrade poorer = oneStepPoorer(sfrgGrade);
     sfrgGradeText = describeSfrgGrade(poorer);
-    sfrgGradeIndex = poorer;
+    sfrgGrade = poorer;
 }
 
 }  // namespace kelpwise

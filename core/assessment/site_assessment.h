@@ -24,7 +24,7 @@ public:
     SiteAssessment(const SiteAssessment&) = delete;
     SiteAssessment& operator=(const SiteAssessment&) = delete;
 
-    SfrgGrade sfrgGradeIndex = kSfrgBothGradesRequired;
+    SfrgGrade sfrgGrade = SfrgGrade::BothRequired;
     std::string sfrgGradeText;  // empty until the first Calculate SFRG
     std::variant<FreshwaterChecklist, MarineChecklist> checklist;
     MacAssessment mac;

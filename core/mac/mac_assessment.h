@@ -59,8 +59,8 @@ public:
     std::string siteName = kNoSiteLocation;
     std::string dataFileName;
     std::string reportFileName;
-    int dataLoaded = 0;    // an import has been attempted: the dialog shows name and table
-    int resultsShown = 0;  // the dialog shows percentile, grade and extent
+    bool dataLoaded = false;    // an import has been attempted: the dialog shows name and table
+    bool resultsShown = false;  // the dialog shows percentile, grade and extent
     std::array<AnnualExceedanceRow, kAnnualRowCount> annualRows{};
     std::vector<MacSample> samples;
     std::vector<MacSample> previousSamples;  // what a failed import puts back

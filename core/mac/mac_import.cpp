@@ -153,8 +153,8 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
                               Messages& messages, const ReaderOpener& open) {
     if (source == MacSource::CombinedFile) {
-        mac.dataLoaded = 1;
-        mac.resultsShown = 1;
+        mac.dataLoaded = true;
+        mac.resultsShown = true;
     }
     mac.latestSeason = 0;
     // Running out of memory while reading a file is that file's failure, not the program's

@@ -4,7 +4,7 @@
 
 namespace kelpwise {
 
-std::string describeSfrgGrade(SfrgGrade index) {
+std::string describeSfrgGrade(SfrgGrade grade) {
     static constexpr std::array<std::string_view, 12> kTexts{
         "Very Good",
         "Followup",
@@ -19,6 +19,8 @@ std::string describeSfrgGrade(SfrgGrade index) {
         "No SFRG Grade: SIC Grade Required",
         "No SFRG Grade: SIC and MAC Grades Required",
     };
+    // By the grade's place in the order of the values.
+    const int index = static_cast<int>(grade);
     if (index < 0 || index >= static_cast<int>(kTexts.size())) {
         return "No Grade Determined";
     }

@@ -17,8 +17,8 @@ enum class SicCategory : int {
 // One row of an impact table. The texts and category are fixed when the record is made; only
 // the two marks change.
 struct ImpactEntry {
-    int present = 0;
-    int causesEffect = 0;  // only such a row can become the primary impact
+    bool present = false;
+    bool causesEffect = false;  // only such a row can become the primary impact
     std::string categoryText;
     std::string label;  // "k: description": list entry, primary-impact text and report line
     std::string code;   // the row number; row 0 holds its whole label

@@ -13,7 +13,7 @@ int lastRow(std::span<const ImpactEntry> impacts) {
 // Candidates are the answered rows that cause an effect; rows 0 and noGradeIndex never are.
 bool isCandidate(std::span<const ImpactEntry> impacts, int row) {
     return row >= 1 && row < lastRow(impacts) &&
-           impacts[static_cast<std::size_t>(row)].causesEffect == 1;
+           impacts[static_cast<std::size_t>(row)].causesEffect;
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ std::string otherImpactsText(std::span<const ImpactEntry> impacts, int primaryIm
 }
 
 ImpactRule::ImpactRule(std::span<ImpactEntry> impacts, int& primaryImpact,
-                       std::span<int> effectSnapshot)
+                       std::span<bool> effectSnapshot)
     : impacts_(impacts), primaryImpact_(primaryImpact), effectSnapshot_(effectSnapshot) {
     assert(impacts_.size() == effectSnapshot_.size() && impacts_.size() >= 2);
 }
@@ -64,8 +64,8 @@ void ImpactRule::fillImpactTable(std::span<const ImpactDefinition> table) {
 
 void ImpactRule::clearImpactFlags() {
     for (ImpactEntry& row : impacts_) {
-        row.present = 0;
-        row.causesEffect = 0;
+        row.present = false;
+        row.causesEffect = false;
     }
 }
 
@@ -97,13 +97,13 @@ CandidateCount ImpactRule::countCandidates() {
     }
     // Rows 0 and noGradeIndex are set here, never by answers; their snapshot slots follow so
     // that these forced marks alone never look like a change.
-    const int noImpact = result.count == 0 ? 1 : 0;
+    const bool noImpact = result.count == 0;
     ImpactEntry& first = impacts_.front();
     first.present = first.causesEffect = noImpact;
     ImpactEntry& last = impacts_.back();
-    last.present = last.causesEffect = 0;
+    last.present = last.causesEffect = false;
     effectSnapshot_.front() = noImpact;
-    effectSnapshot_.back() = 0;
+    effectSnapshot_.back() = false;
     return result;
 }
 
@@ -148,9 +148,9 @@ void ImpactRule::setPresent(int row, bool ticked) {
         return;  // rows 0 and noGradeIndex are never answered
     }
     ImpactEntry& entry = impacts_[static_cast<std::size_t>(row)];
-    entry.present = ticked ? 1 : 0;
+    entry.present = ticked;
     if (!ticked) {
-        entry.causesEffect = 0;
+        entry.causesEffect = false;
     }
 }
 
@@ -160,7 +160,7 @@ void ImpactRule::setCausesEffect(int row, bool ticked) {
     }
     // Only a present factor can cause an effect; the page disables the box otherwise.
     ImpactEntry& entry = impacts_[static_cast<std::size_t>(row)];
-    entry.causesEffect = ticked && entry.present == 1 ? 1 : 0;
+    entry.causesEffect = ticked && entry.present;
 }
 
 void ImpactRule::clearRows(int firstRow, int lastRow) {

@@ -39,7 +39,7 @@ struct SicRefresh {
 // whose last row (noGradeIndex) stands for "no SIC yet".
 class ImpactRule {
 public:
-    ImpactRule(std::span<ImpactEntry> impacts, int& primaryImpact, std::span<int> effectSnapshot);
+    ImpactRule(std::span<ImpactEntry> impacts, int& primaryImpact, std::span<bool> effectSnapshot);
 
     [[nodiscard]] int noGradeIndex() const { return static_cast<int>(impacts_.size()) - 1; }
 
@@ -60,7 +60,7 @@ public:
 private:
     std::span<ImpactEntry> impacts_;
     int& primaryImpact_;
-    std::span<int> effectSnapshot_;
+    std::span<bool> effectSnapshot_;
 };
 
 }  // namespace kelpwise

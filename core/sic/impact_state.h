@@ -26,7 +26,7 @@ public:
 
     std::array<ImpactEntry, Rows> impacts{};
     int primaryImpact = noGradeIndex;
-    std::array<int, Rows> effectSnapshot{};
+    std::array<bool, Rows> effectSnapshot{};
 
     void fillImpactTable() { rule().fillImpactTable(*table_); }
     void clearImpactFlags() { rule().clearImpactFlags(); }
@@ -63,18 +63,18 @@ protected:
     };
 
     void answerDischarge(YesNoAnswer answer, YesNoAnswer& discharge, DischargeQuestions range) {
-        if (answer == kNo) {
-            discharge = kNo;
+        if (answer == YesNoAnswer::No) {
+            discharge = YesNoAnswer::No;
             rule().clearRows(range.first, range.last);
-        } else if (answer == kYes) {
-            discharge = kYes;
+        } else if (answer == YesNoAnswer::Yes) {
+            discharge = YesNoAnswer::Yes;
         }
     }
 
     [[nodiscard]] static bool dischargeQuestionAvailable(int question, YesNoAnswer discharge,
                                                          DischargeQuestions range) {
         if (question >= range.first && question <= range.last) {
-            return discharge == kYes;
+            return discharge == YesNoAnswer::Yes;
         }
         return question >= 1 && question < noGradeIndex;
     }

@@ -86,7 +86,7 @@ void readFlagItems(const std::vector<std::string_view>& fields, std::size_t firs
     for (std::size_t k = first; k <= last && k <= fields.size(); ++k) {
         for (const FlagItem& item : items) {
             if (agreesOver(fields[k - 1], item.name, item.n)) {
-                item.flag = 1;
+                item.flag = true;
             }
         }
     }
@@ -107,7 +107,7 @@ void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t m
 
 void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items) {
     for (const WrittenFlag& item : items) {
-        if (item.flag == 1) {
+        if (item.flag) {
             out.text(item.word).text(",");
         }
     }
@@ -135,9 +135,9 @@ void writeTextLine(LineWriter& out, std::string_view label, const std::string& v
 
 void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, std::string_view yes,
                          std::string_view no) {
-    if (answer == kYes) {
+    if (answer == YesNoAnswer::Yes) {
         out.text("\n").text(yes);
-    } else if (answer == kNo) {
+    } else if (answer == YesNoAnswer::No) {
         out.text("\n").text(no);
     }
 }

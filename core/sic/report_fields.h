@@ -44,7 +44,7 @@ private:
 struct FlagItem {
     std::string_view name;
     std::size_t n;  // characters compared
-    int& flag;
+    bool& flag;
 };
 
 // Sets the flag of every item that one of fields first..last names.
@@ -63,7 +63,7 @@ void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t m
                       std::initializer_list<IntegerItem> items);
 
 struct WrittenFlag {
-    int flag;
+    bool flag;
     std::string_view word;  // written with a comma after it
 };
 void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items);

@@ -22,11 +22,11 @@ std::optional<int> namedRow(std::string_view line, std::span<const ImpactEntry> 
 
 // Marks each row listed on the lines that follow; the first line naming no row (number below
 // 1) ends the list and stays the current line. Numbers past the table are passed over.
-void readRowList(ReportCursor& cursor, std::span<ImpactEntry> impacts, int causesEffect) {
+void readRowList(ReportCursor& cursor, std::span<ImpactEntry> impacts, bool causesEffect) {
     while (cursor.next() && leadingIntegerOrZero(cursor.line()) >= 1) {
         if (const std::optional<int> row = namedRow(cursor.line(), impacts)) {
             ImpactEntry& entry = impacts[static_cast<std::size_t>(*row)];
-            entry.present = 1;
+            entry.present = true;
             entry.causesEffect = causesEffect;
         }
     }
@@ -42,7 +42,7 @@ void writeImpacts(LineWriter& out, std::span<const ImpactEntry> impacts, int pri
     bool anyOther = false;
     for (int row = 1; row <= lastRow(impacts); ++row) {
         const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
-        if (entry.causesEffect != 0 && row != primaryImpact) {
+        if (entry.causesEffect && row != primaryImpact) {
             out.text("\n").value(entry.label);
             anyOther = true;
         }
@@ -54,7 +54,7 @@ void writeImpacts(LineWriter& out, std::span<const ImpactEntry> impacts, int pri
     bool anyFactor = false;
     for (int row = 1; row <= lastRow(impacts); ++row) {
         const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
-        if (entry.causesEffect == 0 && entry.present == 1) {
+        if (!entry.causesEffect && entry.present) {
             out.text("\n").value(entry.label);
             anyFactor = true;
         }
@@ -68,18 +68,18 @@ void readImpacts(ReportCursor& cursor, std::span<ImpactEntry> impacts, int& prim
     if (cursor.beginsWith("Primary Impact:", 15) && cursor.next()) {
         if (const std::optional<int> row = namedRow(cursor.line(), impacts)) {
             ImpactEntry& entry = impacts[static_cast<std::size_t>(*row)];
-            entry.present = 1;
-            entry.causesEffect = 1;
+            entry.present = true;
+            entry.causesEffect = true;
             primaryImpact = *row;
         } else if (cursor.line().starts_with('0') && leadingIntegerOrZero(cursor.line()) == 0) {
             primaryImpact = 0;  // "no significant source": a SIC of its own, Very Low
         }
     }
     if (cursor.beginsWith("Other Impacts:", 14)) {
-        readRowList(cursor, impacts, 1);
+        readRowList(cursor, impacts, true);
     }
     if (cursor.beginsWith("Factors present but without significant impact:", 47)) {
-        readRowList(cursor, impacts, 0);
+        readRowList(cursor, impacts, false);
     }
 }
 
@@ -97,19 +97,21 @@ void writeConsiderations(LineWriter& out, YesNoAnswer rainfallTriggers,
 
 void readConsiderations(const ReportCursor& cursor, YesNoAnswer& rainfallTriggers,
                         YesNoAnswer& guidelineExceeded, YesNoAnswer& additionalRisk) {
-    readSentence(cursor, "Rainfall triggers contamination.", 20, rainfallTriggers, kYes);
-    readSentence(cursor, "Rainfall does not trigger contamination.", 20, rainfallTriggers, kNo);
+    readSentence(cursor, "Rainfall triggers contamination.", 20, rainfallTriggers,
+                 YesNoAnswer::Yes);
+    readSentence(cursor, "Rainfall does not trigger contamination.", 20, rainfallTriggers,
+                 YesNoAnswer::No);
     readSentence(cursor,
                  "Microbiological water quality data exceeded national guidelines at least once.",
-                 50, guidelineExceeded, kYes);
+                 50, guidelineExceeded, YesNoAnswer::Yes);
     readSentence(cursor,
                  "Microbiological water quality data has never exceeded national guidelines.", 50,
-                 guidelineExceeded, kNo);
+                 guidelineExceeded, YesNoAnswer::No);
     // Shorter than 50 characters: only the whole sentence matches.
     readSentence(cursor, "There is additional information implying risk.", 50, additionalRisk,
-                 kYes);
+                 YesNoAnswer::Yes);
     readSentence(cursor, "There is no additional information implying risk.", 50, additionalRisk,
-                 kNo);
+                 YesNoAnswer::No);
 }
 
 void readSentence(const ReportCursor& cursor, std::string_view sentence, std::size_t n,

@@ -124,8 +124,10 @@ bool readSicReportFile(Checklist& c, const SicReportFormat<Checklist>& format,
         sic_report::readImpacts(cursor, c.impacts, c.primaryImpact);
         sic_report::readConsiderations(cursor, c.rainfallTriggers, c.guidelineExceeded,
                                        c.additionalRisk);
-        sic_report::readSentence(cursor, format.dischargeYes, 30, c.*format.discharge, kYes);
-        sic_report::readSentence(cursor, format.dischargeNo, 30, c.*format.discharge, kNo);
+        sic_report::readSentence(cursor, format.dischargeYes, 30, c.*format.discharge,
+                                 YesNoAnswer::Yes);
+        sic_report::readSentence(cursor, format.dischargeNo, 30, c.*format.discharge,
+                                 YesNoAnswer::No);
         if (cursor.beginsWith("*", 1)) {
             break;  // the next section's heading
         }

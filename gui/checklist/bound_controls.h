@@ -9,27 +9,27 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/answers.h"
 #include "gui/checklist/bindings.h"
 #include "gui/qt_text.h"
 
 namespace kelpwise {
 
-// The bindings of the checklist pages, each to a member of a copy of the record (Member is
-// an int or std::string field of it).
+// The bindings of the checklist pages, each to a member of a copy of the record.
 
 class CheckBinding final : public Binding {
 public:
-    CheckBinding(QCheckBox* box, int& member) : box_(box), member_(member) {}
-    void put() override { box_->setChecked(member_ == 1); }
+    CheckBinding(QCheckBox* box, bool& member) : box_(box), member_(member) {}
+    void put() override { box_->setChecked(member_); }
     bool take(QString&) override {
-        member_ = box_->isChecked() ? 1 : 0;
+        member_ = box_->isChecked();
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return box_; }
 
 private:
     QCheckBox* box_;
-    int& member_;
+    bool& member_;
 };
 
 // A text: shown by the program's one rule, and stored byte for byte when left as shown.
@@ -104,11 +104,37 @@ private:
     Number maximum_;
 };
 
-// A group of radio buttons: the index of the checked one, -1 when none is. The buttons get
-// a group of their own, so pairs that share a frame stay apart.
+// A radio group's value is the index of its checked button, -1 when none is: a choice among
+// several is that index itself, a Yes/No answer is its button of a pair, Yes first.
+inline int buttonIndex(int choice) {
+    return choice;
+}
+inline int buttonIndex(YesNoAnswer answer) {
+    switch (answer) {
+        case YesNoAnswer::Yes:
+            return 0;
+        case YesNoAnswer::No:
+            return 1;
+        case YesNoAnswer::NotAnswered:
+            break;
+    }
+    return -1;
+}
+inline void takeButtonIndex(int index, int& choice) {
+    choice = index;
+}
+inline void takeButtonIndex(int index, YesNoAnswer& answer) {
+    answer = index == 0   ? YesNoAnswer::Yes
+             : index == 1 ? YesNoAnswer::No
+                          : YesNoAnswer::NotAnswered;
+}
+
+// A group of radio buttons bound to a choice or a Yes/No answer. The buttons get a group of
+// their own, so pairs that share a frame stay apart.
+template <typename Member>
 class RadioBinding final : public Binding {
 public:
-    RadioBinding(std::vector<QRadioButton*> buttons, int& member, QObject* owner)
+    RadioBinding(std::vector<QRadioButton*> buttons, Member& member, QObject* owner)
         : buttons_(std::move(buttons)), member_(member), group_(new QButtonGroup(owner)) {
         for (QRadioButton* button : buttons_) {
             group_->addButton(button);
@@ -117,24 +143,25 @@ public:
     void put() override {
         group_->setExclusive(false);  // an exclusive group cannot show "not answered"
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            buttons_[i]->setChecked(static_cast<int>(i) == member_);
+            buttons_[i]->setChecked(static_cast<int>(i) == buttonIndex(member_));
         }
         group_->setExclusive(true);
     }
     bool take(QString&) override {
-        member_ = -1;
+        int checked = -1;
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
             if (buttons_[i]->isChecked()) {
-                member_ = static_cast<int>(i);
+                checked = static_cast<int>(i);
             }
         }
+        takeButtonIndex(checked, member_);
         return true;
     }
     [[nodiscard]] QWidget* control() const override { return buttons_.front(); }
 
 private:
     std::vector<QRadioButton*> buttons_;
-    int& member_;
+    Member& member_;
     QButtonGroup* group_;
 };
 

@@ -38,15 +38,15 @@ public:
             }
             q.present->setEnabled(false);
         }
-        QObject::connect(yes_, &QRadioButton::clicked, yes_, [this] { answer(kYes); });
-        QObject::connect(no_, &QRadioButton::clicked, no_, [this] { answer(kNo); });
+        QObject::connect(yes_, &QRadioButton::clicked, yes_, [this] { answer(YesNoAnswer::Yes); });
+        QObject::connect(no_, &QRadioButton::clicked, no_, [this] { answer(YesNoAnswer::No); });
     }
 
     // The page's first showing: the record's answer as it is now, applied as a click would.
     void start() {
         answer_ = record_.*field_;
-        if (answer_ == kYes || answer_ == kNo) {
-            (answer_ == kYes ? yes_ : no_)->setChecked(true);
+        if (answer_ == YesNoAnswer::Yes || answer_ == YesNoAnswer::No) {
+            (answer_ == YesNoAnswer::Yes ? yes_ : no_)->setChecked(true);
             answer(answer_);
         }
     }
@@ -55,7 +55,7 @@ public:
         answer_ = given;
         (record_.*answerInRecord_)(given);
         for (int k = range_.first; k <= range_.last; ++k) {
-            questions_.setAvailable(k, given == kYes);
+            questions_.setAvailable(k, given == YesNoAnswer::Yes);
         }
     }
 

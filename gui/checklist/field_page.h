@@ -32,7 +32,7 @@ protected:
     }
 
     // Bound controls, each created with its number, bound in the order of creation.
-    QCheckBox* check(int number, const QString& text, int Checklist::*field) {
+    QCheckBox* check(int number, const QString& text, bool Checklist::*field) {
         auto* box = new QCheckBox(text);
         box->setObjectName(QString::number(number));
         bind(std::make_unique<CheckBinding>(box, members_.*field), field);
@@ -50,15 +50,17 @@ protected:
              field);
         return edit;
     }
+    // A choice (int) or a Yes/No answer.
+    template <typename Member>
     std::vector<QRadioButton*> radios(std::vector<std::pair<int, QString>> buttons,
-                                      int Checklist::*field) {
+                                      Member Checklist::*field) {
         std::vector<QRadioButton*> created;
         for (const auto& [number, caption] : buttons) {
             auto* radio = new QRadioButton(caption);
             radio->setObjectName(QString::number(number));
             created.push_back(radio);
         }
-        bind(std::make_unique<RadioBinding>(created, members_.*field, this), field);
+        bind(std::make_unique<RadioBinding<Member>>(created, members_.*field, this), field);
         return created;
     }
     QListWidget* list(int number, const QStringList& items, int Checklist::*field) {

@@ -51,11 +51,10 @@ private:
 // How a checklist's boxes reach its record.
 template <typename Checklist>
 HazardQuestions::Record hazardRecordOf(Checklist& record) {
-    return {
-        [&record](int k, bool on) { record.setPresent(k, on); },
-        [&record](int k, bool on) { record.setCausesEffect(k, on); },
-        [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present == 1; },
-        [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].causesEffect == 1; }};
+    return {[&record](int k, bool on) { record.setPresent(k, on); },
+            [&record](int k, bool on) { record.setCausesEffect(k, on); },
+            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present; },
+            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].causesEffect; }};
 }
 
 // One hazard question as a page lays it out.

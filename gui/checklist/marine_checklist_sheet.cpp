@@ -254,18 +254,18 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
 
     beachYes_ = beach[0];
     beachNo_ = beach[1];
-    connect(beachYes_, &QRadioButton::clicked, this, [this] { answerBeach(kYes); });
-    connect(beachNo_, &QRadioButton::clicked, this, [this] { answerBeach(kNo); });
+    connect(beachYes_, &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::Yes); });
+    connect(beachNo_, &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::No); });
 }
 
 void MarineWaterUsesPage::firstShow() {
-    if (members_.hasBeach == kYes || members_.hasBeach == kNo) {
+    if (members_.hasBeach == YesNoAnswer::Yes || members_.hasBeach == YesNoAnswer::No) {
         answerBeach(members_.hasBeach);
     }
 }
 
 void MarineWaterUsesPage::answerBeach(YesNoAnswer answer) {
-    const bool beach = answer == kYes;
+    const bool beach = answer == YesNoAnswer::Yes;
     for (std::size_t k = 0; k < beachEdits_.size(); ++k) {
         beachLabels_[k]->setEnabled(beach);
         beachEdits_[k]->setEnabled(beach);

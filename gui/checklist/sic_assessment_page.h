@@ -75,12 +75,12 @@ public:
             // Each answer goes into the record the moment it is given.
             YesNoAnswer* field = answerField(i);
             connect(yes, &QRadioButton::clicked, this, [this, i, field] {
-                answers_[i] = kYes;
-                *field = kYes;
+                answers_[i] = YesNoAnswer::Yes;
+                *field = YesNoAnswer::Yes;
             });
             connect(no, &QRadioButton::clicked, this, [this, i, field] {
-                answers_[i] = kNo;
-                *field = kNo;
+                answers_[i] = YesNoAnswer::No;
+                *field = YesNoAnswer::No;
             });
         }
         grid->setColumnStretch(0, 1);
@@ -140,7 +140,7 @@ public:
         // Exchange order: the list, the answers (risk, guideline, rainfall), the results.
         bindings_.push_back(std::make_unique<ListBinding>(list_, listPosition_));
         for (const std::size_t i : {std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
-            bindings_.push_back(std::make_unique<RadioBinding>(
+            bindings_.push_back(std::make_unique<RadioBinding<YesNoAnswer>>(
                 std::vector<QRadioButton*>{buttons_[i].first, buttons_[i].second}, answers_[i],
                 this));
         }

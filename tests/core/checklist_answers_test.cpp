@@ -20,13 +20,13 @@ TEST(FreshwaterChecklist, ANewRecordIsARiverWithNoUpstreamDischargeAndNoSic) {
     EXPECT_EQ(checklist.northing, 6000000);
     EXPECT_EQ(checklist.easting, 2500000);
     EXPECT_EQ(checklist.siteType, kFreshwaterSiteRiverStream);
-    EXPECT_EQ(checklist.upstreamDischarge, kNo);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
     EXPECT_EQ(checklist.primaryImpact, 19);
     EXPECT_EQ(checklist.primaryImpactRow().category, SicCategory::NoGrade);
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
     EXPECT_EQ(checklist.sicOutputFileName, "FreshWaterSIC.fsf");
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
     EXPECT_FALSE(checklist.questionAvailable(13));
     EXPECT_TRUE(checklist.questionAvailable(12));
@@ -36,10 +36,10 @@ TEST(FreshwaterChecklist, UntickingPresentClearsTheEffectMarkToo) {
     FreshwaterChecklist checklist;
     checklist.setPresent(7, true);
     checklist.setCausesEffect(7, true);
-    EXPECT_EQ(checklist.impacts[7].causesEffect, 1);
+    EXPECT_TRUE(checklist.impacts[7].causesEffect);
     checklist.setPresent(7, false);
-    EXPECT_EQ(checklist.impacts[7].present, 0);
-    EXPECT_EQ(checklist.impacts[7].causesEffect, 0);
+    EXPECT_FALSE(checklist.impacts[7].present);
+    EXPECT_FALSE(checklist.impacts[7].causesEffect);
 }
 
 TEST(FreshwaterChecklist, RowsZeroAndNineteenAreNeverAnswered) {
@@ -49,69 +49,69 @@ TEST(FreshwaterChecklist, RowsZeroAndNineteenAreNeverAnswered) {
         checklist.setCausesEffect(question, true);
     }
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
 }
 
 TEST(FreshwaterChecklist, UpstreamNoClearsQuestionsThirteenToEighteenAndYesDoesNotRestoreThem) {
     FreshwaterChecklist checklist;
-    checklist.setUpstreamDischarge(kYes);
+    checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     EXPECT_TRUE(checklist.questionAvailable(13));
     markAll(checklist, 1, 18);
-    checklist.setUpstreamDischarge(kNo);
-    EXPECT_EQ(checklist.upstreamDischarge, kNo);
+    checklist.setUpstreamDischarge(YesNoAnswer::No);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
     for (int row = 1; row <= 18; ++row) {
-        const int expected = row <= 12 ? 1 : 0;
+        const bool expected = row <= 12;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
     }
-    checklist.setUpstreamDischarge(kYes);
-    EXPECT_EQ(checklist.upstreamDischarge, kYes);
-    EXPECT_EQ(checklist.impacts[13].present, 0);
+    checklist.setUpstreamDischarge(YesNoAnswer::Yes);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
+    EXPECT_FALSE(checklist.impacts[13].present);
 }
 
 TEST(FreshwaterChecklist, RiverStreamRecordsNoUpstreamDischargeAndLakeLeavesIt) {
     FreshwaterChecklist checklist;
-    checklist.setUpstreamDischarge(kYes);
+    checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     checklist.setSiteType(kFreshwaterSiteLake);
     EXPECT_EQ(checklist.siteType, kFreshwaterSiteLake);
-    EXPECT_EQ(checklist.upstreamDischarge, kYes);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
     checklist.setSiteType(kFreshwaterSiteRiverStream);
     EXPECT_EQ(checklist.siteType, kFreshwaterSiteRiverStream);
-    EXPECT_EQ(checklist.upstreamDischarge, kNo);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
 }
 
 TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditionalRisk) {
     FreshwaterChecklist checklist;
-    checklist.additionalRisk = kYes;
+    checklist.additionalRisk = YesNoAnswer::Yes;
     checklist.personName = "A. Officer";
     checklist.siteLocation = "Clear Lake";
     checklist.sicInputFileName = "chosen.fsf";
     checklist.northing = 5100000;
-    checklist.wetlands = 1;
+    checklist.wetlands = true;
     checklist.windDirection = 3;
-    checklist.rainfallTriggers = kNo;
+    checklist.rainfallTriggers = YesNoAnswer::No;
     markAll(checklist, 1, 12);
     checklist.refreshSicResults();
     checklist.selectPrimaryImpact(0);
 
     checklist.resetForImport();
 
-    EXPECT_EQ(checklist.additionalRisk, kYes);
-    EXPECT_EQ(checklist.effectSnapshot[1], 1);  // the reader takes a new one at its end
+    EXPECT_EQ(checklist.additionalRisk, YesNoAnswer::Yes);
+    EXPECT_TRUE(checklist.effectSnapshot[1]);  // the reader takes a new one at its end
     EXPECT_EQ(checklist.personName, "");
     EXPECT_EQ(checklist.siteLocation, "No site location provided");
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
     EXPECT_EQ(checklist.sicOutputFileName, "FreshWaterSICout.fsf");
     EXPECT_EQ(checklist.siteType, kFreshwaterSiteLake);
-    EXPECT_EQ(checklist.upstreamDischarge, kYes);
+    EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
     EXPECT_EQ(checklist.northing, 6000000);
-    EXPECT_EQ(checklist.wetlands, 0);
+    EXPECT_FALSE(checklist.wetlands);
     EXPECT_EQ(checklist.windDirection, 0);
-    EXPECT_EQ(checklist.rainfallTriggers, kNotAnswered);
+    EXPECT_EQ(checklist.rainfallTriggers, YesNoAnswer::NotAnswered);
     EXPECT_EQ(checklist.primaryImpact, 19);
     for (const ImpactEntry& row : checklist.impacts) {
-        EXPECT_EQ(row.present + row.causesEffect, 0);
+        EXPECT_FALSE(row.present || row.causesEffect);
     }
     EXPECT_EQ(checklist.impacts[5].label, "5: Primary or secondary treatment facilities");
 }
@@ -119,8 +119,8 @@ TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditional
 TEST(MarineChecklist, ANewRecordHasNoSiteTypeNoBeachNoRiverAndNoSic) {
     const MarineChecklist checklist;
     EXPECT_EQ(checklist.siteType, kMarineSiteNone);
-    EXPECT_EQ(checklist.hasBeach, kNo);
-    EXPECT_EQ(checklist.riverDischarge, kNo);
+    EXPECT_EQ(checklist.hasBeach, YesNoAnswer::No);
+    EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::No);
     EXPECT_EQ(checklist.primaryImpact, 18);
     EXPECT_EQ(checklist.primaryImpactRow().category, SicCategory::NoGrade);
     EXPECT_EQ(checklist.sicInputFileName, "MarineSICin.sic");
@@ -132,25 +132,25 @@ TEST(MarineChecklist, ANewRecordHasNoSiteTypeNoBeachNoRiverAndNoSic) {
 
 TEST(MarineChecklist, RiverNoClearsQuestionsTenToFifteenOnly) {
     MarineChecklist checklist;
-    checklist.setRiverDischarge(kYes);
+    checklist.setRiverDischarge(YesNoAnswer::Yes);
     markAll(checklist, 1, 17);
-    checklist.setRiverDischarge(kNo);
+    checklist.setRiverDischarge(YesNoAnswer::No);
     for (int row = 1; row <= 17; ++row) {
-        const int expected = row >= 10 && row <= 15 ? 0 : 1;
+        const bool expected = row < 10 || row > 15;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
         EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
     }
-    checklist.setRiverDischarge(kYes);
-    EXPECT_EQ(checklist.riverDischarge, kYes);
-    EXPECT_EQ(checklist.impacts[12].present, 0);
+    checklist.setRiverDischarge(YesNoAnswer::Yes);
+    EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::Yes);
+    EXPECT_FALSE(checklist.impacts[12].present);
 }
 
 TEST(MarineChecklist, ResetForImportKeepsFileNamesAndAdditionalRisk) {
     MarineChecklist checklist;
     checklist.sicInputFileName = "in.sic";
     checklist.sicOutputFileName = "out.sic";
-    checklist.additionalRisk = kYes;
-    checklist.hasBeach = kYes;
+    checklist.additionalRisk = YesNoAnswer::Yes;
+    checklist.hasBeach = YesNoAnswer::Yes;
     checklist.beachAverageArea = 12.5F;
     checklist.surfWaveHeight = 1.5;
     checklist.siteType = 2;
@@ -160,13 +160,13 @@ TEST(MarineChecklist, ResetForImportKeepsFileNamesAndAdditionalRisk) {
 
     EXPECT_EQ(checklist.sicInputFileName, "in.sic");
     EXPECT_EQ(checklist.sicOutputFileName, "out.sic");
-    EXPECT_EQ(checklist.additionalRisk, kYes);
+    EXPECT_EQ(checklist.additionalRisk, YesNoAnswer::Yes);
     EXPECT_EQ(checklist.siteType, kMarineSiteOpenCoastalBeach);
-    EXPECT_EQ(checklist.riverDischarge, kYes);
-    EXPECT_EQ(checklist.hasBeach, kNo);
+    EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::Yes);
+    EXPECT_EQ(checklist.hasBeach, YesNoAnswer::No);
     EXPECT_EQ(checklist.beachAverageArea, 0.0F);
     EXPECT_EQ(checklist.surfWaveHeight, 0.0);
-    EXPECT_EQ(checklist.impacts[16].causesEffect, 0);
+    EXPECT_FALSE(checklist.impacts[16].causesEffect);
     EXPECT_EQ(checklist.impacts[16].label, "16: Tidal/onshore winds carry untreated wastewater");
 }
 

@@ -93,13 +93,14 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
         EXPECT_EQ(restored.mac.hazenPercentile, site.mac.hazenPercentile);
         EXPECT_EQ(restored.mac.grade, site.mac.grade);
         EXPECT_EQ(restored.mac.dataSetKind, site.mac.dataSetKind);
-        EXPECT_EQ(restored.mac.dataLoaded, 1);
-        EXPECT_EQ(restored.mac.resultsShown, 1);
+        EXPECT_TRUE(restored.mac.dataLoaded);
+        EXPECT_TRUE(restored.mac.resultsShown);
         EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
         EXPECT_EQ(restored.checklistSiteLocation(), "Sunnyside Beach 18W");
-        EXPECT_EQ(restored.sfrgGradeIndex, 11);  // the grade is calculated again, not read
+        EXPECT_EQ(restored.sfrgGrade,
+                  SfrgGrade::BothRequired);  // the grade is calculated again, not read
         restored.calculateSfrg();
-        EXPECT_EQ(restored.sfrgGradeIndex, site.sfrgGradeIndex);
+        EXPECT_EQ(restored.sfrgGrade, site.sfrgGrade);
 
         std::visit(
             [&](auto& read) {
@@ -108,8 +109,9 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
                 expected.siteLocation = read.siteLocation;
                 expected.sicInputFileName = read.sicInputFileName;
                 expected.sicOutputFileName = read.sicOutputFileName;
-                expected.additionalRisk =
-                    read.additionalRisk == kNotAnswered ? kNotAnswered : expected.additionalRisk;
+                expected.additionalRisk = read.additionalRisk == YesNoAnswer::NotAnswered
+                                              ? YesNoAnswer::NotAnswered
+                                              : expected.additionalRisk;
                 expected.takeEffectSnapshot();
                 EXPECT_EQ(read, expected);
             },

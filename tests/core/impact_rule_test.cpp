@@ -35,7 +35,7 @@ TYPED_TEST(SicRule, ANewRecordHasNoSicAndOffersRowZeroSelected) {
     EXPECT_EQ(view.listSelection, 0);
     EXPECT_EQ(view.texts, SicResultTexts{});
     // Counting with no candidate marks row 0 without making it look like a change.
-    EXPECT_EQ(this->checklist.impacts[0].causesEffect, 1);
+    EXPECT_TRUE(this->checklist.impacts[0].causesEffect);
     EXPECT_FALSE(this->checklist.impactsChangedSinceSnapshot());
 }
 
@@ -52,7 +52,7 @@ TYPED_TEST(SicRule, NothingSelectedChangesNothing) {
     markEffect(this->checklist, {2});
     EXPECT_FALSE(this->checklist.selectPrimaryImpact(-1));
     EXPECT_EQ(this->checklist.primaryImpact, this->noGrade);
-    EXPECT_EQ(this->checklist.effectSnapshot[2], 0);
+    EXPECT_FALSE(this->checklist.effectSnapshot[2]);
 }
 
 TYPED_TEST(SicRule, ASingleCandidateHasNoOtherReferences) {
@@ -68,7 +68,7 @@ TYPED_TEST(SicRule, ASingleCandidateHasNoOtherReferences) {
     EXPECT_EQ(after.listSelection, 0);
     EXPECT_EQ(after.texts, (SicResultTexts{"Very High", "4: Private sewage disposal systems",
                                            "CAC references: "}));
-    EXPECT_EQ(this->checklist.impacts[0].causesEffect, 0);
+    EXPECT_FALSE(this->checklist.impacts[0].causesEffect);
 }
 
 TYPED_TEST(SicRule, AnEffectChangedAfterCalculatingDropsTheSic) {
@@ -104,15 +104,15 @@ TYPED_TEST(SicRule, UntickingAndTickingAgainBeforeARefreshKeepsTheSic) {
 TYPED_TEST(SicRule, TheNoGradeRowIsNeverListedAndIsAlwaysCleared) {
     // As a report reader may leave it: the last row marked, and its snapshot slot too.
     auto& last = this->checklist.impacts[static_cast<std::size_t>(this->noGrade)];
-    last.present = last.causesEffect = 1;
-    this->checklist.effectSnapshot[static_cast<std::size_t>(this->noGrade)] = 1;
+    last.present = last.causesEffect = true;
+    this->checklist.effectSnapshot[static_cast<std::size_t>(this->noGrade)] = true;
     markEffect(this->checklist, {1});
     this->checklist.takeEffectSnapshot();
     const SicRefresh view = this->checklist.refreshSicResults();
     EXPECT_EQ(view.listLabels.size(), 1U);
     EXPECT_EQ(view.listLabels[0].substr(0, 3), "1: ");
-    EXPECT_EQ(last.causesEffect, 0);
-    EXPECT_EQ(last.present, 0);
+    EXPECT_FALSE(last.causesEffect);
+    EXPECT_FALSE(last.present);
     EXPECT_FALSE(this->checklist.impactsChangedSinceSnapshot());
 }
 
@@ -137,7 +137,7 @@ TEST(FreshwaterSic, SecondOfRowsTwoFiveNineIsVeryHighWithTheOthersReferenced) {
 
 TEST(FreshwaterSic, RowEighteenSpellsVeryLowWithASmallL) {
     FreshwaterChecklist checklist;
-    checklist.setUpstreamDischarge(kYes);
+    checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     markEffect(checklist, {18});
     checklist.refreshSicResults();
     ASSERT_TRUE(checklist.selectPrimaryImpact(0));

@@ -20,8 +20,8 @@ TEST(MacRecord, StartsEmptyWithSixZeroRowsAndNoGrade) {
         EXPECT_EQ(mac.siteName, "No site location provided");
         EXPECT_EQ(mac.reportFileName, reportName);
         EXPECT_EQ(mac.dataFileName, "");
-        EXPECT_EQ(mac.dataLoaded, 0);
-        EXPECT_EQ(mac.resultsShown, 0);
+        EXPECT_FALSE(mac.dataLoaded);
+        EXPECT_FALSE(mac.resultsShown);
     }
 }
 

@@ -22,30 +22,30 @@ public:
         c.siteType = pick(0, 1);
         c.northing = pick(5000000, 7000000);
         c.easting = pick(2000000, 3000000);
-        for (int* flag : {&c.wetlands,
-                          &c.beef,
-                          &c.commercial,
-                          &c.dairy,
-                          &c.deer,
-                          &c.feral,
-                          &c.flat,
-                          &c.forestBush,
-                          &c.hilly,
-                          &c.horses,
-                          &c.landfills,
-                          &c.military,
-                          &c.pasture,
-                          &c.pigs,
-                          &c.poultry,
-                          &c.residential,
-                          &c.riverStreamIrrigation,
-                          &c.sheep,
-                          &c.urban,
-                          &c.boatRamp,
-                          &c.jettyWharf,
-                          &c.marina,
-                          &c.boatMoorings}) {
-            *flag = pick(0, 1);
+        for (bool* flag : {&c.wetlands,
+                           &c.beef,
+                           &c.commercial,
+                           &c.dairy,
+                           &c.deer,
+                           &c.feral,
+                           &c.flat,
+                           &c.forestBush,
+                           &c.hilly,
+                           &c.horses,
+                           &c.landfills,
+                           &c.military,
+                           &c.pasture,
+                           &c.pigs,
+                           &c.poultry,
+                           &c.residential,
+                           &c.riverStreamIrrigation,
+                           &c.sheep,
+                           &c.urban,
+                           &c.boatRamp,
+                           &c.jettyWharf,
+                           &c.marina,
+                           &c.boatMoorings}) {
+            *flag = pick(0, 1) == 1;
         }
         for (std::string* t :
              {&c.animalWasteDisposal, &c.wasteDisposal, &c.otherPollutingActivities, &c.industry,
@@ -58,7 +58,7 @@ public:
         c.annualRainfall = pick(0, 1) * pick(0, 10000);
         c.windDirection = pick(0, 8);
         c.seasonalLoading = answer();
-        c.upstreamDischarge = pick(0, 1);
+        c.upstreamDischarge = yesOrNo();
         c.guidelineExceeded = answer();
         c.rainfallTriggers = answer();
         c.additionalRisk = answer();
@@ -74,36 +74,36 @@ public:
         c.siteType = pick(0, 3);
         c.northing = pick(5000000, 7000000);
         c.easting = pick(2000000, 3000000);
-        for (int* flag : {&c.forestBush,
-                          &c.pasture,
-                          &c.urban,
-                          &c.swampMangrove,
-                          &c.riverStreamIrrigation,
-                          &c.sandDunes,
-                          &c.hilly,
-                          &c.flat,
-                          &c.sheep,
-                          &c.dairyBeef,
-                          &c.horses,
-                          &c.pigs,
-                          &c.residential,
-                          &c.commercial,
-                          &c.hotel,
-                          &c.urbanHarbour,
-                          &c.airport,
-                          &c.roadRail,
-                          &c.military,
-                          &c.landfills,
-                          &c.deer,
-                          &c.poultry,
-                          &c.feral,
-                          &c.marina,
-                          &c.fishBoatBerths,
-                          &c.permanentMoorings,
-                          &c.marineHarbour,
-                          &c.temporaryMoorings,
-                          &c.ferryBerth}) {
-            *flag = pick(0, 1);
+        for (bool* flag : {&c.forestBush,
+                           &c.pasture,
+                           &c.urban,
+                           &c.swampMangrove,
+                           &c.riverStreamIrrigation,
+                           &c.sandDunes,
+                           &c.hilly,
+                           &c.flat,
+                           &c.sheep,
+                           &c.dairyBeef,
+                           &c.horses,
+                           &c.pigs,
+                           &c.residential,
+                           &c.commercial,
+                           &c.hotel,
+                           &c.urbanHarbour,
+                           &c.airport,
+                           &c.roadRail,
+                           &c.military,
+                           &c.landfills,
+                           &c.deer,
+                           &c.poultry,
+                           &c.feral,
+                           &c.marina,
+                           &c.fishBoatBerths,
+                           &c.permanentMoorings,
+                           &c.marineHarbour,
+                           &c.temporaryMoorings,
+                           &c.ferryBerth}) {
+            *flag = pick(0, 1) == 1;
         }
         for (std::string* t :
              {&c.industry, &c.humanWasteDisposal, &c.otherPollutingActivities,
@@ -113,8 +113,8 @@ public:
         c.bathingArea = measurement();
         c.meanWidth = measurement();
         c.bathingLength = measurement();
-        c.hasBeach = pick(0, 1);
-        if (c.hasBeach == kYes) {
+        c.hasBeach = yesOrNo();
+        if (c.hasBeach == YesNoAnswer::Yes) {
             c.beachAverageArea = static_cast<float>(pick(0, 1) * pick(0, 199999)) / 2.0F;
             c.beachLength = measurement();
             c.lowTideWidth = measurement();
@@ -127,7 +127,7 @@ public:
         c.currentDirection = pick(0, 8);
         c.surfWaveHeight = pick(0, 1) * pick(0, 999) / 100.0;
         c.annualRainfall = pick(0, 1) * pick(0, 10000);
-        c.riverDischarge = pick(0, 1);
+        c.riverDischarge = yesOrNo();
         c.rainfallTriggers = answer();
         c.guidelineExceeded = answer();
         c.additionalRisk = answer();
@@ -137,7 +137,13 @@ public:
 
 private:
     int pick(int low, int high) { return std::uniform_int_distribution<int>{low, high}(random_); }
-    YesNoAnswer answer() { return pick(-1, 1); }
+    YesNoAnswer yesOrNo() { return pick(0, 1) == 0 ? YesNoAnswer::Yes : YesNoAnswer::No; }
+    YesNoAnswer answer() {
+        const int drawn = pick(-1, 1);
+        return drawn < 0    ? YesNoAnswer::NotAnswered
+               : drawn == 0 ? YesNoAnswer::Yes
+                            : YesNoAnswer::No;
+    }
     int measurement() { return pick(0, 1) * pick(1, 100000); }
 
     std::string text(bool nonEmpty = false) {

@@ -68,11 +68,11 @@ TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
     MarineChecklist read;
-    read.additionalRisk = kNo;  // not in the file: kept
+    read.additionalRisk = YesNoAnswer::No;  // not in the file: kept
     ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", SicSource::ReportFile, messages));
     EXPECT_TRUE(messages.entries.empty());
     MarineChecklist expected = example;
-    expected.additionalRisk = kNo;
+    expected.additionalRisk = YesNoAnswer::No;
     expected.takeEffectSnapshot();
     EXPECT_EQ(read, expected);
     EXPECT_FALSE(read.impactsChangedSinceSnapshot());
@@ -171,22 +171,22 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
     EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
     EXPECT_EQ(c.northing, 7000000);
     EXPECT_EQ(c.siteType, kFreshwaterSiteRiverStream);
-    EXPECT_EQ(c.hilly, 0);  // "Hills" is not "Hilly"
-    EXPECT_EQ(c.pasture, 1);
-    EXPECT_EQ(c.flat, 1);
-    EXPECT_EQ(c.wetlands, 0);
-    EXPECT_EQ(c.pigs, 0);  // the whole word over five characters
-    EXPECT_EQ(c.deer, 1);
-    EXPECT_EQ(c.sheep, 1);
-    EXPECT_EQ(c.boatRamp, 1);
-    EXPECT_EQ(c.boatMoorings, 1);  // twelve characters agree
+    EXPECT_FALSE(c.hilly);  // "Hills" is not "Hilly"
+    EXPECT_TRUE(c.pasture);
+    EXPECT_TRUE(c.flat);
+    EXPECT_FALSE(c.wetlands);
+    EXPECT_FALSE(c.pigs);  // the whole word over five characters
+    EXPECT_TRUE(c.deer);
+    EXPECT_TRUE(c.sheep);
+    EXPECT_TRUE(c.boatRamp);
+    EXPECT_TRUE(c.boatMoorings);  // twelve characters agree
     EXPECT_EQ(c.bathingArea, 500);
     EXPECT_EQ(c.meanWidth, 40);
     EXPECT_EQ(c.bathingLength, 0);  // an incomplete pair
     EXPECT_EQ(c.windDirection, 8);
     EXPECT_EQ(c.annualRainfall, 0);
-    EXPECT_EQ(c.additionalRisk, kNotAnswered);  // only the whole sentence counts
-    EXPECT_EQ(c.upstreamDischarge, kYes);       // thirty characters are enough
+    EXPECT_EQ(c.additionalRisk, YesNoAnswer::NotAnswered);  // only the whole sentence counts
+    EXPECT_EQ(c.upstreamDischarge, YesNoAnswer::Yes);       // thirty characters are enough
     EXPECT_EQ(c.localAuthority, "Council");
     EXPECT_EQ(c.industry, "");
     EXPECT_EQ(c.siteLocation, "Site");
@@ -202,16 +202,16 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
                               "Size of Beach Area: \n")));
     MarineChecklist c;
     ASSERT_TRUE(readSicReport(c, "m.sic", SicSource::ReportFile, messages));
-    EXPECT_EQ(c.urbanHarbour, 1);
-    EXPECT_EQ(c.marineHarbour, 1);
-    EXPECT_EQ(c.ferryBerth, 1);
+    EXPECT_TRUE(c.urbanHarbour);
+    EXPECT_TRUE(c.marineHarbour);
+    EXPECT_TRUE(c.ferryBerth);
     EXPECT_EQ(c.easting, 3000000);
     EXPECT_EQ(c.northing, 6000000);
     EXPECT_EQ(c.currentDirection, 7);
     EXPECT_EQ(c.windDirection, 0);
-    EXPECT_EQ(c.hasBeach, kYes);                         // a beach line, even an empty one
+    EXPECT_EQ(c.hasBeach, YesNoAnswer::Yes);             // a beach line, even an empty one
     EXPECT_EQ(c.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
-    EXPECT_EQ(c.riverDischarge, kYes);
+    EXPECT_EQ(c.riverDischarge, YesNoAnswer::Yes);
 }
 
 TEST_F(SicReport, DirectionsReadBackFromTheirTexts) {
@@ -232,8 +232,8 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
     FreshwaterChecklist c;
     ASSERT_TRUE(readSicReport(c, "f.fsf", SicSource::ReportFile, messages));
     EXPECT_EQ(c.primaryImpact, 0);
-    EXPECT_EQ(c.impacts[3].causesEffect, 1);
-    EXPECT_EQ(c.impacts[0].causesEffect, 0);
+    EXPECT_TRUE(c.impacts[3].causesEffect);
+    EXPECT_FALSE(c.impacts[0].causesEffect);
 
     writeFile("m.sic", crlf(reportWith("Primary Impact:\n 0 blank first\n")));
     MarineChecklist m;
@@ -243,9 +243,9 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
     writeFile("n.sic", crlf(reportWith("Primary Impact:\n18: No SIC grade determined.\n")));
     ASSERT_TRUE(readSicReport(m, "n.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(m.primaryImpact, 18);
-    EXPECT_EQ(m.impacts[18].causesEffect, 1);  // until the SIC page next counts
+    EXPECT_TRUE(m.impacts[18].causesEffect);  // until the SIC page next counts
     m.refreshSicResults();
-    EXPECT_EQ(m.impacts[18].causesEffect, 0);
+    EXPECT_FALSE(m.impacts[18].causesEffect);
 }
 
 TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
@@ -311,14 +311,14 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
             c.localAuthority = "District Council";
             c.personName = "Someone";
             c.siteType = kFreshwaterSiteRiverStream;
-            c.additionalRisk = kYes;
+            c.additionalRisk = YesNoAnswer::Yes;
             testing::mark(c, {2, 5}, {7});
             c.refreshSicResults();
             ASSERT_TRUE(c.selectPrimaryImpact(1));
             const FreshwaterChecklist before = c;
             MarineChecklist m;
             m.personName = "Someone else";
-            m.riverDischarge = kNo;
+            m.riverDischarge = YesNoAnswer::No;
             const MarineChecklist marineBefore = m;
 
             messages.entries.clear();

@@ -26,7 +26,7 @@ TEST_F(SiteAssessmentTest, BothAssessmentsStartWithTheirOwnDefaults) {
     EXPECT_EQ(fresh.mac.reportFileName, "FreshwaterMAC.csv");
     EXPECT_EQ(marine.mac.reportFileName, "MarineMAC.csv");
     for (SiteAssessment* site : {&fresh, &marine}) {
-        EXPECT_EQ(site->sfrgGradeIndex, 11);
+        EXPECT_EQ(site->sfrgGrade, SfrgGrade::BothRequired);
         EXPECT_EQ(site->sfrgGradeText, "");
         EXPECT_EQ(site->resolvedSiteName(), "No site location provided");
     }
@@ -65,8 +65,8 @@ TEST_F(SiteAssessmentTest, TheEnvironmentsShareNothing) {
 
     EXPECT_EQ(app.marineAssessment.mac.siteName, "No site location provided");
     EXPECT_EQ(app.marineAssessment.mac.grade, MacGrade::None);
-    EXPECT_EQ(app.marineAssessment.marineChecklist().impacts[1].present, 0);
-    EXPECT_EQ(app.marineAssessment.sfrgGradeIndex, 11);
+    EXPECT_FALSE(app.marineAssessment.marineChecklist().impacts[1].present);
+    EXPECT_EQ(app.marineAssessment.sfrgGrade, SfrgGrade::BothRequired);
     EXPECT_EQ(app.marineAssessment.sfrgGradeText, "");
     EXPECT_EQ(app.marineAssessment.checklistSiteLocation(), "No site location provided");
 }

@@ -62,8 +62,8 @@ public:
         } else if (name.startsWith(QStringLiteral("mac"))) {
             site.mac.dataFileName = "sunnyside.csv";
             site.importMacData(MacSource::DataFile, bench_.messages);
-            site.mac.dataLoaded = 1;
-            site.mac.resultsShown = 1;
+            site.mac.dataLoaded = true;
+            site.mac.resultsShown = true;
             dialog = std::make_unique<MacDialog>(site, bench_.ports, site.mac.siteName, parent);
         } else if (name.startsWith(QStringLiteral("sfrg"))) {
             dialog = std::make_unique<SfrgDialog>(site, bench_.ports, parent);

@@ -174,7 +174,7 @@ private slots:
             QCOMPARE(text(dialog, 1121), QStringLiteral("0"));
             QCOMPARE(text(dialog, 1115), QStringLiteral("Year 1"));
         });
-        QCOMPARE(fresh.mac.dataLoaded, 0);
+        QVERIFY(!fresh.mac.dataLoaded);
         QCOMPARE(fresh.mac.dataFileName, std::string{});
         QCOMPARE(fresh.mac.reportFileName, std::string{"FreshwaterMAC.csv"});
         QVERIFY(!QFile::exists(QStringLiteral("FreshwaterMAC.csv")));
@@ -383,8 +383,8 @@ private slots:
             save(menu, QStringLiteral("menu-%1.png").arg(name));
             site(env).mac.dataFileName = "sunnyside.csv";
             QCOMPARE(site(env).importMacData(MacSource::DataFile, messages_), 1);
-            site(env).mac.dataLoaded = 1;
-            site(env).mac.resultsShown = 1;
+            site(env).mac.dataLoaded = true;
+            site(env).mac.resultsShown = true;
             MacDialog mac(site(env), ports_, site(env).mac.siteName);
             save(mac, QStringLiteral("mac-%1.png").arg(name));
         }

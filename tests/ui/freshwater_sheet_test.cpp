@@ -74,19 +74,19 @@ private slots:
             QVERIFY(!enabled(on(sheet), 1209));
             click(on(sheet), 1210);  // question 7 is present: its numbers run the other way
             QVERIFY(enabled(on(sheet), 1209));
-            QCOMPARE(record().impacts[7].present, 1);
+            QCOMPARE(record().impacts[7].present, true);
             click(on(sheet), 1209);
-            QCOMPARE(record().impacts[7].causesEffect, 1);
+            QCOMPARE(record().impacts[7].causesEffect, true);
             click(on(sheet), 1210);
             QVERIFY(!checked(on(sheet), 1209));
             QVERIFY(!enabled(on(sheet), 1209));
-            QCOMPARE(record().impacts[7].present, 0);
-            QCOMPARE(record().impacts[7].causesEffect, 0);
+            QCOMPARE(record().impacts[7].present, false);
+            QCOMPARE(record().impacts[7].causesEffect, false);
             click(on(sheet), 1023);  // question 10
             click(on(sheet), 1024);
-            QCOMPARE(record().impacts[10].causesEffect, 1);
+            QCOMPARE(record().impacts[10].causesEffect, true);
         });
-        QCOMPARE(record().impacts[10].causesEffect, 1);  // kept after Escape: written at once
+        QCOMPARE(record().impacts[10].causesEffect, true);  // kept after Escape: written at once
     }
 
     void upstreamNoClearsQuestionsThirteenToEighteen() {
@@ -99,48 +99,48 @@ private slots:
             click(on(sheet), 1220);
             click(on(sheet), 1191);
             click(on(sheet), 1192);
-            QCOMPARE(record().impacts[18].causesEffect, 1);
+            QCOMPARE(record().impacts[18].causesEffect, true);
             click(on(sheet), 1236);
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             for (int row = 13; row <= 18; ++row) {
-                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].present, 0);
-                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].causesEffect, 0);
+                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].present, false);
+                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].causesEffect, false);
             }
             QVERIFY(!checked(on(sheet), 1219));
             QVERIFY(!enabled(on(sheet), 1220));
             click(on(sheet), 1235);  // Yes again brings nothing back
             QVERIFY(!checked(on(sheet), 1219));
             QVERIFY(!enabled(on(sheet), 1220));
-            QCOMPARE(record().impacts[13].present, 0);
+            QCOMPARE(record().impacts[13].present, false);
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kYes);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
     }
 
     void riverStreamBeforeAndAfterHazardsTwoWasShown() {
         record().setSiteType(kFreshwaterSiteLake);
-        record().setUpstreamDischarge(kYes);
+        record().setUpstreamDischarge(YesNoAnswer::Yes);
         assessSic([this](QDialog& sheet) {
             click(on(sheet), 1237);  // before page 4 has been shown
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             goToPage(sheet, 4);
             QVERIFY(checked(on(sheet), 1236));
             QVERIFY(!enabled(on(sheet), 1219));
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kNo);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
 
         record().setSiteType(kFreshwaterSiteLake);
-        record().setUpstreamDischarge(kYes);
+        record().setUpstreamDischarge(YesNoAnswer::Yes);
         assessSic([this](QDialog& sheet) {
             goToPage(sheet, 4);
             QVERIFY(checked(on(sheet), 1235));
             goToPage(sheet, 0);
             click(on(sheet), 1237);  // after: page 4's own answer wins at OK
-            QCOMPARE(record().upstreamDischarge, kNo);
+            QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             click(sheet, 1);
         });
-        QCOMPARE(record().upstreamDischarge, kYes);
+        QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
         QCOMPARE(record().siteType, kFreshwaterSiteRiverStream);
     }
 
@@ -225,7 +225,7 @@ private slots:
             control<QLineEdit>(on(sheet), 1140)->setText(QStringLiteral("Clear Lake"));
             goToPage(sheet, 5);  // leaving Site ID stores the location
             click(on(sheet), 1238);
-            QCOMPARE(record().rainfallTriggers, kYes);
+            QCOMPARE(record().rainfallTriggers, YesNoAnswer::Yes);
             click(on(sheet), 1111);  // cancelled
             QCOMPARE(record().sicOutputFileName, std::string{"FreshWaterSIC.fsf"});
             click(on(sheet), 1111);
@@ -243,7 +243,7 @@ private slots:
     void importPreviousSicAssessmentOpensAtTheSicPage() {
         FreshwaterChecklist saved;
         saved.siteLocation = "Clear Lake";
-        saved.setUpstreamDischarge(kYes);
+        saved.setUpstreamDischarge(YesNoAnswer::Yes);
         for (int row : {2, 5, 9}) {
             saved.setPresent(row, true);
             saved.setCausesEffect(row, true);

@@ -65,7 +65,7 @@ private slots:
         throughSheet([this](QDialog& sheet) {
             goToPage(sheet, 2);
             click(on(sheet), 1064);
-            QCOMPARE(record().hasBeach, kYes);  // at once
+            QCOMPARE(record().hasBeach, YesNoAnswer::Yes);  // at once
             QVERIFY(enabled(on(sheet), 1013));
             control<QLineEdit>(on(sheet), 1013)->setText(QStringLiteral("8500.5"));
             control<QLineEdit>(on(sheet), 1015)->setText(QStringLiteral("450"));
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(record().beachLength, 450);
             goToPage(sheet, 2);
             click(on(sheet), 1070);
-            QCOMPARE(record().hasBeach, kNo);
+            QCOMPARE(record().hasBeach, YesNoAnswer::No);
             for (int number : {1013, 1015, 1058, 1059}) {
                 QCOMPARE(control<QLineEdit>(on(sheet), number)->text(), QStringLiteral("0"));
             }
@@ -116,19 +116,19 @@ private slots:
             click(on(sheet), 1093);
             click(on(sheet), 1086);  // question 12: present and effect boxes run the other way
             click(on(sheet), 1085);
-            QCOMPARE(record().impacts[12].causesEffect, 1);
+            QCOMPARE(record().impacts[12].causesEffect, true);
             click(on(sheet), 1094);
             QVERIFY(!checked(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1085));
             QVERIFY(!enabled(on(sheet), 1086));
             QVERIFY(!enabled(on(sheet), 1085));
-            QCOMPARE(record().impacts[12].present, 0);
-            QCOMPARE(record().impacts[12].causesEffect, 0);
+            QCOMPARE(record().impacts[12].present, false);
+            QCOMPARE(record().impacts[12].causesEffect, false);
             click(on(sheet), 1093);
             QVERIFY(enabled(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1086));
             QVERIFY(!enabled(on(sheet), 1085));
-            QCOMPARE(record().riverDischarge, kYes);
+            QCOMPARE(record().riverDischarge, YesNoAnswer::Yes);
         });
     }
 

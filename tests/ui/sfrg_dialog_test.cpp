@@ -56,7 +56,7 @@ private slots:
             QVERIFY(!enabled(dialog, 1168));
             QVERIFY(!enabled(dialog, 1173));
         });
-        QCOMPARE(site(Environment::Freshwater).sfrgGradeIndex, 11);
+        QCOMPARE(site(Environment::Freshwater).sfrgGrade, SfrgGrade::BothRequired);
     }
 
     void aFollowupIsSettledOnThePoorerGrade() {
@@ -95,7 +95,7 @@ private slots:
             QCOMPARE(text(dialog, 1170), QStringLiteral("Followup"));
             click(dialog, 1);
         });
-        QCOMPARE(fresh.sfrgGradeIndex, 5);
+        QCOMPARE(fresh.sfrgGrade, SfrgGrade::FollowupFairPoor);
         QCOMPARE(fresh.sfrgGradeText, std::string{"Followup"});
 
         bench_.files.answers = {std::string{"followup.fws"}};
@@ -142,7 +142,7 @@ private slots:
         const auto env = static_cast<Environment>(environment);
         ScriptedModalRunner& runner = bench_.runner;
         bench_.files.answers = {std::string{"sunnyside.csv"}, fileName.toStdString()};
-        int calculatedIndex = -1;
+        SfrgGrade calculated = SfrgGrade::BothRequired;  // as before any calculation
 
         runner.scripts.push_back([](QDialog& menu) {
             click(menu, 1077);
@@ -171,7 +171,7 @@ private slots:
             QCOMPARE(text(sfrg, 1169), QStringLiteral("Sunnyside Beach 18W"));
             click(sfrg, 1013);
             QCOMPARE(text(sfrg, 1170), QStringLiteral("Followup"));  // Low with D
-            calculatedIndex = site(env).sfrgGradeIndex;
+            calculated = site(env).sfrgGrade;
             click(sfrg, 1173);
             QCOMPARE(text(sfrg, 1170), QStringLiteral("Poor"));
             click(sfrg, 1011);
@@ -214,7 +214,7 @@ private slots:
             QCOMPARE(text(sfrg, 1167), QStringLiteral("Low"));
             QCOMPARE(text(sfrg, 1171), lowImpact);
             click(sfrg, 1013);
-            QCOMPARE(site(env).sfrgGradeIndex, calculatedIndex);
+            QCOMPARE(site(env).sfrgGrade, calculated);
             QCOMPARE(text(sfrg, 1170), QStringLiteral("Followup"));
             click(sfrg, 1);
         });

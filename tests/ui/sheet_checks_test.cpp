@@ -135,6 +135,44 @@ private slots:
         QVERIFY(!text(page, 1160).isEmpty());
     }
 
+    // A Yes/No pair shows the record's answer on its button, Yes first, neither when it is
+    // unanswered; leaving the page takes the checked button back as the answer.
+    void aYesNoAnswerIsItsButton_data() {
+        QTest::addColumn<int>("environment");
+        QTest::addColumn<int>("given");  // YesNoAnswer
+        for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+            const char* name = environment == Environment::Freshwater ? "freshwater" : "marine";
+            for (const auto& [answer, word] :
+                 {std::pair{YesNoAnswer::Yes, "yes"}, std::pair{YesNoAnswer::No, "no"},
+                  std::pair{YesNoAnswer::NotAnswered, "not answered"}}) {
+                QTest::addRow("%s %s", name, word)
+                    << static_cast<int>(environment) << static_cast<int>(answer);
+            }
+        }
+    }
+    void aYesNoAnswerIsItsButton() {
+        QFETCH(int, environment);
+        QFETCH(int, given);
+        const auto answer = static_cast<YesNoAnswer>(given);
+        SiteAssessment& assessment = site(static_cast<Environment>(environment));
+        const auto loading = [&assessment]() -> YesNoAnswer& {
+            return std::visit([](auto& record) -> YesNoAnswer& { return record.seasonalLoading; },
+                              assessment.checklist);
+        };
+        loading() = answer;
+        Sheet sheet = openSheet(assessment, bench_.ports, false);
+        goToPage(*sheet.dialog, 2);
+        constexpr int kYesButton = 1155;
+        constexpr int kNoButton = 1063;
+        QCOMPARE(checked(on(*sheet.dialog), kYesButton), answer == YesNoAnswer::Yes);
+        QCOMPARE(checked(on(*sheet.dialog), kNoButton), answer == YesNoAnswer::No);
+
+        const bool yes = answer != YesNoAnswer::Yes;
+        click(on(*sheet.dialog), yes ? kYesButton : kNoButton);
+        goToPage(*sheet.dialog, 3);
+        QCOMPARE(loading(), yes ? YesNoAnswer::Yes : YesNoAnswer::No);
+    }
+
     // The wind direction is the entry selected: one taken away by Ctrl+click is gone.
     void theWindDirectionIsTheSelectedEntry_data() { addEnvironmentRows(); }
     void theWindDirectionIsTheSelectedEntry() {

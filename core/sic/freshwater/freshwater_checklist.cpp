@@ -11,7 +11,7 @@ void FreshwaterChecklist::resetForImport() {
     FreshwaterChecklist reset;
     reset.sicOutputFileName = kFreshwaterTable.sicImportedOutputFileName;
     reset.siteType = kFreshwaterSiteLake;
-    reset.upstreamDischarge = kYes;
+    reset.upstreamDischarge = YesNoAnswer::Yes;
     reset.additionalRisk = additionalRisk;
     reset.effectSnapshot = effectSnapshot;
     *this = std::move(reset);
@@ -25,7 +25,7 @@ void FreshwaterChecklist::setUpstreamDischarge(YesNoAnswer answer) {
 void FreshwaterChecklist::setSiteType(int type) {
     if (type == kFreshwaterSiteRiverStream) {
         siteType = kFreshwaterSiteRiverStream;
-        upstreamDischarge = kNo;
+        upstreamDischarge = YesNoAnswer::No;
     } else if (type == kFreshwaterSiteLake) {
         siteType = kFreshwaterSiteLake;
     }

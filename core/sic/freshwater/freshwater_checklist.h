@@ -30,34 +30,34 @@ public:
     int northing = 6000000;  // map grid, metres
     int easting = 2500000;
 
-    // Land use flags (0 or 1) and texts
-    int wetlands = 0;
-    int beef = 0;
-    int commercial = 0;
-    int dairy = 0;
-    int deer = 0;
-    int feral = 0;
-    int flat = 0;
-    int forestBush = 0;
-    int hilly = 0;
-    int horses = 0;
-    int landfills = 0;
-    int military = 0;
-    int pasture = 0;
-    int pigs = 0;
-    int poultry = 0;
-    int residential = 0;
-    int riverStreamIrrigation = 0;
-    int sheep = 0;
-    int urban = 0;
+    // Land use flags and texts
+    bool wetlands = false;
+    bool beef = false;
+    bool commercial = false;
+    bool dairy = false;
+    bool deer = false;
+    bool feral = false;
+    bool flat = false;
+    bool forestBush = false;
+    bool hilly = false;
+    bool horses = false;
+    bool landfills = false;
+    bool military = false;
+    bool pasture = false;
+    bool pigs = false;
+    bool poultry = false;
+    bool residential = false;
+    bool riverStreamIrrigation = false;
+    bool sheep = false;
+    bool urban = false;
     std::string animalWasteDisposal;
     std::string wasteDisposal;
     std::string otherPollutingActivities;
     std::string industry;
 
     // Water uses
-    int boatRamp = 0;
-    int jettyWharf = 0;
+    bool boatRamp = false;
+    bool jettyWharf = false;
     std::string rainfallStationLocation;
     int bathingArea = 0;     // square metres
     int meanWidth = 0;       // metres
@@ -65,16 +65,16 @@ public:
     std::string seasonalRainfallPattern;
     std::string shorelineConfiguration;
     CompassDirection windDirection = 0;
-    int marina = 0;
-    int boatMoorings = 0;
-    YesNoAnswer seasonalLoading = kNotAnswered;
+    bool marina = false;
+    bool boatMoorings = false;
+    YesNoAnswer seasonalLoading = YesNoAnswer::NotAnswered;
     int bathingLength = 0;  // metres
 
     // Hazards and further considerations
-    YesNoAnswer upstreamDischarge = kNo;
-    YesNoAnswer additionalRisk = kNotAnswered;
-    YesNoAnswer guidelineExceeded = kNotAnswered;
-    YesNoAnswer rainfallTriggers = kNotAnswered;
+    YesNoAnswer upstreamDischarge = YesNoAnswer::No;
+    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
+    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
+    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
 
     // Questions 13 to 18 ask about what flows in from upstream.
     static constexpr int kFirstUpstreamQuestion = 13;

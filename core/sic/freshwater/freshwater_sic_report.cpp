@@ -104,9 +104,10 @@ void readUses(ReportCursor& cursor, FreshwaterChecklist& c) {
                           {"Length:", 5, c.bathingLength},
                           {"Width:", 5, c.meanWidth}});
     }
-    readSentence(cursor, "Site subject to seasonal/holiday loading", 20, c.seasonalLoading, kYes);
+    readSentence(cursor, "Site subject to seasonal/holiday loading", 20, c.seasonalLoading,
+                 YesNoAnswer::Yes);
     readSentence(cursor, "Site not subject to seasonal/holiday loading", 20, c.seasonalLoading,
-                 kNo);
+                 YesNoAnswer::No);
     if (cursor.beginsWith("Total annual rainfall", 15)) {
         c.annualRainfall = leadingInteger(fieldOr(cursor.fields(), 2)).value_or(c.annualRainfall);
     }

@@ -10,7 +10,7 @@ void MarineChecklist::resetForImport() {
     // The import defaults are the creation defaults but for the two fields set below.
     MarineChecklist reset;
     reset.siteType = kMarineSiteOpenCoastalBeach;
-    reset.riverDischarge = kYes;
+    reset.riverDischarge = YesNoAnswer::Yes;
     reset.sicInputFileName = std::move(sicInputFileName);
     reset.sicOutputFileName = std::move(sicOutputFileName);
     reset.additionalRisk = additionalRisk;

@@ -33,52 +33,52 @@ public:
     int easting = 2500000;
 
     // Part A and Part B land use
-    int forestBush = 0;
-    int pasture = 0;
-    int urban = 0;
-    int swampMangrove = 0;
-    int riverStreamIrrigation = 0;
-    int sandDunes = 0;
-    int hilly = 0;
-    int flat = 0;
-    int sheep = 0;
-    int dairyBeef = 0;
-    int horses = 0;
-    int pigs = 0;
-    int residential = 0;
-    int commercial = 0;
-    int hotel = 0;
-    int urbanHarbour = 0;
-    int airport = 0;
-    int roadRail = 0;
-    int military = 0;
-    int landfills = 0;
-    int deer = 0;
-    int poultry = 0;
-    int feral = 0;
+    bool forestBush = false;
+    bool pasture = false;
+    bool urban = false;
+    bool swampMangrove = false;
+    bool riverStreamIrrigation = false;
+    bool sandDunes = false;
+    bool hilly = false;
+    bool flat = false;
+    bool sheep = false;
+    bool dairyBeef = false;
+    bool horses = false;
+    bool pigs = false;
+    bool residential = false;
+    bool commercial = false;
+    bool hotel = false;
+    bool urbanHarbour = false;
+    bool airport = false;
+    bool roadRail = false;
+    bool military = false;
+    bool landfills = false;
+    bool deer = false;
+    bool poultry = false;
+    bool feral = false;
     std::string industry;
     std::string humanWasteDisposal;
     std::string otherPollutingActivities;
     std::string animalWasteDisposal;
 
     // Part C water uses
-    int marina = 0;
-    int fishBoatBerths = 0;
-    int permanentMoorings = 0;
-    int marineHarbour = 0;
-    int temporaryMoorings = 0;
-    int ferryBerth = 0;
+    bool marina = false;
+    bool fishBoatBerths = false;
+    bool permanentMoorings = false;
+    bool marineHarbour = false;
+    bool temporaryMoorings = false;
+    bool ferryBerth = false;
     int bathingArea = 0;  // square metres
     int meanWidth = 0;    // metres
     int bathingLength = 0;
-    YesNoAnswer hasBeach = kNo;
+    YesNoAnswer hasBeach = YesNoAnswer::No;
     float beachAverageArea = 0.0F;  // square metres
     int beachLength = 0;
     int lowTideWidth = 0;
     int highTideWidth = 0;
-    YesNoAnswer lagoonsUsedForBathing = kNotAnswered;
-    YesNoAnswer sandbarsPresent = kNotAnswered;
-    YesNoAnswer seasonalLoading = kNotAnswered;
+    YesNoAnswer lagoonsUsedForBathing = YesNoAnswer::NotAnswered;
+    YesNoAnswer sandbarsPresent = YesNoAnswer::NotAnswered;
+    YesNoAnswer seasonalLoading = YesNoAnswer::NotAnswered;
     CompassDirection windDirection = 0;
     CompassDirection currentDirection = 0;
     double surfWaveHeight = 0.0;  // metres
@@ -87,10 +87,10 @@ public:
     std::string seasonalRainfallPattern;
 
     // Part D and further considerations
-    YesNoAnswer riverDischarge = kNo;
-    YesNoAnswer rainfallTriggers = kNotAnswered;
-    YesNoAnswer guidelineExceeded = kNotAnswered;
-    YesNoAnswer additionalRisk = kNotAnswered;
+    YesNoAnswer riverDischarge = YesNoAnswer::No;
+    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
+    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
+    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
 
     // Questions 10 to 15 ask about a river discharging into the area.
     static constexpr int kFirstRiverQuestion = 10;

@@ -50,7 +50,7 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
                        {{"Area (square metres):", c.bathingArea},
                         {"Length (metres):", c.bathingLength},
                         {"Width (metres):", c.meanWidth}});
-    if (c.hasBeach == kYes) {
+    if (c.hasBeach == YesNoAnswer::Yes) {
         out.text("\nSize of Beach Area: ");
         if (c.beachAverageArea > 0.0F) {
             out.text(",Average Area (square metres):,")
@@ -112,7 +112,7 @@ void readBeachArea(const std::vector<std::string_view>& fields, MarineChecklist&
             c.lowTideWidth = wholeMetres(value);
         }
     }
-    c.hasBeach = kYes;
+    c.hasBeach = YesNoAnswer::Yes;
 }
 
 void readUses(ReportCursor& cursor, MarineChecklist& c) {
@@ -172,14 +172,16 @@ void readUses(ReportCursor& cursor, MarineChecklist& c) {
     if (cursor.beginsWith("Size of Beach Area:", 15)) {
         readBeachArea(cursor.fields(), c);
     }
-    readSentence(cursor, "Lagoons are used for bathing", 25, c.lagoonsUsedForBathing, kYes);
-    readSentence(cursor, "Lagoons are not used for bathing", 25, c.lagoonsUsedForBathing, kNo);
-    readSentence(cursor, "Sandbars are present", 20, c.sandbarsPresent, kYes);
-    readSentence(cursor, "Sandbars are not present", 20, c.sandbarsPresent, kNo);
+    readSentence(cursor, "Lagoons are used for bathing", 25, c.lagoonsUsedForBathing,
+                 YesNoAnswer::Yes);
+    readSentence(cursor, "Lagoons are not used for bathing", 25, c.lagoonsUsedForBathing,
+                 YesNoAnswer::No);
+    readSentence(cursor, "Sandbars are present", 20, c.sandbarsPresent, YesNoAnswer::Yes);
+    readSentence(cursor, "Sandbars are not present", 20, c.sandbarsPresent, YesNoAnswer::No);
     readSentence(cursor, "Beach subject to above average holiday loading", 20, c.seasonalLoading,
-                 kYes);
+                 YesNoAnswer::Yes);
     readSentence(cursor, "Beach not subject to above average holiday loading", 20,
-                 c.seasonalLoading, kNo);
+                 c.seasonalLoading, YesNoAnswer::No);
     if (cursor.beginsWith("Average surf wave heights", 15)) {
         c.surfWaveHeight = leadingNumber(fieldOr(cursor.fields(), 2));
     }
