@@ -31,6 +31,7 @@ struct SampleDate {
     int year = 0;
     int month = 0;
     int day = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 sees the 0 of the defaulted ordering
     auto operator<=>(const SampleDate&) const = default;
 };
 

@@ -52,7 +52,7 @@ protected:
     }
     // A choice (int) or a Yes/No answer.
     template <typename Member>
-    std::vector<QRadioButton*> radios(std::vector<std::pair<int, QString>> buttons,
+    std::vector<QRadioButton*> radios(const std::vector<std::pair<int, QString>>& buttons,
                                       Member Checklist::*field) {
         std::vector<QRadioButton*> created;
         for (const auto& [number, caption] : buttons) {
