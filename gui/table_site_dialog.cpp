@@ -29,8 +29,7 @@ QString explanation(const TableReadResult& table, const QString& file) {
     QString text =
         table.sites.size() > 1
             ? QStringLiteral("\"%1\" holds the samples of %2 sites. Choose the site to import.")
-                  .arg(file)
-                  .arg(table.sites.size())
+                  .arg(file, QString::number(table.sites.size()))
             : QStringLiteral("\"%1\" holds the samples of one site.").arg(file);
     if (table.dayMonthAmbiguous) {
         text += QStringLiteral(

@@ -253,6 +253,35 @@ private slots:
                  shown + QStringLiteral("  (4 samples, 2024-06-01 to 2024-06-29)"));
     }
 
+    // The file's name is bytes too, and shows as it is, "%2" included.
+    void theExplanationNamesTheFile_data() {
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("lab-export.csv") << QStringLiteral("lab-export.csv");
+        QTest::newRow("a place marker")
+            << QByteArray("100%2 e.coli.csv") << QStringLiteral("100%2 e.coli.csv");
+        QTest::newRow("Windows-1252") << QByteArray(
+                                             "Bah\xED"
+                                             "a.csv")
+                                      << QStringLiteral(u"Bahía.csv");
+    }
+
+    void theExplanationNamesTheFile() {
+        QFETCH(QByteArray, fileName);
+        QFETCH(QString, shown);
+        const HandTable sites(HandTable::threeSites(), false);
+        TableSiteDialog dialog(sites.table, fileName.toStdString());
+        const QString expected = QStringLiteral(
+                                     "\"%1\" holds the samples of 3 sites. Choose the "
+                                     "site to import.")
+                                     .arg(shown);
+        const auto labels = dialog.findChildren<QLabel*>();
+        QVERIFY2(
+            std::any_of(labels.begin(), labels.end(),
+                        [&expected](const QLabel* label) { return label->text() == expected; }),
+            qPrintable(expected));
+    }
+
     // A table of many sites keeps the dialog on the screen: the list scrolls.
     void manySitesFitTheScreen() {
         std::vector<HandTable::Site> rows;
