@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     kelpwise::QtMessages messages;
     kelpwise::QtFileDialogs fileDialogs;
     kelpwise::QtModalRunner modalRunner;
-    kelpwise::UiPorts ports{messages, fileDialogs, modalRunner};
+    kelpwise::QtTableSiteChooser tableSiteChooser{modalRunner};
+    kelpwise::UiPorts ports{messages, fileDialogs, modalRunner, tableSiteChooser};
     kelpwise::AssessmentApp app;
 
     kelpwise::WelcomeDialog welcome(app, ports);

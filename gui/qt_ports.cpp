@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "gui/qt_text.h"
+#include "gui/table_site_dialog.h"
 
 namespace kelpwise {
 
@@ -61,6 +62,15 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
 
 int QtModalRunner::run(QDialog& dialog) {
     return dialog.exec();
+}
+
+std::optional<TableSiteChoice> QtTableSiteChooser::choose(const TableReadResult& table,
+                                                          const std::string& fileName) {
+    TableSiteDialog dialog(table, fileName, QApplication::activeModalWidget());
+    if (runner_.run(dialog) != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choice();
 }
 
 }  // namespace kelpwise

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gui/ui_ports.h"
+#include "mac/table_site_choice.h"
 
 class QFileDialog;
 class QMessageBox;
@@ -31,6 +32,17 @@ public:
 class QtModalRunner final : public ModalRunner {
 public:
     int run(QDialog& dialog) override;
+};
+
+// The site picker (gui/table_site_dialog.h), run through `runner` over the dialog that asks.
+class QtTableSiteChooser final : public TableSiteChooser {
+public:
+    explicit QtTableSiteChooser(ModalRunner& runner) : runner_(runner) {}
+    std::optional<TableSiteChoice> choose(const TableReadResult& table,
+                                          const std::string& fileName) override;
+
+private:
+    ModalRunner& runner_;
 };
 
 }  // namespace kelpwise

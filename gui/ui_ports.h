@@ -7,6 +7,8 @@ class QDialog;
 
 namespace kelpwise {
 
+class TableSiteChooser;
+
 // Runs a dialog opened from another one modally. Tests replace it to act on the nested dialog
 // and end it, without timers.
 class ModalRunner {
@@ -20,6 +22,8 @@ struct UiPorts {
     Messages& messages;
     FileDialogs& fileDialogs;
     ModalRunner& modalRunner;
+    // Which site of a sample table "Import data" reads (mac/table_site_choice.h).
+    TableSiteChooser& tableSiteChooser;
 };
 
 }  // namespace kelpwise

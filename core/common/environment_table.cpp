@@ -2,17 +2,35 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
 
 namespace kelpwise {
 
 std::string fileFilter(const FileType& type) {
-    const std::string pattern = filePattern(type);
+    std::string shown = filePattern(type);  // "*.csv *.txt"
+    std::string patterns = shown;           // "*.csv;*.txt"
+    std::string_view others = type.otherExtensions;
+    while (!others.empty()) {
+        const std::size_t blank = others.find(' ');
+        const std::string_view extension = others.substr(0, blank);
+        if (!extension.empty()) {
+            shown += " *.";
+            shown += extension;
+            patterns += ";*.";
+            patterns += extension;
+        }
+        others.remove_prefix(blank == std::string_view::npos ? others.size() : blank + 1);
+    }
     std::string filter{type.description};
     filter += " (";
-    filter += pattern;
+    filter += shown;
     filter += ")|";
-    filter += pattern;
-    filter += "||";
+    filter += patterns;
+    filter += '|';
+    if (type.allFiles) {
+        filter += "All files (*)|*|";
+    }
+    filter += '|';
     return filter;
 }
 

@@ -11,9 +11,15 @@ namespace kelpwise {
 struct FileType {
     std::string_view description;  // "Freshwater SIC File"
     std::string_view extension;    // "fsf", without the dot
+    // Further extensions an open dialog shows with the first, separated by blanks: "txt tsv".
+    std::string_view otherExtensions = {};
+    // An open dialog also offers every file: exports come under names of every kind.
+    bool allFiles = false;
 };
 
-// The filter a file dialog takes: "Description (*.ext)|*.ext||".
+// The filter a file dialog takes: "Description (*.ext)|*.ext||", with the other extensions
+// "Description (*.ext *.txt)|*.ext;*.txt||", and "All files (*)|*|" before the end where the
+// type takes every file.
 [[nodiscard]] std::string fileFilter(const FileType& type);
 // "*.ext": an open dialog's initial name, which names no file and shows the filter's files.
 [[nodiscard]] std::string filePattern(const FileType& type);
@@ -31,7 +37,7 @@ struct EnvironmentTable {
     std::string_view aboveHeading;
     std::string_view complianceHeading;
 
-    FileType macDataFile;    // read by Import MAC Data
+    FileType macDataFile;    // read by Import MAC Data: data files and sample tables
     FileType macReportFile;  // the MAC report
     FileType sicFile;        // the SIC report: saved from the checklist, imported from the menu
     FileType sfrgFile;       // the combined assessment file: saved and imported
@@ -51,7 +57,7 @@ inline constexpr EnvironmentTable kFreshwaterTable{
     .betweenHeading = "{lower} to {upper} ",
     .aboveHeading = ">{upper}",
     .complianceHeading = " (%days  < {upper}/ year )",
-    .macDataFile = {"Freshwater MAC data", "csv"},
+    .macDataFile = {"Freshwater MAC data", "csv", "txt tsv", true},
     .macReportFile = {"Freshwater MAC file", "csv"},
     .sicFile = {"Freshwater SIC File", "fsf"},
     .sfrgFile = {"FreshWater SFRG file", "fws"},
@@ -69,7 +75,7 @@ inline constexpr EnvironmentTable kMarineTable{
     .betweenHeading = "{lower} to {upper} ",
     .aboveHeading = ">{upper} ",
     .complianceHeading = " (%days  < {upper} / year )",
-    .macDataFile = {"Marine MAC data", "csv"},
+    .macDataFile = {"Marine MAC data", "csv", "txt tsv", true},
     .macReportFile = {"Marine MAC file", "csv"},
     .sicFile = {"Marine SIC file", "sic"},
     .sfrgFile = {"Marine SFRG file", "all"},

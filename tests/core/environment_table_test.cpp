@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -50,16 +51,48 @@ TEST_P(EnvironmentTableTexts, FiltersAndPatternsReadAsShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothEnvironments, EnvironmentTableTexts,
-    ::testing::Values(ShownTexts{Environment::Freshwater, "260 to 550 ", ">550",
-                                 " (%days  < 550/ year )", "Freshwater MAC data (*.csv)|*.csv||",
-                                 "Freshwater MAC file (*.csv)|*.csv||",
-                                 "Freshwater SIC File (*.fsf)|*.fsf||", "*.fsf",
-                                 "FreshWater SFRG file (*.fws)|*.fws||", "*.fws"},
-                      ShownTexts{Environment::Marine, "140 to 280 ", ">280 ",
-                                 " (%days  < 280 / year )", "Marine MAC data (*.csv)|*.csv||",
-                                 "Marine MAC file (*.csv)|*.csv||",
-                                 "Marine SIC file (*.sic)|*.sic||", "*.sic",
-                                 "Marine SFRG file (*.all)|*.all||", "*.all"}));
+    ::testing::Values(
+        ShownTexts{Environment::Freshwater, "260 to 550 ", ">550", " (%days  < 550/ year )",
+                   "Freshwater MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||",
+                   "Freshwater MAC file (*.csv)|*.csv||", "Freshwater SIC File (*.fsf)|*.fsf||",
+                   "*.fsf", "FreshWater SFRG file (*.fws)|*.fws||", "*.fws"},
+        ShownTexts{Environment::Marine, "140 to 280 ", ">280 ", " (%days  < 280 / year )",
+                   "Marine MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||",
+                   "Marine MAC file (*.csv)|*.csv||", "Marine SIC file (*.sic)|*.sic||", "*.sic",
+                   "Marine SFRG file (*.all)|*.all||", "*.all"}));
+
+struct FileFilterCase {
+    const char* name;
+    FileType type;
+    const char* filter;
+};
+
+void PrintTo(const FileFilterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileFilters : public ::testing::TestWithParam<FileFilterCase> {};
+
+TEST_P(FileFilters, PairsOfDescriptionAndPatternsEndedByAnEmptyOne) {
+    EXPECT_EQ(fileFilter(GetParam().type), GetParam().filter);
+}
+
+// The description names every pattern, blank-separated; the patterns are `;`-separated.
+INSTANTIATE_TEST_SUITE_P(
+    Types, FileFilters,
+    ::testing::Values(
+        FileFilterCase{"one extension", {"A", "a"}, "A (*.a)|*.a||"},
+        FileFilterCase{"others", {"A", "a", "b c"}, "A (*.a *.b *.c)|*.a;*.b;*.c||"},
+        FileFilterCase{"stray blanks", {"A", "a", " b  c "}, "A (*.a *.b *.c)|*.a;*.b;*.c||"},
+        FileFilterCase{"all files", {"A", "a", "", true}, "A (*.a)|*.a|All files (*)|*||"},
+        FileFilterCase{"others and all files",
+                       {"A", "a", "b", true},
+                       "A (*.a *.b)|*.a;*.b|All files (*)|*||"}),
+    [](const ::testing::TestParamInfo<FileFilterCase>& row) {
+        std::string name = row.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 struct ThresholdTextCase {
     double threshold;

@@ -15,23 +15,26 @@
 #include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/mac_dialog.h"
 #include "gui/sfrg_dialog.h"
+#include "gui/table_site_dialog.h"
 #include "gui/welcome_dialog.h"
+#include "hand_table.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise::testing {
 
 // Every dialog of the program by name, opened from a window on a chosen screen as the menu
 // opens its dialogs. The MAC dialogs show an imported data set (every cell a number), so
-// their folder needs "sunnyside.csv".
+// their folder needs "sunnyside.csv"; the site picker shows three sites whose dates read
+// either way.
 class DialogGallery {
 public:
     explicit DialogGallery(UiTestBench& bench) : bench_(bench) {}
 
     static const std::vector<const char*>& names() {
         static const std::vector<const char*> all{
-            "welcome",          "about",       "menu-freshwater", "menu-marine",
-            "mac-freshwater",   "mac-marine",  "sfrg-freshwater", "sfrg-marine",
-            "sheet-freshwater", "sheet-marine"};
+            "welcome",          "about",        "menu-freshwater", "menu-marine",
+            "mac-freshwater",   "mac-marine",   "sfrg-freshwater", "sfrg-marine",
+            "sheet-freshwater", "sheet-marine", "table-site"};
         return all;
     }
 
@@ -73,6 +76,9 @@ public:
         } else if (name == QStringLiteral("sheet-marine")) {
             dialog = std::make_unique<MarineChecklistSheet>(site.marineChecklist(), bench_.ports,
                                                             false, parent);
+        } else if (name == QStringLiteral("table-site")) {
+            const HandTable sites(HandTable::threeSites(), true);
+            dialog = std::make_unique<TableSiteDialog>(sites.table, "lab-export.csv", parent);
         } else {
             qFatal("no dialog %s", qPrintable(name));
         }

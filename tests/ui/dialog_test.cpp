@@ -95,13 +95,15 @@ private slots:
         QTest::newRow("freshwater")
             << static_cast<int>(Environment::Freshwater) << 1074 << QStringLiteral("140")
             << QStringLiteral("Freshwater MAC Assessment")
-            << QStringLiteral("Freshwater MAC data (*.csv)|*.csv||")
+            << QStringLiteral(
+                   "Freshwater MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||")
             << QStringLiteral("Freshwater MAC file (*.csv)|*.csv||") << QStringLiteral("D");
-        QTest::newRow("marine") << static_cast<int>(Environment::Marine) << 1075
-                                << QStringLiteral("130") << QStringLiteral("Marine MAC Assessment")
-                                << QStringLiteral("Marine MAC data (*.csv)|*.csv||")
-                                << QStringLiteral("Marine MAC file (*.csv)|*.csv||")
-                                << QStringLiteral("D");
+        QTest::newRow("marine")
+            << static_cast<int>(Environment::Marine) << 1075 << QStringLiteral("130")
+            << QStringLiteral("Marine MAC Assessment")
+            << QStringLiteral(
+                   "Marine MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||")
+            << QStringLiteral("Marine MAC file (*.csv)|*.csv||") << QStringLiteral("D");
     }
 
     void theRoadOfAMacAssessment() {
@@ -347,11 +349,18 @@ private slots:
 
         QFileDialog open;
         QtFileDialogs::configure(
-            open, {FileDialogRequest::Kind::Open, "Freshwater MAC data (*.csv)|*.csv||", "*.csv",
-                   "", "Import MAC Data"});
+            open, {FileDialogRequest::Kind::Open,
+                   "Freshwater MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||",
+                   "*.csv", "", "Import MAC Data"});
         QCOMPARE(open.acceptMode(), QFileDialog::AcceptOpen);
         QCOMPARE(open.fileMode(), QFileDialog::AnyFile);  // a missing file is the reader's to say
         QCOMPARE(open.defaultSuffix(), QString{});
+        // Both filters show, the tables' first.
+        QCOMPARE(open.nameFilters(),
+                 (QStringList{QStringLiteral("Freshwater MAC data (*.csv *.txt *.tsv)"),
+                              QStringLiteral("All files (*)")}));
+        QCOMPARE(open.selectedNameFilter(),
+                 QStringLiteral("Freshwater MAC data (*.csv *.txt *.tsv)"));
     }
 
     void messageBoxesShowTheirTextAsItIs() {

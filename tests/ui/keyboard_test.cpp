@@ -212,7 +212,8 @@ private slots:
         checkCommand(
             mac, 1108, pressed, {},
             {{FileDialogRequest::Kind::Open,
-              fresh ? "Freshwater MAC data (*.csv)|*.csv||" : "Marine MAC data (*.csv)|*.csv||",
+              fresh ? "Freshwater MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||"
+                    : "Marine MAC data (*.csv *.txt *.tsv)|*.csv;*.txt;*.tsv|All files (*)|*||",
               "*.csv", "", "Import MAC Data"}},
             kOpen);
         QCOMPARE(text(*checkCommand(mac, 1014, pressed, {}, {}, kOpen), 1175),

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QTest>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "common/file_dialogs.h"
 #include "gui/ui_ports.h"
+#include "mac/table_site_choice.h"
 
 namespace kelpwise::testing {
 
@@ -59,6 +61,38 @@ public:
 
     std::deque<Script> scripts;
     std::vector<QString> opened;  // object names, that is dialog numbers
+};
+
+// Answers which site of a sample table to import from a queue, and remembers what each
+// question showed (the table itself is gone once the import is done).
+class ScriptedTableSiteChooser final : public TableSiteChooser {
+public:
+    struct Question {
+        std::string fileName;
+        std::vector<std::string> siteNames;
+        std::vector<std::size_t> sampleCounts;
+        bool dayMonthAmbiguous = false;
+    };
+
+    std::optional<TableSiteChoice> choose(const TableReadResult& table,
+                                          const std::string& fileName) override {
+        Question question{fileName, {}, {}, table.dayMonthAmbiguous};
+        for (const TableSite& site : table.sites) {
+            question.siteNames.push_back(site.name);
+            question.sampleCounts.push_back(site.samples.size());
+        }
+        questions.push_back(std::move(question));
+        if (answers.empty()) {
+            QTest::qFail("a site was asked for that the test did not expect", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        std::optional<TableSiteChoice> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<std::optional<TableSiteChoice>> answers;  // nothing: the user cancels
+    std::vector<Question> questions;
 };
 
 }  // namespace kelpwise::testing

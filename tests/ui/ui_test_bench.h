@@ -30,6 +30,8 @@ public:
         files.requests.clear();
         runner.scripts.clear();
         runner.opened.clear();
+        sites.answers.clear();
+        sites.questions.clear();
         app = std::make_unique<AssessmentApp>();
     }
 
@@ -63,7 +65,8 @@ public:
     RecordingMessages messages;
     ScriptedFileDialogs files;
     ScriptedModalRunner runner;
-    UiPorts ports{messages, files, runner};
+    ScriptedTableSiteChooser sites;
+    UiPorts ports{messages, files, runner, sites};
     std::unique_ptr<AssessmentApp> app;
 
 private:
