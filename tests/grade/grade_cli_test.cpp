@@ -120,15 +120,17 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
         run("--freshwater --format csv sunnyside.csv bad.csv missing.csv marie.csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kBadLineMessage + kMissingMessage);
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
-                  kComplete +
-                  "\n"
-                  "bad.csv,false,,,,,,\n"
-                  "missing.csv,false,,,,,,\n"
-                  "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
+            kComplete +
+            ",110,105,105,105,77\n"
+            "bad.csv,false,,,,,,,,,,,\n"
+            "missing.csv,false,,,,,,,,,,,\n"
+            "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete + ",104,104,105,93,77\n");
 }
 
 TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
@@ -151,12 +153,14 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"grade\": \"C\", \"data_set_extent\": \"Interim Data Set (< 5 years, "
-                         "or < 100 samples used)\", \"messages\": []}"),
+                         "or < 100 samples used)\", \"season_samples\": [21, 0, 0, 0, 0], "
+                         "\"messages\": []}"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"file\": \"missing.csv\", \"graded\": false, \"site\": null, "
                          "\"latest_season\": null, \"samples\": null, \"hazen_percentile\": null, "
-                         "\"grade\": null, \"data_set_extent\": null, \"messages\": "
+                         "\"grade\": null, \"data_set_extent\": null, \"season_samples\": null, "
+                         "\"messages\": "
                          "[{\"caption\": \"Error\", \"text\": \"Error opening MAC data file "
                          "missing.csv\"}]}"),
               std::string::npos)
@@ -374,10 +378,12 @@ TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     const ProgramRun r = run("--marine --combined --format csv marie.all");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete + ",104,104,105,93,77\n");
     EXPECT_EQ(readFile("marie.all"), combined);
 }
 
@@ -441,13 +447,15 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
     const ProgramRun r =
         run("--freshwater --format csv --report-dir reports marie.csv -", "cat sunnyside.csv");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete +
-                  "\n"
-                  "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete +
+            ",104,104,105,93,77\n"
+            "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
+            kComplete + ",110,105,105,105,77\n");
     EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
