@@ -4,7 +4,7 @@ namespace kelpwise {
 
 std::string_view gradeUsage() {
     return "usage: kelpwise-grade --freshwater|--marine [--combined] [--format table|csv|json]\n"
-           "                      [--report-dir DIR] FILE...\n"
+           "                      [--report-dir DIR] [--month-first] FILE...\n"
            "       kelpwise-grade --help | --version\n";
 }
 
@@ -21,7 +21,28 @@ std::string_view gradeHelp() {
            "95th percentile, MAC grade and data-set extent. A FILE of - is standard input (once\n"
            "at most; name a file called - as ./-). A file that cannot be graded gets a row that\n"
            "says so, and its messages go to standard error, each as 'FILE: CAPTION: TEXT'.\n"
-           "Input files are never modified.\n"
+           "Input files are never modified. Files are graded on several threads; rows and\n"
+           "messages come in the order of the FILEs all the same.\n"
+           "\n"
+           "A data file in which no data line is found is read as a sample table: a header\n"
+           "row, then one sample a row, any number of sites. Every site is graded on its own,\n"
+           "a row each in the order each first appears (file: the table's path, site: the\n"
+           "site column's text; without a site column the table is one site named after the\n"
+           "file, without its folders and extension), and its messages name it as\n"
+           "'FILE [SITE]: CAPTION: TEXT'. Columns are found by their header, case-insensitive,\n"
+           "ignoring spaces, dots, underscores, hyphens and units in brackets: the date\n"
+           "column is the first whose name contains 'date' (or 'time' when none does); the\n"
+           "count column the first that contains one of 'count', 'result', 'value', 'ecoli',\n"
+           "'e coli', 'enterococci', 'entero', 'cfu', 'mpn'; the site column (optional) the\n"
+           "first that contains 'site', 'beach', 'station' or 'location'; optional 'method'\n"
+           "and 'depth' columns hold the data file's letters, else A and S. Fields as RFC\n"
+           "4180; the separator ',' ';' or tab is found from the header; dates are ISO 8601\n"
+           "with an optional time, or day first with / - or .; month first only with\n"
+           "--month-first.\n"
+           "\n"
+           "csv and json also give each of the five latest seasons' sample count, the latest\n"
+           "first (season_1_samples to season_5_samples; json: season_samples), so that a thin\n"
+           "or missing season shows.\n"
            "\n"
            "Text is written as UTF-8: bytes that are valid UTF-8 stay, every other byte is read\n"
            "as Windows-1252. The table and standard error show control characters as escapes\n"
@@ -35,7 +56,13 @@ std::string_view gradeHelp() {
            "                          standard input's is stdin.mac.csv. A report that would\n"
            "                          replace an input file, or a report written before it in\n"
            "                          the run (inputs of the same name in other folders), is\n"
-           "                          not written: the file's message says so\n"
+           "                          not written: the file's message says so. A site of a\n"
+           "                          sample table gets NAME.SITE.mac.csv, SITE its name with\n"
+           "                          every byte but A-Z a-z 0-9 . _ - made _ (64 bytes at\n"
+           "                          most), NAME.SITE-2.mac.csv and on where that name is\n"
+           "                          taken; each imports again as a data file\n"
+           "  --month-first           read a sample table's dates written with / - or . month\n"
+           "                          first (01/15/2024); ISO dates are the same either way\n"
            "  --help                  this text\n"
            "  --version               the program's name and version\n"
            "\n"
@@ -119,6 +146,8 @@ ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments
             environment = chosen;
         } else if (name == "--combined") {
             options.combined = true;
+        } else if (name == "--month-first") {
+            options.monthFirst = true;
         } else if (name == "--format") {
             const std::optional<std::string_view> text = value();
             const std::optional<OutputFormat> format =

@@ -16,7 +16,8 @@ struct GradeOptions {
     Environment environment = Environment::Freshwater;
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> reportDir;
-    bool combined = false;  // the files are combined assessment files
+    bool combined = false;    // the files are combined assessment files
+    bool monthFirst = false;  // a sample table's dates written with / - . are month first
     std::vector<std::string> files;
 };
 

@@ -117,7 +117,8 @@ void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
                              std::to_string(r.samples), oneDecimal(r.hazenPercentile),
                              cellText(r.grade), cellText(r.dataSetExtent)});
         } else {
-            cells.push_back({cellText(r.file), "-", "-", "-", "-", "not graded", "-"});
+            cells.push_back({cellText(r.file), r.tableSite ? cellText(r.site) : "-", "-", "-", "-",
+                             "not graded", "-"});
         }
     }
     // Widths in characters, as a terminal shows them.
@@ -142,15 +143,23 @@ void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
 }
 
 void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows) {
-    out << "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n";
+    // New columns go at the end, so that a reader that counts columns reads on as before.
+    out << "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent";
+    for (int season = 1; season <= kMacSeasons; ++season) {
+        out << ",season_" << season << "_samples";
+    }
+    out << '\n';
     for (const GradeResult& r : rows) {
         out << csvField(r.file) << ',' << (r.graded ? "true" : "false") << ',';
         if (r.graded) {
             out << csvField(r.site) << ',' << r.latestSeason << ',' << r.samples << ','
                 << fullPrecision(r.hazenPercentile) << ',' << csvField(r.grade) << ','
                 << csvField(r.dataSetExtent);
+            for (const int samples : r.seasonSamples) {
+                out << ',' << samples;
+            }
         } else {
-            out << ",,,,,";
+            out << (r.tableSite ? csvField(r.site) : std::string{}) << ",,,,,,,,,,";
         }
         out << '\n';
     }
@@ -165,13 +174,22 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
         };
         out << (i == 0 ? "\n" : ",\n") << "  {\"file\": " << jsonString(r.file)
             << ", \"graded\": " << (r.graded ? "true" : "false")
-            << ", \"site\": " << orNull(jsonString(r.site))
+            << ", \"site\": " << (r.tableSite ? jsonString(r.site) : orNull(jsonString(r.site)))
             << ", \"latest_season\": " << orNull(std::to_string(r.latestSeason))
             << ", \"samples\": " << orNull(std::to_string(r.samples))
             << ", \"hazen_percentile\": " << orNull(fullPrecision(r.hazenPercentile))
             << ", \"grade\": " << orNull(jsonString(r.grade))
             << ", \"data_set_extent\": " << orNull(jsonString(r.dataSetExtent))
-            << ", \"messages\": [";
+            << ", \"season_samples\": ";
+        if (r.graded) {
+            for (std::size_t s = 0; s < r.seasonSamples.size(); ++s) {
+                out << (s == 0 ? "[" : ", ") << r.seasonSamples[s];
+            }
+            out << "]";
+        } else {
+            out << "null";
+        }
+        out << ", \"messages\": [";
         for (std::size_t m = 0; m < r.messages.size(); ++m) {
             out << (m == 0 ? "" : ", ") << "{\"caption\": " << jsonString(r.messages[m].caption)
                 << ", \"text\": " << jsonString(r.messages[m].text) << "}";
@@ -200,6 +218,10 @@ void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<Gr
 void writeGradeMessage(std::ostream& err, const std::string& file, const RecordedMessage& message) {
     err << terminalText(file) << ": " << terminalText(message.caption) << ": "
         << messageText(message.text) << '\n';
+}
+
+std::string messageSource(const GradeResult& row) {
+    return row.tableSite ? row.file + " [" + row.site + "]" : row.file;
 }
 
 std::string terminalFileName(const std::string& file) {

@@ -20,6 +20,9 @@ void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<Gr
 // but for the message's own line breaks.
 void writeGradeMessage(std::ostream& err, const std::string& file, const RecordedMessage& message);
 
+// What a row's messages name: its file, and for a sample table's site "FILE [SITE]".
+[[nodiscard]] std::string messageSource(const GradeResult& row);
+
 // A file name as the terminal may show it.
 [[nodiscard]] std::string terminalFileName(const std::string& file);
 

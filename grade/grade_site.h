@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -12,16 +14,21 @@
 
 #include "common/environment.h"
 #include "common/recording_messages.h"
+#include "mac/mac_assessment.h"
 
 namespace kelpwise {
 
-// What grading one file gave: its row of the output and the messages it raised.
+// What grading one file, or one site of a sample table, gave: its row of the output and the
+// messages it raised.
 struct GradeResult {
     std::string file;
     bool graded = false;
+    bool tableSite = false;  // a site of a sample table: its messages name the site
     std::string site;
     int latestSeason = 0;
     int samples = 0;  // in the five latest seasons
+    // The exceedance table's sample size of each of the five seasons, the latest first.
+    std::array<int, kMacSeasons> seasonSamples{};
     double hazenPercentile = 0.0;
     std::string grade;
     std::string dataSetExtent;
@@ -46,6 +53,12 @@ public:
     // Where the report of `file` goes: FOLDER/NAME.mac.csv, NAME being the file's name without
     // its folders; standard input's report is stdin.mac.csv.
     [[nodiscard]] std::filesystem::path reportPathFor(const std::string& file) const;
+    // Where the report of `site` of the sample table `file` goes: FOLDER/NAME.SITE.mac.csv,
+    // SITE being the site's name with every byte but A-Z, a-z, 0-9, '.', '_' and '-' made '_'
+    // and at most 64 bytes; where that would replace an input or a report of the run, NAME.SITE-2
+    // and on, so that every site of a run gets a report of its own.
+    [[nodiscard]] std::filesystem::path reportPathFor(const std::string& file,
+                                                      const std::string& site) const;
     // Why the report may not be written to `path`; nothing when it may.
     [[nodiscard]] std::optional<std::string> refusal(const std::filesystem::path& path) const;
     // Notes that the report of `file` has been written to `path`.
@@ -63,10 +76,29 @@ private:
     std::map<FileId, std::string> reports_;  // each report written, and whose report it is
 };
 
-// Grades `file` (kStandardInput: standard input) in an assessment of its own, with the
-// desktop program's import. With `reports`, a graded site's MAC report is written there,
-// unless the folder refuses it.
-[[nodiscard]] GradeResult gradeFile(const std::string& file, Environment environment, bool combined,
-                                    ReportFolder* reports);
+struct GradeSettings {
+    Environment environment = Environment::Freshwater;
+    bool combined = false;     // the files are combined assessment files
+    bool monthFirst = false;   // a sample table's dates written with / - . are month first
+    bool keepSamples = false;  // keep each graded site's assessment, for its report
+};
+
+// One row of the output, with the assessment it was graded in when asked for.
+struct GradedSite {
+    GradeResult row;
+    std::unique_ptr<MacAssessment> mac;
+};
+
+// Grades `file` (kStandardInput: standard input), with the desktop program's import, in an
+// assessment of its own: one row. A data file in which no data line is found is read as a
+// sample table, and every site of it is graded on its own: a row per site, in the order each
+// first appears (one row, not graded, when the table cannot be read). Safe to call on several
+// threads at once.
+[[nodiscard]] std::vector<GradedSite> gradeFile(const std::string& file,
+                                                const GradeSettings& settings);
+
+// Writes the MAC report of a graded site (its assessment kept) to `reports`, unless the folder
+// refuses it: what went wrong is the row's message, and sets reportFailed.
+void writeReport(GradedSite& site, ReportFolder& reports);
 
 }  // namespace kelpwise

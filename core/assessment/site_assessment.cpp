@@ -61,10 +61,11 @@ std::string SiteAssessment::resolvedSiteName() const {
     return kNoSiteLocation;
 }
 
-int SiteAssessment::importMacData(MacSource source, Messages& messages) {
+int SiteAssessment::importMacData(MacSource source, Messages& messages, TableSiteChooser* chooser) {
     const std::string& fileName =
         source == MacSource::CombinedFile ? importFileName : mac.dataFileName;
-    const MacImportResult imported = kelpwise::importMacData(mac, fileName, source, messages);
+    const MacImportResult imported =
+        kelpwise::importMacData(mac, fileName, source, messages, chooser);
     if (imported.dataSetReplaced) {
         setChecklistSiteLocation(mac.siteName);
     }

@@ -52,7 +52,8 @@ public:
 
     // The MAC import of this environment: a data file reads mac.dataFileName, a combined file
     // importFileName. Once the new data set is graded the checklist takes its site name.
-    int importMacData(MacSource source, Messages& messages);
+    // A sample table's site is asked of `chooser` (mac_import.h).
+    int importMacData(MacSource source, Messages& messages, TableSiteChooser* chooser = nullptr);
     // The checklist's SIC report: a report file reads sicInputFileName, a combined file
     // importFileName.
     bool readSicReport(SicSource source, Messages& messages);

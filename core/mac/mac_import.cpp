@@ -18,6 +18,8 @@
 #include "mac/mac_calculation.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
+#include "mac/table_import.h"
+#include "mac/table_site_choice.h"
 
 namespace kelpwise {
 
@@ -69,6 +71,8 @@ std::size_t sampleRoomFor(const std::string& fileName) {
 
 // Once the current set is set aside (`setAside`), everything that can throw comes before the
 // previous set is put back, and nothing after it: a bad_alloc finds the set aside or back.
+// A data file in which no data line is found shows nothing here and gives noDataLine: the
+// caller tries it as a table.
 MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacSource source,
                            Messages& messages, const ReaderOpener& open, std::string& nameBefore,
                            bool& setAside) {
@@ -98,12 +102,16 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
         }
     }
     if (!found) {
+        mac.siteName = std::move(nameBefore);
         if (reader.failed()) {
             showReadFailure(messages, reader, fileName, "Line " + std::to_string(linesRead + 1));
+        } else if (source == MacSource::DataFile) {
+            MacImportResult nothing;
+            nothing.noDataLine = true;
+            return nothing;
         } else {
-            messages.show("No MAC data found in file " + fileName, "Data input failure");
+            showNoMacData(messages, fileName);
         }
-        mac.siteName = std::move(nameBefore);
         return {};
     }
 
@@ -142,16 +150,48 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     return {1, true};
 }
 
-}  // namespace
-
-MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
-                              Messages& messages) {
-    return importMacData(mac, fileName, source, messages,
-                         [](const std::string& name) { return LineReader::open(name); });
+// The file as a sample table: one site of it, asked of `chooser` where there is a choice.
+MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Messages& messages,
+                            TableSiteChooser* chooser) {
+    MacImportResult nothing;
+    nothing.noDataLine = true;
+    std::optional<TableReadResult> table = readImportTable(fileName, {}, messages);
+    if (!table) {
+        return nothing;
+    }
+    TableSiteChoice choice;
+    if (chooser != nullptr && (table->sites.size() > 1 || table->dayMonthAmbiguous)) {
+        const std::optional<TableSiteChoice> chosen = chooser->choose(*table, fileName);
+        if (!chosen) {
+            return nothing;  // the officer cancelled: nothing changes, nothing to say
+        }
+        choice = *chosen;
+    }
+    if (choice.monthFirst) {
+        // The sites may differ read the other way (a date that no longer exists), so the
+        // chosen one is found again by its name.
+        const std::string name = table->sites.at(choice.site).name;
+        table = readImportTable(fileName, TableOptions{.monthFirst = true}, messages);
+        if (!table) {
+            return nothing;
+        }
+        const auto site = std::find_if(table->sites.begin(), table->sites.end(),
+                                       [&name](const TableSite& s) { return s.name == name; });
+        if (site == table->sites.end()) {
+            showNoMacData(messages, fileName);
+            return nothing;
+        }
+        choice.site = static_cast<std::size_t>(site - table->sites.begin());
+    }
+    MacImportResult imported =
+        importTableSite(mac, table->sites.at(choice.site), fileName, messages);
+    imported.noDataLine = true;
+    return imported;
 }
 
-MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
-                              Messages& messages, const ReaderOpener& open) {
+MacImportResult importGuarded(MacAssessment& mac, const std::string& fileName, MacSource source,
+                              Messages& messages, const ReaderOpener& open,
+                              TableSiteChooser* chooser, bool readTable) {
     if (source == MacSource::CombinedFile) {
         mac.dataLoaded = true;
         mac.resultsShown = true;
@@ -164,7 +204,12 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
     bool setAside = false;
     try {
         nameBefore = mac.siteName;
-        return importFrom(mac, fileName, source, messages, open, *nameBefore, setAside);
+        const MacImportResult read =
+            importFrom(mac, fileName, source, messages, open, *nameBefore, setAside);
+        if (!read.noDataLine || !readTable) {
+            return read;
+        }
+        return importTable(mac, fileName, messages, chooser);
     } catch (const std::bad_alloc&) {
         if (setAside) {
             mac.restorePreviousSamples();
@@ -179,6 +224,28 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
         }
         return {};
     }
+}
+
+std::optional<LineReader> openFile(const std::string& name) {
+    return LineReader::open(name);
+}
+
+}  // namespace
+
+MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
+                              Messages& messages, TableSiteChooser* chooser) {
+    return importGuarded(mac, fileName, source, messages, openFile, chooser, true);
+}
+
+MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
+                              Messages& messages, const ReaderOpener& open,
+                              TableSiteChooser* chooser) {
+    return importGuarded(mac, fileName, source, messages, open, chooser, true);
+}
+
+MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
+                                   Messages& messages) {
+    return importGuarded(mac, fileName, MacSource::DataFile, messages, openFile, nullptr, false);
 }
 
 }  // namespace kelpwise

@@ -20,19 +20,38 @@ enum class MacSource {
 struct MacImportResult {
     int result = 0;                // 1: the whole file was read; 0: the import was abandoned
     bool dataSetReplaced = false;  // the new samples were graded and kept
+    // The data-file reader found no data line (and, but from importMacDataLines, the file was
+    // tried as a sample table).
+    bool noDataLine = false;
 };
+
+class TableSiteChooser;
 
 // Reads the samples of `fileName` into `mac`, validating every data line, then builds the
 // table and grades. From a combined file the data begin only below the MAC section's heading,
 // and the dialog shows the table and the results at once. A failure says why and leaves the
 // previous data set and its site name in place.
+//
+// A data file in which no data line is found is read as a sample table (table_import.h): a
+// table of one site whose dates read one way only is imported at once; otherwise `chooser` is
+// asked which site, and whether the dates are month first (Cancel changes nothing and says
+// nothing; no chooser: the first site, day first). The site's samples then become the data set
+// as a data file's do, named by the site column (or, without one, after the file). What is no
+// table gives the message it always did.
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
-                              Messages& messages);
+                              Messages& messages, TableSiteChooser* chooser = nullptr);
 
 // The same, reading through `open` in place of LineReader::open: a test's way to make the
 // reading of a file fail.
 using ReaderOpener = std::function<std::optional<LineReader>(const std::string& fileName)>;
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
-                              Messages& messages, const ReaderOpener& open);
+                              Messages& messages, const ReaderOpener& open,
+                              TableSiteChooser* chooser = nullptr);
+
+// The data-file import alone, for a caller that reads the table itself (the grader grades
+// every site): where no data line is found it shows nothing, changes nothing but
+// mac.latestSeason (0, as every import leaves it on failure) and sets noDataLine.
+MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
+                                   Messages& messages);
 
 }  // namespace kelpwise

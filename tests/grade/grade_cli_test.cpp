@@ -120,15 +120,17 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
         run("--freshwater --format csv sunnyside.csv bad.csv missing.csv marie.csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kBadLineMessage + kMissingMessage);
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
-                  kComplete +
-                  "\n"
-                  "bad.csv,false,,,,,,\n"
-                  "missing.csv,false,,,,,,\n"
-                  "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
+            kComplete +
+            ",110,105,105,105,77\n"
+            "bad.csv,false,,,,,,,,,,,\n"
+            "missing.csv,false,,,,,,,,,,,\n"
+            "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete + ",104,104,105,93,77\n");
 }
 
 TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
@@ -151,12 +153,14 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"grade\": \"C\", \"data_set_extent\": \"Interim Data Set (< 5 years, "
-                         "or < 100 samples used)\", \"messages\": []}"),
+                         "or < 100 samples used)\", \"season_samples\": [21, 0, 0, 0, 0], "
+                         "\"messages\": []}"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"file\": \"missing.csv\", \"graded\": false, \"site\": null, "
                          "\"latest_season\": null, \"samples\": null, \"hazen_percentile\": null, "
-                         "\"grade\": null, \"data_set_extent\": null, \"messages\": "
+                         "\"grade\": null, \"data_set_extent\": null, \"season_samples\": null, "
+                         "\"messages\": "
                          "[{\"caption\": \"Error\", \"text\": \"Error opening MAC data file "
                          "missing.csv\"}]}"),
               std::string::npos)
@@ -374,10 +378,12 @@ TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     const ProgramRun r = run("--marine --combined --format csv marie.all");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete + ",104,104,105,93,77\n");
     EXPECT_EQ(readFile("marie.all"), combined);
 }
 
@@ -441,13 +447,15 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
     const ProgramRun r =
         run("--freshwater --format csv --report-dir reports marie.csv -", "cat sunnyside.csv");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent\n"
-              "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-                  kComplete +
-                  "\n"
-                  "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
-                  kComplete + "\n");
+    EXPECT_EQ(
+        r.out,
+        "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
+            kComplete +
+            ",104,104,105,93,77\n"
+            "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
+            kComplete + ",110,105,105,105,77\n");
     EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
@@ -459,6 +467,195 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
                             "input file"),
               std::string::npos)
         << same.err;
+}
+
+// Rows of `days` samples of `site` in February 2010, the count of day d being d * `scale`.
+std::string tableRows(const std::string& site, int days, int scale = 1) {
+    std::string rows;
+    for (int day = 1; day <= days; ++day) {
+        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
+                std::to_string(day * scale) + "\n";
+    }
+    return rows;
+}
+
+// The same samples as a data file.
+std::string dataFileRows(const std::string& site, int days, int scale = 1) {
+    std::string data = site + "\nyear,month,day,count,method,depth\n";
+    for (int day = 1; day <= days; ++day) {
+        data += "2010,2," + std::to_string(day) + "," + std::to_string(day * scale) + ",A,S\n";
+    }
+    return data;
+}
+
+// A table's sites are rows of their own, in the order each first appears, graded as the same
+// samples in data files are; a site with too few samples is named in its row and message.
+TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
+    writeFile("table.csv", "Beach,Sample Date,E. coli (cfu/100ml)\n" + tableRows("North", 10) +
+                               tableRows("\"South, Pier\"", 28, 20) + tableRows("North", 15, 3) +
+                               tableRows("Tiny", 3));
+    std::string north = "North\nyear,month,day,count,method,depth\n";
+    for (int day = 1; day <= 10; ++day) {
+        north += "2010,2," + std::to_string(day) + "," + std::to_string(day) + ",A,S\n";
+    }
+    for (int day = 1; day <= 15; ++day) {
+        north += "2010,2," + std::to_string(day) + "," + std::to_string(day * 3) + ",A,S\n";
+    }
+    writeFile("north.csv", north);
+    writeFile("south.csv", dataFileRows("South", 28, 20));
+
+    const ProgramRun asData = run("--freshwater --format csv north.csv south.csv");
+    const ProgramRun asTable = run("--freshwater --format csv table.csv");
+    EXPECT_EQ(asTable.status, 1) << "Tiny is not graded";
+    const std::vector<std::vector<std::string>> data = csvRecords(asData.out);
+    const std::vector<std::vector<std::string>> table = csvRecords(asTable.out);
+    ASSERT_EQ(data.size(), 3U) << asData.out;
+    ASSERT_EQ(table.size(), 4U) << asTable.out;
+    EXPECT_EQ(table[0], data[0]);
+    const std::vector<std::string> names{"North", "South, Pier"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(table[i + 1][0], "table.csv");
+        EXPECT_EQ(table[i + 1][2], names[i]);
+        // Every column after the site: season, samples, percentile, grade, extent and the
+        // seasons' counts.
+        EXPECT_EQ(std::vector<std::string>(table[i + 1].begin() + 3, table[i + 1].end()),
+                  std::vector<std::string>(data[i + 1].begin() + 3, data[i + 1].end()))
+            << names[i];
+    }
+    EXPECT_EQ(table[3], (std::vector<std::string>{"table.csv", "false", "Tiny", "", "", "", "", "",
+                                                  "", "", "", "", ""}));
+    EXPECT_EQ(asTable.err,
+              "table.csv [Tiny]: Insufficient Data: Unable to complete due to "
+              "insufficient data\n(a minimum set of 20 data points is required) \n");
+
+    // The same rows in json, and in the table for people.
+    const ProgramRun json = run("--freshwater --format json table.csv");
+    StrictJsonReader reader;
+    const std::optional<JsonValue> rows = reader.read(json.out);
+    ASSERT_TRUE(rows) << reader.error();
+    ASSERT_EQ(rows->items.size(), 3U);
+    EXPECT_EQ(rows->items[1].at("site").text, "South, Pier");
+    EXPECT_EQ(rows->items[1].at("samples").number, 28);
+    const JsonValue& seasons = rows->items[1].at("season_samples");
+    ASSERT_EQ(seasons.items.size(), 5U);
+    EXPECT_EQ(seasons.items[0].number, 28);
+    EXPECT_EQ(seasons.items[1].number, 0);
+    EXPECT_EQ(rows->items[2].at("site").text, "Tiny");
+    EXPECT_EQ(rows->items[2].at("season_samples").kind, JsonValue::Kind::Null);
+    const ProgramRun people = run("--freshwater table.csv");
+    EXPECT_EQ(linesOf(people.out).size(), 4U) << people.out;
+    EXPECT_NE(people.out.find("table.csv  South, Pier"), std::string::npos) << people.out;
+}
+
+// Per-season counts show a thin season: seasons without samples are 0.
+TEST_F(GradeCli, TheSeasonsSampleCountsLatestFirst) {
+    std::string data = "Gaps\nyear,month,day,count,method,depth\n";
+    for (int day = 1; day <= 12; ++day) {
+        data += "2010,2," + std::to_string(day) + ",5,A,S\n";
+        data += "2008,11," + std::to_string(day) + ",5,A,S\n";  // season 2009
+    }
+    data += "2006,3,1,5,A,S\n";
+    writeFile("gaps.csv", data);
+    const ProgramRun r = run("--freshwater --format csv gaps.csv");
+    const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
+    ASSERT_EQ(rows.size(), 2U) << r.out;
+    EXPECT_EQ(std::vector<std::string>(rows[1].end() - 5, rows[1].end()),
+              (std::vector<std::string>{"12", "12", "0", "0", "1"}));
+}
+
+// Each site's report is named after the file and the site, safe for any name and never the
+// same as another's, and imports again as the data file of that site's samples.
+TEST_F(GradeCli, ATablesSitesReportsImportAgainAsData) {
+    std::filesystem::create_directory("in");
+    writeFile("in/t.csv", "Site,Date,Count\n" + tableRows("A/B", 20) + tableRows("A?B", 21, 2) +
+                              tableRows("t.A_B", 22, 3));
+    // An input where the first site's report would go: that name is taken.
+    writeFile("t.csv.A_B.mac.csv", "not a report");
+    const ProgramRun r = run("--freshwater --format csv --report-dir . in/t.csv t.csv.A_B.mac.csv");
+    EXPECT_EQ(r.status, 1) << "the input named like a report holds no data";
+    EXPECT_EQ(readFile("t.csv.A_B.mac.csv"), "not a report");
+    const std::vector<std::pair<std::string, std::string>> reports{
+        {"t.csv.A_B-2.mac.csv", "A/B"},
+        {"t.csv.A_B-3.mac.csv", "A?B"},
+        {"t.csv.t.A_B.mac.csv", "t.A_B"}};
+    const std::vector<int> scales{1, 2, 3};
+    const std::vector<int> days{20, 21, 22};
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const auto& [name, site] = reports[i];
+        ASSERT_TRUE(std::filesystem::exists(name)) << name << "\n" << r.err;
+        RecordingMessages messages;
+        AssessmentApp again;
+        again.freshwaterAssessment.mac.dataFileName = name;
+        ASSERT_EQ(again.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
+        EXPECT_EQ(again.freshwaterAssessment.mac.siteName, site);
+        // The report equals the report of the same samples from a data file.
+        writeFile("same.csv", dataFileRows(site, days[i], scales[i]));
+        AssessmentApp data;
+        data.freshwaterAssessment.mac.dataFileName = "same.csv";
+        ASSERT_EQ(data.freshwaterAssessment.importMacData(MacSource::DataFile, messages), 1);
+        EXPECT_EQ(readFile(name), macReportText(data.freshwaterAssessment.mac)) << name;
+    }
+}
+
+// Dates that read either way are day first unless asked: --month-first reads them the other
+// way, and an ISO date is the same either way.
+TEST_F(GradeCli, MonthFirstOnlyWhenAsked) {
+    std::string table = "Date,Count\n";
+    for (int day = 1; day <= 12; ++day) {
+        // Day first: 12 samples in 2010-11 (season 2011) and 12 in 2010-10 (season 2010).
+        table += std::to_string(day) + "/11/2010,5\n" + std::to_string(day) + "/10/2010,5\n";
+    }
+    writeFile("dates.csv", table);
+    const ProgramRun dayFirst = run("--freshwater --format csv dates.csv");
+    const ProgramRun monthFirst = run("--freshwater --format csv --month-first dates.csv");
+    const std::vector<std::vector<std::string>> d = csvRecords(dayFirst.out);
+    const std::vector<std::vector<std::string>> m = csvRecords(monthFirst.out);
+    ASSERT_EQ(d.size(), 2U) << dayFirst.out << dayFirst.err;
+    ASSERT_EQ(m.size(), 2U) << monthFirst.out << monthFirst.err;
+    EXPECT_EQ(d[1][2], "dates");
+    EXPECT_EQ(d[1][3], "2011");
+    EXPECT_EQ(std::vector<std::string>(d[1].end() - 5, d[1].end()),
+              (std::vector<std::string>{"12", "12", "0", "0", "0"}));
+    // Month first: January to December 2010, November and December in season 2011.
+    EXPECT_EQ(m[1][3], "2011");
+    EXPECT_EQ(std::vector<std::string>(m[1].end() - 5, m[1].end()),
+              (std::vector<std::string>{"4", "20", "0", "0", "0"}));
+}
+
+// Many files, graded on several threads: rows and messages in argument order all the same.
+TEST_F(GradeCli, ManyFilesInArgumentOrder) {
+    std::string arguments = "--freshwater --format csv";
+    std::string expectedErr;
+    std::vector<std::string> expectedSites;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".csv";
+        arguments += " " + name;
+        if (i % 7 == 3) {
+            writeFile(name, "Broken " + std::to_string(i) +
+                                "\nyear,month,day,count,method,depth\n2010,2,1,x,A,S\n");
+            expectedErr += name +
+                           ": Import Failed - Invalid Entry: Invalid Escherichia Coli "
+                           "value entered on dataline 1\n'x' - Entry Invalid! Importing "
+                           "of datafile aborted.\n";
+            expectedSites.emplace_back("");
+        } else if (i % 5 == 0) {
+            writeFile(name, "Site,Date,Count\n" + tableRows("T" + std::to_string(i) + "a", 20) +
+                                tableRows("T" + std::to_string(i) + "b", 20));
+            expectedSites.push_back("T" + std::to_string(i) + "a");
+            expectedSites.push_back("T" + std::to_string(i) + "b");
+        } else {
+            writeFile(name, dataFileRows("Site " + std::to_string(i), 20 + i % 8));
+            expectedSites.push_back("Site " + std::to_string(i));
+        }
+    }
+    const ProgramRun r = run(arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, expectedErr);
+    const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
+    ASSERT_EQ(rows.size(), expectedSites.size() + 1);
+    for (std::size_t i = 0; i < expectedSites.size(); ++i) {
+        EXPECT_EQ(rows[i + 1][2], expectedSites[i]) << i;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "mac/table_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/messages.h"
+#include "mac/mac_calculation.h"
+
+namespace kelpwise {
+
+std::string tableSiteNameFor(const std::string& fileName) {
+    const std::filesystem::path path{fileName};
+    std::string name = path.stem().string();
+    return name.empty() ? path.filename().string() : name;
+}
+
+void showNoMacData(Messages& messages, const std::string& fileName) {
+    messages.show("No MAC data found in file " + fileName, "Data input failure");
+}
+
+std::optional<TableReadResult> readImportTable(const std::string& fileName,
+                                               const TableOptions& options, Messages& messages) {
+    TableReadResult table = readSampleTableFile(fileName, tableSiteNameFor(fileName), options);
+    if (!table.isTable) {
+        showNoMacData(messages, fileName);
+        return std::nullopt;
+    }
+    if (table.error || table.sites.empty()) {
+        if (table.error) {
+            messages.show(table.error->text, table.error->caption);
+        } else {
+            showNoMacData(messages, fileName);
+        }
+        return std::nullopt;
+    }
+    return table;
+}
+
+MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
+                                const std::string& fileName, Messages& messages) {
+    // As in the data-file import: once the set is set aside, a bad_alloc finds it set aside
+    // or back, and the name before it comes back with it.
+    std::optional<std::string> nameBefore;
+    bool setAside = false;
+    try {
+        nameBefore = mac.siteName;
+        std::vector<MacSample> samples(site.samples.begin(), site.samples.end());
+        std::swap(mac.previousSamples, mac.samples);
+        setAside = true;
+        mac.samples = std::move(samples);
+        mac.resetAnnualRows();
+        mac.siteName = site.name;
+        int latest = 0;
+        for (const MacSample& sample : mac.samples) {
+            latest = std::max(latest, seasonOf(sample.year, sample.month));
+        }
+        mac.latestSeason = latest;
+        buildAnnualTable(mac);
+        if (!calculateMac(mac, messages)) {
+            mac.siteName = std::move(*nameBefore);  // the previous data set is back
+            return {1, false};
+        }
+        return {1, true};
+    } catch (const std::bad_alloc&) {
+        if (setAside) {
+            mac.restorePreviousSamples();
+        }
+        if (nameBefore) {
+            mac.siteName = std::move(*nameBefore);
+        }
+        try {
+            messages.show("Not enough memory to import MAC data file " + fileName, "Error");
+        } catch (const std::bad_alloc&) {
+            // not even the message: the data set is back all the same
+        }
+        return {};
+    }
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "mac/mac_import.h"
+#include "mac/sample_table.h"
+
+namespace kelpwise {
+
+class Messages;
+
+// A file in which the data-file reader finds no data line is tried as a sample table
+// (sample_table.h): the import of the program takes one site of it, the grader every site.
+
+// The name of the one site of a table without a site column: the file's name without its
+// folders and its last extension ("exports/Weir.csv" gives "Weir"; a name that is all
+// extension, ".csv", stays whole).
+[[nodiscard]] std::string tableSiteNameFor(const std::string& fileName);
+
+// The data-file import's message for a file that holds no MAC data.
+void showNoMacData(Messages& messages, const std::string& fileName);
+
+// Reads `fileName` as a sample table. Nothing when it is no table (the header names no date
+// and count column: the data-file import's "No MAC data found" is shown) or the table cannot
+// be read (its message is shown); else a table of at least one site.
+[[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
+                                                             const TableOptions& options,
+                                                             Messages& messages);
+
+// Makes `site`'s samples mac's data set as a data file of the same samples would: the set
+// before it set aside and put back on failure (too few samples), mac.siteName the site's
+// name, the table and grade computed over the five seasons counted down from the latest
+// sample's. Returns as importMacData does for a data file read to the end; a bad_alloc is the
+// import's failure, said as for a data file `fileName`.
+MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
+                                const std::string& fileName, Messages& messages);
+
+}  // namespace kelpwise

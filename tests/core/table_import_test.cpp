@@ -1,0 +1,332 @@
+#include "mac/table_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "assessment/assessment_app.h"
+#include "common/recording_messages.h"
+#include "mac/mac_import.h"
+#include "mac/mac_report.h"
+#include "mac/table_site_choice.h"
+#include "temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+const std::string kHeading = "year,month,day,count,method,depth\n";
+
+// Answers as scripted, and keeps what it was asked.
+class ScriptedChooser final : public TableSiteChooser {
+public:
+    explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(answer) {}
+    std::optional<TableSiteChoice> choose(const TableReadResult& table,
+                                          const std::string& fileName) override {
+        ++calls;
+        askedFile = fileName;
+        askedSites.clear();
+        for (const TableSite& site : table.sites) {
+            askedSites.push_back(site.name);
+        }
+        askedAmbiguous = table.dayMonthAmbiguous;
+        return answer_;
+    }
+    int calls = 0;
+    std::string askedFile;
+    std::vector<std::string> askedSites;
+    bool askedAmbiguous = false;
+
+private:
+    std::optional<TableSiteChoice> answer_;
+};
+
+// `days` samples of `site` in February 2010, the count of day d being d * `scale`, as rows of
+// a table with a site column.
+std::string siteRows(const std::string& site, int days, int scale = 1) {
+    std::string rows;
+    for (int day = 1; day <= days; ++day) {
+        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
+                std::to_string(day * scale) + "\n";
+    }
+    return rows;
+}
+
+// The same samples as a data file.
+std::string dataFileOf(const std::string& site, int days, int scale = 1) {
+    std::string data = site + "\n" + kHeading;
+    for (int day = 1; day <= days; ++day) {
+        data += "2010,2," + std::to_string(day) + "," + std::to_string(day * scale) + ",A,S\n";
+    }
+    return data;
+}
+
+class TableImport : public testing::TempFolderTest {
+protected:
+    RecordingMessages messages;
+    AssessmentApp app;
+    SiteAssessment& site = app.freshwaterAssessment;
+
+    int import(const std::string& name, const std::string& content,
+               TableSiteChooser* chooser = nullptr) {
+        writeFile(name, content);
+        site.mac.dataFileName = name;
+        return site.importMacData(MacSource::DataFile, messages, chooser);
+    }
+    // A graded data set of 25 samples, so that what a failure keeps shows.
+    void importPrevious() {
+        ASSERT_EQ(import("previous.csv", dataFileOf("Previous Beach", 25, 7)), 1);
+        ASSERT_NE(site.mac.grade, MacGrade::None);
+        messages.entries.clear();
+    }
+};
+
+// A file with data lines is a data file, however table-like its first line: its first line
+// names the site and no chooser is asked.
+TEST_F(TableImport, ADataFileImportsAsBefore) {
+    ScriptedChooser chooser{TableSiteChoice{}};
+    std::string data = "Site,Date,Count\n" + kHeading;
+    for (int day = 1; day <= 20; ++day) {
+        data += "2010,2," + std::to_string(day) + ",5,A,S\n";
+    }
+    EXPECT_EQ(import("both.csv", data, &chooser), 1);
+    EXPECT_EQ(site.mac.siteName, "Site");
+    EXPECT_EQ(site.mac.samples.size(), 20U);
+    EXPECT_EQ(chooser.calls, 0);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(TableImport, WhatIsNoTableGivesTheOldMessage) {
+    importPrevious();
+    ScriptedChooser chooser{TableSiteChoice{}};
+    EXPECT_EQ(import("heading.csv", "Weir\n" + kHeading, &chooser), 0);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"No MAC data found in file heading.csv", "Data input failure"}}));
+    EXPECT_EQ(site.mac.siteName, "Previous Beach");
+    EXPECT_EQ(site.mac.samples.size(), 25U);
+    EXPECT_EQ(chooser.calls, 0);
+}
+
+// Without a site column the table is one site named after the file; it is imported without a
+// question and the checklist takes its name, as from a data file.
+TEST_F(TableImport, OneSiteWithoutASiteColumnIsNamedAfterTheFile) {
+    ScriptedChooser chooser{std::nullopt};
+    std::string table = "Sample date,E. coli (cfu/100ml)\n";
+    for (int day = 1; day <= 20; ++day) {
+        table += "2010-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ",5\n";
+    }
+    ASSERT_EQ(import("Weir Pool.export.csv", table, &chooser), 1) << messages.entries.size();
+    EXPECT_EQ(chooser.calls, 0);
+    EXPECT_EQ(site.mac.siteName, "Weir Pool.export");
+    EXPECT_EQ(site.checklistSiteLocation(), "Weir Pool.export");
+    EXPECT_EQ(site.mac.samples.size(), 20U);
+    EXPECT_EQ(site.mac.grade, MacGrade::A);
+    EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(TableImport, TheSiteNameOfATableWithoutASiteColumn) {
+    EXPECT_EQ(tableSiteNameFor("exports/Weir.csv"), "Weir");
+    EXPECT_EQ(tableSiteNameFor("a.b.tsv"), "a.b");
+    EXPECT_EQ(tableSiteNameFor("plain"), "plain");
+    EXPECT_EQ(tableSiteNameFor(".csv"), ".csv");
+    EXPECT_EQ(tableSiteNameFor("/dev/stdin"), "stdin");
+}
+
+// Several sites: the chooser sees them in the order they first appear, and the chosen site's
+// samples alone become the data set, exactly as the same samples in a data file would.
+TEST_F(TableImport, TheChosenSiteOfSeveral) {
+    const std::string table = "Site,Date,Count\n" + siteRows("North", 20, 1) +
+                              siteRows("South", 22, 30) + siteRows("North", 3, 1);
+    ScriptedChooser chooser{TableSiteChoice{1, false}};
+    ASSERT_EQ(import("sites.csv", table, &chooser), 1);
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_EQ(chooser.askedFile, "sites.csv");
+    EXPECT_EQ(chooser.askedSites, (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(site.mac.siteName, "South");
+    EXPECT_EQ(site.checklistSiteLocation(), "South");
+
+    AssessmentApp other;
+    RecordingMessages otherMessages;
+    writeFile("south.csv", dataFileOf("South", 22, 30));
+    other.freshwaterAssessment.mac.dataFileName = "south.csv";
+    ASSERT_EQ(other.freshwaterAssessment.importMacData(MacSource::DataFile, otherMessages), 1);
+    EXPECT_EQ(macReportText(site.mac), macReportText(other.freshwaterAssessment.mac));
+}
+
+TEST_F(TableImport, WithoutAChooserTheFirstSite) {
+    ASSERT_EQ(
+        import("sites.csv", "Beach,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22)),
+        1);
+    EXPECT_EQ(site.mac.siteName, "North");
+    EXPECT_EQ(site.mac.samples.size(), 20U);
+}
+
+TEST_F(TableImport, CancelChangesNothingAndSaysNothing) {
+    importPrevious();
+    const std::string reportBefore = macReportText(site.mac);
+    ScriptedChooser chooser{std::nullopt};
+    EXPECT_EQ(import("sites.csv",
+                     "Site,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22), &chooser),
+              0);
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(macReportText(site.mac), reportBefore);
+    EXPECT_EQ(site.checklistSiteLocation(), "Previous Beach");
+}
+
+// A bad row stops the reading with its message; too few samples in the chosen site put the
+// previous set back as a data file's would. Either way the previous site name stays.
+TEST_F(TableImport, AFailureKeepsThePreviousSet) {
+    struct Case {
+        std::string table;
+        std::string caption;
+    };
+    const std::vector<Case> cases{
+        {"Site,Date,Count\n" + siteRows("North", 20) + "North,2010-02-30,5\n",
+         "Import Failed - Invalid Date Entry"},
+        {"Site,Date,Count\n" + siteRows("North", 19), "Insufficient Data"},
+    };
+    for (const Case& c : cases) {
+        importPrevious();
+        const std::vector<MacSample> before = site.mac.samples;
+        import("bad.csv", c.table);
+        ASSERT_EQ(messages.entries.size(), 1U) << c.table;
+        EXPECT_EQ(messages.entries[0].caption, c.caption) << messages.entries[0].text;
+        EXPECT_EQ(site.mac.siteName, "Previous Beach");
+        EXPECT_EQ(site.checklistSiteLocation(), "Previous Beach");
+        ASSERT_EQ(site.mac.samples.size(), before.size());
+        EXPECT_EQ(site.mac.samples[0].count, before[0].count);
+    }
+}
+
+// Dates that read either way: the chooser is asked even for one site, and month first reads
+// the file again the other way.
+TEST_F(TableImport, MonthFirstReadsTheFileAgain) {
+    std::string table = "Date,Count\n";
+    for (int day = 1; day <= 12; ++day) {
+        table += "02/" + std::to_string(day) + "/2010,5\n";
+        table += "03/" + std::to_string(day) + "/2010,5\n";
+    }
+    for (const bool monthFirst : {false, true}) {
+        ScriptedChooser chooser{TableSiteChoice{0, monthFirst}};
+        ASSERT_EQ(import("dates.csv", table, &chooser), 1);
+        EXPECT_EQ(chooser.calls, 1);
+        EXPECT_TRUE(chooser.askedAmbiguous);
+        ASSERT_EQ(site.mac.samples.size(), 24U);
+        const MacSample& first = site.mac.samples[0];
+        EXPECT_EQ(first.month, monthFirst ? 2 : 1) << monthFirst;
+        EXPECT_EQ(first.day, monthFirst ? 1 : 2) << monthFirst;
+    }
+}
+
+// The same samples as data files and as one table of many sites, rows interleaved: every
+// site grades alike, table, percentile, extent and samples.
+TEST_F(TableImport, ATableSiteGradesAsTheSameSamplesInADataFile) {
+    std::mt19937 random{20240611};
+    for (int round = 0; round < 20; ++round) {
+        const int sites = 1 + static_cast<int>(random() % 4);
+        std::vector<std::string> dataFiles(static_cast<std::size_t>(sites));
+        std::string table = "Location;Sample Date;Result (MPN);Depth;Method\n";
+        const int latestYear = 2000 + static_cast<int>(random() % 20);
+        std::uniform_int_distribution<int> samples{15, 160};
+        std::vector<int> left(static_cast<std::size_t>(sites));
+        std::vector<std::size_t> firstAppearance;  // the table's site index of each site
+        for (int s = 0; s < sites; ++s) {
+            left[static_cast<std::size_t>(s)] = samples(random);
+            dataFiles[static_cast<std::size_t>(s)] = "Site " + std::to_string(s) + "\n" + kHeading;
+        }
+        for (bool any = true; any;) {
+            any = false;
+            for (int s = 0; s < sites; ++s) {
+                int& n = left[static_cast<std::size_t>(s)];
+                if (n == 0 || random() % 3 == 0) {
+                    any = any || n > 0;
+                    continue;
+                }
+                --n;
+                any = true;
+                if (std::find(firstAppearance.begin(), firstAppearance.end(),
+                              static_cast<std::size_t>(s)) == firstAppearance.end()) {
+                    firstAppearance.push_back(static_cast<std::size_t>(s));
+                }
+                const int year = latestYear - static_cast<int>(random() % 7);
+                const int month = 1 + static_cast<int>(random() % 12);
+                const int day = 1 + static_cast<int>(random() % 28);
+                const int value = static_cast<int>(random() % 2500);
+                const char* prefix = random() % 8 == 0 ? "<" : (random() % 8 == 0 ? ">" : "");
+                const char depth = random() % 5 == 0 ? 'D' : 'S';
+                const char method = random() % 2 == 0 ? 'A' : 'B';
+                const std::string count = prefix + std::to_string(value);
+                dataFiles[static_cast<std::size_t>(s)] +=
+                    std::to_string(year) + "," + std::to_string(month) + "," + std::to_string(day) +
+                    "," + count + "," + method + "," + depth + "\n";
+                char date[16];
+                std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+                table += "Site " + std::to_string(s) + ";" + date + ";" + count + ";" + depth +
+                         ";" + method + "\n";
+            }
+        }
+        writeFile("table.csv", table);
+        for (int s = 0; s < sites; ++s) {
+            AssessmentApp fromTable;
+            AssessmentApp fromData;
+            RecordingMessages tableMessages;
+            RecordingMessages dataMessages;
+            const auto index =
+                static_cast<std::size_t>(std::find(firstAppearance.begin(), firstAppearance.end(),
+                                                   static_cast<std::size_t>(s)) -
+                                         firstAppearance.begin());
+            ScriptedChooser chooser{TableSiteChoice{index, false}};
+            const MacImportResult t = importMacData(fromTable.marineAssessment.mac, "table.csv",
+                                                    MacSource::DataFile, tableMessages, &chooser);
+            writeFile("site.csv", dataFiles[static_cast<std::size_t>(s)]);
+            const MacImportResult d = importMacData(fromData.marineAssessment.mac, "site.csv",
+                                                    MacSource::DataFile, dataMessages);
+            const MacAssessment& a = fromTable.marineAssessment.mac;
+            const MacAssessment& b = fromData.marineAssessment.mac;
+            EXPECT_EQ(t.result, d.result);
+            EXPECT_EQ(t.dataSetReplaced, d.dataSetReplaced);
+            EXPECT_TRUE(t.noDataLine);
+            EXPECT_FALSE(d.noDataLine);
+            EXPECT_EQ(tableMessages.entries, dataMessages.entries);
+            EXPECT_EQ(a.siteName, b.siteName);
+            EXPECT_EQ(a.latestSeason, b.latestSeason);
+            EXPECT_EQ(a.annualRows, b.annualRows) << "round " << round << " site " << s;
+            EXPECT_EQ(a.hazenPercentile, b.hazenPercentile);
+            EXPECT_EQ(a.grade, b.grade);
+            EXPECT_EQ(a.dataSetKind, b.dataSetKind);
+            EXPECT_EQ(macReportText(a), macReportText(b));
+        }
+    }
+}
+
+// The grader's way in: the data-file import alone says that it found no data line and shows
+// nothing, changing nothing; the table read then gives every site.
+TEST_F(TableImport, TheDataLinesAloneLeaveATableToTheCaller) {
+    importPrevious();
+    writeFile("sites.csv", "Site,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22));
+    const MacImportResult lines = importMacDataLines(site.mac, "sites.csv", messages);
+    EXPECT_TRUE(lines.noDataLine);
+    EXPECT_EQ(lines.result, 0);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(site.mac.siteName, "Previous Beach");
+    EXPECT_EQ(site.mac.samples.size(), 25U);
+
+    const std::optional<TableReadResult> table = readImportTable("sites.csv", {}, messages);
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->sites.size(), 2U);
+    const MacImportResult south = importTableSite(site.mac, table->sites[1], "sites.csv", messages);
+    EXPECT_EQ(south.result, 1);
+    EXPECT_TRUE(south.dataSetReplaced);
+    EXPECT_EQ(site.mac.siteName, "South");
+    EXPECT_EQ(site.mac.samples.size(), 22U);
+    EXPECT_EQ(site.mac.previousSamples.size(), 25U);
+}
+
+}  // namespace
+}  // namespace kelpwise
