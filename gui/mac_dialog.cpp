@@ -215,7 +215,7 @@ void MacDialog::importData() {
     }
     site_.mac.dataFileName = *name;
     site_.mac.reportFileName = *name;
-    site_.importMacData(MacSource::DataFile, ports_.messages);
+    site_.importMacData(MacSource::DataFile, ports_.messages, &ports_.tableSiteChooser);
     site_.mac.dataLoaded = true;
     site_.mac.resultsShown = false;
     refreshTable();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <utility>
 
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
@@ -21,6 +22,7 @@
 #include "gui/qt_text.h"
 #include "gui/welcome_dialog.h"
 #include "mac/mac_report.h"
+#include "mac/table_site_choice.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {
@@ -164,6 +166,60 @@ private slots:
                                     "sunnyside.csv", "csv", "Save MAC Report"}));
         QCOMPARE(fileText("report.csv"), macReportText(site(env).mac));
         QCOMPARE(site(env).mac.siteName, std::string{"Sunnyside Beach 18W"});
+        QVERIFY(messages_.entries.empty());
+    }
+
+    // A table of two beaches: the officer picks the second; the dialog then shows what the same
+    // beach's data file shows. Cancelling the choice changes nothing.
+    void aTableOfSeveralSitesImportsTheChosenSite() {
+        QFile table(QStringLiteral("beaches.csv"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write("Beach,Sample Date,E. coli (MPN/100 mL)\r\n");
+        for (const auto& [file, beach] : {std::pair{"marie.csv", "Marie Curtis"},
+                                          std::pair{"sunnyside.csv", "Sunnyside Beach 18W"}}) {
+            QFile data(QString::fromLatin1(file));
+            QVERIFY(data.open(QIODevice::ReadOnly));
+            data.readLine();
+            data.readLine();  // the site name and the column headings
+            while (!data.atEnd()) {
+                const QList<QByteArray> fields = data.readLine().trimmed().split(',');
+                if (fields.size() >= 4) {
+                    table.write(QByteArray(beach) + ',' + fields[0] + '-' + fields[1] + '-' +
+                                fields[2] + ',' + fields[3] + "\r\n");
+                }
+            }
+        }
+        table.close();
+
+        files_.answers = {std::string{"sunnyside.csv"}, std::string{"beaches.csv"},
+                          std::string{"beaches.csv"}};
+        bench_.sites.answers = {std::nullopt, TableSiteChoice{1, false}};
+        throughMacDialog(Environment::Freshwater, [this](MacDialog& dialog) {
+            click(dialog, 1108);
+            click(dialog, 1014);
+            QStringList shown;  // the latest season's size, percentile, grade and extent
+            for (const int number : {1121, 1174, 1175, 1176}) {
+                shown << text(dialog, number);
+            }
+            QCOMPARE(shown[2], QStringLiteral("D"));
+            click(dialog, 1108);  // cancelled in the site dialog: the data set stays
+            click(dialog, 1014);
+            for (int i = 0; const int number : {1121, 1174, 1175, 1176}) {
+                QCOMPARE(text(dialog, number), shown[i++]);
+            }
+            click(dialog, 1108);
+            click(dialog, 1014);
+            QCOMPARE(text(dialog, 1186), QStringLiteral("Sunnyside Beach 18W"));
+            for (int i = 0; const int number : {1121, 1174, 1175, 1176}) {
+                QCOMPARE(text(dialog, number), shown[i++]);
+            }
+        });
+        QCOMPARE(bench_.sites.questions.size(), std::size_t{2});
+        QCOMPARE(site(Environment::Freshwater).mac.siteName, std::string{"Sunnyside Beach 18W"});
+        QCOMPARE(bench_.sites.questions[0].fileName, std::string{"beaches.csv"});
+        QCOMPARE(bench_.sites.questions[0].siteNames,
+                 (std::vector<std::string>{"Marie Curtis", "Sunnyside Beach 18W"}));
+        QCOMPARE(site(Environment::Freshwater).mac.dataFileName, std::string{"beaches.csv"});
         QVERIFY(messages_.entries.empty());
     }
 
