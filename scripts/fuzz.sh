@@ -47,9 +47,9 @@ heading=$'Generated Beach,,,,,\r\nyear,month,day,count,method,depth\r\n'
     >"$long_seeds/mac_data/long-heading.csv"
 { printf '%s' "$heading"; data_lines 14000 3; printf '2020,6,1,'; long_line 600000 7; data_lines 50 4; } \
     >"$long_seeds/mac_data/long-data-line.csv"
-# The report and combined file readers: each seed with a line longer than a block after its
-# second line, and each seed repeated past a block.
-for target in freshwater_sic marine_sic combined_file; do
+# The report, combined file and sample table readers: each seed with a line longer than a
+# block after its second line, and each seed repeated past a block.
+for target in freshwater_sic marine_sic combined_file sample_table; do
     mkdir -p "$long_seeds/$target"
     for seed in "tests/data/corpus/$target"/*; do
         name=$(basename "$seed")
@@ -62,7 +62,7 @@ done
 
 pids=()
 names=()
-for target in mac_data freshwater_sic marine_sic combined_file; do
+for target in mac_data freshwater_sic marine_sic combined_file sample_table; do
     fuzzer="build/fuzz/tests/fuzz/${target}_fuzz"
     work="build/fuzz/work/$target"
     work_long="build/fuzz/work-long/$target"
