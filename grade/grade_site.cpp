@@ -139,7 +139,7 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
     stem.resize(stem.size() - std::string_view{".mac.csv"}.size());
     stem += "." + safeNamePart(site);
     for (int n = 1;; ++n) {
-        const std::filesystem::path path =
+        std::filesystem::path path =
             folder_ / (stem + (n == 1 ? std::string{} : "-" + std::to_string(n)) + ".mac.csv");
         if (!refusal(path)) {
             return path;

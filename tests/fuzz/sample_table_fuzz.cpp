@@ -1,0 +1,63 @@
+// The sample-table reader on any bytes: read whole on one thread, then cut into runs of a few
+// bytes on several threads and from a file block by block. Every way must give the same
+// outcome, and none may crash.
+#include <cstdlib>
+#include <string_view>
+
+#include "fuzz_input.h"
+#include "mac/sample_table.h"
+
+namespace {
+
+bool sameSamples(const kelpwise::TableSite& a, const kelpwise::TableSite& b) {
+    if (a.samples.size() != b.samples.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.samples.size(); ++i) {
+        const kelpwise::MacSample& x = a.samples[i];
+        const kelpwise::MacSample& y = b.samples[i];
+        if (x.year != y.year || x.month != y.month || x.day != y.day || x.count != y.count ||
+            x.countText.view() != y.countText.view() || x.method != y.method ||
+            x.depth != y.depth || x.lessThan != y.lessThan || x.greaterThan != y.greaterThan) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameOutcome(const kelpwise::TableReadResult& a, const kelpwise::TableReadResult& b) {
+    if (a.isTable != b.isTable || a.error.has_value() != b.error.has_value() ||
+        a.sites.size() != b.sites.size() || a.dayMonthAmbiguous != b.dayMonthAmbiguous) {
+        return false;
+    }
+    if (a.error && (a.error->text != b.error->text || a.error->caption != b.error->caption)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.sites.size(); ++i) {
+        if (a.sites[i].name != b.sites[i].name || !sameSamples(a.sites[i], b.sites[i]) ||
+            a.sites[i].earliest != b.sites[i].earliest || a.sites[i].latest != b.sites[i].latest) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kelpwise;
+    const std::string_view text{reinterpret_cast<const char*>(data), size};
+    const std::string name = fuzzing::writeInput(data, size, ".csv");
+    for (const bool monthFirst : {false, true}) {
+        const TableOptions options{monthFirst};
+        const TableReadResult whole =
+            readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
+        const TableReadResult inRuns = readSampleTable({text, name, "Fuzz Beach"}, options, {7, 3});
+        const TableReadResult fromFile =
+            readSampleTableFile(name, "Fuzz Beach", options, {4096, 2});
+        if (!sameOutcome(whole, inRuns) || !sameOutcome(whole, fromFile)) {
+            std::abort();  // the cutting up changed the outcome
+        }
+    }
+    return 0;
+}
