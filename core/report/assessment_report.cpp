@@ -384,4 +384,13 @@ std::string reportSourceFileName(const SiteAssessment& site) {
     return {};
 }
 
+std::string reportFileName(const SiteAssessment& site) {
+    const std::string& saved = site.saveFileName;
+    const auto dot = saved.rfind('.');
+    const auto slash = saved.find_last_of("/\\");
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? saved.substr(0, dot) : saved) + ".pdf";
+}
+
 }  // namespace kelpwise

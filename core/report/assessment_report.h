@@ -61,4 +61,7 @@ struct AssessmentReport {
 // the combined file imported, else none.
 [[nodiscard]] std::string reportSourceFileName(const SiteAssessment& site);
 
+// The name a report of `site` is first offered under: its assessment's save name as a PDF.
+[[nodiscard]] std::string reportFileName(const SiteAssessment& site);
+
 }  // namespace kelpwise

@@ -250,5 +250,20 @@ TEST_F(AssessmentReportTest, TheSourceIsTheDataFileElseTheCombinedFileImported) 
     EXPECT_EQ(reportSourceFileName(site), "bay.csv");
 }
 
+TEST_F(AssessmentReportTest, TheReportIsOfferedUnderTheSaveNameAsAPdf) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"FreshWaterSFRG.fws", "FreshWaterSFRG.pdf"},
+        {"bay.v2.all", "bay.v2.pdf"},
+        {"reports.d/bay", "reports.d/bay.pdf"},  // a dot in the folder is no extension
+        {"bay", "bay.pdf"},
+    };
+    SiteAssessment site{Environment::Freshwater};
+    EXPECT_EQ(reportFileName(site), "FreshWaterSFRG.pdf");  // a new assessment's name
+    for (const auto& [saved, offered] : cases) {
+        site.saveFileName = saved;
+        EXPECT_EQ(reportFileName(site), offered) << saved;
+    }
+}
+
 }  // namespace
 }  // namespace kelpwise
