@@ -1,12 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace kelpwise {
 
 class SiteAssessment;
+enum class Environment;
 
 // The content of the report of one whole assessment, apart from how it is drawn: a title and
 // blocks in reading order. Texts are bytes, as the records hold them; whoever draws the report
@@ -63,5 +66,9 @@ struct AssessmentReport {
 
 // The name a report of `site` is first offered under: its assessment's save name as a PDF.
 [[nodiscard]] std::string reportFileName(const SiteAssessment& site);
+
+// The environment of a saved combined assessment by its extension, in any case: ".fws"
+// freshwater, ".all" marine; nothing for any other name.
+[[nodiscard]] std::optional<Environment> combinedFileEnvironment(std::string_view fileName);
 
 }  // namespace kelpwise
