@@ -1,12 +1,23 @@
 // Kelpwise: grades the microbiological water quality of a bathing site.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
+#include "common/recording_messages.h"
+#include "common/text_encoding.h"
 #include "gui/application_icon.h"
 #include "gui/qt_ports.h"
+#include "gui/qt_text.h"
+#include "gui/report_pdf.h"
 #include "gui/welcome_dialog.h"
+#include "report/assessment_report.h"
 
 namespace {
 
@@ -24,10 +35,59 @@ bool displayReachable() {
 #endif
 }
 
+// Whether the arguments ask for a report without a window: the platform has to be chosen
+// before the application is made, so this looks before the parser does.
+bool asksForPdf(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pdf") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void printError(const std::string& text) {
+    std::fputs(("kelpwise: " + kelpwise::withVisibleControls(kelpwise::textFromBytes(text)) + "\n")
+                   .c_str(),
+               stderr);
+}
+
+// Reads a saved combined assessment as a new run's import does, grades it and writes its
+// report. Any message of the import means the file could not be read: then nothing is written.
+int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
+    const std::optional<kelpwise::Environment> environment =
+        kelpwise::combinedFileEnvironment(assessment);
+    if (!environment) {
+        printError(assessment +
+                   ": not a saved combined assessment (.fws freshwater or .all marine)");
+        return 1;
+    }
+    kelpwise::SiteAssessment site{*environment};
+    kelpwise::RecordingMessages messages;
+    kelpwise::importCombinedFile(site, assessment, messages);
+    for (const kelpwise::RecordedMessage& message : messages.entries) {
+        printError(assessment + ": " + message.caption + ": " + message.text);
+    }
+    if (!messages.entries.empty()) {
+        return 1;
+    }
+    site.calculateSfrg();
+    const kelpwise::AssessmentReport report =
+        kelpwise::assessmentReport(site, kelpwise::reportContextToday(assessment));
+    if (!kelpwise::writeReportPdf(report, kelpwise::toQString(out))) {
+        printError(out + ": the PDF cannot be written");
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!displayReachable()) {
+    const bool pdf = asksForPdf(argc, argv);
+    if (pdf) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed, none is opened
+    } else if (!displayReachable()) {
         std::fputs(
             "kelpwise: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not "
             "set).\nRun it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it "
@@ -38,6 +98,26 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelpwise"));
     QApplication::setWindowIcon(kelpwise::applicationIcon());
+
+    QCommandLineParser parser;
+    const QCommandLineOption pdfOption(
+        QStringLiteral("pdf"),
+        QStringLiteral("Writes the report of the saved assessment ASSESSMENT (.fws or .all) to "
+                       "OUT.pdf, without a window."));
+    parser.addOption(pdfOption);
+    if (!parser.parse(QApplication::arguments())) {
+        printError(kelpwise::toStdString(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(pdfOption)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() != 2) {
+            printError("--pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf");
+            return 2;
+        }
+        return writeAssessmentPdf(QFile::encodeName(files[0]).toStdString(),
+                                  QFile::encodeName(files[1]).toStdString());
+    }
 
     kelpwise::QtMessages messages;
     kelpwise::QtFileDialogs fileDialogs;

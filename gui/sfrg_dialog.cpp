@@ -4,8 +4,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "assessment/combined_file.h"
@@ -13,7 +15,9 @@
 #include "common/environment_table.h"
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
+#include "gui/report_pdf.h"
 #include "gui/widgets.h"
+#include "report/assessment_report.h"
 
 namespace kelpwise {
 
@@ -106,12 +110,27 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));
     saveRow->addWidget(save);
     layout->addWidget(saveGroup);
+
+    // The report of the whole assessment, for reading and sharing; Ctrl+P as in any program
+    // that prints.
+    auto* reportGroup = new QGroupBox(QStringLiteral("Report"));
+    auto* reportRow = new QHBoxLayout(reportGroup);
+    reportRow->addWidget(wrappedLabel(QStringLiteral(
+                             "Press \"Print / Save as PDF\" (Ctrl+P) to make a report of the "
+                             "whole assessment as a PDF.")),
+                         1);
+    QPushButton* print = numberedButton(1300, QStringLiteral("Print / Save as PDF\u2026"));
+    reportRow->addWidget(print);
+    layout->addWidget(reportGroup);
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group
     addOkAndHiddenCancel(*this, *layout);
 
     connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);
     connect(followup_, &QPushButton::clicked, this, &SfrgDialog::irreconcilableFollowup);
     connect(save, &QPushButton::clicked, this, &SfrgDialog::saveAssessment);
+    connect(print, &QPushButton::clicked, this, &SfrgDialog::printReport);
+    // A shortcut of its own: the button's would press it only after its animation.
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this, this, &SfrgDialog::printReport);
     resizeToDialogUnits(*this, 342, 269);
 }
 
@@ -138,6 +157,20 @@ void SfrgDialog::saveAssessment() {
          std::string{sfrg.extension}, "Save SFRG Assessment"});
     if (name) {
         saveCombinedFile(site_, *name, ports_.messages);
+    }
+}
+
+void SfrgDialog::printReport() {
+    const std::optional<std::string> name =
+        ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, "PDF (*.pdf)|*.pdf||",
+                                   reportFileName(site_), "pdf", "Print / Save as PDF"});
+    if (!name) {
+        return;
+    }
+    const AssessmentReport report =
+        assessmentReport(site_, reportContextToday(reportSourceFileName(site_)));
+    if (!writeReportPdf(report, toQString(*name))) {
+        ports_.messages.show("Error", "Error writing report file " + *name);
     }
 }
 

@@ -22,6 +22,8 @@ public:
     void calculateSfrg();
     void irreconcilableFollowup();
     void saveAssessment();
+    // Asks for a PDF name and writes the report of the whole assessment there (Ctrl+P too).
+    void printReport();
 
 private:
     SiteAssessment& site_;

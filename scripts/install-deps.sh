@@ -17,6 +17,7 @@ packages=(
     qt6-base-dev
     qt6-qpa-plugins
     fonts-dejavu-core
+    poppler-utils
 )
 
 missing=()

@@ -1,0 +1,418 @@
+#include "report/assessment_report.h"
+
+#include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "assessment/site_assessment.h"
+#include "common/environment_table.h"
+#include "common/line_writer.h"
+#include "mac/mac_grade.h"
+#include "sic/report_fields.h"
+
+namespace kelpwise {
+
+namespace {
+
+struct Flag {
+    bool set;
+    std::string_view word;
+};
+
+// The ticked words of a group of boxes, "none" when no box is ticked.
+std::string flagList(std::initializer_list<Flag> flags) {
+    std::string list;
+    for (const Flag& flag : flags) {
+        if (flag.set) {
+            list += list.empty() ? "" : ", ";
+            list += flag.word;
+        }
+    }
+    return list.empty() ? std::string{"none"} : list;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
+}
+
+class Blocks {
+public:
+    void heading(int level, std::string text) {
+        blocks.emplace_back(ReportHeading{level, std::move(text)});
+    }
+    void field(std::string key, std::string value) {
+        blocks.emplace_back(ReportField{std::move(key), std::move(value)});
+    }
+    // Only a value that was entered.
+    void textField(std::string key, const std::string& value) {
+        if (!value.empty()) {
+            field(std::move(key), value);
+        }
+    }
+    void positiveField(std::string key, int value) {
+        if (value > 0) {
+            field(std::move(key), std::to_string(value));
+        }
+    }
+    void positiveField(std::string key, double value) {
+        if (value > 0.0) {
+            field(std::move(key), formatGeneral(value));
+        }
+    }
+    void direction(std::string key, CompassDirection value) {
+        if (value > 0) {
+            field(std::move(key), trimmed(directionText(value)));
+        }
+    }
+    void paragraph(std::string text) { blocks.emplace_back(ReportParagraph{std::move(text)}); }
+    // One of two sentences by a Yes/No answer; nothing when it is not answered.
+    void answer(YesNoAnswer value, std::string_view yes, std::string_view no) {
+        if (value == YesNoAnswer::Yes) {
+            paragraph(std::string{yes});
+        } else if (value == YesNoAnswer::No) {
+            paragraph(std::string{no});
+        }
+    }
+    // Every hazard question of first..last that is marked present, with whether it has a
+    // significant effect.
+    void hazards(std::span<const ImpactEntry> impacts, int first, int last) {
+        bool any = false;
+        for (int row = first; row <= last; ++row) {
+            const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
+            if (entry.present) {
+                paragraph(entry.label + (entry.causesEffect
+                                             ? " - present, with a significant impact"
+                                             : " - present, without significant impact"));
+                any = true;
+            }
+        }
+        if (!any) {
+            paragraph("No hazard of questions " + std::to_string(first) + " to " +
+                      std::to_string(last) + " is marked present.");
+        }
+    }
+    void considerations(YesNoAnswer rainfallTriggers, YesNoAnswer guidelineExceeded,
+                        YesNoAnswer additionalRisk) {
+        heading(3, "SIC Assessment: Further Considerations");
+        if (rainfallTriggers == YesNoAnswer::NotAnswered &&
+            guidelineExceeded == YesNoAnswer::NotAnswered &&
+            additionalRisk == YesNoAnswer::NotAnswered) {
+            paragraph("No further consideration is answered.");
+        }
+        // The sentences of the SIC report.
+        answer(rainfallTriggers, "Rainfall triggers contamination.",
+               "Rainfall does not trigger contamination.");
+        answer(guidelineExceeded,
+               "Microbiological water quality data exceeded national guidelines at least once.",
+               "Microbiological water quality data has never exceeded national guidelines.");
+        answer(additionalRisk, "There is additional information implying risk.",
+               "There is no additional information implying risk.");
+    }
+
+    std::vector<ReportBlock> blocks;
+};
+
+template <typename Checklist>
+void siteIdPage(Blocks& out, const Checklist& c, std::string siteType) {
+    out.heading(3, "Site ID");
+    out.field("Site location", c.siteLocation);
+    out.field("Type of site", std::move(siteType));
+    out.field("NZMS Easting (metres)", std::to_string(c.easting));
+    out.field("NZMS Northing (metres)", std::to_string(c.northing));
+    out.textField("Name of Local Authority", c.localAuthority);
+    out.textField("Name of Person Completing Checklist", c.personName);
+}
+
+void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
+    siteIdPage(out, c, c.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
+
+    out.heading(3, "Land Use");
+    out.field("Land cover and geography",
+              flagList({{c.forestBush, "Forest/bush"},
+                        {c.pasture, "Pasture"},
+                        {c.urban, "Urban"},
+                        {c.wetlands, "Wetlands"},
+                        {c.riverStreamIrrigation, "River/Stream Irrigation"},
+                        {c.hilly, "Hilly"},
+                        {c.flat, "Flat"}}));
+    out.field("Urban land uses", flagList({{c.residential, "Residential"},
+                                           {c.commercial, "Commercial"},
+                                           {c.military, "Military/prison(restricted areas)"},
+                                           {c.landfills, "Sanitary Landfills/Old Dumps"}}));
+    out.textField("Industry", c.industry);
+    out.textField("Disposal of human or animal wastes", c.wasteDisposal);
+    out.textField("Potentially polluting activities", c.otherPollutingActivities);
+    out.field("Rural land use", flagList({{c.sheep, "Sheep"},
+                                          {c.dairy, "Dairy"},
+                                          {c.beef, "Beef"},
+                                          {c.feral, "Feral"},
+                                          {c.pigs, "Pigs"},
+                                          {c.deer, "Deer"},
+                                          {c.poultry, "Poultry"},
+                                          {c.horses, "Horses"}}));
+    out.textField("Disposal of animal wastes", c.animalWasteDisposal);
+
+    out.heading(3, "Water Uses");
+    out.field("Fresh area", flagList({{c.marina, "Marina"},
+                                      {c.boatRamp, "Boat Ramp"},
+                                      {c.jettyWharf, "Jetty/wharf"},
+                                      {c.boatMoorings, "Permanent Boat Moorings"}}));
+    out.positiveField("Bathing area (square metres)", c.bathingArea);
+    out.positiveField("Bathing area length (metres)", c.bathingLength);
+    out.positiveField("Bathing area mean width (metres)", c.meanWidth);
+    out.answer(c.seasonalLoading, "Site subject to seasonal/holiday loading",
+               "Site not subject to seasonal/holiday loading");
+    out.direction("Direction of prevailing onshore winds", c.windDirection);
+    out.textField("Shoreline configuration/geomorphology/erosion gullies",
+                  c.shorelineConfiguration);
+    out.positiveField("Total annual rainfall (millimetres)", c.annualRainfall);
+    out.textField("Location of rainfall monitoring station", c.rainfallStationLocation);
+    out.textField("Seasonal rainfall pattern", c.seasonalRainfallPattern);
+
+    out.heading(3, "Microbiological Hazards 1");
+    out.hazards(c.impacts, 1, 10);
+    out.heading(3, "Microbiological Hazards 2");
+    out.hazards(c.impacts, 11, 12);
+    out.answer(c.upstreamDischarge,
+               "There is a stream (including a piped stream) or drain or wetland discharging "
+               "into or upstream to the recreational area.",
+               "There is no stream (including a piped stream) or drain or wetland discharging "
+               "into or upstream to the recreational area.");
+    out.hazards(c.impacts, FreshwaterChecklist::kFirstUpstreamQuestion,
+                FreshwaterChecklist::kLastUpstreamQuestion);
+    out.considerations(c.rainfallTriggers, c.guidelineExceeded, c.additionalRisk);
+}
+
+std::string marineSiteType(MarineSiteType type) {
+    return type == kMarineSiteNone ? std::string{"not chosen"} : std::string{siteTypeWord(type)};
+}
+
+void checklistPages(Blocks& out, const MarineChecklist& c) {
+    siteIdPage(out, c, marineSiteType(c.siteType));
+
+    out.heading(3, "Land Use");
+    out.field("Land cover and geography",
+              flagList({{c.forestBush, "Forest/bush"},
+                        {c.pasture, "Pasture"},
+                        {c.urban, "Urban"},
+                        {c.swampMangrove, "Swamp/Mangrove"},
+                        {c.riverStreamIrrigation, "River/Stream Irrigation"},
+                        {c.sandDunes, "Sand Dunes"},
+                        {c.hilly, "Hilly"},
+                        {c.flat, "Flat"}}));
+    out.field("Urban land uses", flagList({{c.residential, "Residential"},
+                                           {c.commercial, "Commercial"},
+                                           {c.hotel, "Hotel"},
+                                           {c.urbanHarbour, "Harbour"},
+                                           {c.airport, "Airport"},
+                                           {c.roadRail, "Road/Rail"},
+                                           {c.military, "Military/prison(restricted areas)"},
+                                           {c.landfills, "Sanitary Landfills/Old Dumps"}}));
+    out.textField("Industry", c.industry);
+    out.textField("Disposal of human wastes", c.humanWasteDisposal);
+    out.textField("Potentially polluting activities", c.otherPollutingActivities);
+    out.field("Rural land use", flagList({{c.sheep, "Sheep"},
+                                          {c.dairyBeef, "Dairy/Beef"},
+                                          {c.feral, "Feral"},
+                                          {c.pigs, "Pigs"},
+                                          {c.deer, "Deer"},
+                                          {c.horses, "Horses"},
+                                          {c.poultry, "Poultry"}}));
+    out.textField("Disposal of animal wastes", c.animalWasteDisposal);
+
+    out.heading(3, "Water Uses");
+    out.field("Marine area", flagList({{c.marina, "Marina"},
+                                       {c.marineHarbour, "Harbour"},
+                                       {c.fishBoatBerths, "Fish Boat Berths"},
+                                       {c.permanentMoorings, "Permanent Boat Moorings"},
+                                       {c.temporaryMoorings, "Temporary Boat Moorings"},
+                                       {c.ferryBerth, "Ferry Berth"}}));
+    out.positiveField("Bathing area (square metres)", c.bathingArea);
+    out.positiveField("Bathing area length (metres)", c.bathingLength);
+    out.positiveField("Bathing area width (metres)", c.meanWidth);
+    if (c.hasBeach == YesNoAnswer::Yes) {
+        out.positiveField("Beach average area (square metres)",
+                          static_cast<double>(c.beachAverageArea));
+        out.positiveField("Beach length (metres)", c.beachLength);
+        out.positiveField("Beach width at high tide (metres)", c.highTideWidth);
+        out.positiveField("Beach width at low tide (metres)", c.lowTideWidth);
+    }
+    out.answer(c.lagoonsUsedForBathing, "Lagoons are used for bathing",
+               "Lagoons are not used for bathing");
+    out.answer(c.sandbarsPresent, "Sandbars are present", "Sandbars are not present");
+    out.answer(c.seasonalLoading, "Beach subject to above average holiday loading",
+               "Beach not subject to above average holiday loading");
+    out.positiveField("Average surf wave height (metres)", c.surfWaveHeight);
+    out.positiveField("Total annual rainfall (millimetres)", c.annualRainfall);
+    out.textField("Shoreline configuration/geomorphology/erosion gullies",
+                  c.shorelineConfiguration);
+    out.textField("Seasonal rainfall pattern", c.seasonalRainfallPattern);
+    out.direction("Direction of prevailing onshore winds", c.windDirection);
+    out.direction("Direction of prevailing water currents", c.currentDirection);
+
+    out.heading(3, "Microbiological Hazards 1");
+    out.hazards(c.impacts, 1, 9);
+    out.heading(3, "Microbiological Hazards 2");
+    out.answer(c.riverDischarge,
+               "There is a river or stream discharging into the recreational area.",
+               "There is no river or stream discharging into the recreational area.");
+    out.hazards(c.impacts, MarineChecklist::kFirstRiverQuestion,
+                MarineChecklist::kLastRiverQuestion);
+    out.hazards(c.impacts, MarineChecklist::kLastRiverQuestion + 1,
+                MarineChecklist::noGradeIndex - 1);
+    out.considerations(c.rainfallTriggers, c.guidelineExceeded, c.additionalRisk);
+}
+
+void macSection(Blocks& out, const MacAssessment& mac) {
+    const EnvironmentTable& table = environmentTable(mac.environment());
+    const bool assessed = mac.dataSetKind != DataSetKind::NotAssessed;
+    out.heading(1, "Microbiological Assessment Category (MAC)");
+    out.field("MAC grade", gradeText(mac.grade));
+    out.field("Hazen 95th percentile", assessed ? formatGeneral(mac.hazenPercentile) : "N/A");
+    out.field("Data set extent", dataSetKindText(mac.dataSetKind));
+    out.field("Samples read", std::to_string(mac.samples.size()));
+
+    out.heading(2, "Samples");
+    out.blocks.emplace_back(ReportSampleChart{});
+    const std::string lower = thresholdText(table.lowerThreshold);
+    const std::string upper = thresholdText(table.upperThreshold);
+    ReportTable exceedances{{"Season", "Sample size", "Exceed " + lower + " to " + upper,
+                             "Exceed >" + upper, "% days <" + upper},
+                            {}};
+    for (std::size_t i = 0; i < mac.annualRows.size(); ++i) {
+        const AnnualExceedanceRow& row = mac.annualRows[i];
+        exceedances.rows.push_back(
+            {i == kTotalRowIndex ? std::string{"Total"} : std::to_string(row.season),
+             std::to_string(row.sampleSize), std::to_string(row.exceedBetween),
+             std::to_string(row.exceedAbove), std::to_string(row.percentCompliant)});
+    }
+    out.blocks.emplace_back(std::move(exceedances));
+}
+
+void sicSection(Blocks& out, const SiteAssessment& site) {
+    out.heading(1, "Sanitary Inspection Category (SIC)");
+    const ImpactEntry& primary = site.primaryImpactRow();
+    out.field("SIC", primary.categoryText);
+    out.field("Primary impact", primary.label);
+    std::visit(
+        [&out](const auto& c) {
+            const std::span<const ImpactEntry> impacts{c.impacts};
+            std::vector<std::string> others;
+            std::vector<std::string> factors;
+            for (int row = 1; row < c.noGradeIndex; ++row) {
+                const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
+                if (entry.causesEffect && row != c.primaryImpact) {
+                    others.push_back(entry.label);
+                } else if (entry.present && !entry.causesEffect) {
+                    factors.push_back(entry.label);
+                }
+            }
+            out.heading(2, "Other impacts");
+            if (others.empty()) {
+                out.paragraph("none");
+            }
+            for (std::string& label : others) {
+                out.paragraph(std::move(label));
+            }
+            out.heading(2, "Factors present but without significant impact");
+            if (factors.empty()) {
+                out.paragraph("none");
+            }
+            for (std::string& label : factors) {
+                out.paragraph(std::move(label));
+            }
+            out.heading(2, "Checklist answers");
+            checklistPages(out, c);
+        },
+        site.checklist);
+}
+
+void sfrgSection(Blocks& out, const SiteAssessment& site) {
+    out.heading(1, "Suitability for Recreation Grade (SFRG)");
+    out.field("From", "SIC " + site.primaryImpactRow().categoryText + " with MAC grade " +
+                          gradeText(site.mac.grade));
+    if (site.sfrgGradeText.empty()) {
+        out.field("SFRG grade", "not calculated yet");
+        out.paragraph("Press \"Calculate SFRG\" in the SFRG dialog to grade the site.");
+        return;
+    }
+    out.field("SFRG grade", site.sfrgGradeText);
+    if (isFollowup(site.sfrgGrade)) {
+        const auto grade = static_cast<int>(site.sfrgGrade);
+        const std::string better = describeSfrgGrade(static_cast<SfrgGrade>(grade - 1));
+        const std::string poorer = describeSfrgGrade(oneStepPoorer(site.sfrgGrade));
+        out.field("Follow-up between", better + " and " + poorer);
+        out.paragraph(
+            "The MAC and the SIC disagree: reassess the MAC and/or the SIC, or settle "
+            "the follow-up as irreconcilable, which assigns the more conservative "
+            "grade, " +
+            poorer + ".");
+    }
+}
+
+}  // namespace
+
+AssessmentReport assessmentReport(const SiteAssessment& site, const ReportContext& context) {
+    const bool freshwater = site.environment() == Environment::Freshwater;
+    Blocks out;
+    out.heading(1, "Assessment");
+    out.field("Site", site.resolvedSiteName());
+    out.field("Environment", freshwater ? "Freshwater" : "Marine");
+    out.field("Date of the report", context.date);
+    out.field("Program", "Kelpwise " + context.version);
+    out.field("Source data file", context.sourceFile.empty() ? "none" : context.sourceFile);
+    macSection(out, site.mac);
+    sicSection(out, site);
+    sfrgSection(out, site);
+    return {std::string{freshwater ? "Freshwater" : "Marine"} +
+                " assessment report: " + site.resolvedSiteName(),
+            std::move(out.blocks)};
+}
+
+std::string reportSourceFileName(const SiteAssessment& site) {
+    if (!site.mac.dataFileName.empty()) {
+        return site.mac.dataFileName;
+    }
+    if (site.mac.dataLoaded) {
+        return site.importFileName;
+    }
+    return {};
+}
+
+std::string reportFileName(const SiteAssessment& site) {
+    const std::string& saved = site.saveFileName;
+    const auto dot = saved.rfind('.');
+    const auto slash = saved.find_last_of("/\\");
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? saved.substr(0, dot) : saved) + ".pdf";
+}
+
+std::optional<Environment> combinedFileEnvironment(std::string_view fileName) {
+    const auto endsWith = [fileName](std::string_view extension) {
+        const std::size_t length = extension.size() + 1;
+        if (fileName.size() <= length || fileName[fileName.size() - length] != '.') {
+            return false;
+        }
+        return std::equal(extension.begin(), extension.end(), fileName.end() - extension.size(),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+    };
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        if (endsWith(environmentTable(environment).sfrgFile.extension)) {
+            return environment;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../core/temp_folder.h"
+
+namespace kelpwise {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string err;
+};
+
+bool installed(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class PdfCli : public testing::TempFolderTest {
+protected:
+    // Runs `program` with `arguments` (quoted where needed) in the test's folder, as on a
+    // machine with no display at all, in the locale `locale`.
+    static ProgramRun run(const std::string& program, const std::string& arguments,
+                          const std::string& locale = "en_NZ.UTF-8") {
+        const std::string command =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale + " '" +
+            program + "' " + arguments + " 2>err.txt";
+        const int raw = std::system(command.c_str());
+        ProgramRun result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.err = readFile("err.txt");
+        return result;
+    }
+    static ProgramRun kelpwise(const std::string& arguments,
+                               const std::string& locale = "en_NZ.UTF-8") {
+        return run(KELPWISE_PROGRAM, arguments, locale);
+    }
+
+    // What a poppler tool prints about `pdf` (pdftotext: its text; pdfinfo: its pages).
+    static std::string poppler(const std::string& tool, const std::string& pdf) {
+        const std::string command =
+            tool + " '" + pdf + "'" + (tool == "pdftotext" ? " -" : "") + " >poppler.txt 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return readFile("poppler.txt");
+    }
+
+    static std::string example(const std::string& name) {
+        return std::string{KELPWISE_EXAMPLES} + "/" + name;
+    }
+};
+
+struct ExampleReport {
+    const char* file;
+    std::vector<const char*> texts;  // each a line of the report's text
+};
+
+const std::vector<ExampleReport> kExamples{
+    {"freshwater-sunnyside-assessment.fws",
+     {"Site: Sunnyside Beach 18W", "Environment: Freshwater", "MAC grade: D",
+      "Hazen 95th percentile: 1000",
+      "Data set extent: Complete Data Set (5 years with at least 100 samples)", "SIC: Very Low",
+      "Primary impact: 0: No significant source indicated.",
+      "10: The incidence and density of birdlife - present, without significant impact",
+      "SFRG grade: Followup", "Follow-up between: Fair and Poor",
+      "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of "}},
+    {"marine-harbour-bay-assessment.all",
+     {"Site: Harbour Bay (made-up example)", "Environment: Marine", "MAC grade: B",
+      "Hazen 95th percentile: 113", "SIC: Low",
+      "Primary impact: 14: River - focal points of drainage",
+      "8: Birds - present, without significant impact", "SFRG grade: Good", "Page 1 of "}},
+};
+
+TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
+    for (const ExampleReport& expected : kExamples) {
+        SCOPED_TRACE(expected.file);
+        const ProgramRun result = kelpwise("--pdf '" + example(expected.file) + "' report.pdf");
+        EXPECT_EQ(result.status, 0) << result.err;
+        ASSERT_TRUE(std::filesystem::exists("report.pdf"));
+        EXPECT_EQ(readFile("report.pdf").substr(0, 5), "%PDF-");
+        if (!installed("pdftotext")) {
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        }
+        const std::string text = poppler("pdftotext", "report.pdf");
+        for (const char* line : expected.texts) {
+            EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
+        }
+        // A settled grade asks for nothing.
+        EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
+                  std::string{expected.file}.ends_with(".all"));
+        std::filesystem::remove("report.pdf");
+    }
+}
+
+TEST_F(PdfCli, TheLocaleChoosesLetterOrA4) {
+    if (!installed("pdfinfo")) {
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    }
+    const std::string assessment = example("marine-harbour-bay-assessment.all");
+    for (const auto& [locale, size] :
+         {std::pair{"en_US.UTF-8", "(letter)"}, std::pair{"en_GB.UTF-8", "(A4)"},
+          std::pair{"de_DE.UTF-8", "(A4)"}}) {
+        ASSERT_EQ(kelpwise("--pdf '" + assessment + "' report.pdf", locale).status, 0) << locale;
+        const std::string info = poppler("pdfinfo", "report.pdf");
+        EXPECT_NE(info.find(size), std::string::npos) << locale << "\n" << info;
+    }
+}
+
+TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
+    std::filesystem::copy_file(dataFile("sunnyside-beach-18W.csv"), "samples-only.fws");
+    struct Case {
+        std::string arguments;
+        std::string message;  // a line of standard error
+    };
+    const std::vector<Case> cases{
+        {"--pdf missing.fws report.pdf",
+         "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws\n"},
+        // Samples but no checklist: not a combined assessment.
+        {"--pdf samples-only.fws report.pdf",
+         "kelpwise: samples-only.fws: End of File: No SIC assessment data found in file\n"},
+        {"--pdf samples.csv report.pdf",
+         "kelpwise: samples.csv: not a saved combined assessment (.fws freshwater or .all "
+         "marine)\n"},
+        {"--pdf '" + example("marine-harbour-bay-assessment.all") + "' no-such-folder/report.pdf",
+         "kelpwise: no-such-folder/report.pdf: the PDF cannot be written\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = kelpwise(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.arguments;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n"
+                                                                 << result.err;
+        EXPECT_FALSE(std::filesystem::exists("report.pdf")) << c.arguments;
+        EXPECT_FALSE(std::filesystem::exists("no-such-folder")) << c.arguments;
+    }
+}
+
+TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"--bogus", "kelpwise: Unknown option 'bogus'.\n"},
+        {"--pdf only-one.fws",
+         "kelpwise: --pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf\n"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        // A display is pretended so that the options are read, not the display missed.
+        const ProgramRun result =
+            run("/usr/bin/env",
+                "QT_QPA_PLATFORM=offscreen '" + std::string{KELPWISE_PROGRAM} + "' " + arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_NE(result.err.find(message), std::string::npos) << arguments << "\n" << result.err;
+    }
+}
+
+TEST_F(PdfCli, TheExamplesAreWhatTheProgramMakes) {
+    std::filesystem::create_directory("made");
+    const ProgramRun result =
+        run(KELPWISE_MAKE_EXAMPLES, std::string{"'"} + KELPWISE_EXAMPLES + "' made");
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const ExampleReport& expected : kExamples) {
+        EXPECT_EQ(readFile(std::string{"made/"} + expected.file), readFile(example(expected.file)))
+            << expected.file << ": run kelpwise_make_examples examples examples";
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
