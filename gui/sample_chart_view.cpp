@@ -4,12 +4,14 @@
 #include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
@@ -40,6 +42,7 @@ const QColor kBoundaryColour{150, 150, 150};
 
 constexpr double kHoverRadius = 6.0;  // pixels around a point that show its text
 constexpr int kMaxCells = 4096;       // the finest grid of drawn points, per side
+constexpr int kSavedDotsPerInch = 96;
 
 double markerRadius(const QFontMetricsF& metrics) {
     return std::max(2.5, metrics.height() / 5);
@@ -96,18 +99,64 @@ void drawMarker(QPainter& painter, QPointF at, double r, ChartMarker marker, boo
     }
 }
 
-// A marker's style as a bit of a grid cell: each style is drawn once per cell.
-unsigned styleBit(const ChartPoint& point) {
-    const unsigned style = static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
-                           (point.atFloor ? 1U : 0U);
-    return 1U << style;
+// A marker's style, 0 to 11.
+unsigned styleOf(const ChartPoint& point) {
+    return static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
+           (point.atFloor ? 1U : 0U);
 }
+
+// Each marker style drawn once into a small image, for painters that draw pixels: copying it is
+// many times faster than drawing the marker's outline again.
+class MarkerStamps {
+public:
+    MarkerStamps(const QPainter& painter, double r) : r_(r) {
+        const QPaintEngine* engine = painter.paintEngine();
+        raster_ = engine != nullptr && engine->type() == QPaintEngine::Raster &&
+                  painter.transform().isIdentity();
+        ratio_ = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+        half_ = std::ceil(r * 3);
+    }
+
+    void draw(QPainter& painter, QPointF at, const ChartPoint& point) {
+        if (!raster_) {
+            drawMarker(painter, at, r_, point.marker, point.depthD, point.atFloor);
+            return;
+        }
+        const unsigned style = static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
+                               (point.atFloor ? 1U : 0U);
+        QImage& stamp = stamps_.at(style);
+        if (stamp.isNull()) {
+            const int side = static_cast<int>(std::ceil(2 * half_ * ratio_));
+            stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            stamp.setDevicePixelRatio(ratio_);
+            stamp.fill(Qt::transparent);
+            QPainter onStamp(&stamp);
+            onStamp.setRenderHint(QPainter::Antialiasing);
+            drawMarker(onStamp, QPointF(half_, half_), r_, point.marker, point.depthD,
+                       point.atFloor);
+        }
+        painter.drawImage(QPointF(std::round(at.x() - half_), std::round(at.y() - half_)), stamp);
+    }
+
+private:
+    double r_;
+    double half_ = 0;
+    double ratio_ = 1.0;
+    bool raster_ = false;
+    std::array<QImage, 12> stamps_;
+};
 
 void drawPoints(QPainter& painter, const SampleChartFrame& frame, const SampleChartModel& model,
                 double r) {
+    MarkerStamps stamps(painter, r);
     const QRectF plot = frame.plot();
-    const int columns = std::clamp(static_cast<int>(std::ceil(plot.width())) + 1, 1, kMaxCells);
-    const int rows = std::clamp(static_cast<int>(std::ceil(plot.height())) + 1, 1, kMaxCells);
+    // Cells of half a marker: a marker drawn in every cell covers all the others of its
+    // style that fall in it.
+    const double cellSide = std::max(r / 2, 1.0);
+    const int columns =
+        std::clamp(static_cast<int>(std::ceil(plot.width() / cellSide)) + 1, 1, kMaxCells);
+    const int rows =
+        std::clamp(static_cast<int>(std::ceil(plot.height() / cellSide)) + 1, 1, kMaxCells);
     const double columnWidth = std::max(plot.width(), 1.0) / (columns - 1 > 0 ? columns - 1 : 1);
     const double rowHeight = std::max(plot.height(), 1.0) / (rows - 1 > 0 ? rows - 1 : 1);
     std::vector<std::uint16_t> drawn(static_cast<std::size_t>(columns) *
@@ -121,12 +170,12 @@ void drawPoints(QPainter& painter, const SampleChartFrame& frame, const SampleCh
         std::uint16_t& cell =
             drawn[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                   static_cast<std::size_t>(column)];
-        const auto bit = static_cast<std::uint16_t>(styleBit(point));
+        const auto bit = static_cast<std::uint16_t>(1U << styleOf(point));
         if ((cell & bit) != 0) {
             continue;
         }
         cell = static_cast<std::uint16_t>(cell | bit);
-        drawMarker(painter, at, r, point.marker, point.depthD, point.atFloor);
+        stamps.draw(painter, at, point);
     }
 }
 
@@ -473,12 +522,15 @@ void SampleChartView::save(ImageFormat format) {
         generator.setOutputDevice(&buffer);
         generator.setSize(kSavedSize);
         generator.setViewBox(area);
+        generator.setResolution(kSavedDotsPerInch);  // texts as large as in the PNG
         generator.setTitle(toQString(model_.valueTitle));
         QPainter painter(&generator);
         painter.setFont(font());
         paintSampleChart(painter, area, model_);
     } else {
         QImage image(kSavedSize, QImage::Format_ARGB32_Premultiplied);
+        image.setDotsPerMeterX(static_cast<int>(std::lround(kSavedDotsPerInch / 0.0254)));
+        image.setDotsPerMeterY(image.dotsPerMeterX());
         image.fill(Qt::white);
         {
             QPainter painter(&image);
