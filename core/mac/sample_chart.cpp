@@ -109,7 +109,8 @@ SampleChartModel buildSampleChart(const MacAssessment& mac) {
     model.windowStart = firstNovember(latestSeason - kMacSeasons);
     model.windowEnd = firstNovember(latestSeason);
     model.firstSeason = std::min(earliestSeason, latestSeason - kMacSeasons + 1);
-    model.seasonBoundaries.reserve(static_cast<std::size_t>(latestSeason - model.firstSeason + 1));
+    const int boundaries = latestSeason + 2 - model.firstSeason;
+    model.seasonBoundaries.reserve(static_cast<std::size_t>(boundaries));
     for (int season = model.firstSeason; season <= latestSeason + 1; ++season) {
         model.seasonBoundaries.push_back(firstNovember(season - 1));
     }
