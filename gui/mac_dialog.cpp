@@ -11,8 +11,10 @@
 #include "common/environment_table.h"
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
+#include "gui/sample_chart_view.h"
 #include "gui/widgets.h"
 #include "mac/mac_report.h"
+#include "mac/sample_chart.h"
 
 namespace kelpwise {
 
@@ -61,17 +63,26 @@ QGroupBox* commandGroup(const QString& title, const QString& text, QPushButton* 
 
 MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& siteNameText,
                      QWidget* parent)
-    : QDialog(parent), site_(site), ports_(ports), siteNameText_(siteNameText) {
+    : QDialog(parent),
+      site_(site),
+      ports_(ports),
+      siteNameText_(siteNameText),
+      chart_(new SampleChartView(ports.fileDialogs, ports.messages)) {
     const MacDialogTexts& texts = textsFor(site.environment());
     setWindowTitle(QString::fromLatin1(texts.caption));
     setObjectName(site.environment() == Environment::Freshwater ? QStringLiteral("140")
                                                                 : QStringLiteral("130"));
     auto* layout = new QVBoxLayout(this);
 
+    // The commands and the site name stand side by side, so the chart under the table has
+    // height to spare on a laptop's screen.
+    auto* top = new QHBoxLayout;
     QPushButton* importButton = numberedButton(1108, QStringLiteral("Import data"));
-    layout->addWidget(commandGroup(
-        QStringLiteral("Import MAC Data"),
-        QStringLiteral("Press \"Import Data\" to retrieve a new MAC data set"), importButton));
+    top->addWidget(
+        commandGroup(QStringLiteral("Import MAC Data"),
+                     QStringLiteral("Press \"Import Data\" to retrieve a new MAC data set"),
+                     importButton),
+        1);
 
     auto* siteGroup = new QGroupBox(QStringLiteral("Site Name"));
     auto* siteLayout = new QHBoxLayout(siteGroup);
@@ -79,7 +90,8 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     QLabel* siteName = numberedLabel(1186, QStringLiteral("MAC Site Name"));
     siteName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     siteLayout->addWidget(siteName, 1);
-    layout->addWidget(siteGroup);
+    top->addWidget(siteGroup, 1);
+    layout->addLayout(top);
 
     auto* summary = new QGroupBox(QStringLiteral("MAC Data Summary"));
     auto* grid = new QGridLayout(summary);
@@ -132,10 +144,20 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     grid->setColumnStretch(5, 1);
     layout->addWidget(summary);
 
+    // The data set under its table; the chart takes whatever height the dialog has to spare.
+    chart_->setObjectName(QStringLiteral("sampleChart"));
+    const std::string_view reportName = table.macReportFileName;
+    chart_->setSaveName(std::string{reportName.substr(0, reportName.rfind('.'))});
+    layout->addWidget(chart_, 1);
+
+    // The commands beside the results keep their own height, at the top of the row.
+    auto* bottom = new QHBoxLayout;
     QPushButton* calculateButton = numberedButton(1014, QStringLiteral("Calculate MAC"));
-    layout->addWidget(commandGroup(
-        QStringLiteral("Calculate MAC "),
-        QStringLiteral("Press \"Calculate MAC\" to determine a MAC assessment "), calculateButton));
+    bottom->addWidget(
+        commandGroup(QStringLiteral("Calculate MAC "),
+                     QStringLiteral("Press \"Calculate MAC\" to determine a MAC assessment "),
+                     calculateButton),
+        1, Qt::AlignTop);
 
     auto* results = new QGroupBox(QStringLiteral("MAC Results"));
     auto* resultGrid = new QGridLayout(results);
@@ -146,12 +168,15 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     resultGrid->addWidget(plainLabel(QStringLiteral("Interim Result?")), 2, 0);
     resultGrid->addWidget(numberedLabel(1176, QStringLiteral("data")), 2, 1);
     resultGrid->setColumnStretch(1, 1);
-    layout->addWidget(results);
+    bottom->addWidget(results, 2);
 
     QPushButton* saveButton = numberedButton(1109, QStringLiteral("Save MAC Report"));
-    layout->addWidget(commandGroup(
-        QStringLiteral("Save MAC Assessment"),
-        QStringLiteral("Press \"Save MAC Report\" to save this MAC assessment."), saveButton));
+    bottom->addWidget(
+        commandGroup(QStringLiteral("Save MAC Assessment"),
+                     QStringLiteral("Press \"Save MAC Report\" to save this MAC assessment."),
+                     saveButton),
+        1, Qt::AlignTop);
+    layout->addLayout(bottom);
 
     addOkAndHiddenCancel(*this, *layout);
 
@@ -159,7 +184,7 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
     connect(saveButton, &QPushButton::clicked, this, &MacDialog::saveReport);
 
-    resizeToDialogUnits(*this, 352, 330);
+    resizeToDialogUnits(*this, 660, 330);
     showSiteName(siteNameText_);
     cell(kFirstSeasonCell)->setText(QStringLiteral("Year 1"));
     refreshTable();
@@ -203,6 +228,7 @@ void MacDialog::refreshResults() {
     cell(1174)->setText(shown ? QString::number(mac.hazenPercentile, 'f', 1) : QString{});
     cell(1175)->setText(shown ? toQString(gradeText(mac.grade)) : QString{});
     cell(1176)->setText(shown ? toQString(dataSetKindText(mac.dataSetKind)) : QString{});
+    chart_->setModel(buildSampleChart(mac));
 }
 
 void MacDialog::importData() {

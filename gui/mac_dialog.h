@@ -9,6 +9,7 @@ class QLabel;
 
 namespace kelpwise {
 
+class SampleChartView;
 class SiteAssessment;
 
 // The MAC assessment of one environment: import a data file, show the annual exceedance
@@ -25,6 +26,7 @@ public:
     [[nodiscard]] std::string siteNameText() const { return siteNameText_; }
 
     void refreshTable();
+    // The results and the chart, which shows the percentile once the results are shown.
     void refreshResults();
 
 private:
@@ -38,6 +40,7 @@ private:
     SiteAssessment& site_;
     UiPorts& ports_;
     std::string siteNameText_;
+    SampleChartView* chart_;
     std::string shownSiteName_;  // the bytes control 1186 shows, kept when OK reads it back
 };
 

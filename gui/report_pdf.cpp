@@ -2,15 +2,19 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDate>
+#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 
 #include "gui/qt_text.h"
+#include "gui/sample_chart_view.h"
 
 namespace kelpwise {
 
@@ -43,7 +47,8 @@ QTextBlockFormat blockFormat(qreal spaceAbove, qreal spaceBelow) {
 // records hold is read as markup.
 class DocumentBuilder {
 public:
-    explicit DocumentBuilder(QTextDocument& document) : cursor_(&document) {}
+    DocumentBuilder(QTextDocument& document, qreal textWidth)
+        : cursor_(&document), textWidth_(textWidth) {}
 
     void title(const std::string& text) {
         // The document's first block exists already: it takes the title.
@@ -98,12 +103,38 @@ public:
         cursor_.movePosition(QTextCursor::End);  // out of the table, into the block after it
     }
 
-    // The MAC sample chart is drawn here, below the "Samples" heading, once the report has
-    // its drawing; until then the table follows the heading directly.
-    void operator()(const ReportSampleChart& /*place*/) {}
+    // The chart as the MAC dialog draws it, as a picture the width of the text: at the
+    // PDF's resolution, with its texts at the body's size.
+    void operator()(const ReportSampleChart& place) {
+        constexpr int kWidth = 2000;  // pixels at kResolution: 6.7 inches, the text's width
+        constexpr int kHeight = 900;
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kResolution / 0.0254));
+        image.setDotsPerMeterY(qRound(kResolution / 0.0254));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            QFont font = painter.font();
+            font.setPointSizeF(kBodyPoints * 0.8);
+            painter.setFont(font);
+            paintSampleChart(painter, QRectF(0, 0, kWidth, kHeight), place.chart);
+        }
+        const QUrl name(QStringLiteral("kelpwise-chart:%1").arg(++charts_));
+        cursor_.document()->addResource(QTextDocument::ImageResource, name, image);
+        cursor_.insertBlock(blockFormat(4, 4), charFormat(kBodyPoints, false));
+        QTextImageFormat picture;
+        picture.setName(name.toString());
+        // An image's size counts in pixels of a 96-dpi screen, whatever the paint device.
+        const qreal width = textWidth_ * 96.0 / kResolution;
+        picture.setWidth(width);
+        picture.setHeight(width * kHeight / kWidth);
+        cursor_.insertImage(picture);
+    }
 
 private:
     QTextCursor cursor_;
+    qreal textWidth_;
+    int charts_ = 0;
 };
 
 }  // namespace
@@ -139,7 +170,8 @@ bool writeReportPdf(const AssessmentReport& report, const QString& fileName) {
         body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
         document.setDefaultFont(body);
         document.setDocumentMargin(0);
-        DocumentBuilder builder(document);
+        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
+        DocumentBuilder builder(document, page.width());
         builder.title(report.title);
         for (const ReportBlock& block : report.blocks) {
             std::visit(builder, block);
@@ -151,7 +183,6 @@ bool writeReportPdf(const AssessmentReport& report, const QString& fileName) {
             return false;
         }
         painter.setFont(body);
-        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
         const qreal footer = 2.5 * painter.fontMetrics().height();
         const QSizeF text(page.width(), page.height() - footer);
         document.setPageSize(text);

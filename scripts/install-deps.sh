@@ -15,6 +15,7 @@ packages=(
     clang-format
     clang-tidy
     qt6-base-dev
+    qt6-svg-dev
     qt6-qpa-plugins
     fonts-dejavu-core
     poppler-utils

@@ -6,6 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "mac/sample_chart.h"
+
 namespace kelpwise {
 
 class SiteAssessment;
@@ -38,7 +40,10 @@ struct ReportTable {
 
 // The place of the MAC sample chart: right below the "Samples" heading, above the exceedance
 // table. The content names the place; the drawing is the renderer's.
-struct ReportSampleChart {};
+// The chart of the data set, drawn where the block stands.
+struct ReportSampleChart {
+    SampleChartModel chart;
+};
 
 using ReportBlock =
     std::variant<ReportHeading, ReportField, ReportParagraph, ReportTable, ReportSampleChart>;

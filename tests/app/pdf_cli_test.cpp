@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -42,8 +44,8 @@ protected:
 
     // What a poppler tool prints about `pdf` (pdftotext: its text; pdfinfo: its pages).
     static std::string poppler(const std::string& tool, const std::string& pdf) {
-        const std::string command =
-            tool + " '" + pdf + "'" + (tool == "pdftotext" ? " -" : "") + " >poppler.txt 2>&1";
+        const std::string command = tool + (tool == "pdfimages" ? " -list" : "") + " '" + pdf +
+                                    "'" + (tool == "pdftotext" ? " -" : "") + " >poppler.txt 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return readFile("poppler.txt");
     }
@@ -91,6 +93,10 @@ TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
         // A settled grade asks for nothing.
         EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
                   std::string{expected.file}.ends_with(".all"));
+        // The chart of the samples, once, on the first page (a header line, a rule, an image).
+        const std::string images = poppler("pdfimages", "report.pdf");
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
+        EXPECT_NE(images.find("\n   1     0 image"), std::string::npos) << images;
         std::filesystem::remove("report.pdf");
     }
 }
