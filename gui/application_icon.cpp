@@ -12,6 +12,14 @@ QPixmap drawIcon(int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
+    paintApplicationIcon(painter, size);
+    return pixmap;
+}
+
+}  // namespace
+
+void paintApplicationIcon(QPainter& painter, double size) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 64.0, size / 64.0);
 
@@ -50,10 +58,8 @@ QPixmap drawIcon(int size) {
     wave.arcTo(QRectF(2, 38, 24, 24), -90, -90);
     wave.closeSubpath();
     painter.drawPath(wave);
-    return pixmap;
+    painter.restore();
 }
-
-}  // namespace
 
 QIcon applicationIcon() {
     QIcon icon;
