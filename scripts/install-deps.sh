@@ -19,6 +19,11 @@ packages=(
     qt6-qpa-plugins
     fonts-dejavu-core
     poppler-utils
+    # Building the Debian package (dpkg-shlibdeps) and checking its desktop entry and metainfo.
+    dpkg-dev
+    fakeroot
+    desktop-file-utils
+    appstream
 )
 
 missing=()

@@ -23,6 +23,9 @@ for preset in default asan clang; do
         echo "== clang-tidy =="
         git ls-files -z 'core/*.cpp' 'gui/*.cpp' 'grade/*.cpp' 'app/*.cpp' |
             xargs -0 -n 4 -P "$jobs" clang-tidy -p build/default --quiet
+        # The Debian package of this build: its files, its Depends, its validated metadata.
+        echo "== package =="
+        scripts/check-package.sh build/default
     fi
 done
 
