@@ -194,7 +194,7 @@ private slots:
         files_.answers = {std::string{"sunnyside.csv"}, std::string{"beaches.csv"},
                           std::string{"beaches.csv"}};
         bench_.sites.answers = {std::nullopt, TableSiteChoice{1, false}};
-        throughMacDialog(Environment::Freshwater, [this](MacDialog& dialog) {
+        throughMacDialog(Environment::Freshwater, [](MacDialog& dialog) {
             click(dialog, 1108);
             click(dialog, 1014);
             QStringList shown;  // the latest season's size, percentile, grade and extent
