@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
         printError(kelpwise::toStdString(parser.errorText()));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);  // exits
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        parser.process(application);  // prints the help asked for and exits
     }
     if (parser.isSet(versionOption)) {
         std::fputs(("kelpwise " + kelpwise::toStdString(kelpwise::programVersion()) + "\n").c_str(),

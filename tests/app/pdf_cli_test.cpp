@@ -169,7 +169,7 @@ TEST_F(PdfCli, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
         EXPECT_EQ(result.out, version) << arguments;
     }
-    for (const char* arguments : {"--help", "-h"}) {
+    for (const char* arguments : {"--help", "-h", "--help-all"}) {
         const ProgramRun result = kelpwise(arguments);
         EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
         for (const char* line : {"[options] [FILE]", "--pdf", "--version", "FILE ", ".fws"}) {
