@@ -284,11 +284,18 @@ void MacDialog::dragEnterEvent(QDragEnterEvent* event) {
 void MacDialog::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
-        ports_.messages.show("Drop one data file to import it.", "Kelpwise");
-        return;
-    }
-    importFile(toStdString(enterFolderOf(urls.constFirst().toLocalFile())));
+    // After the drop has ended, so that the dragging program is not held while a message or
+    // the site chooser waits for the user.
+    QMetaObject::invokeMethod(
+        this,
+        [this, urls] {
+            if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
+                ports_.messages.show("Drop one data file to import it.", "Kelpwise");
+                return;
+            }
+            importFile(toStdString(enterFolderOf(urls.constFirst().toLocalFile())));
+        },
+        Qt::QueuedConnection);
 }
 
 void MacDialog::accept() {

@@ -83,6 +83,7 @@ private:
         }
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&dialog, &drop);
+        QCoreApplication::processEvents();  // the import follows the drop
         return true;
     }
 
