@@ -13,9 +13,11 @@
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
 #include "gui/application_icon.h"
+#include "gui/program_version.h"
 #include "gui/qt_ports.h"
 #include "gui/qt_text.h"
 #include "gui/report_pdf.h"
+#include "gui/settings.h"
 #include "gui/welcome_dialog.h"
 #include "report/assessment_report.h"
 
@@ -35,12 +37,16 @@ bool displayReachable() {
 #endif
 }
 
-// Whether the arguments ask for a report without a window: the platform has to be chosen
-// before the application is made, so this looks before the parser does.
-bool asksForPdf(int argc, char** argv) {
+// Whether the arguments ask for something that opens no window (a report, the help, the
+// version): the platform has to be chosen before the application is made, so this looks
+// before the parser does.
+bool needsNoDisplay(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pdf") == 0) {
-            return true;
+        for (const char* option :
+             {"--pdf", "--help", "-h", "-?", "--help-all", "--version", "-v"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
         }
     }
     return false;
@@ -84,8 +90,7 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool pdf = asksForPdf(argc, argv);
-    if (pdf) {
+    if (needsNoDisplay(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed, none is opened
     } else if (!displayReachable()) {
         std::fputs(
@@ -96,10 +101,25 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    // The settings' place: organisation and program.
+    QApplication::setOrganizationName(QStringLiteral("Kelpwise"));
     QApplication::setApplicationName(QStringLiteral("Kelpwise"));
+    QApplication::setApplicationVersion(kelpwise::programVersion());
     QApplication::setWindowIcon(kelpwise::applicationIcon());
 
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Grades the microbiological water quality of a bathing site."));
+    parser.addHelpOption();
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    parser.addOption(versionOption);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A data file or sample table to import into the MAC dialog of the "
+                       "environment you pick, or a saved assessment (.fws freshwater, .all "
+                       "marine) to import into its environment."),
+        QStringLiteral("[FILE]"));
     const QCommandLineOption pdfOption(
         QStringLiteral("pdf"),
         QStringLiteral("Writes the report of the saved assessment ASSESSMENT (.fws or .all) to "
@@ -108,6 +128,14 @@ int main(int argc, char** argv) {
     if (!parser.parse(QApplication::arguments())) {
         printError(kelpwise::toStdString(parser.errorText()));
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        parser.process(application);  // prints the help asked for and exits
+    }
+    if (parser.isSet(versionOption)) {
+        std::fputs(("kelpwise " + kelpwise::toStdString(kelpwise::programVersion()) + "\n").c_str(),
+                   stdout);
+        return 0;
     }
     if (parser.isSet(pdfOption)) {
         const QStringList files = parser.positionalArguments();
@@ -119,6 +147,20 @@ int main(int argc, char** argv) {
                                   QFile::encodeName(files[1]).toStdString());
     }
 
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        printError("one file at most: kelpwise [FILE]");
+        return 2;
+    }
+    // A named file is taken as one chosen in a file dialog: its folder becomes the current
+    // one. Without one, the run starts in the folder the last run chose.
+    std::string startFile;
+    if (files.isEmpty()) {
+        kelpwise::returnToRememberedFolder();
+    } else {
+        startFile = kelpwise::toStdString(kelpwise::enterFolderOf(files.constFirst()));
+    }
+
     kelpwise::QtMessages messages;
     kelpwise::QtFileDialogs fileDialogs;
     kelpwise::QtModalRunner modalRunner;
@@ -126,7 +168,13 @@ int main(int argc, char** argv) {
     kelpwise::UiPorts ports{messages, fileDialogs, modalRunner, tableSiteChooser};
     kelpwise::AssessmentApp app;
 
+    kelpwise::DialogGeometryKeeper geometryKeeper;
+    application.installEventFilter(&geometryKeeper);
+
     kelpwise::WelcomeDialog welcome(app, ports);
+    if (!startFile.empty()) {
+        welcome.setStartFile(startFile);
+    }
     welcome.exec();  // however it closes, the program ends; nothing is saved
     return 0;
 }

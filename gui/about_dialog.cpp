@@ -8,6 +8,7 @@
 
 #include "gui/application_icon.h"
 #include "gui/dialog_units.h"
+#include "gui/program_version.h"
 #include "gui/widgets.h"
 
 namespace kelpwise {
@@ -33,7 +34,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     // What the licence gives, as an interactive program under the GPL tells its user.
     auto* texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(QStringLiteral("Kelpwise Version 1.0")));
+    texts->addWidget(plainLabel(QStringLiteral("Kelpwise Version ") + programVersion()));
     QLabel* notice = wrappedLabel(licenceNotice());
     notice->setObjectName(QStringLiteral("licence"));
     notice->setTextInteractionFlags(Qt::TextSelectableByMouse);  // the address can be copied

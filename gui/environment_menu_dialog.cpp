@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "assessment/combined_file.h"
 #include "assessment/site_assessment.h"
@@ -103,7 +104,29 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
 }
 
 void EnvironmentMenuDialog::assessMac() {
+    runMacDialog(std::nullopt);
+}
+
+void EnvironmentMenuDialog::assessMacOnShow(const std::string& fileName) {
+    macFileOnShow_ = fileName;
+}
+
+void EnvironmentMenuDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (macFileOnShow_) {
+        // Once the menu's own run has begun, so that the MAC dialog stands over it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = *std::exchange(macFileOnShow_, std::nullopt)] { runMacDialog(name); },
+            Qt::QueuedConnection);
+    }
+}
+
+void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileName) {
     MacDialog dialog(site_, ports_, site_.mac.siteName, this);
+    if (fileName) {
+        dialog.importFile(*fileName);
+    }
     if (ports_.modalRunner.run(dialog) == QDialog::Accepted) {
         site_.mac.siteName = dialog.siteNameText();
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
 #include "gui/ui_ports.h"
 
@@ -16,6 +18,8 @@ public:
     EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent = nullptr);
 
     void assessMac();
+    // Opens the MAC dialog with `fileName` imported, once this menu shows.
+    void assessMacOnShow(const std::string& fileName);
     void assessSic();
     void importPreviousSicAssessment();
     void importPreviousSfrgAssessment();
@@ -24,8 +28,14 @@ public:
     // Tells the next Assess SIC to start the checklist at its SIC Assessment page.
     bool openAtSicPage = false;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void runMacDialog(const std::optional<std::string>& fileName);
+
     SiteAssessment& site_;
+    std::optional<std::string> macFileOnShow_;
     UiPorts& ports_;
 };
 

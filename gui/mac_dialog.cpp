@@ -1,9 +1,12 @@
 #include "gui/mac_dialog.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,6 +15,7 @@
 #include "gui/dialog_units.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
+#include "gui/settings.h"
 #include "gui/widgets.h"
 #include "mac/mac_report.h"
 #include "mac/sample_chart.h"
@@ -184,6 +188,7 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
     connect(saveButton, &QPushButton::clicked, this, &MacDialog::saveReport);
 
+    setAcceptDrops(true);  // a data file dropped on the dialog is imported
     resizeToDialogUnits(*this, 660, 330);
     showSiteName(siteNameText_);
     cell(kFirstSeasonCell)->setText(QStringLiteral("Year 1"));
@@ -236,11 +241,14 @@ void MacDialog::importData() {
     const std::optional<std::string> name =
         ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(dataFile),
                                    filePattern(dataFile), "", "Import MAC Data"});
-    if (!name) {
-        return;
+    if (name) {
+        importFile(*name);
     }
-    site_.mac.dataFileName = *name;
-    site_.mac.reportFileName = *name;
+}
+
+void MacDialog::importFile(const std::string& fileName) {
+    site_.mac.dataFileName = fileName;
+    site_.mac.reportFileName = fileName;
     site_.importMacData(MacSource::DataFile, ports_.messages, &ports_.tableSiteChooser);
     site_.mac.dataLoaded = true;
     site_.mac.resultsShown = false;
@@ -263,6 +271,31 @@ void MacDialog::saveReport() {
     }
     site_.mac.reportFileName = *name;
     writeMacReport(site_.mac, ports_.messages);
+}
+
+// Any drop of files or text is taken, so that one that cannot be imported is answered with a
+// message rather than silently refused.
+void MacDialog::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MacDialog::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    // After the drop has ended, so that the dragging program is not held while a message or
+    // the site chooser waits for the user.
+    QMetaObject::invokeMethod(
+        this,
+        [this, urls] {
+            if (urls.size() != 1 || !urls.constFirst().isLocalFile()) {
+                ports_.messages.show("Drop one data file to import it.", "Kelpwise");
+                return;
+            }
+            importFile(toStdString(enterFolderOf(urls.constFirst().toLocalFile())));
+        },
+        Qt::QueuedConnection);
 }
 
 void MacDialog::accept() {

@@ -5,6 +5,8 @@
 
 #include "gui/ui_ports.h"
 
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 
 namespace kelpwise {
@@ -25,6 +27,9 @@ public:
 
     [[nodiscard]] std::string siteNameText() const { return siteNameText_; }
 
+    // Imports `fileName` (in the current folder) as "Import data" does with a chosen file.
+    void importFile(const std::string& fileName);
+
     void refreshTable();
     // The results and the chart, which shows the percentile once the results are shown.
     void refreshResults();
@@ -34,6 +39,8 @@ private:
     void calculateMac();
     void saveReport();
     void accept() override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QLabel* cell(int number) const;
     void showSiteName(const std::string& bytes);
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "gui/qt_text.h"
+#include "gui/settings.h"
 #include "gui/table_site_dialog.h"
 
 namespace kelpwise {
@@ -55,9 +56,7 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    const QFileInfo chosen{dialog->selectedFiles().constFirst()};
-    QDir::setCurrent(chosen.absolutePath());
-    return toStdString(chosen.fileName());
+    return toStdString(enterFolderOf(dialog->selectedFiles().constFirst()));
 }
 
 int QtModalRunner::run(QDialog& dialog) {

@@ -18,7 +18,8 @@ public:
     static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
 };
 
-// Qt's own file dialogs, in the current folder.
+// Qt's own file dialogs, in the current folder; a chosen file's folder becomes the current
+// one, also for the next run.
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::string> choose(const FileDialogRequest& request) override;

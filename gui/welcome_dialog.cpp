@@ -7,13 +7,16 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
 #include "gui/about_dialog.h"
 #include "gui/application_icon.h"
 #include "gui/dialog_units.h"
 #include "gui/environment_menu_dialog.h"
 #include "gui/widgets.h"
+#include "report/assessment_report.h"
 
 namespace kelpwise {
 
@@ -103,8 +106,31 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
     resizeToDialogUnits(*this, 334, 199);
 }
 
+void WelcomeDialog::setStartFile(const std::string& fileName) {
+    startFile_ = fileName;
+    startFileIsAssessment_ = combinedFileEnvironment(fileName).has_value();
+}
+
+void WelcomeDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (startFileIsAssessment_) {
+        startFileIsAssessment_ = false;
+        QMetaObject::invokeMethod(this, &WelcomeDialog::openStartAssessment, Qt::QueuedConnection);
+    }
+}
+
+void WelcomeDialog::openStartAssessment() {
+    const std::string fileName = std::exchange(startFile_, std::string{});
+    const Environment environment = *combinedFileEnvironment(fileName);
+    importCombinedFile(app_.assessment(environment), fileName, ports_.messages);
+    openEnvironment(environment);
+}
+
 void WelcomeDialog::openEnvironment(Environment environment) {
     EnvironmentMenuDialog menu(app_.assessment(environment), ports_, this);
+    if (!startFile_.empty()) {
+        menu.assessMacOnShow(std::exchange(startFile_, std::string{}));  // the first pick only
+    }
     ports_.modalRunner.run(menu);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
 
 #include "gui/ui_ports.h"
 
@@ -16,11 +17,23 @@ class WelcomeDialog : public QDialog {
 public:
     WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent = nullptr);
 
+    // A file named on the command line: a saved combined assessment is imported into its
+    // environment, whose menu opens once this dialog shows; a data file waits for the
+    // environment the user picks, whose MAC dialog then opens with it imported.
+    void setStartFile(const std::string& fileName);
+
     void openEnvironment(Environment environment);
     void showAbout();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void openStartAssessment();
+
     AssessmentApp& app_;
+    std::string startFile_;
+    bool startFileIsAssessment_ = false;
     UiPorts& ports_;
 };
 

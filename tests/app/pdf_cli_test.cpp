@@ -15,6 +15,7 @@ namespace {
 
 struct ProgramRun {
     int status = -1;
+    std::string out;
     std::string err;
 };
 
@@ -30,10 +31,11 @@ protected:
                           const std::string& locale = "en_NZ.UTF-8") {
         const std::string command =
             "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=" + locale + " '" +
-            program + "' " + arguments + " 2>err.txt";
+            program + "' " + arguments + " >out.txt 2>err.txt";
         const int raw = std::system(command.c_str());
         ProgramRun result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile("out.txt");
         result.err = readFile("err.txt");
         return result;
     }
@@ -148,6 +150,7 @@ TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {
         {"--bogus", "kelpwise: Unknown option 'bogus'.\n"},
         {"--pdf only-one.fws",
          "kelpwise: --pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf\n"},
+        {"one.csv two.csv", "kelpwise: one file at most: kelpwise [FILE]\n"},
     };
     for (const auto& [arguments, message] : cases) {
         // A display is pretended so that the options are read, not the display missed.
@@ -156,6 +159,32 @@ TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {
                 "QT_QPA_PLATFORM=offscreen '" + std::string{KELPWISE_PROGRAM} + "' " + arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.err.find(message), std::string::npos) << arguments << "\n" << result.err;
+    }
+}
+
+TEST_F(PdfCli, HelpAndVersionNeedNoDisplay) {
+    const std::string version = std::string{"kelpwise "} + KELPWISE_VERSION + "\n";
+    for (const char* arguments : {"--version", "-v"}) {
+        const ProgramRun result = kelpwise(arguments);
+        EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
+        EXPECT_EQ(result.out, version) << arguments;
+    }
+    for (const char* arguments : {"--help", "-h", "--help-all"}) {
+        const ProgramRun result = kelpwise(arguments);
+        EXPECT_EQ(result.status, 0) << arguments << "\n" << result.err;
+        for (const char* line : {"[options] [FILE]", "--pdf", "--version", "FILE ", ".fws"}) {
+            EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+        }
+    }
+}
+
+TEST_F(PdfCli, AWindowStillNeedsADisplay) {
+    for (const char* arguments : {"", "data.csv"}) {
+        const ProgramRun result = kelpwise(arguments);
+        EXPECT_EQ(result.status, 1) << arguments;
+        EXPECT_NE(result.err.find("kelpwise: no graphical display found"), std::string::npos)
+            << arguments << "\n"
+            << result.err;
     }
 }
 

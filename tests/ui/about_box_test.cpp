@@ -60,6 +60,7 @@ private slots:
             texts << label->text();
         }
         QVERIFY(texts.contains(QStringLiteral("Kelpwise Version 1.0")));
+        QVERIFY(texts.contains(QStringLiteral("Kelpwise Version " KELPWISE_VERSION)));
         auto* notice = about.findChild<QLabel*>(QStringLiteral("licence"));
         QVERIFY(notice != nullptr);
         QCOMPARE(notice->textFormat(), Qt::PlainText);
