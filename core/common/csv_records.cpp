@@ -1,7 +1,10 @@
 #include "common/csv_records.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace kelpwise {
 
@@ -12,6 +15,32 @@ constexpr char kQuote = '"';
 const char* find(const char* from, const char* end, char c) {
     const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
     return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// The first of `a` and `b` in [from, end), or `end`: eight bytes at a time where a word's
+// bytes are in little-endian order. A byte of `word ^ as` is zero where the word holds an `a`;
+// the lowest flag of the zero-byte test is exact (a borrow only flags bytes above it).
+const char* findEither(const char* from, const char* end, char a, char b) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighs = 0x8080808080808080;
+        const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
+        const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
+        for (; end - from >= 8; from += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, from, sizeof word);
+            const std::uint64_t x = word ^ as;
+            const std::uint64_t y = word ^ bs;
+            const std::uint64_t found = (((x - kOnes) & ~x) | ((y - kOnes) & ~y)) & kHighs;
+            if (found != 0) {
+                return from + std::countr_zero(found) / 8;
+            }
+        }
+    }
+    while (from < end && *from != a && *from != b) {
+        ++from;
+    }
+    return from;
 }
 
 int linesIn(const char* from, const char* end) {
@@ -25,38 +54,75 @@ const char* withoutCarriageReturn(const char* begin, const char* end) {
 
 }  // namespace
 
-bool CsvRecords::next(std::vector<std::string_view>& fields) {
+bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
     unterminatedQuote_ = false;
+    fieldsLeftOut_ = false;
     if (rest_.empty()) {
         return false;
     }
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();
-    const char* const begin = rest_.data();
-    const char* const end = begin + rest_.size();
-    const char* const lineEnd = find(begin, end, '\n');
-    if (find(begin, lineEnd, kQuote) != lineEnd) {
-        readQuotedRecord(rest_, fields);
-        return true;
-    }
+    const char* const end = rest_.data() + rest_.size();
 
-    // The usual record: one line without a quote, split where the separators are.
-    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - begin) + (lineEnd < end ? 1 : 0));
-    nextLine_ += lineEnd < end ? 1 : 0;
-    const char* const last = withoutCarriageReturn(begin, lineEnd);
-    for (const char* field = begin;;) {
-        const char* const fieldEnd = find(field, last, separator_);
-        fields.emplace_back(field, static_cast<std::size_t>(fieldEnd - field));
-        if (fieldEnd == last) {
+    // The usual record, in one pass: fields unquoted, or quoted with neither a doubled quote
+    // nor a line end inside nor text after the closing quote, each a view into the text. Any
+    // other record is read again from its start, field by field.
+    for (const char* field = rest_.data();;) {
+        if (fields.size() == limit) {
+            // What is left is passed over, unless a quote in it may open a field that holds a
+            // line end.
+            const char* const lineEnd = find(field, end, '\n');
+            if (find(field, lineEnd, kQuote) != lineEnd) {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            fieldsLeftOut_ = true;
+            endRecord(lineEnd);
             return true;
         }
-        field = fieldEnd + 1;
+        const char* from = field;
+        const char* to = nullptr;
+        const char* stop = nullptr;  // the separator or line end after the field, or `end`
+        if (field < end && *field == kQuote) {
+            const char* const quote = findEither(field + 1, end, kQuote, '\n');
+            if (quote == end || *quote == '\n') {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            stop = quote + 1;
+            if (stop < end && *stop == '\r' && (stop + 1 == end || stop[1] == '\n')) {
+                ++stop;  // the CR of a CR LF, dropped
+            }
+            if (stop < end && *stop != separator_ && *stop != '\n') {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            from = field + 1;
+            to = quote;
+        } else {
+            stop = findEither(field, end, separator_, '\n');
+            to = stop < end && *stop == separator_ ? stop : withoutCarriageReturn(field, stop);
+        }
+        fields.emplace_back(from, static_cast<std::size_t>(to - from));
+        if (stop == end || *stop == '\n') {
+            endRecord(stop);
+            return true;
+        }
+        field = stop + 1;
     }
 }
 
-void CsvRecords::readQuotedRecord(std::string_view text, std::vector<std::string_view>& fields) {
+void CsvRecords::endRecord(const char* lineEnd) {
+    const bool lineEnds = lineEnd < rest_.data() + rest_.size();
+    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (lineEnds ? 1 : 0));
+    nextLine_ += lineEnds ? 1 : 0;
+}
+
+void CsvRecords::readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit) {
+    fields.clear();
     pieces_.clear();
+    const std::string_view text = rest_;
     unquoted_.clear();
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -127,7 +193,8 @@ void CsvRecords::readQuotedRecord(std::string_view text, std::vector<std::string
         break;
     }
     rest_.remove_prefix(static_cast<std::size_t>(p - text.data()));
-    for (const Piece& each : pieces_) {
+    fieldsLeftOut_ = pieces_.size() > limit;
+    for (const Piece& each : std::span{pieces_}.first(std::min(pieces_.size(), limit))) {
         fields.emplace_back(each.data != nullptr ? each.data : unquoted_.data() + each.offset,
                             each.size);
     }
