@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "common/csv_records.h"
+#include "common/huge_pages.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "mac/sample_table_columns.h"
@@ -146,14 +147,9 @@ struct ReadContext {
 // record in front. Nothing after the first bad row counts.
 class TableMerge {
 public:
-    // The sites are gathered in `parts` parts, each on a thread of its own.
-    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts,
-               std::size_t rowsHint)
-        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {
-        for (std::vector<std::uint64_t>& rows : partRows_) {
-            rows.reserve(rowsHint / parts_);
-        }
-    }
+    // The samples are gathered on up to `parts` threads.
+    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts)
+        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {}
 
     // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
@@ -210,7 +206,7 @@ public:
 
 private:
     void merge(Run& run) noexcept;
-    void gather(TableReadResult& result, std::span<OrderSeen> orders) const;
+    void gather(TableReadResult& result, std::span<OrderSeen> orders);
 
     // Touched only by the thread merging.
     const ReadContext& context_;
@@ -221,11 +217,9 @@ private:
     std::vector<std::uint32_t> numberOfSite_;  // by site, in order of first appearance
     std::vector<std::size_t> counts_;          // samples by site
     std::size_t rows_ = 0;
-    // By part (sites numbered p, p + parts, ...), its rows in file order: the row's number, its
-    // site and (in the site's top bits) its date's order, as row << 32 | site.
     const std::size_t parts_;
-    std::vector<std::vector<std::uint64_t>> partRows_{parts_};
-    std::vector<std::vector<MacSample>> chunks_;  // the rows' samples, run by run
+    // Every run's rows, in file order, each of its sites told its place among the site's rows.
+    std::vector<RunRows> found_;
     std::optional<TableMessage> error_;
     std::exception_ptr failure_;
 
@@ -266,29 +260,31 @@ void TableMerge::merge(Run& run) noexcept {
             stopped_ = true;
             return;
         }
-        // Sites are numbered again by their first appearance in the file.
-        for (const std::uint32_t row : run.rows) {
-            const std::uint32_t number = row & kSiteMask;
-            if (number >= siteOfNumber_.size()) {
-                siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
-                                     kNoSite);
+        // Sites are numbered again by their first appearance in the file: a run's sites are in
+        // the order of their first rows in it.
+        RunRows& found = run.found;
+        if (rows_ + found.rows.size() > std::size_t{UINT32_MAX} + 1) {
+            throw std::length_error{"more rows than a table can hold"};
+        }
+        for (RunSite& each : found.sites) {
+            if (each.number >= siteOfNumber_.size()) {
+                siteOfNumber_.resize(
+                    std::max<std::size_t>(each.number + 1, 2 * siteOfNumber_.size()), kNoSite);
             }
-            std::uint32_t& site = siteOfNumber_[number];
+            std::uint32_t& site = siteOfNumber_[each.number];
             if (site == kNoSite) {
                 site = static_cast<std::uint32_t>(numberOfSite_.size());
-                numberOfSite_.push_back(number);
+                numberOfSite_.push_back(each.number);
                 counts_.push_back(0);
             }
-            ++counts_[site];
-            if (rows_ > UINT32_MAX) {
-                throw std::length_error{"more rows than a table can hold"};
-            }
-            partRows_[site % parts_].push_back(std::uint64_t{rows_++} << 32 |
-                                               (site | (row & ~kSiteMask)));
+            each.site = site;
+            each.first = counts_[site];  // the site's rows before the run: its start comes later
+            counts_[site] += each.rows;
         }
-        if (!run.samples.empty()) {
-            chunks_.push_back(std::move(run.samples));
-            run.samples = {};
+        rows_ += found.rows.size();
+        if (!found.rows.empty()) {
+            found_.push_back(std::move(found));
+            found = {};
         }
         nextLine_ = firstLine + run.lines;
         if (run.unfinished) {
@@ -320,16 +316,15 @@ TableReadResult TableMerge::result() {
     }
     result.sites.resize(numberOfSite_.size());
     if (context_.reading.sites != nullptr) {
-        const std::vector<const std::string*> names = context_.reading.sites->namesByNumber();
+        const std::vector<std::string_view> names = context_.reading.sites->namesByNumber();
         for (std::size_t i = 0; i < result.sites.size(); ++i) {
-            result.sites[i].name = *names[numberOfSite_[i]];
+            result.sites[i].name = names[numberOfSite_[i]];
         }
     } else {
         result.sites[0].name = context_.siteName;
     }
     std::vector<OrderSeen> orders(result.sites.size());
     gather(result, orders);
-    chunks_.clear();
 
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
@@ -342,83 +337,96 @@ TableReadResult TableMerge::result() {
     return result;
 }
 
-void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) const {
-    // Each part's sites one after the other, the parts one after the other: a part's storage
-    // is written by one thread.
-    const std::size_t siteCount = result.sites.size();
-    std::vector<std::size_t> starts(siteCount);
-    std::size_t start = 0;
-    for (std::size_t part = 0; part < parts_; ++part) {
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            starts[site] = start;
-            start += counts_[site];
+// Runs `task` for 0, 1, ... `count` - 1, shared out over up to `threads` threads (the calling
+// one among them); rethrows what a task threw.
+void shareOut(std::size_t count, std::size_t threads,
+              const std::function<void(std::size_t)>& task) {
+    threads = std::min(threads, count);
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            task(i);
         }
-    }
-    result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
-    MacSample* const storage = result.storage.get();
-
-    const auto gatherPart = [&](std::size_t part) {
-        std::vector<std::size_t> next;  // by the part's sites, in order
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            next.push_back(starts[site]);
-        }
-        auto chunk = chunks_.begin();
-        std::size_t chunkStart = 0;  // the number of the chunk's first row
-        for (const std::uint64_t entry : partRows_[part]) {
-            const auto row = static_cast<std::size_t>(entry >> 32);
-            while (row >= chunkStart + chunk->size()) {
-                chunkStart += chunk->size();
-                ++chunk;
-            }
-            const MacSample& sample = (*chunk)[row - chunkStart];
-            const auto siteEntry = static_cast<std::uint32_t>(entry);
-            const std::size_t site = siteEntry & kSiteMask;
-            std::size_t& at = next[site / parts_];
-            TableSite& into = result.sites[site];
-            const SampleDate on{sample.year, sample.month, sample.day};
-            const bool first = at == starts[site];
-            if (first || on < into.earliest) {
-                into.earliest = on;
-            }
-            if (first || on > into.latest) {
-                into.latest = on;
-            }
-            std::construct_at(storage + at++, sample);
-            const unsigned order = siteEntry >> kOrderShift;
-            if ((order & kDayMonthForm) != 0) {
-                OrderSeen& seen = orders[site];
-                seen.dayMonthForm = true;
-                seen.eitherOrder = seen.eitherOrder && (order & kEitherOrder) != 0;
-            }
-        }
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            result.sites[site].samples = {storage + starts[site], counts_[site]};
-        }
-    };
-
-    const std::size_t parts = std::min(parts_, siteCount);
-    if (parts == 1) {
-        gatherPart(0);
         return;
     }
-    std::vector<std::exception_ptr> failures(parts);
-    {
-        TaskThreads gathering{static_cast<unsigned>(parts)};
-        for (std::size_t part = 0; part < parts; ++part) {
-            gathering.run([&, part] {
-                try {
-                    gatherPart(part);
-                } catch (...) {
-                    failures[part] = std::current_exception();
-                }
-            });
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](std::size_t thread) {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) {
+                task(i);
+            }
+        } catch (...) {
+            failures[thread] = std::current_exception();
+            next = count;
         }
+    };
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t thread = 1; thread < threads; ++thread) {
+            helpers.run([&work, thread] { work(thread); });
+        }
+        work(0);
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) {
             std::rethrow_exception(failure);
         }
     }
+}
+
+void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
+    // The sites one after the other in the storage, each run's samples put in their places:
+    // the runs are shared out over threads, as no two write the same place.
+    const std::size_t siteCount = result.sites.size();
+    std::vector<std::size_t> starts(siteCount + 1);
+    for (std::size_t site = 0; site < siteCount; ++site) {
+        starts[site + 1] = starts[site] + counts_[site];
+    }
+    result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
+    MacSample* const storage = result.storage.get();
+    adviseHugePages(storage, rows_ * sizeof(MacSample));
+    const std::unique_ptr<std::uint8_t[]> orderAt =
+        std::make_unique_for_overwrite<std::uint8_t[]>(rows_);
+
+    shareOut(found_.size(), parts_, [&](std::size_t index) {
+        RunRows& found = found_[index];
+        std::vector<std::size_t> next(found.sites.size());
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            next[i] = starts[found.sites[i].site] + found.sites[i].first;
+        }
+        for (std::size_t i = 0; i < found.rows.size(); ++i) {
+            const std::uint32_t row = found.rows[i];
+            const std::size_t at = next[row & kSiteMask]++;
+            std::construct_at(storage + at, found.samples[i]);
+            orderAt[at] = static_cast<std::uint8_t>(row >> kOrderShift);
+        }
+        found = {};  // its memory is not needed again
+    });
+
+    // Each site's span, its first and last dates and what its dates' order tells, a share of
+    // the sites at a time.
+    constexpr std::size_t kSitesAShare = 256;
+    shareOut((siteCount + kSitesAShare - 1) / kSitesAShare, parts_, [&](std::size_t share) {
+        const std::size_t last = std::min(siteCount, (share + 1) * kSitesAShare);
+        for (std::size_t site = share * kSitesAShare; site < last; ++site) {
+            TableSite& into = result.sites[site];
+            into.samples = {storage + starts[site], counts_[site]};
+            const MacSample& first = into.samples.front();
+            into.earliest = into.latest = {first.year, first.month, first.day};
+            for (const MacSample& sample : into.samples) {
+                const SampleDate on{sample.year, sample.month, sample.day};
+                into.earliest = std::min(into.earliest, on);
+                into.latest = std::max(into.latest, on);
+            }
+            OrderSeen& seen = orders[site];
+            for (std::size_t at = starts[site]; at < starts[site + 1]; ++at) {
+                if ((orderAt[at] & kDayMonthForm) != 0) {
+                    seen.dayMonthForm = true;
+                    seen.eitherOrder = seen.eitherOrder && (orderAt[at] & kEitherOrder) != 0;
+                }
+            }
+        }
+    });
 }
 
 // The processors this process may run on: fewer than the machine has under a CPU affinity
@@ -435,9 +443,8 @@ unsigned defaultThreads() {
     return std::clamp(usable, 1U, kMostThreads);
 }
 
-TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_view fileName,
-                         std::string_view siteName, const TableOptions& options,
-                         const TableReadPlan& plan) {
+TableReadResult readRuns(RunSource& source, std::string_view fileName, std::string_view siteName,
+                         const TableOptions& options, const TableReadPlan& plan) {
     TableReadResult result;
     RunPointer first = std::make_unique<Run>();
     source.fill(*first, false);
@@ -469,7 +476,7 @@ TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_vi
                               options.monthFirst};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
-    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads, sizeHint / kShortestRow + 1};
+    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads};
     const auto check = [&context](Run& run) { run.check(context.reading); };
     std::size_t index = 0;
     // The first run is not one the merge handed out: it takes it over.
@@ -530,7 +537,7 @@ void SampleStorageRelease::operator()(MacSample* samples) const {
 TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
                                 const TableReadPlan& plan) {
     TextRuns runs{source.text, plan.runBytes};
-    return readRuns(runs, source.text.size(), source.fileName, source.siteName, options, plan);
+    return readRuns(runs, source.fileName, source.siteName, options, plan);
 }
 
 TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
@@ -545,10 +552,8 @@ TableReadResult readSampleTableFile(const std::string& path, std::string_view si
         result.error = TableMessage{"Error opening MAC data file " + path, "Error"};
         return result;
     }
-    const auto size = std::filesystem::file_size(path, error);
     FileRuns runs{in, plan.runBytes};
-    return readRuns(runs, error ? 0 : static_cast<std::size_t>(size), path, siteName, options,
-                    plan);
+    return readRuns(runs, path, siteName, options, plan);
 }
 
 }  // namespace kelpwise

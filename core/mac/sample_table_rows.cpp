@@ -181,6 +181,15 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     return std::nullopt;
 }
 
+std::size_t RowRules::fieldsNeeded() const {
+    std::size_t needed = 0;
+    for (const std::optional<std::size_t>& column :
+         {columns_.date, columns_.count, columns_.method, columns_.depth, columns_.site}) {
+        needed = column ? std::max(needed, *column + 1) : needed;
+    }
+    return needed;
+}
+
 namespace {
 
 constexpr const char* kInvalidEntry = "Import Failed - Invalid Entry";

@@ -52,6 +52,9 @@ public:
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
                                                MacSample& sample, RowRead& read) const;
 
+    // The fields a row is read from: those up to its last column that is used.
+    [[nodiscard]] std::size_t fieldsNeeded() const;
+
 private:
     TableColumns columns_;
     bool monthFirst_;

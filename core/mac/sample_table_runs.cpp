@@ -1,59 +1,78 @@
 #include "mac/sample_table_runs.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "common/csv_records.h"
 
 namespace kelpwise {
 
 void Run::clearResults() {
-    samples.clear();
-    rows.clear();
+    found.samples.clear();
+    found.rows.clear();
+    found.sites.clear();
     lines = 0;
     fault.reset();
     unfinished.reset();
     failure = nullptr;
 }
 
+namespace {
+
+// Whether every field of `record` is blank, when the fields split out of it were.
+bool isBlankWholeRecord(std::string_view record, char separator) {
+    CsvRecords records{record, separator};
+    std::vector<std::string_view> fields;
+    return records.next(fields) && isBlankRecord(fields);
+}
+
+}  // namespace
+
 void Run::check(const RowReading& reading) noexcept {
     try {
-        samples.reserve(text.size() / kShortestRow + 1);
-        rows.reserve(samples.capacity());
+        found.samples.reserve(text.size() / kShortestRow + 1);
+        found.rows.reserve(found.samples.capacity());
         CsvRecords records{text, reading.separator};
+        // The fields after the last a row needs are not split.
+        const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
         RowRead read;
         SiteCache* const cache =
             reading.sites != nullptr ? &reading.caches->forThisThread() : nullptr;
-        bool haveLast = false;
-        std::uint32_t lastNumber = 0;
-        while (records.next(fields)) {
+        if (cache != nullptr) {
+            cache->startRun(found.sites);
+        } else {
+            found.sites.push_back({});  // the one site
+        }
+        while (records.next(fields, needed)) {
             if (records.unterminatedQuote()) {
                 unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
                 unfinishedLine = records.recordLine();
                 break;
             }
-            if (isBlankRecord(fields)) {
+            if (isBlankRecord(fields) &&
+                (!records.fieldsLeftOut() ||
+                 isBlankWholeRecord(records.record(), reading.separator))) {
                 continue;
             }
-            MacSample& sample = samples.emplace_back();
+            MacSample& sample = found.samples.emplace_back();
             if (std::optional<RowFault> bad = reading.rules.read(fields, sample, read)) {
-                samples.pop_back();
+                found.samples.pop_back();
                 bad->line = records.recordLine();
                 fault = std::move(bad);
                 break;
             }
-            std::uint32_t number = 0;
-            if (reading.sites != nullptr) {
-                if (!haveLast || lastSite != read.site) {
-                    lastNumber = cache->find(std::hash<std::string_view>{}(read.site), read.site,
-                                             *reading.sites);
-                    lastSite = read.site;  // a copy: the record's fields do not outlive it
-                    haveLast = true;
-                }
-                number = lastNumber;
+            std::uint32_t site = 0;
+            if (cache != nullptr) {
+                site = cache->countRow(read.site, *reading.sites);
+            } else {
+                ++found.sites[0].rows;
             }
-            rows.push_back(number | std::uint32_t{read.order} << kOrderShift);
+            found.rows.push_back(site | std::uint32_t{read.order} << kOrderShift);
+        }
+        if (cache != nullptr) {
+            cache->finishRun();
+        } else if (found.sites[0].rows == 0) {
+            found.sites.clear();
         }
         lines = records.nextLine() - 1;
     } catch (...) {

@@ -23,7 +23,7 @@ namespace kelpwise {
 // no memory.
 inline constexpr std::size_t kShortestRow = 11;
 
-// A row as a run keeps it: its site's number in SharedSites and, in the top bits, what its
+// A row as a run keeps it: its site's index in the run's sites and, in the top bits, what its
 // date's order tells (kDayMonthForm, kEitherOrder).
 inline constexpr unsigned kOrderShift = 30;
 inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
@@ -37,18 +37,23 @@ struct RowReading {
     SiteCaches* caches;  // with `sites`
 };
 
+// What checking a run gives: its samples and, for each, its site.
+struct RunRows {
+    std::vector<MacSample> samples;
+    std::vector<std::uint32_t> rows;  // one for each sample
+    std::vector<RunSite> sites;       // each distinct site of the rows, in order of first row
+};
+
 struct Run {
     std::string buffer;     // the text of a run read from a file
     std::string_view text;  // the run's text: in `buffer`, or in the caller's text
-    std::vector<MacSample> samples;
-    std::vector<std::uint32_t> rows;  // one for each sample
-    int lines = 0;                    // the line ends in the text
-    std::optional<RowFault> fault;    // the first bad row, which ends the run; its line in it
+    RunRows found;
+    int lines = 0;                  // the line ends in the text
+    std::optional<RowFault> fault;  // the first bad row, which ends the run; its line in it
     // Where the last record begins when the end of the run cut it inside quotes, and its line.
     std::optional<std::size_t> unfinished;
     int unfinishedLine = 0;
     std::exception_ptr failure;  // checking it threw
-    std::string lastSite;        // rows of one site often follow each other
 
     void clearResults();
     // Checks the rows of `text`; what it finds, or what it throws, goes into the run.

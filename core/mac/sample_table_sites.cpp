@@ -1,75 +1,124 @@
 #include "mac/sample_table_sites.h"
 
+#include <cstring>
 #include <stdexcept>
-#include <utility>
 
 namespace kelpwise {
 
-std::uint32_t SharedSites::find(std::size_t hash, std::string_view name) {
-    // The top bits choose the shard; the map itself uses the low ones.
-    constexpr int kShift = static_cast<int>(sizeof hash * 8) - kShardBits;
-    Shard& shard = shards_[hash >> kShift];
-    const std::lock_guard lock{shard.mutex};
-    auto found = shard.names.find(name);
-    if (found == shard.names.end()) {
-        const std::uint32_t number = next_.fetch_add(1);
-        if (number >= kMostSites) {
-            throw std::length_error{"more sites than a table can hold"};
-        }
-        found = shard.names.emplace(std::string{name}, number).first;
+namespace {
+
+// The `size` (1 to 7) bytes at `p` as one word, different for different bytes of one size.
+std::uint64_t shortWord(const char* p, std::size_t size) {
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + size - 4, sizeof last);
+        return std::uint64_t{first} << 32 | last;
     }
-    return found->second;
+    const auto byte = [&](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(p[at])};
+    };
+    return byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1);
 }
 
-std::vector<const std::string*> SharedSites::namesByNumber() const {
-    std::vector<const std::string*> names(next_.load());
+}  // namespace
+
+std::uint64_t siteNameHash(std::string_view name) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = name.size() * kOdd;
+    const auto take = [&](std::uint64_t word) {
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 32;
+    };
+    const char* const p = name.data();
+    const std::size_t size = name.size();
+    if (size >= 8) {
+        // Words from the front, the last one ending with the name (it may overlap the one
+        // before).
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + at, sizeof word);
+            take(word);
+        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + size - 8, sizeof word);
+        take(word);
+    } else if (size > 0) {
+        take(shortWord(p, size));
+    }
+    // The top half chooses slots and shards: every byte must reach it.
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9;
+    hash ^= hash >> 32;
+    return hash;
+}
+
+std::uint32_t SharedSites::find(std::uint64_t hash, std::string_view name) {
+    // The top bits choose the shard; its table is ordered by the bits below them.
+    constexpr int kShift = 64 - kShardBits;
+    Shard& shard = shards_[hash >> kShift];
+    const std::lock_guard lock{shard.mutex};
+    if (const auto* const found = shard.names.find(hash, name)) {
+        return found->value;
+    }
+    const std::uint32_t number = next_.fetch_add(1);
+    if (number >= kMostSites) {
+        throw std::length_error{"more sites than a table can hold"};
+    }
+    static_cast<void>(shard.names.add(hash, name, number));
+    return number;
+}
+
+std::vector<std::string_view> SharedSites::namesByNumber() const {
+    std::vector<std::string_view> names(next_.load());
     for (const Shard& shard : shards_) {
         const std::lock_guard lock{shard.mutex};
-        for (const auto& [name, number] : shard.names) {
-            names[number] = &name;
-        }
+        shard.names.visit(
+            [&](std::string_view name, std::uint32_t number) { names[number] = name; });
     }
     return names;
 }
 
-std::uint32_t SiteCache::find(std::size_t hash, std::string_view name, SharedSites& sites) {
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = tagOf(hash);
-    std::size_t i = hash & mask;
-    for (; slots_[i].number != kEmpty; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.tag == tag &&
-            std::string_view{names_}.substr(slot.nameStart, slot.nameSize) == name) {
-            return slot.number;
-        }
+void SiteCache::startRun(std::vector<RunSite>& sites) {
+    // A cached site's `run` is older: it is not in this run's sites yet.
+    if (++run_ == 0) {
+        names_.visitValues([](Cached& cached) { cached.run = 0; });
+        run_ = 1;
     }
-    if (names_.size() + name.size() > UINT32_MAX) {
-        throw std::length_error{"site names too long to cache"};
-    }
-    const std::uint32_t number = sites.find(hash, name);
-    slots_[i] = {tag, number, static_cast<std::uint32_t>(names_.size()),
-                 static_cast<std::uint32_t>(name.size())};
-    names_ += name;
-    if (++used_ * 2 > slots_.size()) {
-        grow();
-    }
-    return number;
+    sites_ = &sites;
+    rows_.clear();
 }
 
-void SiteCache::grow() {
-    // The hashes are not kept: the names' own are worked out again.
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.number != kEmpty) {
-            const std::string_view name =
-                std::string_view{names_}.substr(slot.nameStart, slot.nameSize);
-            std::size_t i = std::hash<std::string_view>{}(name)&mask;
-            while (slots_[i].number != kEmpty) {
-                i = (i + 1) & mask;
-            }
-            slots_[i] = slot;
-        }
+std::uint32_t SiteCache::inRun(Slot& slot) {
+    Cached& cached = slot.value;
+    if (cached.run != run_) {
+        cached.run = run_;
+        cached.siteInRun = static_cast<std::uint32_t>(sites_->size());
+        sites_->push_back({cached.number, 0, 0, 0});
+        rows_.push_back(0);
+    }
+    ++rows_[cached.siteInRun];
+    last_ = &slot;
+    return cached.siteInRun;
+}
+
+std::uint32_t SiteCache::countRow(std::string_view name, SharedSites& shared) {
+    if (last_ != nullptr && names_.holds(*last_, name)) {
+        return inRun(*last_);
+    }
+    const std::uint64_t hash = siteNameHash(name);
+    Slot* slot = names_.find(hash, name);
+    if (slot == nullptr) {
+        const std::uint32_t number = shared.find(hash, name);
+        slot = &names_.add(hash, name, {number, 0, 0});
+    }
+    return inRun(*slot);
+}
+
+void SiteCache::finishRun() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        (*sites_)[i].rows = rows_[i];
     }
 }
 
