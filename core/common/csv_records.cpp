@@ -6,6 +6,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelpwise {
 
 namespace {
@@ -17,10 +21,23 @@ const char* find(const char* from, const char* end, char c) {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The first of `a` and `b` in [from, end), or `end`: eight bytes at a time where a word's
-// bytes are in little-endian order. A byte of `word ^ as` is zero where the word holds an `a`;
-// the lowest flag of the zero-byte test is exact (a borrow only flags bytes above it).
+// The first of `a` and `b` in [from, end), or `end`: sixteen bytes at a time where the
+// processor compares that many at once, then eight at a time where a word's bytes are in
+// little-endian order. A byte of `word ^ as` is zero where the word holds an `a`; the lowest
+// flag of the zero-byte test is exact (a borrow only flags bytes above it).
 const char* findEither(const char* from, const char* end, char a, char b) {
+#if defined(__SSE2__)
+    const __m128i aa = _mm_set1_epi8(a);
+    const __m128i bb = _mm_set1_epi8(b);
+    for (; end - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int found =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, aa), _mm_cmpeq_epi8(bytes, bb)));
+        if (found != 0) {
+            return from + std::countr_zero(static_cast<unsigned>(found));
+        }
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr std::uint64_t kOnes = 0x0101010101010101;
         constexpr std::uint64_t kHighs = 0x8080808080808080;

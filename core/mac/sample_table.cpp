@@ -267,19 +267,22 @@ void TableMerge::merge(Run& run) noexcept {
             throw std::length_error{"more rows than a table can hold"};
         }
         for (RunSite& each : found.sites) {
-            if (each.number >= siteOfNumber_.size()) {
-                siteOfNumber_.resize(
-                    std::max<std::size_t>(each.number + 1, 2 * siteOfNumber_.size()), kNoSite);
+            const std::uint32_t number = each.site;
+            if (number >= siteOfNumber_.size()) {
+                siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
+                                     kNoSite);
             }
-            std::uint32_t& site = siteOfNumber_[each.number];
+            std::uint32_t& site = siteOfNumber_[number];
             if (site == kNoSite) {
                 site = static_cast<std::uint32_t>(numberOfSite_.size());
-                numberOfSite_.push_back(each.number);
+                numberOfSite_.push_back(number);
                 counts_.push_back(0);
             }
+            const std::size_t rows = each.rows;
             each.site = site;
-            each.first = counts_[site];  // the site's rows before the run: its start comes later
-            counts_[site] += each.rows;
+            // The site's rows before the run: fewer than a table holds, as the run's follow.
+            each.rows = static_cast<std::uint32_t>(counts_[site]);
+            counts_[site] += rows;
         }
         rows_ += found.rows.size();
         if (!found.rows.empty()) {
@@ -392,15 +395,20 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
         RunRows& found = found_[index];
         std::vector<std::size_t> next(found.sites.size());
         for (std::size_t i = 0; i < next.size(); ++i) {
-            next[i] = starts[found.sites[i].site] + found.sites[i].first;
+            next[i] = starts[found.sites[i].site] + found.sites[i].rows;
         }
-        for (std::size_t i = 0; i < found.rows.size(); ++i) {
-            const std::uint32_t row = found.rows[i];
-            const std::size_t at = next[row & kSiteMask]++;
-            std::construct_at(storage + at, found.samples[i]);
-            orderAt[at] = static_cast<std::uint8_t>(row >> kOrderShift);
+        // The rows of a run go to places all over the storage, nearly each to memory of its
+        // own: asking for the place of a row some rows ahead keeps many of them on their way.
+        constexpr std::size_t kAhead = 16;
+        const std::span<const RowSample> rows = found.rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i + kAhead < rows.size()) {
+                __builtin_prefetch(storage + next[rows[i + kAhead].site & kSiteMask], 1);
+            }
+            const std::size_t at = next[rows[i].site & kSiteMask]++;
+            std::construct_at(storage + at, rows[i].unpacked());
+            orderAt[at] = static_cast<std::uint8_t>(rows[i].site >> kOrderShift);
         }
-        found = {};  // its memory is not needed again
     });
 
     // Each site's span, its first and last dates and what its dates' order tells, a share of
@@ -467,10 +475,10 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
     const RowRules rules{header->columns, options.monthFirst};
     SharedSites sites;
-    SiteCaches caches;
+    RunWorkspaces workspaces;
     const bool bySite = header->columns.site.has_value();
     const ReadContext context{*header,
-                              {rules, header->separator, bySite ? &sites : nullptr, &caches},
+                              {rules, header->separator, bySite ? &sites : nullptr, &workspaces},
                               fileName,
                               siteName,
                               options.monthFirst};

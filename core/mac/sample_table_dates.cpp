@@ -1,5 +1,9 @@
 #include "mac/sample_table_dates.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 #include "mac/line_checks.h"
 #include "mac/mac_sample.h"
 
@@ -142,9 +146,62 @@ bool isDate(int year, int month, int day) {
     return isCalendarDate(year, month, day) && year >= kEarliestYear && year <= kLatestYear;
 }
 
+// A date read in its form, checked against the calendar and the years a date may have.
+TableDate checked(TableDate date) {
+    if (!isCalendarDate(date.year, date.month, date.day)) {
+        date.fault = TableDateFault::Calendar;
+        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
+    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
+        date.fault = TableDateFault::Year;
+    }
+    return date;
+}
+
+// The forms nearly every table writes, read with no cursor: 2024-01-15, on its own or followed
+// by T or a blank and 10:15 or 10:15:00, and 15/01/2024; each with any of the separators.
+// Nothing for any other text, which the reading by the rules takes: for these it gives the
+// same.
+std::optional<TableDate> usualDate(std::string_view text, bool monthFirst) {
+    const std::size_t size = text.size();
+    if (size < 10) {
+        return std::nullopt;
+    }
+    const auto digits = [&](std::initializer_list<std::size_t> at) {
+        return std::all_of(at.begin(), at.end(),
+                           [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; });
+    };
+    const auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    const auto isSeparator = [](char c) { return c == '-' || c == '/' || c == '.'; };
+
+    if (isSeparator(text[4]) && text[7] == text[4] && digits({0, 1, 2, 3, 5, 6, 8, 9})) {
+        if (size != 10) {
+            const bool minutes = (size == 16 || size == 19) &&
+                                 (text[10] == 'T' || text[10] == ' ') && text[13] == ':' &&
+                                 digits({11, 12, 14, 15}) && two(11) <= 23 && two(14) <= 59;
+            if (!minutes ||
+                (size == 19 && !(text[16] == ':' && digits({17, 18}) && two(17) <= 60))) {
+                return std::nullopt;
+            }
+        }
+        return checked(
+            {TableDateFault::None, two(0) * 100 + two(2), two(5), two(8), false, false, false});
+    }
+    if (size == 10 && isSeparator(text[2]) && text[5] == text[2] &&
+        digits({0, 1, 3, 4, 6, 7, 8, 9})) {
+        const int first = two(0);
+        const int second = two(3);
+        return checked({TableDateFault::None, two(6) * 100 + two(8), monthFirst ? first : second,
+                        monthFirst ? second : first, true, first <= 12 && second <= 12, false});
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TableDate readTableDate(std::string_view text, bool monthFirst) {
+    if (const std::optional<TableDate> usual = usualDate(text, monthFirst)) {
+        return *usual;
+    }
     TableDate date;
     Cursor at{text};
     at.blanks();
@@ -187,13 +244,7 @@ TableDate readTableDate(std::string_view text, bool monthFirst) {
             return date;
         }
     }
-    if (!isCalendarDate(date.year, date.month, date.day)) {
-        date.fault = TableDateFault::Calendar;
-        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
-    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
-        date.fault = TableDateFault::Year;
-    }
-    return date;
+    return checked(date);
 }
 
 }  // namespace kelpwise

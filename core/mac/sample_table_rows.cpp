@@ -12,10 +12,6 @@ namespace kelpwise {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -85,20 +81,17 @@ std::optional<int> countValue(std::string_view number) {
 }
 
 // Fills the count of `sample` from a count field, or false when it is not a count.
-bool readCount(std::string_view text, MacSample& sample) {
+bool readCount(std::string_view text, RowSample& sample) {
     if (text.empty() || text.size() > kMaxCountFieldLength) {
         return false;
     }
-    const bool less = text.front() == '<';
-    const bool greater = text.front() == '>';
-    const std::optional<int> value = countValue(less || greater ? text.substr(1) : text);
+    const bool lessOrGreater = text.front() == '<' || text.front() == '>';
+    const std::optional<int> value = countValue(lessOrGreater ? text.substr(1) : text);
     if (!value) {
         return false;
     }
     sample.count = *value;
     sample.countText = text;
-    sample.lessThan = less;
-    sample.greaterThan = greater;
     return true;
 }
 
@@ -107,30 +100,24 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
     if (cell.empty()) {
         return byDefault;
     }
-    if (cell.size() == 1 && letters.find(cell.front()) != std::string_view::npos) {
-        return cell.front();
+    if (cell.size() == 1) {
+        for (const char letter : letters) {  // a few letters: no search needed
+            if (cell.front() == letter) {
+                return letter;
+            }
+        }
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool isBlankRecord(std::span<const std::string_view> fields) {
     return std::all_of(fields.begin(), fields.end(),
                        [](std::string_view field) { return withoutBlanks(field).empty(); });
 }
 
-std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, MacSample& sample,
+std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, RowSample& sample,
                                        RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) {
         return column && *column < fields.size() ? withoutBlanks(fields[*column])
@@ -148,9 +135,10 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     if (date.fault != TableDateFault::None) {
         return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
     }
-    sample.year = date.year;
-    sample.month = date.month;
-    sample.day = date.day;
+    // Within the years a date may have, and its month and day within a calendar's.
+    sample.year = static_cast<std::uint16_t>(date.year);
+    sample.month = static_cast<std::uint8_t>(date.month);
+    sample.day = static_cast<std::uint8_t>(date.day);
 
     const std::string_view countText = cell(columns_.count);
     if (!readCount(countText, sample)) {
@@ -168,9 +156,6 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     }
     sample.method = *method;
     sample.depth = *depth;
-    if (*depth == 'D' || *depth == 'd') {
-        sample.count *= 2.0;  // a depth sample stands for twice its count
-    }
 
     read.site = cell(columns_.site);
     if (columns_.site && read.site.empty()) {

@@ -1,19 +1,52 @@
 #include "mac/sample_table_runs.h"
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #include "common/csv_records.h"
+#include "common/huge_pages.h"
 
 namespace kelpwise {
 
 void Run::clearResults() {
-    found.samples.clear();
-    found.rows.clear();
-    found.sites.clear();
+    found = {};
     lines = 0;
     fault.reset();
     unfinished.reset();
     failure = nullptr;
+}
+
+void RowBlocks::Release::operator()(RowSample* rows) const {
+    ::operator delete(rows);  // rows need no destruction: they are trivially copyable
+}
+
+std::span<RowSample> RowBlocks::room(std::size_t most) {
+    if (left_ < most) {
+        // Each block twice the one before, up to a limit: a small table takes little memory.
+        constexpr std::size_t kLargestBlock = (std::size_t{32} << 20) / sizeof(RowSample);
+        const std::size_t size = std::max(most, std::min(2 * lastSize_, kLargestBlock));
+        blocks_.emplace_back(static_cast<RowSample*>(::operator new(size * sizeof(RowSample))));
+        adviseHugePages(blocks_.back().get(), size * sizeof(RowSample));
+        free_ = blocks_.back().get();
+        left_ = size;
+        lastSize_ = size;
+    }
+    return {free_, most};
+}
+
+void RowBlocks::keep(std::size_t used) {
+    free_ += used;
+    left_ -= used;
+}
+
+RunWorkspace& RunWorkspaces::forThisThread() {
+    const std::lock_guard lock{mutex_};
+    std::unique_ptr<RunWorkspace>& workspace = workspaces_[std::this_thread::get_id()];
+    if (!workspace) {
+        workspace = std::make_unique<RunWorkspace>();
+    }
+    return *workspace;
 }
 
 namespace {
@@ -29,15 +62,15 @@ bool isBlankWholeRecord(std::string_view record, char separator) {
 
 void Run::check(const RowReading& reading) noexcept {
     try {
-        found.samples.reserve(text.size() / kShortestRow + 1);
-        found.rows.reserve(found.samples.capacity());
+        RunWorkspace& workspace = reading.workspaces->forThisThread();
+        std::span<RowSample> room = workspace.rows.room(text.size() / kShortestRow + 1);
+        std::size_t used = 0;
         CsvRecords records{text, reading.separator};
         // The fields after the last a row needs are not split.
         const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
         RowRead read;
-        SiteCache* const cache =
-            reading.sites != nullptr ? &reading.caches->forThisThread() : nullptr;
+        SiteCache* const cache = reading.sites != nullptr ? &workspace.sites : nullptr;
         if (cache != nullptr) {
             cache->startRun(found.sites);
         } else {
@@ -54,9 +87,14 @@ void Run::check(const RowReading& reading) noexcept {
                  isBlankWholeRecord(records.record(), reading.separator))) {
                 continue;
             }
-            MacSample& sample = found.samples.emplace_back();
+            if (used == room.size()) {      // more rows than the bound: never, but safe
+                workspace.rows.keep(used);  // left behind, so that the new room lies after it
+                const std::span<RowSample> more = workspace.rows.room(2 * room.size());
+                std::copy(room.begin(), room.end(), more.begin());
+                room = more;
+            }
+            RowSample& sample = *std::construct_at(room.data() + used);
             if (std::optional<RowFault> bad = reading.rules.read(fields, sample, read)) {
-                found.samples.pop_back();
                 bad->line = records.recordLine();
                 fault = std::move(bad);
                 break;
@@ -64,14 +102,15 @@ void Run::check(const RowReading& reading) noexcept {
             std::uint32_t site = 0;
             if (cache != nullptr) {
                 site = cache->countRow(read.site, *reading.sites);
-            } else {
-                ++found.sites[0].rows;
+            } else if (++found.sites[0].rows == 0) {
+                throw std::length_error{"more rows than a table can hold"};
             }
-            found.rows.push_back(site | std::uint32_t{read.order} << kOrderShift);
+            sample.site = site | std::uint32_t{read.order} << kOrderShift;
+            ++used;
         }
-        if (cache != nullptr) {
-            cache->finishRun();
-        } else if (found.sites[0].rows == 0) {
+        workspace.rows.keep(used);
+        found.rows = room.first(used);
+        if (cache == nullptr && found.sites[0].rows == 0) {
             found.sites.clear();
         }
         lines = records.nextLine() - 1;

@@ -5,9 +5,13 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "mac/mac_sample.h"
@@ -19,28 +23,63 @@ namespace kelpwise {
 // A run of a table's rows: whole lines, checked on their own, on any thread.
 
 // No row with a date and a count is shorter than "1.1.2024,1" and its line end: a bound on
-// the rows of a text that costs no counting. Storage reserved for it but never filled takes
-// no memory.
+// the rows of a text that costs no counting. Room kept for it but never filled takes no
+// memory.
 inline constexpr std::size_t kShortestRow = 11;
 
-// A row as a run keeps it: its site's index in the run's sites and, in the top bits, what its
+// A row's site as a run keeps it: its index in the run's sites and, in the top bits, what its
 // date's order tells (kDayMonthForm, kEitherOrder).
 inline constexpr unsigned kOrderShift = 30;
 inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
 static_assert(SharedSites::kMostSites - 1 == kSiteMask);
+
+// Room for the rows of runs, in blocks that one thread fills: the rows of a table take more
+// memory than anything else read, and blocks this large get huge pages where the system gives
+// them on request (fresh memory a small page at a time costs more than the writing).
+class RowBlocks {
+public:
+    // Room for up to `most` rows, one after the other, valid as long as the blocks.
+    [[nodiscard]] std::span<RowSample> room(std::size_t most);
+    // Of the room given last, the first `used` rows are kept.
+    void keep(std::size_t used);
+
+private:
+    struct Release {
+        void operator()(RowSample* rows) const;
+    };
+    std::vector<std::unique_ptr<RowSample[], Release>> blocks_;
+    RowSample* free_ = nullptr;  // in the last block
+    std::size_t left_ = 0;
+    std::size_t lastSize_ = 0;
+};
+
+// What a thread that checks runs keeps for the reading of one table.
+struct RunWorkspace {
+    SiteCache sites;
+    RowBlocks rows;
+};
+
+// One RunWorkspace a thread; they hold the rows of every run until the reading ends.
+class RunWorkspaces {
+public:
+    RunWorkspace& forThisThread();
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<RunWorkspace>> workspaces_;
+};
 
 // How the rows of every run are read.
 struct RowReading {
     const RowRules& rules;
     char separator;
     SharedSites* sites;  // nullptr: the table has no site column
-    SiteCaches* caches;  // with `sites`
+    RunWorkspaces* workspaces;
 };
 
-// What checking a run gives: its samples and, for each, its site.
+// What checking a run gives: its rows and their sites.
 struct RunRows {
-    std::vector<MacSample> samples;
-    std::vector<std::uint32_t> rows;  // one for each sample
+    std::span<const RowSample> rows;  // in a RowBlocks
     std::vector<RunSite> sites;       // each distinct site of the rows, in order of first row
 };
 

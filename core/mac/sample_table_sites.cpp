@@ -87,7 +87,6 @@ void SiteCache::startRun(std::vector<RunSite>& sites) {
         run_ = 1;
     }
     sites_ = &sites;
-    rows_.clear();
 }
 
 std::uint32_t SiteCache::inRun(Slot& slot) {
@@ -95,10 +94,11 @@ std::uint32_t SiteCache::inRun(Slot& slot) {
     if (cached.run != run_) {
         cached.run = run_;
         cached.siteInRun = static_cast<std::uint32_t>(sites_->size());
-        sites_->push_back({cached.number, 0, 0, 0});
-        rows_.push_back(0);
+        sites_->push_back({cached.number, 0});
     }
-    ++rows_[cached.siteInRun];
+    if (++(*sites_)[cached.siteInRun].rows == 0) {
+        throw std::length_error{"more rows than a table can hold"};
+    }
     last_ = &slot;
     return cached.siteInRun;
 }
@@ -114,21 +114,6 @@ std::uint32_t SiteCache::countRow(std::string_view name, SharedSites& shared) {
         slot = &names_.add(hash, name, {number, 0, 0});
     }
     return inRun(*slot);
-}
-
-void SiteCache::finishRun() {
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        (*sites_)[i].rows = rows_[i];
-    }
-}
-
-SiteCache& SiteCaches::forThisThread() {
-    const std::lock_guard lock{mutex_};
-    std::unique_ptr<SiteCache>& cache = caches_[std::this_thread::get_id()];
-    if (!cache) {
-        cache = std::make_unique<SiteCache>();
-    }
-    return *cache;
 }
 
 }  // namespace kelpwise

@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,6 +33,9 @@ public:
         std::uint8_t size = kEmpty;    // a short name's size, or kLong
         std::array<char, 15> bytes{};  // a short name, or where a long one lies and its size
     };
+
+    // A table of `slots` slots to begin with, a power of two.
+    explicit NameTable(std::size_t slots = 16) : slots_(slots) {}
 
     // The slot of `name`, or nullptr. Valid until the next add.
     [[nodiscard]] Slot* find(std::uint64_t hash, std::string_view name) {
@@ -156,7 +157,7 @@ private:
         }
     }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(16);
+    std::vector<Slot> slots_;
     std::size_t used_ = 0;
     std::string long_;  // the long names
 };
@@ -176,23 +177,24 @@ public:
 private:
     // Many locks, so that threads seldom wait for each other on the few names they do not
     // have in their caches.
-    struct Shard {
+    // A line of memory each, so that threads locking two do not contend for one line.
+    struct alignas(64) Shard {
         mutable std::mutex mutex;
-        NameTable<std::uint32_t> names;
+        NameTable<std::uint32_t> names{4};
     };
-    static constexpr int kShardBits = 6;
+    static constexpr int kShardBits = 10;
     static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
     std::array<Shard, kShards> shards_;
     std::atomic<std::uint32_t> next_ = 0;
 };
 
-// One distinct site of a run, in the order the run first has it: its number in SharedSites
-// and its rows in the run. The merge fills in the rest.
+// One distinct site of a run, in the order the run first has it.
 struct RunSite {
-    std::uint32_t number = 0;
-    std::uint32_t site = 0;  // the site's place in the table, by first appearance
-    std::size_t rows = 0;
-    std::size_t first = 0;  // where the run's first sample of the site goes in the storage
+    // Until the run is merged, the site's number in SharedSites; then its place among the
+    // table's sites, by first appearance.
+    std::uint32_t site = 0;
+    // Until the run is merged, the site's rows in it; then those of the rows before the run's.
+    std::uint32_t rows = 0;
 };
 
 // What one thread has found of SharedSites so far: most rows find their site here, with no
@@ -201,10 +203,9 @@ class SiteCache {
 public:
     // Starts the sites of another run: `sites` gets each distinct site its rows name.
     void startRun(std::vector<RunSite>& sites);
-    // The index in the run's sites of the site `name`, its row counted.
+    // The index in the run's sites of the site `name`, its row counted. Throws
+    // std::length_error when that makes more rows than a table holds.
     std::uint32_t countRow(std::string_view name, SharedSites& shared);
-    // Ends the run: its sites get their counts of rows.
-    void finishRun();
 
 private:
     struct Cached {
@@ -215,21 +216,10 @@ private:
     using Slot = NameTable<Cached>::Slot;
     std::uint32_t inRun(Slot& slot);
 
-    NameTable<Cached> names_;
+    NameTable<Cached> names_{1024};
     Slot* last_ = nullptr;  // rows of one site often follow each other
     std::uint32_t run_ = 0;
     std::vector<RunSite>* sites_ = nullptr;
-    std::vector<std::size_t> rows_;  // by the run's sites: kept apart, small and close at hand
-};
-
-// One SiteCache a thread, for the threads that read one table.
-class SiteCaches {
-public:
-    SiteCache& forThisThread();
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<std::thread::id, std::unique_ptr<SiteCache>> caches_;
 };
 
 }  // namespace kelpwise
