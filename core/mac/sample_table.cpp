@@ -388,6 +388,19 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
     result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
     MacSample* const storage = result.storage.get();
     adviseHugePages(storage, rows_ * sizeof(MacSample));
+    // The storage is fresh memory, which the system clears a page at a time as it is first
+    // written: page by page, the threads share that out before the samples go in (which write
+    // all over it at once).
+    constexpr std::size_t kTouchedAShare = std::size_t{2} << 20;
+    constexpr std::size_t kPage = 4096;
+    const std::size_t bytes = rows_ * sizeof(MacSample);
+    shareOut((bytes + kTouchedAShare - 1) / kTouchedAShare, parts_, [&](std::size_t share) {
+        auto* const first = reinterpret_cast<unsigned char*>(storage);
+        for (std::size_t at = share * kTouchedAShare;
+             at < std::min(bytes, (share + 1) * kTouchedAShare); at += kPage) {
+            first[at] = 0;
+        }
+    });
     const std::unique_ptr<std::uint8_t[]> orderAt =
         std::make_unique_for_overwrite<std::uint8_t[]>(rows_);
 

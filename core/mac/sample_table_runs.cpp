@@ -1,6 +1,7 @@
 #include "mac/sample_table_runs.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -71,6 +72,20 @@ void Run::check(const RowReading& reading) noexcept {
         std::vector<std::string_view> fields;
         RowRead read;
         SiteCache* const cache = reading.sites != nullptr ? &workspace.sites : nullptr;
+        // A row whose site is yet to be found.
+        struct Pending {
+            std::string_view site;
+            std::uint64_t hash = 0;
+            RowSample* sample = nullptr;
+            SiteCache* cache;
+            SharedSites* sites;
+            void count() {
+                if (sample != nullptr) {
+                    sample->site |= cache->countRow(site, hash, *sites);
+                    sample = nullptr;
+                }
+            }
+        } pending{{}, 0, nullptr, cache, reading.sites};
         if (cache != nullptr) {
             cache->startRun(found.sites);
         } else {
@@ -99,15 +114,28 @@ void Run::check(const RowReading& reading) noexcept {
                 fault = std::move(bad);
                 break;
             }
-            std::uint32_t site = 0;
+            sample.site = std::uint32_t{read.order} << kOrderShift;
             if (cache != nullptr) {
-                site = cache->countRow(read.site, *reading.sites);
+                // The row's site is found once the next row is read, its memory asked for now;
+                // the row before's is found first, as the sites are numbered in order. A site
+                // copied out of the text is found at once: the copy lasts only for its record.
+                const std::uint64_t hash = siteNameHash(read.site);
+                cache->prefetch(hash);
+                pending.count();
+                pending.site = read.site;
+                pending.hash = hash;
+                pending.sample = &sample;
+                const std::less<const char*> before;
+                if (before(read.site.data(), text.data()) ||
+                    !before(read.site.data(), text.data() + text.size())) {
+                    pending.count();
+                }
             } else if (++found.sites[0].rows == 0) {
                 throw std::length_error{"more rows than a table can hold"};
             }
-            sample.site = site | std::uint32_t{read.order} << kOrderShift;
             ++used;
         }
+        pending.count();
         workspace.rows.keep(used);
         found.rows = room.first(used);
         if (cache == nullptr && found.sites[0].rows == 0) {

@@ -103,11 +103,10 @@ std::uint32_t SiteCache::inRun(Slot& slot) {
     return cached.siteInRun;
 }
 
-std::uint32_t SiteCache::countRow(std::string_view name, SharedSites& shared) {
+std::uint32_t SiteCache::countRow(std::string_view name, std::uint64_t hash, SharedSites& shared) {
     if (last_ != nullptr && names_.holds(*last_, name)) {
         return inRun(*last_);
     }
-    const std::uint64_t hash = siteNameHash(name);
     Slot* slot = names_.find(hash, name);
     if (slot == nullptr) {
         const std::uint32_t number = shared.find(hash, name);

@@ -48,6 +48,10 @@ public:
         return nullptr;
     }
 
+    void prefetch(std::uint64_t hash) const {
+        __builtin_prefetch(slots_.data() + (tagOf(hash) & mask()));
+    }
+
     // Adds `name`, which is not in the table yet; its slot, valid until the next add.
     Slot& add(std::uint64_t hash, std::string_view name, const Value& value) {
         if ((used_ + 1) * 4 > slots_.size() * 3) {
@@ -203,9 +207,13 @@ class SiteCache {
 public:
     // Starts the sites of another run: `sites` gets each distinct site its rows name.
     void startRun(std::vector<RunSite>& sites);
-    // The index in the run's sites of the site `name`, its row counted. Throws
-    // std::length_error when that makes more rows than a table holds.
-    std::uint32_t countRow(std::string_view name, SharedSites& shared);
+    // Asks for the memory where the site of this hash would be, for a countRow to come: a
+    // table of thousands of sites is larger than a processor's own cache, and its rows are
+    // read meanwhile.
+    void prefetch(std::uint64_t hash) const { names_.prefetch(hash); }
+    // The index in the run's sites of the site `name` (of hash `hash`), its row counted.
+    // Throws std::length_error when that makes more rows than a table holds.
+    std::uint32_t countRow(std::string_view name, std::uint64_t hash, SharedSites& shared);
 
 private:
     struct Cached {
