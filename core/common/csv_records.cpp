@@ -1,6 +1,7 @@
 #include "common/csv_records.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -21,45 +22,6 @@ const char* find(const char* from, const char* end, char c) {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-// The first of `a` and `b` in [from, end), or `end`: sixteen bytes at a time where the
-// processor compares that many at once, then eight at a time where a word's bytes are in
-// little-endian order. A byte of `word ^ as` is zero where the word holds an `a`; the lowest
-// flag of the zero-byte test is exact (a borrow only flags bytes above it).
-const char* findEither(const char* from, const char* end, char a, char b) {
-#if defined(__SSE2__)
-    const __m128i aa = _mm_set1_epi8(a);
-    const __m128i bb = _mm_set1_epi8(b);
-    for (; end - from >= 16; from += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const int found =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, aa), _mm_cmpeq_epi8(bytes, bb)));
-        if (found != 0) {
-            return from + std::countr_zero(static_cast<unsigned>(found));
-        }
-    }
-#endif
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101;
-        constexpr std::uint64_t kHighs = 0x8080808080808080;
-        const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
-        const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
-        for (; end - from >= 8; from += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, from, sizeof word);
-            const std::uint64_t x = word ^ as;
-            const std::uint64_t y = word ^ bs;
-            const std::uint64_t found = (((x - kOnes) & ~x) | ((y - kOnes) & ~y)) & kHighs;
-            if (found != 0) {
-                return from + std::countr_zero(found) / 8;
-            }
-        }
-    }
-    while (from < end && *from != a && *from != b) {
-        ++from;
-    }
-    return from;
-}
-
 int linesIn(const char* from, const char* end) {
     return static_cast<int>(std::count(from, end, '\n'));
 }
@@ -70,6 +32,86 @@ const char* withoutCarriageReturn(const char* begin, const char* end) {
 }
 
 }  // namespace
+
+// Inlined: it is called for every field, with `wanted` known there.
+[[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, Wanted wanted) {
+    constexpr std::size_t kBlock = 64;
+    for (;;) {
+        const auto at = static_cast<std::size_t>(from - text_);
+        if (!loaded_ || at < blockAt_ || at >= blockAt_ + kBlock) {
+            if (at >= size_) {
+                return text_ + size_;
+            }
+            load(at);
+        }
+        std::uint64_t bits = 0;
+        switch (wanted) {
+            case Wanted::SeparatorOrLineEnd:
+                bits = separators_ | lineEnds_;
+                break;
+            case Wanted::QuoteOrLineEnd:
+                bits = quotes_ | lineEnds_;
+                break;
+            case Wanted::LineEnd:
+                bits = lineEnds_;
+                break;
+            case Wanted::Quote:
+                bits = quotes_;
+                break;
+        }
+        bits >>= at - blockAt_;
+        if (bits != 0) {
+            return from + std::countr_zero(bits);
+        }
+        if (blockAt_ + kBlock >= size_) {
+            return text_ + size_;
+        }
+        from = text_ + blockAt_ + kBlock;
+    }
+}
+
+void CsvRecords::load(std::size_t at) {
+    constexpr std::size_t kBlock = 64;
+    const std::size_t size = std::min(kBlock, size_ - at);
+    // The last bytes of the text are copied out, so that no load reads past them.
+    std::array<char, kBlock> copy;
+    const char* bytes = text_ + at;
+    if (size < kBlock) {
+        copy.fill('\0');
+        std::copy_n(bytes, size, copy.begin());
+        bytes = copy.data();
+    }
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(separator_);
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8(kQuote);
+    const auto bitsOf = [](__m128i found) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
+    };
+    separators_ = lineEnds_ = quotes_ = 0;
+    for (std::size_t i = 0; i < kBlock; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        separators_ |= bitsOf(_mm_cmpeq_epi8(sixteen, separator)) << i;
+        lineEnds_ |= bitsOf(_mm_cmpeq_epi8(sixteen, lineEnd)) << i;
+        quotes_ |= bitsOf(_mm_cmpeq_epi8(sixteen, quote)) << i;
+    }
+#else
+    separators_ = lineEnds_ = quotes_ = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        separators_ |= std::uint64_t{bytes[i] == separator_} << i;
+        lineEnds_ |= std::uint64_t{bytes[i] == '\n'} << i;
+        quotes_ |= std::uint64_t{bytes[i] == kQuote} << i;
+    }
+#endif
+    if (size < kBlock) {  // the bytes after the text are none of them
+        const std::uint64_t inText = (std::uint64_t{1} << size) - 1;
+        separators_ &= inText;
+        lineEnds_ &= inText;
+        quotes_ &= inText;
+    }
+    blockAt_ = at;
+    loaded_ = true;
+}
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
@@ -89,8 +131,8 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
         if (fields.size() == limit) {
             // What is left is passed over, unless a quote in it may open a field that holds a
             // line end.
-            const char* const lineEnd = find(field, end, '\n');
-            if (find(field, lineEnd, kQuote) != lineEnd) {
+            const char* const lineEnd = nextOf(field, Wanted::LineEnd);
+            if (nextOf(field, Wanted::Quote) < lineEnd) {
                 readQuotedRecord(fields, limit);
                 return true;
             }
@@ -102,7 +144,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
         const char* to = nullptr;
         const char* stop = nullptr;  // the separator or line end after the field, or `end`
         if (field < end && *field == kQuote) {
-            const char* const quote = findEither(field + 1, end, kQuote, '\n');
+            const char* const quote = nextOf(field + 1, Wanted::QuoteOrLineEnd);
             if (quote == end || *quote == '\n') {
                 readQuotedRecord(fields, limit);
                 return true;
@@ -118,7 +160,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
             from = field + 1;
             to = quote;
         } else {
-            stop = findEither(field, end, separator_, '\n');
+            stop = nextOf(field, Wanted::SeparatorOrLineEnd);
             to = stop < end && *stop == separator_ ? stop : withoutCarriageReturn(field, stop);
         }
         fields.emplace_back(from, static_cast<std::size_t>(to - from));

@@ -20,7 +20,8 @@ namespace kelpwise {
 // reading a record allocates nothing once the reader has seen a record as large.
 class CsvRecords {
 public:
-    CsvRecords(std::string_view text, char separator) : rest_(text), separator_(separator) {}
+    CsvRecords(std::string_view text, char separator)
+        : rest_(text), separator_(separator), text_(text.data()), size_(text.size()) {}
 
     // The next record's fields, or false when the text is used up. An empty line is a record
     // of one empty field. The views stay valid until the next call. With a `limit`, only the
@@ -47,6 +48,11 @@ public:
     }
 
 private:
+    // What the bits of a block stand for.
+    enum class Wanted { SeparatorOrLineEnd, QuoteOrLineEnd, LineEnd, Quote };
+    // The first of `wanted` at or after `from`, or the end of the text.
+    const char* nextOf(const char* from, Wanted wanted);
+    void load(std::size_t at);
     void endRecord(const char* lineEnd);
     void readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit);
 
@@ -57,6 +63,15 @@ private:
     const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
     bool fieldsLeftOut_ = false;
+    // Where the separators, line ends and quotes lie in the 64 bytes of the text from
+    // blockAt_, a bit a byte: found once for all the fields that pass through them.
+    const char* text_;
+    std::size_t size_;
+    std::size_t blockAt_ = 0;
+    bool loaded_ = false;
+    std::uint64_t separators_ = 0;
+    std::uint64_t lineEnds_ = 0;
+    std::uint64_t quotes_ = 0;
     // Unquoted text of fields with doubled quotes, and where each field lies: a field in it
     // is known by offset until the record is complete, as the storage may move while it grows.
     std::string unquoted_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,7 +35,8 @@ inline constexpr std::uint8_t kEitherOrder = 2;
 // A good row's sample as a run keeps it until the table's samples are gathered: packed, as
 // there are millions, with what the run adds.
 struct RowSample {
-    CountText countText;
+    std::array<char, kMaxCountFieldLength> countBytes{};  // the count field as read
+    std::uint8_t countSize = 0;
     std::int32_t count = 0;  // as read: a depth sample's is doubled when it is unpacked
     std::uint16_t year = 0;
     std::uint8_t month = 0;
@@ -49,12 +51,12 @@ struct RowSample {
         if (depth == 'D' || depth == 'd') {
             sample.count *= 2.0;  // a depth sample stands for twice its count
         }
-        sample.countText = countText;
+        sample.countText = std::string_view{countBytes.data(), countSize};
         sample.day = day;
         sample.month = month;
         sample.year = year;
-        sample.lessThan = countText.view().front() == '<';
-        sample.greaterThan = countText.view().front() == '>';
+        sample.lessThan = countBytes[0] == '<';
+        sample.greaterThan = countBytes[0] == '>';
         sample.method = method;
         sample.depth = depth;
         return sample;
