@@ -267,7 +267,7 @@ void TableMerge::merge(Run& run) noexcept {
             throw std::length_error{"more rows than a table can hold"};
         }
         for (RunSite& each : found.sites) {
-            const std::uint32_t number = each.site;
+            const std::uint32_t number = each.number;
             if (number >= siteOfNumber_.size()) {
                 siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
                                      kNoSite);
@@ -278,11 +278,7 @@ void TableMerge::merge(Run& run) noexcept {
                 numberOfSite_.push_back(number);
                 counts_.push_back(0);
             }
-            const std::size_t rows = each.rows;
-            each.site = site;
-            // The site's rows before the run: fewer than a table holds, as the run's follow.
-            each.rows = static_cast<std::uint32_t>(counts_[site]);
-            counts_[site] += rows;
+            counts_[site] += each.rows;
         }
         rows_ += found.rows.size();
         if (!found.rows.empty()) {
@@ -378,49 +374,54 @@ void shareOut(std::size_t count, std::size_t threads,
 }
 
 void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
-    // The sites one after the other in the storage, each run's samples put in their places:
-    // the runs are shared out over threads, as no two write the same place.
+    // The sites one after the other in the storage, in the order of their numbers (as the
+    // runs group their rows), each where the rows of the sites numbered before it end.
     const std::size_t siteCount = result.sites.size();
-    std::vector<std::size_t> starts(siteCount + 1);
-    for (std::size_t site = 0; site < siteCount; ++site) {
-        starts[site + 1] = starts[site] + counts_[site];
+    std::vector<std::size_t> startOfNumber(siteOfNumber_.size() + 1);
+    for (std::size_t number = 0; number < siteOfNumber_.size(); ++number) {
+        const std::uint32_t site = siteOfNumber_[number];
+        startOfNumber[number + 1] = startOfNumber[number] + (site != kNoSite ? counts_[site] : 0);
     }
-    result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
-    MacSample* const storage = result.storage.get();
-    adviseHugePages(storage, rows_ * sizeof(MacSample));
-    // The storage is fresh memory, which the system clears a page at a time as it is first
-    // written: page by page, the threads share that out before the samples go in (which write
-    // all over it at once).
-    constexpr std::size_t kTouchedAShare = std::size_t{2} << 20;
-    constexpr std::size_t kPage = 4096;
     const std::size_t bytes = rows_ * sizeof(MacSample);
-    shareOut((bytes + kTouchedAShare - 1) / kTouchedAShare, parts_, [&](std::size_t share) {
-        auto* const first = reinterpret_cast<unsigned char*>(storage);
-        for (std::size_t at = share * kTouchedAShare;
-             at < std::min(bytes, (share + 1) * kTouchedAShare); at += kPage) {
-            first[at] = 0;
-        }
-    });
+    result.storage.reset(static_cast<MacSample*>(::operator new(bytes)));
+    MacSample* const storage = result.storage.get();
+    adviseHugePages(storage, bytes);
     const std::unique_ptr<std::uint8_t[]> orderAt =
         std::make_unique_for_overwrite<std::uint8_t[]>(rows_);
 
-    shareOut(found_.size(), parts_, [&](std::size_t index) {
-        RunRows& found = found_[index];
-        std::vector<std::size_t> next(found.sites.size());
-        for (std::size_t i = 0; i < next.size(); ++i) {
-            next[i] = starts[found.sites[i].site] + found.sites[i].rows;
-        }
-        // The rows of a run go to places all over the storage, nearly each to memory of its
-        // own: asking for the place of a row some rows ahead keeps many of them on their way.
-        constexpr std::size_t kAhead = 16;
-        const std::span<const RowSample> rows = found.rows;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (i + kAhead < rows.size()) {
-                __builtin_prefetch(storage + next[rows[i + kAhead].site & kSiteMask], 1);
+    // A share of the storage at a time, filled from the stretch of each run that goes there, in
+    // the order of the runs: each place is written once, by one thread, with no two threads
+    // writing near each other (nor clearing the same fresh memory), and all memory is gone
+    // through in order.
+    const std::size_t shares = std::min(rows_, 2 * parts_);
+    shareOut(shares, parts_, [&](std::size_t share) {
+        const std::size_t from = rows_ * share / shares;
+        const std::size_t to = rows_ * (share + 1) / shares;
+        // The numbers of the sites in the share, and where each one's next sample goes.
+        const auto firstNumber = static_cast<std::uint32_t>(
+            std::upper_bound(startOfNumber.begin(), startOfNumber.end(), from) -
+            startOfNumber.begin() - 1);
+        const auto lastNumber = static_cast<std::uint32_t>(
+            std::upper_bound(startOfNumber.begin(), startOfNumber.end(), to - 1) -
+            startOfNumber.begin() - 1);
+        std::vector<std::size_t> next(startOfNumber.begin() + firstNumber,
+                                      startOfNumber.begin() + lastNumber + 1);
+        for (const RunRows& found : found_) {
+            auto group = std::partition_point(
+                found.groups.begin(), found.groups.end() - 1,
+                [&](const RunGroup& each) { return each.number < firstNumber; });
+            for (; group->number <= lastNumber; ++group) {
+                std::size_t& place = next[group->number - firstNumber];
+                const std::size_t rows = group[1].first - group->first;
+                const std::size_t begin = std::max(from, place);
+                const std::size_t end = std::min(to, place + rows);
+                for (std::size_t at = begin; at < end; ++at) {
+                    const RowSample& row = found.rows[group->first + (at - place)];
+                    row.unpack(storage + at);
+                    orderAt[at] = static_cast<std::uint8_t>(row.site >> kOrderShift);
+                }
+                place += rows;
             }
-            const std::size_t at = next[rows[i].site & kSiteMask]++;
-            std::construct_at(storage + at, rows[i].unpacked());
-            orderAt[at] = static_cast<std::uint8_t>(rows[i].site >> kOrderShift);
         }
     });
 
@@ -431,7 +432,8 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
         const std::size_t last = std::min(siteCount, (share + 1) * kSitesAShare);
         for (std::size_t site = share * kSitesAShare; site < last; ++site) {
             TableSite& into = result.sites[site];
-            into.samples = {storage + starts[site], counts_[site]};
+            const std::size_t start = startOfNumber[numberOfSite_[site]];
+            into.samples = {storage + start, counts_[site]};
             const MacSample& first = into.samples.front();
             into.earliest = into.latest = {first.year, first.month, first.day};
             for (const MacSample& sample : into.samples) {
@@ -440,7 +442,7 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
                 into.latest = std::max(into.latest, on);
             }
             OrderSeen& seen = orders[site];
-            for (std::size_t at = starts[site]; at < starts[site + 1]; ++at) {
+            for (std::size_t at = start; at < start + counts_[site]; ++at) {
                 if ((orderAt[at] & kDayMonthForm) != 0) {
                     seen.dayMonthForm = true;
                     seen.eitherOrder = seen.eitherOrder && (orderAt[at] & kEitherOrder) != 0;

@@ -92,24 +92,7 @@ bool readCount(std::string_view text, RowSample& sample) {
         return false;
     }
     sample.count = *value;
-    // At most 11 bytes, in two moves that may overlap: no call, and no byte written twice
-    // over a narrower one (which would hold up reading the row back).
-    char* const to = sample.countBytes.data();
-    const auto move = [&](std::size_t at, auto word) {
-        std::memcpy(&word, text.data() + at, sizeof word);
-        std::memcpy(to + at, &word, sizeof word);
-    };
-    const std::size_t size = text.size();
-    if (size >= 8) {
-        move(0, std::uint64_t{});
-        move(size - 8, std::uint64_t{});
-    } else if (size >= 4) {
-        move(0, std::uint32_t{});
-        move(size - 4, std::uint32_t{});
-    } else {
-        std::copy(text.begin(), text.end(), to);
-    }
-    sample.countSize = static_cast<std::uint8_t>(size);
+    std::construct_at(&sample.countText, text);  // in place: no copy to wait for
     return true;
 }
 

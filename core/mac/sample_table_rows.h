@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,8 +35,7 @@ inline constexpr std::uint8_t kEitherOrder = 2;
 // A good row's sample as a run keeps it until the table's samples are gathered: packed, as
 // there are millions, with what the run adds.
 struct RowSample {
-    std::array<char, kMaxCountFieldLength> countBytes{};  // the count field as read
-    std::uint8_t countSize = 0;
+    CountText countText;
     std::int32_t count = 0;  // as read: a depth sample's is doubled when it is unpacked
     std::uint16_t year = 0;
     std::uint8_t month = 0;
@@ -45,21 +44,22 @@ struct RowSample {
     char method = 'A';
     char depth = 'S';
 
-    [[nodiscard]] MacSample unpacked() const {
-        MacSample sample;
+    // Makes the sample at `into`, raw memory: field by field, no whole sample built first
+    // and copied (which would wait for its narrow fields to be written).
+    void unpack(MacSample* into) const {
+        MacSample& sample = *std::construct_at(into);
         sample.count = count;
         if (depth == 'D' || depth == 'd') {
             sample.count *= 2.0;  // a depth sample stands for twice its count
         }
-        sample.countText = std::string_view{countBytes.data(), countSize};
+        sample.countText = countText;
         sample.day = day;
         sample.month = month;
         sample.year = year;
-        sample.lessThan = countBytes[0] == '<';
-        sample.greaterThan = countBytes[0] == '>';
+        sample.lessThan = countText.view().front() == '<';
+        sample.greaterThan = countText.view().front() == '>';
         sample.method = method;
         sample.depth = depth;
-        return sample;
     }
 };
 

@@ -1,8 +1,10 @@
 #include "mac/sample_table_runs.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 #include "common/csv_records.h"
@@ -61,16 +63,53 @@ bool isBlankWholeRecord(std::string_view record, char separator) {
 
 }  // namespace
 
+namespace {
+
+// The indices of `sites` in the order of their numbers: a radix sort, eleven bits a pass.
+void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& order,
+                   std::vector<std::uint32_t>& scratch) {
+    order.resize(sites.size());
+    std::iota(order.begin(), order.end(), 0U);
+    constexpr std::size_t kFewSites = 256;
+    if (sites.size() < kFewSites) {
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return sites[a].number < sites[b].number;
+        });
+        return;
+    }
+    std::uint64_t most = 0;
+    for (const RunSite& site : sites) {
+        most = std::max<std::uint64_t>(most, site.number);
+    }
+    constexpr unsigned kBits = 11;
+    constexpr std::uint32_t kDigit = (std::uint32_t{1} << kBits) - 1;
+    scratch.resize(sites.size());
+    for (unsigned shift = 0; (most >> shift) != 0; shift += kBits) {
+        std::array<std::uint32_t, kDigit + 1> starts{};
+        for (const std::uint32_t i : order) {
+            ++starts[(sites[i].number >> shift) & kDigit];
+        }
+        std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
+        for (const std::uint32_t i : order) {
+            scratch[starts[(sites[i].number >> shift) & kDigit]++] = i;
+        }
+        order.swap(scratch);
+    }
+}
+
+}  // namespace
+
 void Run::check(const RowReading& reading) noexcept {
     try {
         RunWorkspace& workspace = reading.workspaces->forThisThread();
-        std::span<RowSample> room = workspace.rows.room(text.size() / kShortestRow + 1);
+        std::vector<RowSample>& read = workspace.read;
+        read.resize(std::max(read.size(), text.size() / kShortestRow + 1));
         std::size_t used = 0;
         CsvRecords records{text, reading.separator};
         // The fields after the last a row needs are not split.
         const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
-        RowRead read;
+        RowRead row;
         SiteCache* const cache = reading.sites != nullptr ? &workspace.sites : nullptr;
         // A row whose site is yet to be found.
         struct Pending {
@@ -102,32 +141,30 @@ void Run::check(const RowReading& reading) noexcept {
                  isBlankWholeRecord(records.record(), reading.separator))) {
                 continue;
             }
-            if (used == room.size()) {      // more rows than the bound: never, but safe
-                workspace.rows.keep(used);  // left behind, so that the new room lies after it
-                const std::span<RowSample> more = workspace.rows.room(2 * room.size());
-                std::copy(room.begin(), room.end(), more.begin());
-                room = more;
+            if (used == read.size()) {  // more rows than the bound: never, but safe
+                pending.count();
+                read.resize(2 * read.size());
             }
-            RowSample& sample = *std::construct_at(room.data() + used);
-            if (std::optional<RowFault> bad = reading.rules.read(fields, sample, read)) {
+            RowSample& sample = read[used];  // its every field is written below
+            if (std::optional<RowFault> bad = reading.rules.read(fields, sample, row)) {
                 bad->line = records.recordLine();
                 fault = std::move(bad);
                 break;
             }
-            sample.site = std::uint32_t{read.order} << kOrderShift;
+            sample.site = std::uint32_t{row.order} << kOrderShift;
             if (cache != nullptr) {
                 // The row's site is found once the next row is read, its memory asked for now;
                 // the row before's is found first, as the sites are numbered in order. A site
                 // copied out of the text is found at once: the copy lasts only for its record.
-                const std::uint64_t hash = siteNameHash(read.site);
+                const std::uint64_t hash = siteNameHash(row.site);
                 cache->prefetch(hash);
                 pending.count();
-                pending.site = read.site;
+                pending.site = row.site;
                 pending.hash = hash;
                 pending.sample = &sample;
                 const std::less<const char*> before;
-                if (before(read.site.data(), text.data()) ||
-                    !before(read.site.data(), text.data() + text.size())) {
+                if (before(row.site.data(), text.data()) ||
+                    !before(row.site.data(), text.data() + text.size())) {
                     pending.count();
                 }
             } else if (++found.sites[0].rows == 0) {
@@ -136,12 +173,32 @@ void Run::check(const RowReading& reading) noexcept {
             ++used;
         }
         pending.count();
-        workspace.rows.keep(used);
-        found.rows = room.first(used);
         if (cache == nullptr && found.sites[0].rows == 0) {
             found.sites.clear();
         }
         lines = records.nextLine() - 1;
+
+        // The rows into their groups, each site's where the sites before it in the order of
+        // their numbers end.
+        std::vector<std::uint32_t>& byNumber = workspace.byNumber;
+        orderByNumber(found.sites, byNumber, workspace.scratch);
+        std::vector<std::uint32_t>& next = workspace.next;
+        next.resize(found.sites.size());
+        found.groups.resize(found.sites.size() + 1);
+        std::uint32_t first = 0;
+        for (std::size_t g = 0; g < byNumber.size(); ++g) {
+            const RunSite& site = found.sites[byNumber[g]];
+            found.groups[g] = {site.number, first};
+            next[byNumber[g]] = first;
+            first += site.rows;
+        }
+        found.groups.back() = {UINT32_MAX, first};
+        const std::span<RowSample> rows = workspace.rows.room(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            rows[next[read[i].site & kSiteMask]++] = read[i];
+        }
+        workspace.rows.keep(used);
+        found.rows = rows;
     } catch (...) {
         failure = std::current_exception();  // the merge reports it, in order
     }

@@ -57,6 +57,12 @@ private:
 struct RunWorkspace {
     SiteCache sites;
     RowBlocks rows;
+    // A run's rows as they are read, before they are grouped by site: used again by every
+    // run, so its memory is at hand.
+    std::vector<RowSample> read;
+    std::vector<std::uint32_t> byNumber;
+    std::vector<std::uint32_t> next;
+    std::vector<std::uint32_t> scratch;
 };
 
 // One RunWorkspace a thread; they hold the rows of every run until the reading ends.
@@ -77,10 +83,20 @@ struct RowReading {
     RunWorkspaces* workspaces;
 };
 
+// A run's rows of one site, where they begin among the run's rows.
+struct RunGroup {
+    std::uint32_t number = 0;  // the site's in SharedSites
+    std::uint32_t first = 0;
+};
+
 // What checking a run gives: its rows and their sites.
 struct RunRows {
-    std::span<const RowSample> rows;  // in a RowBlocks
-    std::vector<RunSite> sites;       // each distinct site of the rows, in order of first row
+    // In a RowBlocks, grouped by site, the groups in the order of the sites' numbers: the
+    // table's storage holds the sites in that order, so that each part of it is filled from
+    // one stretch of each run.
+    std::span<const RowSample> rows;
+    std::vector<RunSite> sites;    // each distinct site of the rows, in order of first row
+    std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
 };
 
 struct Run {

@@ -194,11 +194,8 @@ private:
 
 // One distinct site of a run, in the order the run first has it.
 struct RunSite {
-    // Until the run is merged, the site's number in SharedSites; then its place among the
-    // table's sites, by first appearance.
-    std::uint32_t site = 0;
-    // Until the run is merged, the site's rows in it; then those of the rows before the run's.
-    std::uint32_t rows = 0;
+    std::uint32_t number = 0;  // in SharedSites
+    std::uint32_t rows = 0;    // in the run
 };
 
 // What one thread has found of SharedSites so far: most rows find their site here, with no
