@@ -1,5 +1,9 @@
 #include "mac/sample_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -10,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -162,6 +165,8 @@ public:
         }
         RunPointer run = std::move(spare_.back());
         spare_.pop_back();
+        run->text = {};  // its results are cleared already; one not filled is empty
+        run->toRead = false;
         return run;
     }
 
@@ -238,6 +243,9 @@ constexpr std::uint32_t kNoSite = UINT32_MAX;
 
 void TableMerge::merge(Run& run) noexcept {
     try {
+        if (run.readFailure) {
+            std::rethrow_exception(run.readFailure);
+        }
         int firstLine = nextLine_;
         if (!carry_.empty()) {
             // The run began inside a quoted entry: it is checked again from that entry's record.
@@ -289,6 +297,9 @@ void TableMerge::merge(Run& run) noexcept {
         if (run.unfinished) {
             carry_.assign(run.text.substr(*run.unfinished));
             carryLine_ = firstLine + run.unfinishedLine - 1;
+        }
+        if (run.endedFile) {
+            stopped_ = true;  // whatever later runs read lies past where the file ended
         }
     } catch (...) {
         failure_ = std::current_exception();
@@ -500,7 +511,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
     TableMerge merge{context, 2 * std::size_t{threads} + 2, threads};
-    const auto check = [&context](Run& run) { run.check(context.reading); };
+    const auto readAndCheck = [&](Run& run) { run.readAndCheck(source, context.reading); };
     std::size_t index = 0;
     // The first run is not one the merge handed out: it takes it over.
     RunPointer pending = merge.takeRun();
@@ -508,13 +519,13 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
 
     if (threads == 1) {
         for (;;) {
-            check(*pending);
+            readAndCheck(*pending);
             merge.handIn(index++, std::move(pending));
             if (merge.stopped()) {
                 break;
             }
             pending = merge.takeRun();
-            if (!source.fill(*pending, false)) {
+            if (!source.take(*pending)) {
                 merge.handIn(index++, std::move(pending));  // an empty run, for the order
                 break;
             }
@@ -523,29 +534,32 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         return merge.result();
     }
 
-    // Every run but the last goes to a checking thread; the last is checked here, so a small
-    // table starts no thread at all.
+    // Each run is read and checked on a thread of its own; a table of one run is checked
+    // here, with no thread started at all.
     {
         TaskThreads checking{threads};
+        const auto handOut = [&](RunPointer run, std::size_t at) {
+            Run* const checked = run.release();  // the merge owns it now
+            checking.run([&merge, &readAndCheck, checked, at] {
+                readAndCheck(*checked);
+                merge.handIn(at, RunPointer{checked});
+            });
+        };
         for (;;) {
             RunPointer next = merge.takeRun();
-            const bool more = !merge.stopped() && source.fill(*next, false);
-            if (!more) {
+            if (merge.stopped() || !source.take(*next)) {
                 merge.handIn(index + 1, std::move(next));  // an empty run, for the order
                 break;
             }
-            Run* const checked = pending.release();  // the merge owns it now
-            checking.run([&merge, &check, checked, at = index] {
-                check(*checked);
-                merge.handIn(at, RunPointer{checked});
-            });
-            ++index;
+            handOut(std::move(pending), index++);
             pending = std::move(next);
         }
-        if (!merge.stopped()) {
-            check(*pending);
+        if (index > 0) {
+            handOut(std::move(pending), index);
+        } else {
+            readAndCheck(*pending);
+            merge.handIn(index, std::move(pending));
         }
-        merge.handIn(index, std::move(pending));
     }
     merge.finish();
     return merge.result();
@@ -566,16 +580,25 @@ TableReadResult readSampleTable(const TableSource& source, const TableOptions& o
 TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
                                     const TableOptions& options, const TableReadPlan& plan) {
     std::error_code error;
-    std::ifstream in;
+    int file = -1;
+    struct stat status {};
     if (!std::filesystem::is_directory(path, error)) {
-        in.open(path, std::ios::binary);
+        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (!in) {
+    if (file < 0 || ::fstat(file, &status) != 0) {
+        if (file >= 0) {
+            ::close(file);
+        }
         TableReadResult result;
         result.error = TableMessage{"Error opening MAC data file " + path, "Error"};
         return result;
     }
-    FileRuns runs{in, plan.runBytes};
+    struct Closed {
+        int file;
+        ~Closed() { ::close(file); }
+    } const closed{file};
+    FileRuns runs{file, static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0)),
+                  plan.runBytes};
     return readRuns(runs, path, siteName, options, plan);
 }
 

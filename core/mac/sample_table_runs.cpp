@@ -1,7 +1,10 @@
 #include "mac/sample_table_runs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -18,6 +21,18 @@ void Run::clearResults() {
     fault.reset();
     unfinished.reset();
     failure = nullptr;
+}
+
+void Run::readAndCheck(RunSource& source, const RowReading& reading) noexcept {
+    readFailure = nullptr;
+    endedFile = false;
+    try {
+        source.read(*this);
+    } catch (...) {
+        readFailure = std::current_exception();  // the merge reports it, in order
+        return;
+    }
+    check(reading);
 }
 
 void RowBlocks::Release::operator()(RowSample* rows) const {
@@ -229,45 +244,127 @@ bool TextRuns::fill(Run& run, bool more) {
     return true;
 }
 
+std::size_t FileRuns::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(file_, into + got, size - got, static_cast<off_t>(at + got));
+        if (read > 0) {
+            got += static_cast<std::size_t>(read);
+        } else if (read < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ended = true;  // the end of the file, or a failure: the reading stops there
+            break;
+        }
+    }
+    return got;
+}
+
 bool FileRuns::fill(Run& run, bool more) {
     // The buffer keeps its size from run to run (resizing would clear it each time); `used`
     // is how much of it holds text.
     std::size_t used = more ? run.text.size() : 0;
     if (more && run.text.data() != run.buffer.data()) {
-        used = 0;  // the text was cut in front (a byte-order mark, a header): start it anew
-        run.buffer.assign(run.text);
+        run.buffer.assign(run.text);  // the text was cut in front (a byte-order mark, a header)
         used = run.buffer.size();
     }
-    const auto room = [&](std::size_t bytes) {
-        if (run.buffer.size() < used + bytes) {
-            run.buffer.resize(std::max(used + bytes, 2 * run.buffer.size()));
-        }
-    };
-    room(carry_.size());
-    std::copy(carry_.begin(), carry_.end(), run.buffer.begin() + static_cast<std::ptrdiff_t>(used));
-    used += carry_.size();
-    carry_.clear();
+    const std::size_t kept = used;
     for (;;) {
         const std::size_t before = used;
-        std::size_t lineEnd = std::string_view::npos;
-        if (!fileEnded_) {
-            room(runBytes_);
-            in_.read(run.buffer.data() + used, static_cast<std::streamsize>(runBytes_));
-            const auto got = static_cast<std::size_t>(in_.gcount());
-            used += got;
-            fileEnded_ = got < runBytes_ || !in_;
-            lineEnd = std::string_view{run.buffer}.substr(0, used).rfind('\n');
+        if (run.buffer.size() < used + runBytes_) {
+            run.buffer.resize(std::max(used + runBytes_, 2 * run.buffer.size()));
         }
-        if (fileEnded_ || (lineEnd != std::string_view::npos && lineEnd >= before)) {
-            if (!fileEnded_) {
-                carry_.assign(run.buffer, lineEnd + 1, used - lineEnd - 1);
-                used = lineEnd + 1;
-            }
+        used += readAt(run.buffer.data() + used, runBytes_, next_ + (used - kept), ended_);
+        const std::size_t lineEnd = std::string_view{run.buffer}.substr(0, used).rfind('\n');
+        if (ended_ || (lineEnd != std::string_view::npos && lineEnd >= before)) {
+            used = ended_ ? used : lineEnd + 1;  // what follows the last line end is read again
+            next_ += used - kept;
             run.text = std::string_view{run.buffer}.substr(0, used);
             return used > 0;
         }
         // A line longer than the block: read on until it ends.
     }
+}
+
+bool FileRuns::take(Run& run) {
+    if (ended_ || lastTaken_) {
+        return false;
+    }
+    // Stretches of runBytes up to the size the file had; the last one to its end, whatever
+    // that is by then.
+    run.toRead = true;
+    run.from = next_;
+    run.to = size_ > next_ && size_ - next_ > runBytes_ ? next_ + runBytes_ : UINT64_MAX;
+    lastTaken_ = run.to == UINT64_MAX;
+    next_ = run.to;
+    return true;
+}
+
+void FileRuns::read(Run& run) {
+    if (!run.toRead) {
+        return;
+    }
+    run.toRead = false;
+    // From the byte before the stretch: its lines are those that begin after a line end there
+    // or further on, and each goes on to its own line end, past the stretch if need be.
+    std::string& buffer = run.buffer;
+    const std::uint64_t start = run.from - 1;  // the header's lines come before any stretch
+    const bool toTheEnd = run.to == UINT64_MAX;
+    const std::size_t stretch = toTheEnd ? runBytes_ + 1 : static_cast<std::size_t>(run.to - start);
+    bool ended = false;
+    if (buffer.size() < stretch) {
+        buffer.resize(stretch);
+    }
+    std::size_t used = readAt(buffer.data(), stretch, start, ended);
+    const auto readMore = [&] {
+        if (buffer.size() < used + runBytes_) {
+            buffer.resize(std::max(used + runBytes_, 2 * buffer.size()));
+        }
+        used += readAt(buffer.data() + used, runBytes_, start + used, ended);
+    };
+    // The first line end at or after `from` in what is read, reading on to find it; or, at
+    // the end of the file, the end of what is read.
+    const auto lineEndFrom = [&](std::size_t from) {
+        for (;;) {
+            const std::size_t found = std::string_view{buffer}.substr(0, used).find('\n', from);
+            if (found != std::string_view::npos || ended) {
+                return found;
+            }
+            from = std::max(from, used);
+            readMore();
+        }
+    };
+
+    // Where the first line begins: after a line end before the stretch's last byte (or, for
+    // the last stretch, anywhere on).
+    std::size_t begin = std::string_view{buffer}
+                            .substr(0, toTheEnd ? used : std::min(used, stretch - 1))
+                            .find('\n');
+    if (toTheEnd && begin == std::string_view::npos) {
+        begin = lineEndFrom(used);
+    }
+    if (begin == std::string_view::npos) {
+        run.text = {};  // the stretch lies in a line that began before it
+        run.endedFile = ended;
+        return;
+    }
+    ++begin;
+    std::size_t end = 0;
+    if (toTheEnd) {
+        while (!ended) {
+            readMore();
+        }
+        end = used;
+    } else {
+        // The last line that begins in the stretch ends at the first line end from its last
+        // byte on.
+        const std::size_t lineEnd = lineEndFrom(std::max(begin, stretch - 1));
+        end = lineEnd != std::string_view::npos ? lineEnd + 1 : used;
+    }
+    run.text = std::string_view{buffer}.substr(begin, end - begin);
+    // Reading on for the last line may have met the end of the file after it: that ends the
+    // reading only where the text goes on to it.
+    run.endedFile = ended && end == used;
 }
 
 }  // namespace kelpwise

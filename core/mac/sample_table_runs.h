@@ -1,9 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -99,9 +99,17 @@ struct RunRows {
     std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
 };
 
+class RunSource;
+
 struct Run {
     std::string buffer;     // the text of a run read from a file
     std::string_view text;  // the run's text: in `buffer`, or in the caller's text
+    // The stretch of a file taken, to be read: the run's lines begin in [from, to).
+    bool toRead = false;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;            // UINT64_MAX: to the end of the file
+    bool endedFile = false;          // its reading ran into the end of the file, or failed
+    std::exception_ptr readFailure;  // reading it threw
     RunRows found;
     int lines = 0;                  // the line ends in the text
     std::optional<RowFault> fault;  // the first bad row, which ends the run; its line in it
@@ -111,6 +119,9 @@ struct Run {
     std::exception_ptr failure;  // checking it threw
 
     void clearResults();
+    // Reads the run from `source` and checks the rows of its text; what it finds, or what
+    // either throws, goes into the run.
+    void readAndCheck(RunSource& source, const RowReading& reading) noexcept;
     // Checks the rows of `text`; what it finds, or what it throws, goes into the run.
     void check(const RowReading& reading) noexcept;
 };
@@ -121,8 +132,13 @@ public:
     virtual ~RunSource() = default;
     // Gives `run` (or, with `more`, adds to its text) the next whole lines, about runBytes of
     // them or one longer line, or at the end all that is left; false when nothing is left.
+    // For the first lines, which hold the header.
     virtual bool fill(Run& run, bool more) = 0;
     [[nodiscard]] virtual bool ended() const = 0;
+    // After those, the next run is taken, in order, and then read, on any thread: false when
+    // nothing is left to take.
+    virtual bool take(Run& run) = 0;
+    virtual void read(Run& run) = 0;
 };
 
 class TextRuns final : public RunSource {
@@ -130,23 +146,39 @@ public:
     TextRuns(std::string_view text, std::size_t runBytes) : rest_(text), runBytes_(runBytes) {}
     bool fill(Run& run, bool more) override;
     [[nodiscard]] bool ended() const override { return rest_.empty(); }
+    bool take(Run& run) override { return fill(run, false); }
+    void read(Run& /*run*/) override {}  // taking it cut it out of the text
 
 private:
     std::string_view rest_;
     std::size_t runBytes_;
 };
 
+// A file read at given places (so that several threads read it at once, each its own part):
+// a run taken is a stretch of about runBytes of the file, and its text the lines that begin in
+// that stretch. Reading ends at the end of the file or at a read that fails, as reading it
+// from the start would.
 class FileRuns final : public RunSource {
 public:
-    FileRuns(std::ifstream& in, std::size_t runBytes) : in_(in), runBytes_(runBytes) {}
+    // Reads the open file `file` of `size` bytes (as the system tells it when opened).
+    FileRuns(int file, std::uint64_t size, std::size_t runBytes)
+        : file_(file), size_(size), runBytes_(std::max<std::size_t>(runBytes, 1)) {}
     bool fill(Run& run, bool more) override;
-    [[nodiscard]] bool ended() const override { return fileEnded_ && carry_.empty(); }
+    [[nodiscard]] bool ended() const override { return ended_; }
+    bool take(Run& run) override;
+    void read(Run& run) override;
 
 private:
-    std::ifstream& in_;
+    // Reads up to `size` bytes at `at` into `into`: fewer only at the end of the file, or at a
+    // failure (`ended` then set either way).
+    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const;
+
+    int file_;
+    std::uint64_t size_;
     std::size_t runBytes_;
-    std::string carry_;  // what followed the last line end of the block before
-    bool fileEnded_ = false;
+    std::uint64_t next_ = 0;  // where the lines not yet given begin
+    bool ended_ = false;
+    bool lastTaken_ = false;
 };
 
 }  // namespace kelpwise

@@ -135,6 +135,40 @@ TEST_F(SampleTableFile, AFileReadsAsTheSameTextInMemory) {
     }
 }
 
+// Each thread reads the stretch of the file it takes, and a run's lines are those that begin
+// in its stretch: lines far longer than a stretch, stretches inside one line, lines of one
+// byte and a last line with no line end read as the text in memory does.
+TEST_F(SampleTableFile, StretchesOfAnySizeReadAsTheTextInMemory) {
+    std::mt19937 random{31};
+    for (int round = 0; round < 40; ++round) {
+        std::string text = "Site,Sample date,Count,Notes\n";
+        const int rows = std::uniform_int_distribution<int>{1, 30}(random);
+        for (int r = 0; r < rows; ++r) {
+            const auto note =
+                std::string(random() % 4 == 0 ? 200 + random() % 300 : random() % 3, 'n');
+            text += std::string(random() % 5 == 0 ? "\n" : "") + "S" +
+                    std::to_string(random() % 4) + ",2024-01-" +
+                    std::to_string(10 + random() % 19) + "," + std::to_string(random() % 500) +
+                    "," + note + "\n";
+        }
+        if (random() % 2 == 0) {
+            text.pop_back();  // no line end after the last line
+        }
+        writeFile("stretches.csv", text);
+        const std::string inMemory =
+            summary(readSampleTable({text, "stretches.csv", "x"}, {}, {1 << 20, 1}));
+        for (const std::size_t runBytes : {1UL, 2UL, 5UL, 33UL, 128UL}) {
+            for (const unsigned threads : {1U, 4U}) {
+                ASSERT_EQ(
+                    summary(readSampleTableFile("stretches.csv", "x", {}, {runBytes, threads})),
+                    inMemory)
+                    << "stretches of " << runBytes << " on " << threads << " threads:\n"
+                    << text;
+            }
+        }
+    }
+}
+
 TEST_F(SampleTableFile, AHeaderLongerThanABlockIsReadWhole) {
     const std::string text =
         "\xEF\xBB\xBF\"Site\nname\"," + std::string(300, ' ') + "Date,Count\r\nA,2024-01-01,5\r\n";
