@@ -35,8 +35,12 @@ void Run::readAndCheck(RunSource& source, const RowReading& reading) noexcept {
     check(reading);
 }
 
-void RowBlocks::Release::operator()(RowSample* rows) const {
+void RowMemoryRelease::operator()(RowSample* rows) const {
     ::operator delete(rows);  // rows need no destruction: they are trivially copyable
+}
+
+RowMemory rowMemory(std::size_t rows) {
+    return RowMemory{static_cast<RowSample*>(::operator new(rows * sizeof(RowSample)))};
 }
 
 std::span<RowSample> RowBlocks::room(std::size_t most) {
@@ -44,7 +48,7 @@ std::span<RowSample> RowBlocks::room(std::size_t most) {
         // Each block twice the one before, up to a limit: a small table takes little memory.
         constexpr std::size_t kLargestBlock = (std::size_t{32} << 20) / sizeof(RowSample);
         const std::size_t size = std::max(most, std::min(2 * lastSize_, kLargestBlock));
-        blocks_.emplace_back(static_cast<RowSample*>(::operator new(size * sizeof(RowSample))));
+        blocks_.push_back(rowMemory(size));
         adviseHugePages(blocks_.back().get(), size * sizeof(RowSample));
         free_ = blocks_.back().get();
         left_ = size;
@@ -78,24 +82,27 @@ bool isBlankWholeRecord(std::string_view record, char separator) {
 
 }  // namespace
 
-namespace {
-
-// The indices of `sites` in the order of their numbers: a radix sort, eleven bits a pass.
 void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& order,
                    std::vector<std::uint32_t>& scratch) {
     order.resize(sites.size());
-    std::iota(order.begin(), order.end(), 0U);
-    constexpr std::size_t kFewSites = 256;
-    if (sites.size() < kFewSites) {
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return sites[a].number < sites[b].number;
-        });
-        return;
-    }
     std::uint64_t most = 0;
     for (const RunSite& site : sites) {
         most = std::max<std::uint64_t>(most, site.number);
     }
+    if (most < 4 * sites.size() + 1024) {
+        scratch.assign(most + 1, UINT32_MAX);
+        for (std::uint32_t i = 0; i < sites.size(); ++i) {
+            scratch[sites[i].number] = i;
+        }
+        std::size_t at = 0;
+        for (const std::uint32_t i : scratch) {
+            if (i != UINT32_MAX) {
+                order[at++] = i;
+            }
+        }
+        return;
+    }
+    std::iota(order.begin(), order.end(), 0U);
     constexpr unsigned kBits = 11;
     constexpr std::uint32_t kDigit = (std::uint32_t{1} << kBits) - 1;
     scratch.resize(sites.size());
@@ -112,13 +119,14 @@ void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& o
     }
 }
 
-}  // namespace
-
 void Run::check(const RowReading& reading) noexcept {
     try {
         RunWorkspace& workspace = reading.workspaces->forThisThread();
-        std::vector<RowSample>& read = workspace.read;
-        read.resize(std::max(read.size(), text.size() / kShortestRow + 1));
+        if (workspace.readSize < text.size() / kShortestRow + 1) {
+            workspace.readSize = text.size() / kShortestRow + 1;
+            workspace.read = rowMemory(workspace.readSize);
+        }
+        RowSample* read = workspace.read.get();
         std::size_t used = 0;
         CsvRecords records{text, reading.separator};
         // The fields after the last a row needs are not split.
@@ -156,11 +164,15 @@ void Run::check(const RowReading& reading) noexcept {
                  isBlankWholeRecord(records.record(), reading.separator))) {
                 continue;
             }
-            if (used == read.size()) {  // more rows than the bound: never, but safe
+            if (used == workspace.readSize) {  // more rows than the bound: never, but safe
                 pending.count();
-                read.resize(2 * read.size());
+                RowMemory more = rowMemory(2 * used);
+                std::copy_n(read, used, more.get());
+                workspace.read = std::move(more);
+                workspace.readSize = 2 * used;
+                read = workspace.read.get();
             }
-            RowSample& sample = read[used];  // its every field is written below
+            RowSample& sample = *std::construct_at(read + used);
             if (std::optional<RowFault> bad = reading.rules.read(fields, sample, row)) {
                 bad->line = records.recordLine();
                 fault = std::move(bad);

@@ -33,6 +33,19 @@ inline constexpr unsigned kOrderShift = 30;
 inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
 static_assert(SharedSites::kMostSites - 1 == kSiteMask);
 
+// Memory for rows, not cleared: each row in it is made where it is first written.
+struct RowMemoryRelease {
+    void operator()(RowSample* rows) const;
+};
+using RowMemory = std::unique_ptr<RowSample[], RowMemoryRelease>;
+[[nodiscard]] RowMemory rowMemory(std::size_t rows);
+
+// The indices of `sites` (each number at most once) in the order of their numbers: by a table
+// of every number up to the largest where that is not many more than the sites, else by a
+// radix sort, eleven bits a pass. `scratch` is working memory.
+void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& order,
+                   std::vector<std::uint32_t>& scratch);
+
 // Room for the rows of runs, in blocks that one thread fills: the rows of a table take more
 // memory than anything else read, and blocks this large get huge pages where the system gives
 // them on request (fresh memory a small page at a time costs more than the writing).
@@ -44,10 +57,7 @@ public:
     void keep(std::size_t used);
 
 private:
-    struct Release {
-        void operator()(RowSample* rows) const;
-    };
-    std::vector<std::unique_ptr<RowSample[], Release>> blocks_;
+    std::vector<RowMemory> blocks_;
     RowSample* free_ = nullptr;  // in the last block
     std::size_t left_ = 0;
     std::size_t lastSize_ = 0;
@@ -59,7 +69,8 @@ struct RunWorkspace {
     RowBlocks rows;
     // A run's rows as they are read, before they are grouped by site: used again by every
     // run, so its memory is at hand.
-    std::vector<RowSample> read;
+    RowMemory read;
+    std::size_t readSize = 0;
     std::vector<std::uint32_t> byNumber;
     std::vector<std::uint32_t> next;
     std::vector<std::uint32_t> scratch;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mac/sample_table.h"
+#include "mac/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -114,6 +115,64 @@ TEST(SampleTableRuns, SitesAreInFirstAppearanceOrderAcrossRuns) {
         ASSERT_EQ(result.sites[i].name, expected[i]);
         ASSERT_EQ(result.sites[i].samples.size(), 3U);
         EXPECT_LT(result.sites[i].samples[0].count, result.sites[i].samples[1].count);
+    }
+}
+
+// Thousands of sites, the later runs each holding a few of them: their samples are put in
+// their places however far apart the sites' numbers are.
+TEST(SampleTableRuns, ManySitesFewInARunKeepTheirSamplesInOrder) {
+    constexpr int kSites = 6000;
+    std::string text = "Site,Date,Count\n";
+    for (int i = 0; i < kSites; ++i) {
+        text += "Site " + std::to_string(i) + ",2024-01-01," + std::to_string(i) + "\n";
+    }
+    for (int i = kSites - 1; i >= 0; i -= 7) {
+        text += "Site " + std::to_string(i) + ",2024-02-01," + std::to_string(kSites + i) + "\n";
+    }
+    for (const unsigned threads : {1U, 4U}) {
+        const TableReadResult result = readSampleTable({text, "t.csv", "x"}, {}, {300, threads});
+        ASSERT_FALSE(result.error) << result.error->text;
+        ASSERT_EQ(result.sites.size(), static_cast<std::size_t>(kSites));
+        for (int i = 0; i < kSites; ++i) {
+            const TableSite& site = result.sites[static_cast<std::size_t>(i)];
+            ASSERT_EQ(site.name, "Site " + std::to_string(i));
+            const bool twice = (kSites - 1 - i) % 7 == 0;
+            ASSERT_EQ(site.samples.size(), twice ? 2U : 1U) << site.name;
+            EXPECT_EQ(site.samples[0].count, i);
+            if (twice) {
+                EXPECT_EQ(site.samples[1].count, kSites + i);
+                EXPECT_EQ(site.latest, (SampleDate{2024, 2, 1}));
+            }
+        }
+    }
+}
+
+// A run's sites are put in the order of their numbers, whether those are close together or
+// far apart (up to the most a table has).
+TEST(SampleTableRuns, SitesAreOrderedByNumber) {
+    std::mt19937 random{5};
+    for (const std::uint32_t largest : {10U, 3000U, 70000U, SharedSites::kMostSites - 1}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<RunSite> sites;
+            std::vector<std::uint32_t> numbers;
+            const auto count = static_cast<std::size_t>(random() % 600);
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto number = static_cast<std::uint32_t>(random() % (largest + 1));
+                if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+                    numbers.push_back(number);
+                    sites.push_back({number, 1});
+                }
+            }
+            std::vector<std::uint32_t> order;
+            std::vector<std::uint32_t> scratch;
+            orderByNumber(sites, order, scratch);
+            std::vector<std::uint32_t> ordered;
+            for (const std::uint32_t i : order) {
+                ordered.push_back(sites.at(i).number);
+            }
+            std::sort(numbers.begin(), numbers.end());
+            ASSERT_EQ(ordered, numbers) << "numbers up to " << largest;
+        }
     }
 }
 
