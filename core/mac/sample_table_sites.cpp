@@ -54,28 +54,157 @@ std::uint64_t siteNameHash(std::string_view name) {
     return hash;
 }
 
-std::uint32_t SharedSites::find(std::uint64_t hash, std::string_view name) {
+namespace {
+
+// Whether the `size` (at most 24) bytes at `a` and at `b` are the same: in words that may
+// overlap, with no call.
+bool sameShort(const char* a, const char* b, std::size_t size) {
+    const auto same = [&](std::size_t at, auto word) {
+        decltype(word) x{};
+        decltype(word) y{};
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (size >= 8) {
+        return same(0, std::uint64_t{}) && same(size - 8, std::uint64_t{}) &&
+               (size <= 16 || same(8, std::uint64_t{}));
+    }
+    if (size >= 4) {
+        return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
+    }
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
+}  // namespace
+
+std::uint32_t SharedSites::tagOf(std::uint64_t hash) {
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    return tag != 0 ? tag : 1;
+}
+
+const SharedSites::Shard& SharedSites::shardOf(std::uint64_t hash) const {
     // The top bits choose the shard; its table is ordered by the bits below them.
-    constexpr int kShift = 64 - kShardBits;
-    Shard& shard = shards_[hash >> kShift];
+    return shards_[hash >> (64 - kShardBits)];
+}
+
+std::string_view SharedSites::nameIn(const Slot& slot) {
+    if (slot.size <= slot.bytes.size()) {
+        return {slot.bytes.data(), slot.size};
+    }
+    const char* name = nullptr;
+    std::memcpy(&name, slot.bytes.data(), sizeof name);
+    return {name, slot.size};
+}
+
+bool SharedSites::holds(const Slot& slot, std::string_view name) {
+    if (slot.size != name.size()) {
+        return false;
+    }
+    return slot.size <= slot.bytes.size() ? sameShort(slot.bytes.data(), name.data(), slot.size)
+                                          : nameIn(slot) == name;
+}
+
+const SharedSites::Slot* SharedSites::lookUp(const Table* table, std::uint32_t tag,
+                                             std::string_view name) {
+    if (table == nullptr) {
+        return nullptr;
+    }
+    const std::size_t mask = table->slots.size() - 1;
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        const Slot& slot = table->slots[i];
+        // A slot's name and number are written before its tag is.
+        const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
+        if (seen == 0) {
+            return nullptr;
+        }
+        if (seen == tag && holds(slot, name)) {
+            return &slot;
+        }
+    }
+}
+
+SharedSites::Slot& SharedSites::place(Table& table, std::uint32_t tag) {
+    const std::size_t mask = table.slots.size() - 1;
+    std::size_t i = tag & mask;
+    while (table.slots[i].tag.load(std::memory_order_relaxed) != 0) {
+        i = (i + 1) & mask;
+    }
+    ++table.used;
+    return table.slots[i];
+}
+
+void SharedSites::prefetch(std::uint64_t hash) const {
+    const Table* const table = shardOf(hash).table.load(std::memory_order_acquire);
+    if (table != nullptr) {
+        __builtin_prefetch(table->slots.data() + (tagOf(hash) & (table->slots.size() - 1)));
+    }
+}
+
+const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view name) {
+    const std::uint32_t tag = tagOf(hash);
+    Shard& shard = shards_[hash >> (64 - kShardBits)];
+    if (const Slot* found = lookUp(shard.table.load(std::memory_order_acquire), tag, name)) {
+        return *found;
+    }
     const std::lock_guard lock{shard.mutex};
-    if (const auto* const found = shard.names.find(hash, name)) {
-        return found->value;
+    const Table* table = shard.table.load(std::memory_order_relaxed);
+    if (const Slot* found = lookUp(table, tag, name)) {
+        return *found;  // added by another thread meanwhile
+    }
+    if (table == nullptr || (table->used + 1) * 4 > table->slots.size() * 3) {
+        // A larger table, filled before any thread sees it; the old one stays for those
+        // reading it.
+        auto larger = std::make_unique<Table>(table == nullptr ? 8 : 2 * table->slots.size());
+        if (table != nullptr) {
+            for (const Slot& slot : table->slots) {
+                const std::uint32_t seen = slot.tag.load(std::memory_order_relaxed);
+                if (seen != 0) {
+                    Slot& into = place(*larger, seen);
+                    into.number = slot.number;
+                    into.size = slot.size;
+                    into.bytes = slot.bytes;
+                    into.tag.store(seen, std::memory_order_relaxed);
+                }
+            }
+        }
+        table = larger.get();
+        shard.tables.push_back(std::move(larger));
+        shard.table.store(table, std::memory_order_release);
     }
     const std::uint32_t number = next_.fetch_add(1);
     if (number >= kMostSites) {
         throw std::length_error{"more sites than a table can hold"};
     }
-    static_cast<void>(shard.names.add(hash, name, number));
-    return number;
+    Slot& slot = place(*shard.tables.back(), tag);
+    slot.number = number;
+    if (name.size() > UINT32_MAX) {
+        throw std::length_error{"a site name too long to keep"};
+    }
+    slot.size = static_cast<std::uint32_t>(name.size());
+    if (name.size() <= slot.bytes.size()) {
+        std::copy(name.begin(), name.end(), slot.bytes.begin());
+    } else {
+        shard.longNames.push_back(std::make_unique_for_overwrite<char[]>(name.size()));
+        const char* const kept = shard.longNames.back().get();
+        std::copy(name.begin(), name.end(), shard.longNames.back().get());
+        std::memcpy(slot.bytes.data(), &kept, sizeof kept);
+    }
+    slot.tag.store(tag, std::memory_order_release);  // now the slot may be read
+    return slot;
 }
 
 std::vector<std::string_view> SharedSites::namesByNumber() const {
     std::vector<std::string_view> names(next_.load());
     for (const Shard& shard : shards_) {
         const std::lock_guard lock{shard.mutex};
-        shard.names.visit(
-            [&](std::string_view name, std::uint32_t number) { names[number] = name; });
+        if (const Table* const table = shard.table.load(std::memory_order_relaxed)) {
+            for (const Slot& slot : table->slots) {
+                if (slot.tag.load(std::memory_order_relaxed) != 0) {
+                    names[slot.number] = nameIn(slot);
+                }
+            }
+        }
     }
     return names;
 }
@@ -109,7 +238,7 @@ std::uint32_t SiteCache::countRow(std::string_view name, std::uint64_t hash, Sha
     }
     Slot* slot = names_.find(hash, name);
     if (slot == nullptr) {
-        const std::uint32_t number = shared.find(hash, name);
+        const std::uint32_t number = shared.find(hash, name).number;
         slot = &names_.add(hash, name, {number, 0, 0});
     }
     return inRun(*slot);

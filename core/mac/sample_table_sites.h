@@ -167,27 +167,58 @@ private:
 };
 
 // The sites of a table numbered by the threads that read its runs: each name gets one number,
-// in no particular order (the merge numbers them again by first appearance).
+// in no particular order (the merge numbers them again by first appearance). A name that is
+// there already is found with no lock and nothing written, however many threads look at once.
 class SharedSites {
 public:
     static constexpr std::uint32_t kMostSites = std::uint32_t{1} << 30;
 
-    // The name's number. Throws std::length_error beyond kMostSites names.
-    [[nodiscard]] std::uint32_t find(std::uint64_t hash, std::string_view name);
+    // A name with its number: open addressing over slots that hold a name of up to 20 bytes,
+    // so that finding one seldom touches more memory than its slot.
+    struct alignas(32) Slot {
+        std::atomic<std::uint32_t> tag = 0;  // the hash's top half, never 0; 0: empty
+        std::uint32_t number = 0;
+        std::uint32_t size = 0;
+        std::array<char, 20> bytes{};  // the name, or where a longer one lies
+    };
+
+    // Asks for the memory of the slot a name of this hash would be in, for a find to come: a
+    // table of thousands of sites is larger than a processor's own cache.
+    void prefetch(std::uint64_t hash) const;
+    // The name's slot, valid as long as the sites. Throws std::length_error beyond kMostSites
+    // names.
+    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name);
+    // Whether `slot` holds `name`.
+    [[nodiscard]] static bool holds(const Slot& slot, std::string_view name);
 
     // Every name by its number; valid as long as the sites.
     [[nodiscard]] std::vector<std::string_view> namesByNumber() const;
 
 private:
-    // Many locks, so that threads seldom wait for each other on the few names they do not
-    // have in their caches.
-    // A line of memory each, so that threads locking two do not contend for one line.
+    struct Table {
+        explicit Table(std::size_t size) : slots(size) {}
+        std::vector<Slot> slots;
+        std::size_t used = 0;
+    };
+    // Many locks, so that threads seldom wait for each other on the names they add; a line of
+    // memory each, so that threads at two do not contend for one line.
     struct alignas(64) Shard {
+        std::atomic<const Table*> table = nullptr;
         mutable std::mutex mutex;
-        NameTable<std::uint32_t> names{4};
+        // Every table the shard has had: one being read is never freed while the sites are.
+        std::vector<std::unique_ptr<Table>> tables;
+        std::vector<std::unique_ptr<char[]>> longNames;
     };
     static constexpr int kShardBits = 10;
     static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
+
+    static std::uint32_t tagOf(std::uint64_t hash);
+    [[nodiscard]] const Shard& shardOf(std::uint64_t hash) const;
+    [[nodiscard]] static const Slot* lookUp(const Table* table, std::uint32_t tag,
+                                            std::string_view name);
+    static std::string_view nameIn(const Slot& slot);
+    static Slot& place(Table& table, std::uint32_t tag);
+
     std::array<Shard, kShards> shards_;
     std::atomic<std::uint32_t> next_ = 0;
 };
