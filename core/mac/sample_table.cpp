@@ -384,12 +384,41 @@ void shareOut(std::size_t count, std::size_t threads,
     }
 }
 
+// What a site's samples tell of its dates, gathered a share of the storage at a time.
+struct SiteDates {
+    bool any = false;
+    SampleDate earliest;
+    SampleDate latest;
+    OrderSeen order;
+
+    void add(const RowSample& row) {
+        const SampleDate on{row.year, row.month, row.day};
+        earliest = any ? std::min(earliest, on) : on;
+        latest = any ? std::max(latest, on) : on;
+        any = true;
+        const unsigned seen = row.site >> kOrderShift;
+        if ((seen & kDayMonthForm) != 0) {
+            order.dayMonthForm = true;
+            order.eitherOrder = order.eitherOrder && (seen & kEitherOrder) != 0;
+        }
+    }
+    void add(const SiteDates& other) {
+        if (other.any) {
+            earliest = any ? std::min(earliest, other.earliest) : other.earliest;
+            latest = any ? std::max(latest, other.latest) : other.latest;
+            any = true;
+            order.dayMonthForm = order.dayMonthForm || other.order.dayMonthForm;
+            order.eitherOrder = order.eitherOrder && other.order.eitherOrder;
+        }
+    }
+};
+
 void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
     // The sites one after the other in the storage, in the order of their numbers (as the
     // runs group their rows), each where the rows of the sites numbered before it end.
-    const std::size_t siteCount = result.sites.size();
-    std::vector<std::size_t> startOfNumber(siteOfNumber_.size() + 1);
-    for (std::size_t number = 0; number < siteOfNumber_.size(); ++number) {
+    const std::size_t numbers = siteOfNumber_.size();
+    std::vector<std::size_t> startOfNumber(numbers + 1);
+    for (std::size_t number = 0; number < numbers; ++number) {
         const std::uint32_t site = siteOfNumber_[number];
         startOfNumber[number + 1] = startOfNumber[number] + (site != kNoSite ? counts_[site] : 0);
     }
@@ -397,14 +426,15 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
     result.storage.reset(static_cast<MacSample*>(::operator new(bytes)));
     MacSample* const storage = result.storage.get();
     adviseHugePages(storage, bytes);
-    const std::unique_ptr<std::uint8_t[]> orderAt =
-        std::make_unique_for_overwrite<std::uint8_t[]>(rows_);
 
     // A share of the storage at a time, filled from the stretch of each run that goes there, in
     // the order of the runs: each place is written once, by one thread, with no two threads
     // writing near each other (nor clearing the same fresh memory), and all memory is gone
-    // through in order.
+    // through in order. The share's sites' dates are gathered on the way; the first and last
+    // site of a share may have samples in the shares beside it too.
+    std::vector<SiteDates> datesOf(numbers);
     const std::size_t shares = std::min(rows_, 2 * parts_);
+    std::vector<std::array<std::pair<std::uint32_t, SiteDates>, 2>> edges(shares);
     shareOut(shares, parts_, [&](std::size_t share) {
         const std::size_t from = rows_ * share / shares;
         const std::size_t to = rows_ * (share + 1) / shares;
@@ -417,50 +447,46 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
             startOfNumber.begin() - 1);
         std::vector<std::size_t> next(startOfNumber.begin() + firstNumber,
                                       startOfNumber.begin() + lastNumber + 1);
+        std::vector<SiteDates> dates(next.size());
         for (const RunRows& found : found_) {
             auto group = std::partition_point(
                 found.groups.begin(), found.groups.end() - 1,
                 [&](const RunGroup& each) { return each.number < firstNumber; });
             for (; group->number <= lastNumber; ++group) {
                 std::size_t& place = next[group->number - firstNumber];
+                SiteDates& seen = dates[group->number - firstNumber];
                 const std::size_t rows = group[1].first - group->first;
                 const std::size_t begin = std::max(from, place);
                 const std::size_t end = std::min(to, place + rows);
                 for (std::size_t at = begin; at < end; ++at) {
                     const RowSample& row = found.rows[group->first + (at - place)];
                     row.unpack(storage + at);
-                    orderAt[at] = static_cast<std::uint8_t>(row.site >> kOrderShift);
+                    seen.add(row);
                 }
                 place += rows;
             }
         }
-    });
-
-    // Each site's span, its first and last dates and what its dates' order tells, a share of
-    // the sites at a time.
-    constexpr std::size_t kSitesAShare = 256;
-    shareOut((siteCount + kSitesAShare - 1) / kSitesAShare, parts_, [&](std::size_t share) {
-        const std::size_t last = std::min(siteCount, (share + 1) * kSitesAShare);
-        for (std::size_t site = share * kSitesAShare; site < last; ++site) {
-            TableSite& into = result.sites[site];
-            const std::size_t start = startOfNumber[numberOfSite_[site]];
-            into.samples = {storage + start, counts_[site]};
-            const MacSample& first = into.samples.front();
-            into.earliest = into.latest = {first.year, first.month, first.day};
-            for (const MacSample& sample : into.samples) {
-                const SampleDate on{sample.year, sample.month, sample.day};
-                into.earliest = std::min(into.earliest, on);
-                into.latest = std::max(into.latest, on);
-            }
-            OrderSeen& seen = orders[site];
-            for (std::size_t at = start; at < start + counts_[site]; ++at) {
-                if ((orderAt[at] & kDayMonthForm) != 0) {
-                    seen.dayMonthForm = true;
-                    seen.eitherOrder = seen.eitherOrder && (orderAt[at] & kEitherOrder) != 0;
-                }
-            }
+        for (std::uint32_t number = firstNumber + 1; number < lastNumber; ++number) {
+            datesOf[number] = dates[number - firstNumber];  // all its samples are in the share
         }
+        edges[share] = {
+            std::pair{firstNumber, dates.front()},
+            std::pair{lastNumber, lastNumber != firstNumber ? dates.back() : SiteDates{}}};
     });
+    for (const auto& shareEdges : edges) {
+        for (const auto& [number, dates] : shareEdges) {
+            datesOf[number].add(dates);
+        }
+    }
+
+    for (std::size_t site = 0; site < result.sites.size(); ++site) {
+        TableSite& into = result.sites[site];
+        const std::uint32_t number = numberOfSite_[site];
+        into.samples = {storage + startOfNumber[number], counts_[site]};
+        into.earliest = datesOf[number].earliest;
+        into.latest = datesOf[number].latest;
+        orders[site] = datesOf[number].order;
+    }
 }
 
 // The processors this process may run on: fewer than the machine has under a CPU affinity
