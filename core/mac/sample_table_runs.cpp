@@ -184,7 +184,7 @@ void Run::check(const RowReading& reading) noexcept {
                 // the row before's is found first, as the sites are numbered in order. A site
                 // copied out of the text is found at once: the copy lasts only for its record.
                 const std::uint64_t hash = siteNameHash(row.site);
-                cache->prefetch(hash);
+                reading.sites->prefetch(hash);
                 pending.count();
                 pending.site = row.site;
                 pending.hash = hash;

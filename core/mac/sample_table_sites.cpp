@@ -83,11 +83,6 @@ std::uint32_t SharedSites::tagOf(std::uint64_t hash) {
     return tag != 0 ? tag : 1;
 }
 
-const SharedSites::Shard& SharedSites::shardOf(std::uint64_t hash) const {
-    // The top bits choose the shard; its table is ordered by the bits below them.
-    return shards_[hash >> (64 - kShardBits)];
-}
-
 std::string_view SharedSites::nameIn(const Slot& slot) {
     if (slot.size <= slot.bytes.size()) {
         return {slot.bytes.data(), slot.size};
@@ -105,14 +100,16 @@ bool SharedSites::holds(const Slot& slot, std::string_view name) {
                                           : nameIn(slot) == name;
 }
 
-const SharedSites::Slot* SharedSites::lookUp(const Table* table, std::uint32_t tag,
+const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t tag,
                                              std::string_view name) {
-    if (table == nullptr) {
+    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+    if (slots == nullptr) {
         return nullptr;
     }
-    const std::size_t mask = table->slots.size() - 1;
+    const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
     for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-        const Slot& slot = table->slots[i];
+        const Slot& slot = slots[i];
         // A slot's name and number are written before its tag is.
         const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
         if (seen == 0) {
@@ -124,63 +121,67 @@ const SharedSites::Slot* SharedSites::lookUp(const Table* table, std::uint32_t t
     }
 }
 
-SharedSites::Slot& SharedSites::place(Table& table, std::uint32_t tag) {
-    const std::size_t mask = table.slots.size() - 1;
-    std::size_t i = tag & mask;
-    while (table.slots[i].tag.load(std::memory_order_relaxed) != 0) {
-        i = (i + 1) & mask;
-    }
-    ++table.used;
-    return table.slots[i];
-}
-
 void SharedSites::prefetch(std::uint64_t hash) const {
-    const Table* const table = shardOf(hash).table.load(std::memory_order_acquire);
-    if (table != nullptr) {
-        __builtin_prefetch(table->slots.data() + (tagOf(hash) & (table->slots.size() - 1)));
+    const Shard& shard = shards_[hash >> (64 - kShardBits)];
+    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+    if (slots != nullptr) {
+        __builtin_prefetch(slots + (tagOf(hash) & ((std::size_t{1} << sizeBits) - 1)));
     }
 }
 
 const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view name) {
     const std::uint32_t tag = tagOf(hash);
     Shard& shard = shards_[hash >> (64 - kShardBits)];
-    if (const Slot* found = lookUp(shard.table.load(std::memory_order_acquire), tag, name)) {
+    if (const Slot* found = lookUp(shard, tag, name)) {
         return *found;
     }
     const std::lock_guard lock{shard.mutex};
-    const Table* table = shard.table.load(std::memory_order_relaxed);
-    if (const Slot* found = lookUp(table, tag, name)) {
+    if (const Slot* found = lookUp(shard, tag, name)) {
         return *found;  // added by another thread meanwhile
     }
-    if (table == nullptr || (table->used + 1) * 4 > table->slots.size() * 3) {
-        // A larger table, filled before any thread sees it; the old one stays for those
-        // reading it.
-        auto larger = std::make_unique<Table>(table == nullptr ? 8 : 2 * table->slots.size());
-        if (table != nullptr) {
-            for (const Slot& slot : table->slots) {
-                const std::uint32_t seen = slot.tag.load(std::memory_order_relaxed);
+    std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_relaxed);
+    const auto place = [](Slot* slots, std::uint32_t bits, std::uint32_t tagged) -> Slot& {
+        const std::size_t mask = (std::size_t{1} << bits) - 1;
+        std::size_t i = tagged & mask;
+        while (slots[i].tag.load(std::memory_order_relaxed) != 0) {
+            i = (i + 1) & mask;
+        }
+        return slots[i];
+    };
+    if (shard.tables.empty() || (shard.used + 1) * 4 > (std::size_t{3} << sizeBits)) {
+        // Larger slots, filled before any thread sees them; the old ones stay for those
+        // reading them.
+        const std::uint32_t bits = shard.tables.empty() ? 4 : sizeBits + 1;
+        auto larger = std::make_unique<Slot[]>(std::size_t{1} << bits);
+        if (!shard.tables.empty()) {
+            const Slot* const old = shard.tables.back().get();
+            for (std::size_t i = 0; i < (std::size_t{1} << sizeBits); ++i) {
+                const std::uint32_t seen = old[i].tag.load(std::memory_order_relaxed);
                 if (seen != 0) {
-                    Slot& into = place(*larger, seen);
-                    into.number = slot.number;
-                    into.size = slot.size;
-                    into.bytes = slot.bytes;
+                    Slot& into = place(larger.get(), bits, seen);
+                    into.number = old[i].number;
+                    into.size = old[i].size;
+                    into.bytes = old[i].bytes;
                     into.tag.store(seen, std::memory_order_relaxed);
                 }
             }
         }
-        table = larger.get();
+        shard.slots.store(larger.get(), std::memory_order_release);
+        shard.sizeBits.store(bits, std::memory_order_release);
+        sizeBits = bits;
         shard.tables.push_back(std::move(larger));
-        shard.table.store(table, std::memory_order_release);
     }
     const std::uint32_t number = next_.fetch_add(1);
     if (number >= kMostSites) {
         throw std::length_error{"more sites than a table can hold"};
     }
-    Slot& slot = place(*shard.tables.back(), tag);
-    slot.number = number;
     if (name.size() > UINT32_MAX) {
         throw std::length_error{"a site name too long to keep"};
     }
+    Slot& slot = place(shard.tables.back().get(), sizeBits, tag);
+    ++shard.used;
+    slot.number = number;
     slot.size = static_cast<std::uint32_t>(name.size());
     if (name.size() <= slot.bytes.size()) {
         std::copy(name.begin(), name.end(), slot.bytes.begin());
@@ -197,12 +198,11 @@ const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view 
 std::vector<std::string_view> SharedSites::namesByNumber() const {
     std::vector<std::string_view> names(next_.load());
     for (const Shard& shard : shards_) {
-        const std::lock_guard lock{shard.mutex};
-        if (const Table* const table = shard.table.load(std::memory_order_relaxed)) {
-            for (const Slot& slot : table->slots) {
-                if (slot.tag.load(std::memory_order_relaxed) != 0) {
-                    names[slot.number] = nameIn(slot);
-                }
+        const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+        const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+        for (std::size_t i = 0; slots != nullptr && i < (std::size_t{1} << sizeBits); ++i) {
+            if (slots[i].tag.load(std::memory_order_acquire) != 0) {
+                names[slots[i].number] = nameIn(slots[i]);
             }
         }
     }
@@ -210,38 +210,32 @@ std::vector<std::string_view> SharedSites::namesByNumber() const {
 }
 
 void SiteCache::startRun(std::vector<RunSite>& sites) {
-    // A cached site's `run` is older: it is not in this run's sites yet.
+    // A site's run is older: it is not in this run's sites yet.
     if (++run_ == 0) {
-        names_.visitValues([](Cached& cached) { cached.run = 0; });
+        std::fill(seen_.begin(), seen_.end(), 0);
         run_ = 1;
     }
     sites_ = &sites;
 }
 
-std::uint32_t SiteCache::inRun(Slot& slot) {
-    Cached& cached = slot.value;
-    if (cached.run != run_) {
-        cached.run = run_;
-        cached.siteInRun = static_cast<std::uint32_t>(sites_->size());
-        sites_->push_back({cached.number, 0});
+std::uint32_t SiteCache::countRow(std::string_view name, std::uint64_t hash, SharedSites& shared) {
+    if (last_ == nullptr || !SharedSites::holds(*last_, name)) {
+        last_ = &shared.find(hash, name);
     }
-    if (++(*sites_)[cached.siteInRun].rows == 0) {
+    const std::uint32_t number = last_->number;
+    if (number >= seen_.size()) {
+        seen_.resize(std::max<std::size_t>(number + 1, 2 * seen_.size()));
+    }
+    std::uint64_t& seen = seen_[number];
+    if (seen >> 32 != run_) {
+        seen = std::uint64_t{run_} << 32 | sites_->size();
+        sites_->push_back({number, 0});
+    }
+    RunSite& site = (*sites_)[static_cast<std::uint32_t>(seen)];
+    if (++site.rows == 0) {
         throw std::length_error{"more rows than a table can hold"};
     }
-    last_ = &slot;
-    return cached.siteInRun;
-}
-
-std::uint32_t SiteCache::countRow(std::string_view name, std::uint64_t hash, SharedSites& shared) {
-    if (last_ != nullptr && names_.holds(*last_, name)) {
-        return inRun(*last_);
-    }
-    Slot* slot = names_.find(hash, name);
-    if (slot == nullptr) {
-        const std::uint32_t number = shared.find(hash, name).number;
-        slot = &names_.add(hash, name, {number, 0, 0});
-    }
-    return inRun(*slot);
+    return static_cast<std::uint32_t>(seen);
 }
 
 }  // namespace kelpwise
