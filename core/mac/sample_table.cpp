@@ -274,8 +274,7 @@ void TableMerge::merge(Run& run) noexcept {
         if (rows_ + found.rows.size() > std::size_t{UINT32_MAX} + 1) {
             throw std::length_error{"more rows than a table can hold"};
         }
-        for (RunSite& each : found.sites) {
-            const std::uint32_t number = each.number;
+        for (const std::uint32_t number : found.firstSeen) {
             if (number >= siteOfNumber_.size()) {
                 siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
                                      kNoSite);
@@ -286,7 +285,10 @@ void TableMerge::merge(Run& run) noexcept {
                 numberOfSite_.push_back(number);
                 counts_.push_back(0);
             }
-            counts_[site] += each.rows;
+        }
+        for (std::size_t g = 0; g + 1 < found.groups.size(); ++g) {
+            counts_[siteOfNumber_[found.groups[g].number]] +=
+                found.groups[g + 1].first - found.groups[g].first;
         }
         rows_ += found.rows.size();
         if (!found.rows.empty()) {

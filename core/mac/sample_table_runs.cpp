@@ -82,46 +82,31 @@ bool isBlankWholeRecord(std::string_view record, char separator) {
 
 }  // namespace
 
-void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& order,
-                   std::vector<std::uint32_t>& scratch) {
-    order.resize(sites.size());
+void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>& scratch) {
     std::uint64_t most = 0;
-    for (const RunSite& site : sites) {
-        most = std::max<std::uint64_t>(most, site.number);
+    for (const std::uint32_t number : numbers) {
+        most = std::max<std::uint64_t>(most, number);
     }
-    if (most < 4 * sites.size() + 1024) {
-        scratch.assign(most + 1, UINT32_MAX);
-        for (std::uint32_t i = 0; i < sites.size(); ++i) {
-            scratch[sites[i].number] = i;
-        }
-        std::size_t at = 0;
-        for (const std::uint32_t i : scratch) {
-            if (i != UINT32_MAX) {
-                order[at++] = i;
-            }
-        }
-        return;
-    }
-    std::iota(order.begin(), order.end(), 0U);
     constexpr unsigned kBits = 11;
     constexpr std::uint32_t kDigit = (std::uint32_t{1} << kBits) - 1;
-    scratch.resize(sites.size());
+    scratch.resize(numbers.size());
     for (unsigned shift = 0; (most >> shift) != 0; shift += kBits) {
         std::array<std::uint32_t, kDigit + 1> starts{};
-        for (const std::uint32_t i : order) {
-            ++starts[(sites[i].number >> shift) & kDigit];
+        for (const std::uint32_t number : numbers) {
+            ++starts[(number >> shift) & kDigit];
         }
         std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
-        for (const std::uint32_t i : order) {
-            scratch[starts[(sites[i].number >> shift) & kDigit]++] = i;
+        for (const std::uint32_t number : numbers) {
+            scratch[starts[(number >> shift) & kDigit]++] = number;
         }
-        order.swap(scratch);
+        numbers.swap(scratch);
     }
 }
 
 void Run::check(const RowReading& reading) noexcept {
+    RunWorkspace& workspace = reading.workspaces->forThisThread();
+    std::vector<std::uint32_t>& rowsOf = workspace.rowsOf;
     try {
-        RunWorkspace& workspace = reading.workspaces->forThisThread();
         if (workspace.readSize < text.size() / kShortestRow + 1) {
             workspace.readSize = text.size() / kShortestRow + 1;
             workspace.read = rowMemory(workspace.readSize);
@@ -133,26 +118,30 @@ void Run::check(const RowReading& reading) noexcept {
         const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
         RowRead row;
-        SiteCache* const cache = reading.sites != nullptr ? &workspace.sites : nullptr;
-        // A row whose site is yet to be found.
-        struct Pending {
-            std::string_view site;
-            std::uint64_t hash = 0;
-            RowSample* sample = nullptr;
-            SiteCache* cache;
-            SharedSites* sites;
-            void count() {
-                if (sample != nullptr) {
-                    sample->site |= cache->countRow(site, hash, *sites);
-                    sample = nullptr;
-                }
+        SiteCache& cache = workspace.sites;
+        // Counts a row of the site numbered `number`.
+        const auto count = [&](std::uint32_t number) {
+            if (number >= rowsOf.size()) {
+                rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
             }
-        } pending{{}, 0, nullptr, cache, reading.sites};
-        if (cache != nullptr) {
-            cache->startRun(found.sites);
-        } else {
-            found.sites.push_back({});  // the one site
-        }
+            if (rowsOf[number] == 0) {
+                found.firstSeen.push_back(number);
+            }
+            if (++rowsOf[number] == 0) {
+                throw std::length_error{"more rows than a table can hold"};
+            }
+            return number;
+        };
+        // A row whose site is yet to be found.
+        std::string_view pendingSite;
+        std::uint64_t pendingHash = 0;
+        RowSample* pending = nullptr;
+        const auto countPending = [&] {
+            if (pending != nullptr) {
+                pending->site |= count(cache.numberOf(pendingSite, pendingHash, *reading.sites));
+                pending = nullptr;
+            }
+        };
         while (records.next(fields, needed)) {
             if (records.unterminatedQuote()) {
                 unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
@@ -165,7 +154,7 @@ void Run::check(const RowReading& reading) noexcept {
                 continue;
             }
             if (used == workspace.readSize) {  // more rows than the bound: never, but safe
-                pending.count();
+                countPending();
                 RowMemory more = rowMemory(2 * used);
                 std::copy_n(read, used, more.get());
                 workspace.read = std::move(more);
@@ -179,47 +168,56 @@ void Run::check(const RowReading& reading) noexcept {
                 break;
             }
             sample.site = std::uint32_t{row.order} << kOrderShift;
-            if (cache != nullptr) {
+            if (reading.sites != nullptr) {
                 // The row's site is found once the next row is read, its memory asked for now;
                 // the row before's is found first, as the sites are numbered in order. A site
                 // copied out of the text is found at once: the copy lasts only for its record.
                 const std::uint64_t hash = siteNameHash(row.site);
                 reading.sites->prefetch(hash);
-                pending.count();
-                pending.site = row.site;
-                pending.hash = hash;
-                pending.sample = &sample;
+                countPending();
+                pendingSite = row.site;
+                pendingHash = hash;
+                pending = &sample;
                 const std::less<const char*> before;
                 if (before(row.site.data(), text.data()) ||
                     !before(row.site.data(), text.data() + text.size())) {
-                    pending.count();
+                    countPending();
                 }
-            } else if (++found.sites[0].rows == 0) {
-                throw std::length_error{"more rows than a table can hold"};
+            } else {
+                count(0);  // the one site
             }
             ++used;
         }
-        pending.count();
-        if (cache == nullptr && found.sites[0].rows == 0) {
-            found.sites.clear();
-        }
+        countPending();
         lines = records.nextLine() - 1;
 
         // The rows into their groups, each site's where the sites before it in the order of
-        // their numbers end.
-        std::vector<std::uint32_t>& byNumber = workspace.byNumber;
-        orderByNumber(found.sites, byNumber, workspace.scratch);
+        // their numbers end: through the counts by number where the numbers are close
+        // together, else through the numbers put in order.
         std::vector<std::uint32_t>& next = workspace.next;
-        next.resize(found.sites.size());
-        found.groups.resize(found.sites.size() + 1);
+        next.resize(rowsOf.size());
         std::uint32_t first = 0;
-        for (std::size_t g = 0; g < byNumber.size(); ++g) {
-            const RunSite& site = found.sites[byNumber[g]];
-            found.groups[g] = {site.number, first};
-            next[byNumber[g]] = first;
-            first += site.rows;
+        const auto group = [&](std::uint32_t number) {
+            found.groups.push_back({number, first});
+            next[number] = first;
+            first += rowsOf[number];
+        };
+        const std::size_t sites = found.firstSeen.size();
+        const std::uint32_t most =
+            sites == 0 ? 0 : *std::max_element(found.firstSeen.begin(), found.firstSeen.end());
+        found.groups.reserve(sites + 1);
+        if (most < 4 * sites + 1024) {
+            for (std::uint32_t number = 0; sites > 0 && number <= most; ++number) {
+                if (rowsOf[number] != 0) {
+                    group(number);
+                }
+            }
+        } else {
+            std::vector<std::uint32_t> numbers = found.firstSeen;
+            sortNumbers(numbers, workspace.scratch);
+            std::for_each(numbers.begin(), numbers.end(), group);
         }
-        found.groups.back() = {UINT32_MAX, first};
+        found.groups.push_back({UINT32_MAX, first});
         const std::span<RowSample> rows = workspace.rows.room(used);
         for (std::size_t i = 0; i < used; ++i) {
             rows[next[read[i].site & kSiteMask]++] = read[i];
@@ -228,6 +226,9 @@ void Run::check(const RowReading& reading) noexcept {
         found.rows = rows;
     } catch (...) {
         failure = std::current_exception();  // the merge reports it, in order
+    }
+    for (const std::uint32_t number : found.firstSeen) {
+        rowsOf[number] = 0;  // clear for the next run
     }
 }
 

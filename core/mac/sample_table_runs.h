@@ -27,7 +27,7 @@ namespace kelpwise {
 // memory.
 inline constexpr std::size_t kShortestRow = 11;
 
-// A row's site as a run keeps it: its index in the run's sites and, in the top bits, what its
+// A row's site as a run keeps it: its number in SharedSites and, in the top bits, what its
 // date's order tells (kDayMonthForm, kEitherOrder).
 inline constexpr unsigned kOrderShift = 30;
 inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
@@ -40,11 +40,8 @@ struct RowMemoryRelease {
 using RowMemory = std::unique_ptr<RowSample[], RowMemoryRelease>;
 [[nodiscard]] RowMemory rowMemory(std::size_t rows);
 
-// The indices of `sites` (each number at most once) in the order of their numbers: by a table
-// of every number up to the largest where that is not many more than the sites, else by a
-// radix sort, eleven bits a pass. `scratch` is working memory.
-void orderByNumber(std::span<const RunSite> sites, std::vector<std::uint32_t>& order,
-                   std::vector<std::uint32_t>& scratch);
+// Puts `numbers` in order: a radix sort, eleven bits a pass. `scratch` is working memory.
+void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>& scratch);
 
 // Room for the rows of runs, in blocks that one thread fills: the rows of a table take more
 // memory than anything else read, and blocks this large get huge pages where the system gives
@@ -71,7 +68,9 @@ struct RunWorkspace {
     // run, so its memory is at hand.
     RowMemory read;
     std::size_t readSize = 0;
-    std::vector<std::uint32_t> byNumber;
+    // By site number: the run's rows of the site (0 between runs), and where the next of them
+    // goes as they are grouped.
+    std::vector<std::uint32_t> rowsOf;
     std::vector<std::uint32_t> next;
     std::vector<std::uint32_t> scratch;
 };
@@ -104,10 +103,10 @@ struct RunGroup {
 struct RunRows {
     // In a RowBlocks, grouped by site, the groups in the order of the sites' numbers: the
     // table's storage holds the sites in that order, so that each part of it is filled from
-    // one stretch of each run.
+    // one stretch of each run. A row's `site` is the site's number.
     std::span<const RowSample> rows;
-    std::vector<RunSite> sites;    // each distinct site of the rows, in order of first row
     std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
+    std::vector<std::uint32_t> firstSeen;  // the numbers of the sites in order of first row
 };
 
 class RunSource;

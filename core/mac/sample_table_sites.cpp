@@ -209,33 +209,4 @@ std::vector<std::string_view> SharedSites::namesByNumber() const {
     return names;
 }
 
-void SiteCache::startRun(std::vector<RunSite>& sites) {
-    // A site's run is older: it is not in this run's sites yet.
-    if (++run_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        run_ = 1;
-    }
-    sites_ = &sites;
-}
-
-std::uint32_t SiteCache::countRow(std::string_view name, std::uint64_t hash, SharedSites& shared) {
-    if (last_ == nullptr || !SharedSites::holds(*last_, name)) {
-        last_ = &shared.find(hash, name);
-    }
-    const std::uint32_t number = last_->number;
-    if (number >= seen_.size()) {
-        seen_.resize(std::max<std::size_t>(number + 1, 2 * seen_.size()));
-    }
-    std::uint64_t& seen = seen_[number];
-    if (seen >> 32 != run_) {
-        seen = std::uint64_t{run_} << 32 | sites_->size();
-        sites_->push_back({number, 0});
-    }
-    RunSite& site = (*sites_)[static_cast<std::uint32_t>(seen)];
-    if (++site.rows == 0) {
-        throw std::length_error{"more rows than a table can hold"};
-    }
-    return static_cast<std::uint32_t>(seen);
-}
-
 }  // namespace kelpwise

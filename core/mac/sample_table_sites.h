@@ -75,27 +75,19 @@ private:
     std::atomic<std::uint32_t> next_ = 0;
 };
 
-// One distinct site of a run, in the order the run first has it.
-struct RunSite {
-    std::uint32_t number = 0;  // in SharedSites
-    std::uint32_t rows = 0;    // in the run
-};
-
-// What one thread keeps to number the sites of the run it checks: by site number, the run
-// each was last seen in and its index among that run's sites.
+// What one thread keeps to find the sites of the rows it checks.
 class SiteCache {
 public:
-    // Starts the sites of another run: `sites` gets each distinct site its rows name.
-    void startRun(std::vector<RunSite>& sites);
-    // The index in the run's sites of the site `name` (of hash `hash`), its row counted.
-    // Throws std::length_error when that makes more rows than a table holds.
-    std::uint32_t countRow(std::string_view name, std::uint64_t hash, SharedSites& shared);
+    // The number in `shared` of the site `name` (of hash `hash`).
+    std::uint32_t numberOf(std::string_view name, std::uint64_t hash, SharedSites& shared) {
+        if (last_ == nullptr || !SharedSites::holds(*last_, name)) {
+            last_ = &shared.find(hash, name);
+        }
+        return last_->number;
+    }
 
 private:
-    std::vector<std::uint64_t> seen_;          // by number: run << 32 | index in the run's sites
     const SharedSites::Slot* last_ = nullptr;  // rows of one site often follow each other
-    std::uint32_t run_ = 0;
-    std::vector<RunSite>* sites_ = nullptr;
 };
 
 }  // namespace kelpwise

@@ -147,31 +147,22 @@ TEST(SampleTableRuns, ManySitesFewInARunKeepTheirSamplesInOrder) {
     }
 }
 
-// A run's sites are put in the order of their numbers, whether those are close together or
-// far apart (up to the most a table has).
-TEST(SampleTableRuns, SitesAreOrderedByNumber) {
+// The numbers of a run's sites are put in order, whether they are close together or far
+// apart (up to the most a table has).
+TEST(SampleTableRuns, SiteNumbersAreSorted) {
     std::mt19937 random{5};
     for (const std::uint32_t largest : {10U, 3000U, 70000U, SharedSites::kMostSites - 1}) {
         for (int round = 0; round < 20; ++round) {
-            std::vector<RunSite> sites;
             std::vector<std::uint32_t> numbers;
             const auto count = static_cast<std::size_t>(random() % 600);
             for (std::size_t i = 0; i < count; ++i) {
-                const auto number = static_cast<std::uint32_t>(random() % (largest + 1));
-                if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
-                    numbers.push_back(number);
-                    sites.push_back({number, 1});
-                }
+                numbers.push_back(static_cast<std::uint32_t>(random() % (largest + 1)));
             }
-            std::vector<std::uint32_t> order;
+            std::vector<std::uint32_t> sorted = numbers;
             std::vector<std::uint32_t> scratch;
-            orderByNumber(sites, order, scratch);
-            std::vector<std::uint32_t> ordered;
-            for (const std::uint32_t i : order) {
-                ordered.push_back(sites.at(i).number);
-            }
+            sortNumbers(sorted, scratch);
             std::sort(numbers.begin(), numbers.end());
-            ASSERT_EQ(ordered, numbers) << "numbers up to " << largest;
+            ASSERT_EQ(sorted, numbers) << "numbers up to " << largest;
         }
     }
 }
