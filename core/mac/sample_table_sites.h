@@ -56,7 +56,9 @@ private:
     struct alignas(64) Shard {
         std::atomic<std::uint32_t> sizeBits = 0;
         std::atomic<const Slot*> slots = nullptr;
-        std::mutex mutex;
+        // What adding a name writes, on a line of its own: the line above is only read, once
+        // the shard has the table's names, and stays in every processor's cache.
+        alignas(64) std::mutex mutex;
         std::size_t used = 0;
         // Every set of slots the shard has had: one being read is never freed while the sites
         // are.
