@@ -386,18 +386,25 @@ void shareOut(std::size_t count, std::size_t threads,
     }
 }
 
-// What a site's samples tell of its dates, gathered a share of the storage at a time.
+// What a site's samples tell of its dates, gathered a share of the storage at a time. Dates
+// are compared as one number each, year, month and day in its bits from the top.
 struct SiteDates {
-    bool any = false;
-    SampleDate earliest;
-    SampleDate latest;
+    static std::uint32_t dayOf(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
+        return year << 9 | month << 5 | day;
+    }
+    static SampleDate dateOf(std::uint32_t day) {
+        return {static_cast<int>(day >> 9), static_cast<int>(day >> 5 & 15U),
+                static_cast<int>(day & 31U)};
+    }
+
+    std::uint32_t earliest = UINT32_MAX;  // no sample yet
+    std::uint32_t latest = 0;
     OrderSeen order;
 
     void add(const RowSample& row) {
-        const SampleDate on{row.year, row.month, row.day};
-        earliest = any ? std::min(earliest, on) : on;
-        latest = any ? std::max(latest, on) : on;
-        any = true;
+        const std::uint32_t on = dayOf(row.year, row.month, row.day);
+        earliest = std::min(earliest, on);
+        latest = std::max(latest, on);
         const unsigned seen = row.site >> kOrderShift;
         if ((seen & kDayMonthForm) != 0) {
             order.dayMonthForm = true;
@@ -405,13 +412,10 @@ struct SiteDates {
         }
     }
     void add(const SiteDates& other) {
-        if (other.any) {
-            earliest = any ? std::min(earliest, other.earliest) : other.earliest;
-            latest = any ? std::max(latest, other.latest) : other.latest;
-            any = true;
-            order.dayMonthForm = order.dayMonthForm || other.order.dayMonthForm;
-            order.eitherOrder = order.eitherOrder && other.order.eitherOrder;
-        }
+        earliest = std::min(earliest, other.earliest);
+        latest = std::max(latest, other.latest);
+        order.dayMonthForm = order.dayMonthForm || other.order.dayMonthForm;
+        order.eitherOrder = order.eitherOrder && other.order.eitherOrder;
     }
 };
 
@@ -485,8 +489,8 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
         TableSite& into = result.sites[site];
         const std::uint32_t number = numberOfSite_[site];
         into.samples = {storage + startOfNumber[number], counts_[site]};
-        into.earliest = datesOf[number].earliest;
-        into.latest = datesOf[number].latest;
+        into.earliest = SiteDates::dateOf(datesOf[number].earliest);
+        into.latest = SiteDates::dateOf(datesOf[number].latest);
         orders[site] = datesOf[number].order;
     }
 }
