@@ -1,8 +1,11 @@
 // Times reading and grading a generated sample table of 2,000,000 rows and 20,000 sites against
 // reading the same file's lines with the line reader alone, and reports the ratio of the two
-// and the peak memory of one reading and grading.
+// and the peak memory of one reading and grading; for the sites' rows interleaved, and grouped
+// site by site.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,54 +28,79 @@ namespace {
 constexpr int kSites = 20'000;
 constexpr int kRowsPerSite = 100;  // 2,000,000 rows
 
-// Sampling days over five seasons; on each, every site in a random order, as a database export
-// of all sites sorted by date gives them: no two rows of a site follow each other.
-const std::string& tableFile() {
-    static const std::string kName = [] {
-        const std::string name =
-            (std::filesystem::temp_directory_path() / "kelpwise-bench-table-2M.csv").string();
-        std::mt19937 random{11};
-        std::lognormal_distribution<double> count{4.0, 1.5};
-        std::uniform_int_distribution<int> percent{0, 99};
-        std::vector<int> order(kSites);
-        for (int i = 0; i < kSites; ++i) {
-            order[static_cast<std::size_t>(i)] = i;
+// Sampling days over five seasons, every site sampled on each. Interleaved: day by day, the
+// sites in a random order each day, as a database export of all sites sorted by date gives
+// them (no two rows of a site follow each other). Grouped: site by site, each site's days in
+// order, as an export sorted by site gives them.
+enum class Layout { Interleaved, Grouped };
+
+std::string writeTable(Layout layout) {
+    const std::string name =
+        (std::filesystem::temp_directory_path() / (layout == Layout::Interleaved
+                                                       ? "kelpwise-bench-table-2M.csv"
+                                                       : "kelpwise-bench-table-2M-grouped.csv"))
+            .string();
+    std::mt19937 random{11};
+    std::lognormal_distribution<double> count{4.0, 1.5};
+    std::uniform_int_distribution<int> percent{0, 99};
+    std::vector<int> order(kSites);
+    for (int i = 0; i < kSites; ++i) {
+        order[static_cast<std::size_t>(i)] = i;
+    }
+    std::ofstream out(name, std::ios::binary);
+    out << "\xEF\xBB\xBFSite,Sample Date,E. coli (MPN/100 mL),Method,Depth\r\n";
+    char line[160];
+    const auto writeRow = [&](int site, int day) {
+        const int year = 2020 + day / 20;
+        const int month = 1 + day % 20 / 2;
+        const int dayOfMonth = 1 + (day % 2) * 14;
+        const long value = static_cast<long>(count(random));
+        const int kind = percent(random);
+        char countText[32];
+        if (kind < 10) {
+            std::snprintf(countText, sizeof countText, "<10");
+        } else if (kind < 12) {
+            std::snprintf(countText, sizeof countText, ">2419.6");
+        } else if (kind < 30) {
+            std::snprintf(countText, sizeof countText, "%ld.%d", value, kind % 10);
+        } else {
+            std::snprintf(countText, sizeof countText, "%ld", value);
         }
-        std::ofstream out(name, std::ios::binary);
-        out << "\xEF\xBB\xBFSite,Sample Date,E. coli (MPN/100 mL),Method,Depth\r\n";
-        char line[160];
+        // One name in ten is quoted for the comma it holds.
+        const int written =
+            site % 10 == 0
+                ? std::snprintf(line, sizeof line,
+                                "\"Beach %05d, North\",%04d-%02d-%02dT10:%02d,%s,A,S\r\n", site,
+                                year, month, dayOfMonth, site % 60, countText)
+                : std::snprintf(line, sizeof line, "Beach %05d,%04d-%02d-%02dT10:%02d,%s,A,S\r\n",
+                                site, year, month, dayOfMonth, site % 60, countText);
+        out.write(line, written);
+    };
+    if (layout == Layout::Interleaved) {
         for (int day = 0; day < kRowsPerSite; ++day) {
             std::shuffle(order.begin(), order.end(), random);
-            const int year = 2020 + day / 20;
-            const int month = 1 + day % 20 / 2;
-            const int dayOfMonth = 1 + (day % 2) * 14;
             for (const int site : order) {
-                const long value = static_cast<long>(count(random));
-                const int kind = percent(random);
-                char countText[32];
-                if (kind < 10) {
-                    std::snprintf(countText, sizeof countText, "<10");
-                } else if (kind < 12) {
-                    std::snprintf(countText, sizeof countText, ">2419.6");
-                } else if (kind < 30) {
-                    std::snprintf(countText, sizeof countText, "%ld.%d", value, kind % 10);
-                } else {
-                    std::snprintf(countText, sizeof countText, "%ld", value);
-                }
-                // One name in ten is quoted for the comma it holds.
-                const int written =
-                    site % 10 == 0
-                        ? std::snprintf(line, sizeof line,
-                                        "\"Beach %05d, North\",%04d-%02d-%02dT10:%02d,%s,A,S\r\n",
-                                        site, year, month, dayOfMonth, site % 60, countText)
-                        : std::snprintf(line, sizeof line,
-                                        "Beach %05d,%04d-%02d-%02dT10:%02d,%s,A,S\r\n", site, year,
-                                        month, dayOfMonth, site % 60, countText);
-                out.write(line, written);
+                writeRow(site, day);
             }
         }
-        return name;
-    }();
+    } else {
+        std::shuffle(order.begin(), order.end(), random);
+        for (const int site : order) {
+            for (int day = 0; day < kRowsPerSite; ++day) {
+                writeRow(site, day);
+            }
+        }
+    }
+    return name;
+}
+
+const std::string& tableFile() {
+    static const std::string kName = writeTable(Layout::Interleaved);
+    return kName;
+}
+
+const std::string& groupedTableFile() {
+    static const std::string kName = writeTable(Layout::Grouped);
     return kName;
 }
 
@@ -123,18 +151,18 @@ int readAndGrade(const std::string& name) {
     return graded;
 }
 
-void BM_ReadAndGradeTable(benchmark::State& state) {
+void readAndGradeBenchmark(benchmark::State& state, const std::string& name) {
     int graded = 0;
     for (auto _ : state) {
-        graded = readAndGrade(tableFile());
+        graded = readAndGrade(name);
         benchmark::DoNotOptimize(graded);
     }
     state.counters["sites graded"] = graded;
 }
 
-void BM_LineReaderAlone(benchmark::State& state) {
+void lineReaderBenchmark(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
-        std::optional<kelpwise::LineReader> reader = kelpwise::LineReader::open(tableFile());
+        std::optional<kelpwise::LineReader> reader = kelpwise::LineReader::open(name);
         std::string_view line;
         std::size_t lines = 0;
         while (reader->readLine(line)) {
@@ -145,50 +173,96 @@ void BM_LineReaderAlone(benchmark::State& state) {
     }
 }
 
+void BM_ReadAndGradeTable(benchmark::State& state) {
+    readAndGradeBenchmark(state, tableFile());
+}
+
+void BM_LineReaderAlone(benchmark::State& state) {
+    lineReaderBenchmark(state, tableFile());
+}
+
+void BM_ReadAndGradeGroupedTable(benchmark::State& state) {
+    readAndGradeBenchmark(state, groupedTableFile());
+}
+
+void BM_LineReaderAloneGrouped(benchmark::State& state) {
+    lineReaderBenchmark(state, groupedTableFile());
+}
+
 BENCHMARK(BM_ReadAndGradeTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadAndGradeGroupedTable)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderAloneGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The usual console output, and the ratio of the two benchmarks' times at the end.
+// The usual console output and, at the end, the ratio of each table's reading and grading to
+// the reading of its lines: of the medians when the benchmarks are repeated, else of the
+// single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                seconds_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                Seconds& seconds = seconds_[run.run_name.function_name];
+                if (median || !seconds.median) {
+                    seconds.value = run.GetAdjustedRealTime();
+                    seconds.median = median;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto table = seconds_.find("BM_ReadAndGradeTable/real_time");
-        const auto lines = seconds_.find("BM_LineReaderAlone/real_time");
-        if (table != seconds_.end() && lines != seconds_.end() && lines->second > 0) {
-            std::printf("reading and grading the table takes %.2f times reading its lines\n",
-                        table->second / lines->second);
-        }
+        report("BM_ReadAndGradeTable", "BM_LineReaderAlone", "interleaved");
+        report("BM_ReadAndGradeGroupedTable", "BM_LineReaderAloneGrouped", "grouped");
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    struct Seconds {
+        double value = 0;
+        bool median = false;
+    };
+    void report(const std::string& table, const std::string& lines, const char* layout) {
+        const auto tableTime = seconds_.find(table);
+        const auto linesTime = seconds_.find(lines);
+        if (tableTime != seconds_.end() && linesTime != seconds_.end() &&
+            linesTime->second.value > 0) {
+            std::printf("%s: reading and grading the table takes %.2f times reading its lines%s\n",
+                        layout, tableTime->second.value / linesTime->second.value,
+                        tableTime->second.median ? " (medians)" : "");
+        }
+    }
+
+    std::map<std::string, Seconds> seconds_;
 };
 
-// The memory one reading needs: the peak of a first reading and grading, before any benchmark
-// has run, against the size of the file.
-void reportPeakMemory() {
-    const std::string& name = tableFile();
+// The memory one reading needs: the peak of a reading and grading in a process of its own,
+// which has done nothing else, against the size of the file.
+void reportPeakMemory(const std::string& name, const char* layout) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child != 0) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        return;
+    }
     const long before = peakResidentKilobytes();
     const int graded = readAndGrade(name);
     const double fileMegabytes = static_cast<double>(std::filesystem::file_size(name)) / 1e6;
     const double peakMegabytes = static_cast<double>(peakResidentKilobytes() - before) / 1e3;
-    std::printf("file %.1f MB, %d sites graded, peak memory %.1f MB (%.1f times the file)\n",
-                fileMegabytes, graded, peakMegabytes, peakMegabytes / fileMegabytes);
+    std::printf("%s: file %.1f MB, %d sites graded, peak memory %.1f MB (%.1f times the file)\n",
+                layout, fileMegabytes, graded, peakMegabytes, peakMegabytes / fileMegabytes);
+    std::fflush(stdout);
+    _exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    reportPeakMemory();
+    // Both files are written before any process is started to read one.
+    reportPeakMemory(tableFile(), "interleaved");
+    reportPeakMemory(groupedTableFile(), "grouped");
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,7 +1,15 @@
 #include "common/csv_records.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelpwise {
 
@@ -25,38 +33,155 @@ const char* withoutCarriageReturn(const char* begin, const char* end) {
 
 }  // namespace
 
-bool CsvRecords::next(std::vector<std::string_view>& fields) {
+// Inlined: it is called for every field, with `wanted` known there.
+[[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, Wanted wanted) {
+    constexpr std::size_t kBlock = 64;
+    for (;;) {
+        const auto at = static_cast<std::size_t>(from - text_);
+        if (!loaded_ || at < blockAt_ || at >= blockAt_ + kBlock) {
+            if (at >= size_) {
+                return text_ + size_;
+            }
+            load(at);
+        }
+        std::uint64_t bits = 0;
+        switch (wanted) {
+            case Wanted::SeparatorOrLineEnd:
+                bits = separators_ | lineEnds_;
+                break;
+            case Wanted::QuoteOrLineEnd:
+                bits = quotes_ | lineEnds_;
+                break;
+            case Wanted::LineEnd:
+                bits = lineEnds_;
+                break;
+            case Wanted::Quote:
+                bits = quotes_;
+                break;
+        }
+        bits >>= at - blockAt_;
+        if (bits != 0) {
+            return from + std::countr_zero(bits);
+        }
+        if (blockAt_ + kBlock >= size_) {
+            return text_ + size_;
+        }
+        from = text_ + blockAt_ + kBlock;
+    }
+}
+
+void CsvRecords::load(std::size_t at) {
+    constexpr std::size_t kBlock = 64;
+    const std::size_t size = std::min(kBlock, size_ - at);
+    // The last bytes of the text are copied out, so that no load reads past them.
+    std::array<char, kBlock> copy;
+    const char* bytes = text_ + at;
+    if (size < kBlock) {
+        copy.fill('\0');
+        std::copy_n(bytes, size, copy.begin());
+        bytes = copy.data();
+    }
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(separator_);
+    const __m128i lineEnd = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8(kQuote);
+    const auto bitsOf = [](__m128i found) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
+    };
+    separators_ = lineEnds_ = quotes_ = 0;
+    for (std::size_t i = 0; i < kBlock; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        separators_ |= bitsOf(_mm_cmpeq_epi8(sixteen, separator)) << i;
+        lineEnds_ |= bitsOf(_mm_cmpeq_epi8(sixteen, lineEnd)) << i;
+        quotes_ |= bitsOf(_mm_cmpeq_epi8(sixteen, quote)) << i;
+    }
+#else
+    separators_ = lineEnds_ = quotes_ = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        separators_ |= std::uint64_t{bytes[i] == separator_} << i;
+        lineEnds_ |= std::uint64_t{bytes[i] == '\n'} << i;
+        quotes_ |= std::uint64_t{bytes[i] == kQuote} << i;
+    }
+#endif
+    if (size < kBlock) {  // the bytes after the text are none of them
+        const std::uint64_t inText = (std::uint64_t{1} << size) - 1;
+        separators_ &= inText;
+        lineEnds_ &= inText;
+        quotes_ &= inText;
+    }
+    blockAt_ = at;
+    loaded_ = true;
+}
+
+bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
     unterminatedQuote_ = false;
+    fieldsLeftOut_ = false;
     if (rest_.empty()) {
         return false;
     }
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();
-    const char* const begin = rest_.data();
-    const char* const end = begin + rest_.size();
-    const char* const lineEnd = find(begin, end, '\n');
-    if (find(begin, lineEnd, kQuote) != lineEnd) {
-        readQuotedRecord(rest_, fields);
-        return true;
-    }
+    const char* const end = rest_.data() + rest_.size();
 
-    // The usual record: one line without a quote, split where the separators are.
-    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - begin) + (lineEnd < end ? 1 : 0));
-    nextLine_ += lineEnd < end ? 1 : 0;
-    const char* const last = withoutCarriageReturn(begin, lineEnd);
-    for (const char* field = begin;;) {
-        const char* const fieldEnd = find(field, last, separator_);
-        fields.emplace_back(field, static_cast<std::size_t>(fieldEnd - field));
-        if (fieldEnd == last) {
+    // The usual record, in one pass: fields unquoted, or quoted with neither a doubled quote
+    // nor a line end inside nor text after the closing quote, each a view into the text. Any
+    // other record is read again from its start, field by field.
+    for (const char* field = rest_.data();;) {
+        if (fields.size() == limit) {
+            // What is left is passed over, unless a quote in it may open a field that holds a
+            // line end.
+            const char* const lineEnd = nextOf(field, Wanted::LineEnd);
+            if (nextOf(field, Wanted::Quote) < lineEnd) {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            fieldsLeftOut_ = true;
+            endRecord(lineEnd);
             return true;
         }
-        field = fieldEnd + 1;
+        const char* from = field;
+        const char* to = nullptr;
+        const char* stop = nullptr;  // the separator or line end after the field, or `end`
+        if (field < end && *field == kQuote) {
+            const char* const quote = nextOf(field + 1, Wanted::QuoteOrLineEnd);
+            if (quote == end || *quote == '\n') {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            stop = quote + 1;
+            if (stop < end && *stop == '\r' && (stop + 1 == end || stop[1] == '\n')) {
+                ++stop;  // the CR of a CR LF, dropped
+            }
+            if (stop < end && *stop != separator_ && *stop != '\n') {
+                readQuotedRecord(fields, limit);
+                return true;
+            }
+            from = field + 1;
+            to = quote;
+        } else {
+            stop = nextOf(field, Wanted::SeparatorOrLineEnd);
+            to = stop < end && *stop == separator_ ? stop : withoutCarriageReturn(field, stop);
+        }
+        fields.emplace_back(from, static_cast<std::size_t>(to - from));
+        if (stop == end || *stop == '\n') {
+            endRecord(stop);
+            return true;
+        }
+        field = stop + 1;
     }
 }
 
-void CsvRecords::readQuotedRecord(std::string_view text, std::vector<std::string_view>& fields) {
+void CsvRecords::endRecord(const char* lineEnd) {
+    const bool lineEnds = lineEnd < rest_.data() + rest_.size();
+    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (lineEnds ? 1 : 0));
+    nextLine_ += lineEnds ? 1 : 0;
+}
+
+void CsvRecords::readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit) {
+    fields.clear();
     pieces_.clear();
+    const std::string_view text = rest_;
     unquoted_.clear();
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -127,7 +252,8 @@ void CsvRecords::readQuotedRecord(std::string_view text, std::vector<std::string
         break;
     }
     rest_.remove_prefix(static_cast<std::size_t>(p - text.data()));
-    for (const Piece& each : pieces_) {
+    fieldsLeftOut_ = pieces_.size() > limit;
+    for (const Piece& each : std::span{pieces_}.first(std::min(pieces_.size(), limit))) {
         fields.emplace_back(each.data != nullptr ? each.data : unquoted_.data() + each.offset,
                             each.size);
     }

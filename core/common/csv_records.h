@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,14 @@ namespace kelpwise {
 // reading a record allocates nothing once the reader has seen a record as large.
 class CsvRecords {
 public:
-    CsvRecords(std::string_view text, char separator) : rest_(text), separator_(separator) {}
+    CsvRecords(std::string_view text, char separator)
+        : rest_(text), separator_(separator), text_(text.data()), size_(text.size()) {}
 
     // The next record's fields, or false when the text is used up. An empty line is a record
-    // of one empty field. The views stay valid until the next call.
-    bool next(std::vector<std::string_view>& fields);
+    // of one empty field. The views stay valid until the next call. With a `limit`, only the
+    // record's first `limit` fields are split out: the rest of it is passed over, and
+    // fieldsLeftOut() tells whether there was any.
+    bool next(std::vector<std::string_view>& fields, std::size_t limit = SIZE_MAX);
 
     // The line, counted from 1 at the start of the text, on which the last record began.
     [[nodiscard]] int recordLine() const { return recordLine_; }
@@ -36,9 +40,21 @@ public:
     // Whether the last record ended inside a quoted field that was never closed: the field
     // then holds everything up to the end of the text.
     [[nodiscard]] bool unterminatedQuote() const { return unterminatedQuote_; }
+    // Whether the last record had more fields than the limit it was read with.
+    [[nodiscard]] bool fieldsLeftOut() const { return fieldsLeftOut_; }
+    // The text of the last record, its line end included.
+    [[nodiscard]] std::string_view record() const {
+        return {recordStart_, static_cast<std::size_t>(rest_.data() - recordStart_)};
+    }
 
 private:
-    void readQuotedRecord(std::string_view line, std::vector<std::string_view>& fields);
+    // What the bits of a block stand for.
+    enum class Wanted { SeparatorOrLineEnd, QuoteOrLineEnd, LineEnd, Quote };
+    // The first of `wanted` at or after `from`, or the end of the text.
+    const char* nextOf(const char* from, Wanted wanted);
+    void load(std::size_t at);
+    void endRecord(const char* lineEnd);
+    void readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit);
 
     std::string_view rest_;
     char separator_;
@@ -46,6 +62,16 @@ private:
     int recordLine_ = 0;
     const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
+    bool fieldsLeftOut_ = false;
+    // Where the separators, line ends and quotes lie in the 64 bytes of the text from
+    // blockAt_, a bit a byte: found once for all the fields that pass through them.
+    const char* text_;
+    std::size_t size_;
+    std::size_t blockAt_ = 0;
+    bool loaded_ = false;
+    std::uint64_t separators_ = 0;
+    std::uint64_t lineEnds_ = 0;
+    std::uint64_t quotes_ = 0;
     // Unquoted text of fields with doubled quotes, and where each field lies: a field in it
     // is known by offset until the record is complete, as the storage may move while it grows.
     std::string unquoted_;

@@ -1,5 +1,9 @@
 #include "mac/sample_table.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -10,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +26,7 @@
 #include <utility>
 
 #include "common/csv_records.h"
+#include "common/huge_pages.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "mac/sample_table_columns.h"
@@ -146,14 +150,9 @@ struct ReadContext {
 // record in front. Nothing after the first bad row counts.
 class TableMerge {
 public:
-    // The sites are gathered in `parts` parts, each on a thread of its own.
-    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts,
-               std::size_t rowsHint)
-        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {
-        for (std::vector<std::uint64_t>& rows : partRows_) {
-            rows.reserve(rowsHint / parts_);
-        }
-    }
+    // The samples are gathered on up to `parts` threads.
+    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts)
+        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {}
 
     // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
     // 0, 1, 2, ... in file order, and every one must be handed in.
@@ -166,6 +165,8 @@ public:
         }
         RunPointer run = std::move(spare_.back());
         spare_.pop_back();
+        run->text = {};  // its results are cleared already; one not filled is empty
+        run->toRead = false;
         return run;
     }
 
@@ -210,7 +211,7 @@ public:
 
 private:
     void merge(Run& run) noexcept;
-    void gather(TableReadResult& result, std::span<OrderSeen> orders) const;
+    void gather(TableReadResult& result, std::span<OrderSeen> orders);
 
     // Touched only by the thread merging.
     const ReadContext& context_;
@@ -221,11 +222,9 @@ private:
     std::vector<std::uint32_t> numberOfSite_;  // by site, in order of first appearance
     std::vector<std::size_t> counts_;          // samples by site
     std::size_t rows_ = 0;
-    // By part (sites numbered p, p + parts, ...), its rows in file order: the row's number, its
-    // site and (in the site's top bits) its date's order, as row << 32 | site.
     const std::size_t parts_;
-    std::vector<std::vector<std::uint64_t>> partRows_{parts_};
-    std::vector<std::vector<MacSample>> chunks_;  // the rows' samples, run by run
+    // Every run's rows, in file order, each of its sites told its place among the site's rows.
+    std::vector<RunRows> found_;
     std::optional<TableMessage> error_;
     std::exception_ptr failure_;
 
@@ -244,6 +243,9 @@ constexpr std::uint32_t kNoSite = UINT32_MAX;
 
 void TableMerge::merge(Run& run) noexcept {
     try {
+        if (run.readFailure) {
+            std::rethrow_exception(run.readFailure);
+        }
         int firstLine = nextLine_;
         if (!carry_.empty()) {
             // The run began inside a quoted entry: it is checked again from that entry's record.
@@ -266,9 +268,13 @@ void TableMerge::merge(Run& run) noexcept {
             stopped_ = true;
             return;
         }
-        // Sites are numbered again by their first appearance in the file.
-        for (const std::uint32_t row : run.rows) {
-            const std::uint32_t number = row & kSiteMask;
+        // Sites are numbered again by their first appearance in the file: a run's sites are in
+        // the order of their first rows in it.
+        RunRows& found = run.found;
+        if (rows_ + found.rows.size() > std::size_t{UINT32_MAX} + 1) {
+            throw std::length_error{"more rows than a table can hold"};
+        }
+        for (const std::uint32_t number : found.firstSeen) {
             if (number >= siteOfNumber_.size()) {
                 siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
                                      kNoSite);
@@ -279,21 +285,23 @@ void TableMerge::merge(Run& run) noexcept {
                 numberOfSite_.push_back(number);
                 counts_.push_back(0);
             }
-            ++counts_[site];
-            if (rows_ > UINT32_MAX) {
-                throw std::length_error{"more rows than a table can hold"};
-            }
-            partRows_[site % parts_].push_back(std::uint64_t{rows_++} << 32 |
-                                               (site | (row & ~kSiteMask)));
         }
-        if (!run.samples.empty()) {
-            chunks_.push_back(std::move(run.samples));
-            run.samples = {};
+        for (std::size_t g = 0; g + 1 < found.groups.size(); ++g) {
+            counts_[siteOfNumber_[found.groups[g].number]] +=
+                found.groups[g + 1].first - found.groups[g].first;
+        }
+        rows_ += found.rows.size();
+        if (!found.rows.empty()) {
+            found_.push_back(std::move(found));
+            found = {};
         }
         nextLine_ = firstLine + run.lines;
         if (run.unfinished) {
             carry_.assign(run.text.substr(*run.unfinished));
             carryLine_ = firstLine + run.unfinishedLine - 1;
+        }
+        if (run.endedFile) {
+            stopped_ = true;  // whatever later runs read lies past where the file ended
         }
     } catch (...) {
         failure_ = std::current_exception();
@@ -320,16 +328,15 @@ TableReadResult TableMerge::result() {
     }
     result.sites.resize(numberOfSite_.size());
     if (context_.reading.sites != nullptr) {
-        const std::vector<const std::string*> names = context_.reading.sites->namesByNumber();
+        const std::vector<std::string_view> names = context_.reading.sites->namesByNumber();
         for (std::size_t i = 0; i < result.sites.size(); ++i) {
-            result.sites[i].name = *names[numberOfSite_[i]];
+            result.sites[i].name = names[numberOfSite_[i]];
         }
     } else {
         result.sites[0].name = context_.siteName;
     }
     std::vector<OrderSeen> orders(result.sites.size());
     gather(result, orders);
-    chunks_.clear();
 
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
@@ -342,82 +349,149 @@ TableReadResult TableMerge::result() {
     return result;
 }
 
-void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) const {
-    // Each part's sites one after the other, the parts one after the other: a part's storage
-    // is written by one thread.
-    const std::size_t siteCount = result.sites.size();
-    std::vector<std::size_t> starts(siteCount);
-    std::size_t start = 0;
-    for (std::size_t part = 0; part < parts_; ++part) {
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            starts[site] = start;
-            start += counts_[site];
+// Runs `task` for 0, 1, ... `count` - 1, shared out over up to `threads` threads (the calling
+// one among them); rethrows what a task threw.
+void shareOut(std::size_t count, std::size_t threads,
+              const std::function<void(std::size_t)>& task) {
+    threads = std::min(threads, count);
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            task(i);
         }
-    }
-    result.storage.reset(static_cast<MacSample*>(::operator new(rows_ * sizeof(MacSample))));
-    MacSample* const storage = result.storage.get();
-
-    const auto gatherPart = [&](std::size_t part) {
-        std::vector<std::size_t> next;  // by the part's sites, in order
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            next.push_back(starts[site]);
-        }
-        auto chunk = chunks_.begin();
-        std::size_t chunkStart = 0;  // the number of the chunk's first row
-        for (const std::uint64_t entry : partRows_[part]) {
-            const auto row = static_cast<std::size_t>(entry >> 32);
-            while (row >= chunkStart + chunk->size()) {
-                chunkStart += chunk->size();
-                ++chunk;
-            }
-            const MacSample& sample = (*chunk)[row - chunkStart];
-            const auto siteEntry = static_cast<std::uint32_t>(entry);
-            const std::size_t site = siteEntry & kSiteMask;
-            std::size_t& at = next[site / parts_];
-            TableSite& into = result.sites[site];
-            const SampleDate on{sample.year, sample.month, sample.day};
-            const bool first = at == starts[site];
-            if (first || on < into.earliest) {
-                into.earliest = on;
-            }
-            if (first || on > into.latest) {
-                into.latest = on;
-            }
-            std::construct_at(storage + at++, sample);
-            const unsigned order = siteEntry >> kOrderShift;
-            if ((order & kDayMonthForm) != 0) {
-                OrderSeen& seen = orders[site];
-                seen.dayMonthForm = true;
-                seen.eitherOrder = seen.eitherOrder && (order & kEitherOrder) != 0;
-            }
-        }
-        for (std::size_t site = part; site < siteCount; site += parts_) {
-            result.sites[site].samples = {storage + starts[site], counts_[site]};
-        }
-    };
-
-    const std::size_t parts = std::min(parts_, siteCount);
-    if (parts == 1) {
-        gatherPart(0);
         return;
     }
-    std::vector<std::exception_ptr> failures(parts);
-    {
-        TaskThreads gathering{static_cast<unsigned>(parts)};
-        for (std::size_t part = 0; part < parts; ++part) {
-            gathering.run([&, part] {
-                try {
-                    gatherPart(part);
-                } catch (...) {
-                    failures[part] = std::current_exception();
-                }
-            });
+    std::atomic<std::size_t> next = 0;
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](std::size_t thread) {
+        try {
+            for (std::size_t i = next++; i < count; i = next++) {
+                task(i);
+            }
+        } catch (...) {
+            failures[thread] = std::current_exception();
+            next = count;
         }
+    };
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t thread = 1; thread < threads; ++thread) {
+            helpers.run([&work, thread] { work(thread); });
+        }
+        work(0);
     }
     for (const std::exception_ptr& failure : failures) {
         if (failure) {
             std::rethrow_exception(failure);
         }
+    }
+}
+
+// What a site's samples tell of its dates, gathered a share of the storage at a time. Dates
+// are compared as one number each, year, month and day in its bits from the top.
+struct SiteDates {
+    static std::uint32_t dayOf(std::uint32_t year, std::uint32_t month, std::uint32_t day) {
+        return year << 9 | month << 5 | day;
+    }
+    static SampleDate dateOf(std::uint32_t day) {
+        return {static_cast<int>(day >> 9), static_cast<int>(day >> 5 & 15U),
+                static_cast<int>(day & 31U)};
+    }
+
+    std::uint32_t earliest = UINT32_MAX;  // no sample yet
+    std::uint32_t latest = 0;
+    OrderSeen order;
+
+    void add(const RowSample& row) {
+        const std::uint32_t on = dayOf(row.year, row.month, row.day);
+        earliest = std::min(earliest, on);
+        latest = std::max(latest, on);
+        const unsigned seen = row.site >> kOrderShift;
+        if ((seen & kDayMonthForm) != 0) {
+            order.dayMonthForm = true;
+            order.eitherOrder = order.eitherOrder && (seen & kEitherOrder) != 0;
+        }
+    }
+    void add(const SiteDates& other) {
+        earliest = std::min(earliest, other.earliest);
+        latest = std::max(latest, other.latest);
+        order.dayMonthForm = order.dayMonthForm || other.order.dayMonthForm;
+        order.eitherOrder = order.eitherOrder && other.order.eitherOrder;
+    }
+};
+
+void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
+    // The sites one after the other in the storage, in the order of their numbers (as the
+    // runs group their rows), each where the rows of the sites numbered before it end.
+    const std::size_t numbers = siteOfNumber_.size();
+    std::vector<std::size_t> startOfNumber(numbers + 1);
+    for (std::size_t number = 0; number < numbers; ++number) {
+        const std::uint32_t site = siteOfNumber_[number];
+        startOfNumber[number + 1] = startOfNumber[number] + (site != kNoSite ? counts_[site] : 0);
+    }
+    const std::size_t bytes = rows_ * sizeof(MacSample);
+    result.storage.reset(static_cast<MacSample*>(::operator new(bytes)));
+    MacSample* const storage = result.storage.get();
+    adviseHugePages(storage, bytes);
+
+    // A share of the storage at a time, filled from the stretch of each run that goes there, in
+    // the order of the runs: each place is written once, by one thread, with no two threads
+    // writing near each other (nor clearing the same fresh memory), and all memory is gone
+    // through in order. The share's sites' dates are gathered on the way; the first and last
+    // site of a share may have samples in the shares beside it too.
+    std::vector<SiteDates> datesOf(numbers);
+    const std::size_t shares = std::min(rows_, 2 * parts_);
+    std::vector<std::array<std::pair<std::uint32_t, SiteDates>, 2>> edges(shares);
+    shareOut(shares, parts_, [&](std::size_t share) {
+        const std::size_t from = rows_ * share / shares;
+        const std::size_t to = rows_ * (share + 1) / shares;
+        // The numbers of the sites in the share, and where each one's next sample goes.
+        const auto firstNumber = static_cast<std::uint32_t>(
+            std::upper_bound(startOfNumber.begin(), startOfNumber.end(), from) -
+            startOfNumber.begin() - 1);
+        const auto lastNumber = static_cast<std::uint32_t>(
+            std::upper_bound(startOfNumber.begin(), startOfNumber.end(), to - 1) -
+            startOfNumber.begin() - 1);
+        std::vector<std::size_t> next(startOfNumber.begin() + firstNumber,
+                                      startOfNumber.begin() + lastNumber + 1);
+        std::vector<SiteDates> dates(next.size());
+        for (const RunRows& found : found_) {
+            auto group = std::partition_point(
+                found.groups.begin(), found.groups.end() - 1,
+                [&](const RunGroup& each) { return each.number < firstNumber; });
+            for (; group->number <= lastNumber; ++group) {
+                std::size_t& place = next[group->number - firstNumber];
+                SiteDates& seen = dates[group->number - firstNumber];
+                const std::size_t rows = group[1].first - group->first;
+                const std::size_t begin = std::max(from, place);
+                const std::size_t end = std::min(to, place + rows);
+                for (std::size_t at = begin; at < end; ++at) {
+                    const RowSample& row = found.rows[group->first + (at - place)];
+                    row.unpack(storage + at);
+                    seen.add(row);
+                }
+                place += rows;
+            }
+        }
+        for (std::uint32_t number = firstNumber + 1; number < lastNumber; ++number) {
+            datesOf[number] = dates[number - firstNumber];  // all its samples are in the share
+        }
+        edges[share] = {
+            std::pair{firstNumber, dates.front()},
+            std::pair{lastNumber, lastNumber != firstNumber ? dates.back() : SiteDates{}}};
+    });
+    for (const auto& shareEdges : edges) {
+        for (const auto& [number, dates] : shareEdges) {
+            datesOf[number].add(dates);
+        }
+    }
+
+    for (std::size_t site = 0; site < result.sites.size(); ++site) {
+        TableSite& into = result.sites[site];
+        const std::uint32_t number = numberOfSite_[site];
+        into.samples = {storage + startOfNumber[number], counts_[site]};
+        into.earliest = SiteDates::dateOf(datesOf[number].earliest);
+        into.latest = SiteDates::dateOf(datesOf[number].latest);
+        orders[site] = datesOf[number].order;
     }
 }
 
@@ -435,9 +509,8 @@ unsigned defaultThreads() {
     return std::clamp(usable, 1U, kMostThreads);
 }
 
-TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_view fileName,
-                         std::string_view siteName, const TableOptions& options,
-                         const TableReadPlan& plan) {
+TableReadResult readRuns(RunSource& source, std::string_view fileName, std::string_view siteName,
+                         const TableOptions& options, const TableReadPlan& plan) {
     TableReadResult result;
     RunPointer first = std::make_unique<Run>();
     source.fill(*first, false);
@@ -460,17 +533,17 @@ TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_vi
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
     const RowRules rules{header->columns, options.monthFirst};
     SharedSites sites;
-    SiteCaches caches;
+    RunWorkspaces workspaces;
     const bool bySite = header->columns.site.has_value();
     const ReadContext context{*header,
-                              {rules, header->separator, bySite ? &sites : nullptr, &caches},
+                              {rules, header->separator, bySite ? &sites : nullptr, &workspaces},
                               fileName,
                               siteName,
                               options.monthFirst};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
-    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads, sizeHint / kShortestRow + 1};
-    const auto check = [&context](Run& run) { run.check(context.reading); };
+    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads};
+    const auto readAndCheck = [&](Run& run) { run.readAndCheck(source, context.reading); };
     std::size_t index = 0;
     // The first run is not one the merge handed out: it takes it over.
     RunPointer pending = merge.takeRun();
@@ -478,13 +551,13 @@ TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_vi
 
     if (threads == 1) {
         for (;;) {
-            check(*pending);
+            readAndCheck(*pending);
             merge.handIn(index++, std::move(pending));
             if (merge.stopped()) {
                 break;
             }
             pending = merge.takeRun();
-            if (!source.fill(*pending, false)) {
+            if (!source.take(*pending)) {
                 merge.handIn(index++, std::move(pending));  // an empty run, for the order
                 break;
             }
@@ -493,29 +566,32 @@ TableReadResult readRuns(RunSource& source, std::size_t sizeHint, std::string_vi
         return merge.result();
     }
 
-    // Every run but the last goes to a checking thread; the last is checked here, so a small
-    // table starts no thread at all.
+    // Each run is read and checked on a thread of its own; a table of one run is checked
+    // here, with no thread started at all.
     {
         TaskThreads checking{threads};
+        const auto handOut = [&](RunPointer run, std::size_t at) {
+            Run* const checked = run.release();  // the merge owns it now
+            checking.run([&merge, &readAndCheck, checked, at] {
+                readAndCheck(*checked);
+                merge.handIn(at, RunPointer{checked});
+            });
+        };
         for (;;) {
             RunPointer next = merge.takeRun();
-            const bool more = !merge.stopped() && source.fill(*next, false);
-            if (!more) {
+            if (merge.stopped() || !source.take(*next)) {
                 merge.handIn(index + 1, std::move(next));  // an empty run, for the order
                 break;
             }
-            Run* const checked = pending.release();  // the merge owns it now
-            checking.run([&merge, &check, checked, at = index] {
-                check(*checked);
-                merge.handIn(at, RunPointer{checked});
-            });
-            ++index;
+            handOut(std::move(pending), index++);
             pending = std::move(next);
         }
-        if (!merge.stopped()) {
-            check(*pending);
+        if (index > 0) {
+            handOut(std::move(pending), index);
+        } else {
+            readAndCheck(*pending);
+            merge.handIn(index, std::move(pending));
         }
-        merge.handIn(index, std::move(pending));
     }
     merge.finish();
     return merge.result();
@@ -530,25 +606,32 @@ void SampleStorageRelease::operator()(MacSample* samples) const {
 TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
                                 const TableReadPlan& plan) {
     TextRuns runs{source.text, plan.runBytes};
-    return readRuns(runs, source.text.size(), source.fileName, source.siteName, options, plan);
+    return readRuns(runs, source.fileName, source.siteName, options, plan);
 }
 
 TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
                                     const TableOptions& options, const TableReadPlan& plan) {
     std::error_code error;
-    std::ifstream in;
+    int file = -1;
+    struct stat status {};
     if (!std::filesystem::is_directory(path, error)) {
-        in.open(path, std::ios::binary);
+        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (!in) {
+    if (file < 0 || ::fstat(file, &status) != 0) {
+        if (file >= 0) {
+            ::close(file);
+        }
         TableReadResult result;
         result.error = TableMessage{"Error opening MAC data file " + path, "Error"};
         return result;
     }
-    const auto size = std::filesystem::file_size(path, error);
-    FileRuns runs{in, plan.runBytes};
-    return readRuns(runs, error ? 0 : static_cast<std::size_t>(size), path, siteName, options,
-                    plan);
+    struct Closed {
+        int file;
+        ~Closed() { ::close(file); }
+    } const closed{file};
+    FileRuns runs{file, static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0)),
+                  plan.runBytes};
+    return readRuns(runs, path, siteName, options, plan);
 }
 
 }  // namespace kelpwise

@@ -142,10 +142,80 @@ bool isDate(int year, int month, int day) {
     return isCalendarDate(year, month, day) && year >= kEarliestYear && year <= kLatestYear;
 }
 
+// A date read in its form, checked against the calendar and the years a date may have.
+void check(TableDate& date) {
+    if (!isCalendarDate(date.year, date.month, date.day)) {
+        date.fault = TableDateFault::Calendar;
+        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
+    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
+        date.fault = TableDateFault::Year;
+    }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isDateSeparator(char c) {
+    return c == '-' || c == '/' || c == '.';
+}
+
+// The number of the two digits at `p`.
+int twoDigits(const char* p) {
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// Reads the forms nearly every table writes into `date`, with no cursor: 2024-01-15, on its
+// own or followed by T or a blank and 10:15 or 10:15:00, and 15/01/2024; each with any of the
+// separators. False, and `date` untouched, for any other text, which the reading by the rules
+// takes: for these it gives the same.
+bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
+    const std::size_t size = text.size();
+    const char* const p = text.data();
+    if (size < 10) {
+        return false;
+    }
+    if (isDateSeparator(p[4]) && p[7] == p[4] && isDigit(p[0]) && isDigit(p[1]) && isDigit(p[2]) &&
+        isDigit(p[3]) && isDigit(p[5]) && isDigit(p[6]) && isDigit(p[8]) && isDigit(p[9])) {
+        if (size != 10) {
+            const bool minutes = (size == 16 || size == 19) && (p[10] == 'T' || p[10] == ' ') &&
+                                 p[13] == ':' && isDigit(p[11]) && isDigit(p[12]) &&
+                                 isDigit(p[14]) && isDigit(p[15]) && twoDigits(p + 11) <= 23 &&
+                                 twoDigits(p + 14) <= 59;
+            if (!minutes || (size == 19 && !(p[16] == ':' && isDigit(p[17]) && isDigit(p[18]) &&
+                                             twoDigits(p + 17) <= 60))) {
+                return false;
+            }
+        }
+        date.year = twoDigits(p) * 100 + twoDigits(p + 2);
+        date.month = twoDigits(p + 5);
+        date.day = twoDigits(p + 8);
+        check(date);
+        return true;
+    }
+    if (size == 10 && isDateSeparator(p[2]) && p[5] == p[2] && isDigit(p[0]) && isDigit(p[1]) &&
+        isDigit(p[3]) && isDigit(p[4]) && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) &&
+        isDigit(p[9])) {
+        const int first = twoDigits(p);
+        const int second = twoDigits(p + 3);
+        date.year = twoDigits(p + 6) * 100 + twoDigits(p + 8);
+        date.day = monthFirst ? second : first;
+        date.month = monthFirst ? first : second;
+        date.dayMonthForm = true;
+        date.eitherOrder = first <= 12 && second <= 12;
+        check(date);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TableDate readTableDate(std::string_view text, bool monthFirst) {
     TableDate date;
+    if (readUsualDate(text, monthFirst, date)) {
+        return date;
+    }
     Cursor at{text};
     at.blanks();
     int first = 0;
@@ -187,12 +257,7 @@ TableDate readTableDate(std::string_view text, bool monthFirst) {
             return date;
         }
     }
-    if (!isCalendarDate(date.year, date.month, date.day)) {
-        date.fault = TableDateFault::Calendar;
-        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
-    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
-        date.fault = TableDateFault::Year;
-    }
+    check(date);
     return date;
 }
 

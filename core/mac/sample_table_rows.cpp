@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "common/text_encoding.h"
@@ -12,10 +13,6 @@ namespace kelpwise {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -23,6 +20,30 @@ bool isDigit(char c) {
 // The value of a count's number: digits, an optional decimal part and an optional exponent,
 // taken toward zero; nothing when it is not such a number or does not fit an int.
 std::optional<int> countValue(std::string_view number) {
+    // Most counts are a few digits, perhaps with a decimal part: read here in one pass, their
+    // value the whole digits (nine at most cannot pass an int).
+    constexpr std::size_t kSafeDigits = 9;
+    std::size_t leading = 0;
+    int read = 0;
+    while (leading < number.size() && leading < kSafeDigits && isDigit(number[leading])) {
+        read = read * 10 + (number[leading] - '0');
+        ++leading;
+    }
+    if (leading > 0 && (leading == number.size() || !isDigit(number[leading]))) {
+        if (leading == number.size()) {
+            return read;
+        }
+        if (number[leading] == '.') {
+            std::size_t at = leading + 1;
+            while (at < number.size() && isDigit(number[at])) {
+                ++at;
+            }
+            if (at == number.size()) {
+                return read;
+            }
+        }
+    }
+
     std::size_t i = 0;
     const auto digitsFrom = [&](std::size_t from) {
         while (i < number.size() && isDigit(number[i])) {
@@ -85,20 +106,17 @@ std::optional<int> countValue(std::string_view number) {
 }
 
 // Fills the count of `sample` from a count field, or false when it is not a count.
-bool readCount(std::string_view text, MacSample& sample) {
+bool readCount(std::string_view text, RowSample& sample) {
     if (text.empty() || text.size() > kMaxCountFieldLength) {
         return false;
     }
-    const bool less = text.front() == '<';
-    const bool greater = text.front() == '>';
-    const std::optional<int> value = countValue(less || greater ? text.substr(1) : text);
+    const bool lessOrGreater = text.front() == '<' || text.front() == '>';
+    const std::optional<int> value = countValue(lessOrGreater ? text.substr(1) : text);
     if (!value) {
         return false;
     }
     sample.count = *value;
-    sample.countText = text;
-    sample.lessThan = less;
-    sample.greaterThan = greater;
+    std::construct_at(&sample.countText, text);  // in place: no copy to wait for
     return true;
 }
 
@@ -107,30 +125,24 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
     if (cell.empty()) {
         return byDefault;
     }
-    if (cell.size() == 1 && letters.find(cell.front()) != std::string_view::npos) {
-        return cell.front();
+    if (cell.size() == 1) {
+        for (const char letter : letters) {  // a few letters: no search needed
+            if (cell.front() == letter) {
+                return letter;
+            }
+        }
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
 bool isBlankRecord(std::span<const std::string_view> fields) {
     return std::all_of(fields.begin(), fields.end(),
                        [](std::string_view field) { return withoutBlanks(field).empty(); });
 }
 
-std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, MacSample& sample,
+std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, RowSample& sample,
                                        RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) {
         return column && *column < fields.size() ? withoutBlanks(fields[*column])
@@ -148,9 +160,10 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     if (date.fault != TableDateFault::None) {
         return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
     }
-    sample.year = date.year;
-    sample.month = date.month;
-    sample.day = date.day;
+    // Within the years a date may have, and its month and day within a calendar's.
+    sample.year = static_cast<std::uint16_t>(date.year);
+    sample.month = static_cast<std::uint8_t>(date.month);
+    sample.day = static_cast<std::uint8_t>(date.day);
 
     const std::string_view countText = cell(columns_.count);
     if (!readCount(countText, sample)) {
@@ -168,9 +181,6 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     }
     sample.method = *method;
     sample.depth = *depth;
-    if (*depth == 'D' || *depth == 'd') {
-        sample.count *= 2.0;  // a depth sample stands for twice its count
-    }
 
     read.site = cell(columns_.site);
     if (columns_.site && read.site.empty()) {
@@ -179,6 +189,15 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     read.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
                                            (date.eitherOrder ? kEitherOrder : 0));
     return std::nullopt;
+}
+
+std::size_t RowRules::fieldsNeeded() const {
+    std::size_t needed = 0;
+    for (const std::optional<std::size_t>& column :
+         {columns_.date, columns_.count, columns_.method, columns_.depth, columns_.site}) {
+        needed = column ? std::max(needed, *column + 1) : needed;
+    }
+    return needed;
 }
 
 namespace {

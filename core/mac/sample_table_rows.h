@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,13 +32,52 @@ struct RowFault {
 inline constexpr std::uint8_t kDayMonthForm = 1;
 inline constexpr std::uint8_t kEitherOrder = 2;
 
+// A good row's sample as a run keeps it until the table's samples are gathered: packed, as
+// there are millions, with what the run adds.
+struct RowSample {
+    CountText countText;
+    std::int32_t count = 0;  // as read: a depth sample's is doubled when it is unpacked
+    std::uint16_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint32_t site = 0;  // the run's
+    char method = 'A';
+    char depth = 'S';
+
+    // Makes the sample at `into`, raw memory: field by field, no whole sample built first
+    // and copied (which would wait for its narrow fields to be written).
+    void unpack(MacSample* into) const {
+        MacSample& sample = *std::construct_at(into);
+        sample.count = count;
+        if (depth == 'D' || depth == 'd') {
+            sample.count *= 2.0;  // a depth sample stands for twice its count
+        }
+        sample.countText = countText;
+        sample.day = day;
+        sample.month = month;
+        sample.year = year;
+        sample.lessThan = countText.view().front() == '<';
+        sample.greaterThan = countText.view().front() == '>';
+        sample.method = method;
+        sample.depth = depth;
+    }
+};
+
 // A good row's site (blanks around it dropped; empty without a site column) and date order.
 struct RowRead {
     std::string_view site;
     std::uint8_t order = 0;
 };
 
-[[nodiscard]] std::string_view withoutBlanks(std::string_view text);
+[[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
 // Bytes from the file as a message shows them: as text, and cut when long.
 [[nodiscard]] std::string shownEntry(std::string_view bytes);
 [[nodiscard]] bool isBlankRecord(std::span<const std::string_view> fields);
@@ -47,10 +87,13 @@ public:
     RowRules(const TableColumns& columns, bool monthFirst)
         : columns_(columns), monthFirst_(monthFirst) {}
 
-    // Fills `sample` and `read` from the fields of a row that is not blank; or gives the fault
-    // (its line left for the caller to fill in).
+    // Fills `sample` (all but its site) and `read` from the fields of a row that is not blank;
+    // or gives the fault (its line left for the caller to fill in).
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
-                                               MacSample& sample, RowRead& read) const;
+                                               RowSample& sample, RowRead& read) const;
+
+    // The fields a row is read from: those up to its last column that is used.
+    [[nodiscard]] std::size_t fieldsNeeded() const;
 
 private:
     TableColumns columns_;

@@ -1,63 +1,234 @@
 #include "mac/sample_table_runs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <functional>
+#include <memory>
+#include <numeric>
+#include <stdexcept>
 
 #include "common/csv_records.h"
+#include "common/huge_pages.h"
 
 namespace kelpwise {
 
 void Run::clearResults() {
-    samples.clear();
-    rows.clear();
+    found = {};
     lines = 0;
     fault.reset();
     unfinished.reset();
     failure = nullptr;
 }
 
-void Run::check(const RowReading& reading) noexcept {
+void Run::readAndCheck(RunSource& source, const RowReading& reading) noexcept {
+    readFailure = nullptr;
+    endedFile = false;
     try {
-        samples.reserve(text.size() / kShortestRow + 1);
-        rows.reserve(samples.capacity());
+        source.read(*this);
+    } catch (...) {
+        readFailure = std::current_exception();  // the merge reports it, in order
+        return;
+    }
+    check(reading);
+}
+
+void RowMemoryRelease::operator()(RowSample* rows) const {
+    ::operator delete(rows);  // rows need no destruction: they are trivially copyable
+}
+
+RowMemory rowMemory(std::size_t rows) {
+    return RowMemory{static_cast<RowSample*>(::operator new(rows * sizeof(RowSample)))};
+}
+
+std::span<RowSample> RowBlocks::room(std::size_t most) {
+    if (left_ < most) {
+        // Each block twice the one before, up to a limit: a small table takes little memory.
+        constexpr std::size_t kLargestBlock = (std::size_t{32} << 20) / sizeof(RowSample);
+        const std::size_t size = std::max(most, std::min(2 * lastSize_, kLargestBlock));
+        blocks_.push_back(rowMemory(size));
+        adviseHugePages(blocks_.back().get(), size * sizeof(RowSample));
+        free_ = blocks_.back().get();
+        left_ = size;
+        lastSize_ = size;
+    }
+    return {free_, most};
+}
+
+void RowBlocks::keep(std::size_t used) {
+    free_ += used;
+    left_ -= used;
+}
+
+RunWorkspace& RunWorkspaces::forThisThread() {
+    const std::lock_guard lock{mutex_};
+    std::unique_ptr<RunWorkspace>& workspace = workspaces_[std::this_thread::get_id()];
+    if (!workspace) {
+        workspace = std::make_unique<RunWorkspace>();
+    }
+    return *workspace;
+}
+
+namespace {
+
+// Whether every field of `record` is blank, when the fields split out of it were.
+bool isBlankWholeRecord(std::string_view record, char separator) {
+    CsvRecords records{record, separator};
+    std::vector<std::string_view> fields;
+    return records.next(fields) && isBlankRecord(fields);
+}
+
+}  // namespace
+
+void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>& scratch) {
+    std::uint64_t most = 0;
+    for (const std::uint32_t number : numbers) {
+        most = std::max<std::uint64_t>(most, number);
+    }
+    constexpr unsigned kBits = 11;
+    constexpr std::uint32_t kDigit = (std::uint32_t{1} << kBits) - 1;
+    scratch.resize(numbers.size());
+    for (unsigned shift = 0; (most >> shift) != 0; shift += kBits) {
+        std::array<std::uint32_t, kDigit + 1> starts{};
+        for (const std::uint32_t number : numbers) {
+            ++starts[(number >> shift) & kDigit];
+        }
+        std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), 0U);
+        for (const std::uint32_t number : numbers) {
+            scratch[starts[(number >> shift) & kDigit]++] = number;
+        }
+        numbers.swap(scratch);
+    }
+}
+
+void Run::check(const RowReading& reading) noexcept {
+    RunWorkspace& workspace = reading.workspaces->forThisThread();
+    std::vector<std::uint32_t>& rowsOf = workspace.rowsOf;
+    try {
+        if (workspace.readSize < text.size() / kShortestRow + 1) {
+            workspace.readSize = text.size() / kShortestRow + 1;
+            workspace.read = rowMemory(workspace.readSize);
+        }
+        RowSample* read = workspace.read.get();
+        std::size_t used = 0;
         CsvRecords records{text, reading.separator};
+        // The fields after the last a row needs are not split.
+        const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
-        RowRead read;
-        SiteCache* const cache =
-            reading.sites != nullptr ? &reading.caches->forThisThread() : nullptr;
-        bool haveLast = false;
-        std::uint32_t lastNumber = 0;
-        while (records.next(fields)) {
+        RowRead row;
+        SiteCache& cache = workspace.sites;
+        // Counts a row of the site numbered `number`.
+        const auto count = [&](std::uint32_t number) {
+            if (number >= rowsOf.size()) {
+                rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
+            }
+            if (rowsOf[number] == 0) {
+                found.firstSeen.push_back(number);
+            }
+            if (++rowsOf[number] == 0) {
+                throw std::length_error{"more rows than a table can hold"};
+            }
+            return number;
+        };
+        // A row whose site is yet to be found.
+        std::string_view pendingSite;
+        std::uint64_t pendingHash = 0;
+        RowSample* pending = nullptr;
+        const auto countPending = [&] {
+            if (pending != nullptr) {
+                pending->site |= count(cache.numberOf(pendingSite, pendingHash, *reading.sites));
+                pending = nullptr;
+            }
+        };
+        while (records.next(fields, needed)) {
             if (records.unterminatedQuote()) {
                 unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
                 unfinishedLine = records.recordLine();
                 break;
             }
-            if (isBlankRecord(fields)) {
+            if (isBlankRecord(fields) &&
+                (!records.fieldsLeftOut() ||
+                 isBlankWholeRecord(records.record(), reading.separator))) {
                 continue;
             }
-            MacSample& sample = samples.emplace_back();
-            if (std::optional<RowFault> bad = reading.rules.read(fields, sample, read)) {
-                samples.pop_back();
+            if (used == workspace.readSize) {  // more rows than the bound: never, but safe
+                countPending();
+                RowMemory more = rowMemory(2 * used);
+                std::copy_n(read, used, more.get());
+                workspace.read = std::move(more);
+                workspace.readSize = 2 * used;
+                read = workspace.read.get();
+            }
+            RowSample& sample = *std::construct_at(read + used);
+            if (std::optional<RowFault> bad = reading.rules.read(fields, sample, row)) {
                 bad->line = records.recordLine();
                 fault = std::move(bad);
                 break;
             }
-            std::uint32_t number = 0;
+            sample.site = std::uint32_t{row.order} << kOrderShift;
             if (reading.sites != nullptr) {
-                if (!haveLast || lastSite != read.site) {
-                    lastNumber = cache->find(std::hash<std::string_view>{}(read.site), read.site,
-                                             *reading.sites);
-                    lastSite = read.site;  // a copy: the record's fields do not outlive it
-                    haveLast = true;
+                // The row's site is found once the next row is read, its memory asked for now;
+                // the row before's is found first, as the sites are numbered in order. A site
+                // copied out of the text is found at once: the copy lasts only for its record.
+                const std::uint64_t hash = siteNameHash(row.site);
+                reading.sites->prefetch(hash);
+                countPending();
+                pendingSite = row.site;
+                pendingHash = hash;
+                pending = &sample;
+                const std::less<const char*> before;
+                if (before(row.site.data(), text.data()) ||
+                    !before(row.site.data(), text.data() + text.size())) {
+                    countPending();
                 }
-                number = lastNumber;
+            } else {
+                count(0);  // the one site
             }
-            rows.push_back(number | std::uint32_t{read.order} << kOrderShift);
+            ++used;
         }
+        countPending();
         lines = records.nextLine() - 1;
+
+        // The rows into their groups, each site's where the sites before it in the order of
+        // their numbers end: through the counts by number where the numbers are close
+        // together, else through the numbers put in order.
+        std::vector<std::uint32_t>& next = workspace.next;
+        next.resize(rowsOf.size());
+        std::uint32_t first = 0;
+        const auto group = [&](std::uint32_t number) {
+            found.groups.push_back({number, first});
+            next[number] = first;
+            first += rowsOf[number];
+        };
+        const std::size_t sites = found.firstSeen.size();
+        const std::uint32_t most =
+            sites == 0 ? 0 : *std::max_element(found.firstSeen.begin(), found.firstSeen.end());
+        found.groups.reserve(sites + 1);
+        if (most < 4 * sites + 1024) {
+            for (std::uint32_t number = 0; sites > 0 && number <= most; ++number) {
+                if (rowsOf[number] != 0) {
+                    group(number);
+                }
+            }
+        } else {
+            std::vector<std::uint32_t> numbers = found.firstSeen;
+            sortNumbers(numbers, workspace.scratch);
+            std::for_each(numbers.begin(), numbers.end(), group);
+        }
+        found.groups.push_back({UINT32_MAX, first});
+        const std::span<RowSample> rows = workspace.rows.room(used);
+        for (std::size_t i = 0; i < used; ++i) {
+            rows[next[read[i].site & kSiteMask]++] = read[i];
+        }
+        workspace.rows.keep(used);
+        found.rows = rows;
     } catch (...) {
         failure = std::current_exception();  // the merge reports it, in order
+    }
+    for (const std::uint32_t number : found.firstSeen) {
+        rowsOf[number] = 0;  // clear for the next run
     }
 }
 
@@ -86,45 +257,127 @@ bool TextRuns::fill(Run& run, bool more) {
     return true;
 }
 
+std::size_t FileRuns::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(file_, into + got, size - got, static_cast<off_t>(at + got));
+        if (read > 0) {
+            got += static_cast<std::size_t>(read);
+        } else if (read < 0 && errno == EINTR) {
+            continue;
+        } else {
+            ended = true;  // the end of the file, or a failure: the reading stops there
+            break;
+        }
+    }
+    return got;
+}
+
 bool FileRuns::fill(Run& run, bool more) {
     // The buffer keeps its size from run to run (resizing would clear it each time); `used`
     // is how much of it holds text.
     std::size_t used = more ? run.text.size() : 0;
     if (more && run.text.data() != run.buffer.data()) {
-        used = 0;  // the text was cut in front (a byte-order mark, a header): start it anew
-        run.buffer.assign(run.text);
+        run.buffer.assign(run.text);  // the text was cut in front (a byte-order mark, a header)
         used = run.buffer.size();
     }
-    const auto room = [&](std::size_t bytes) {
-        if (run.buffer.size() < used + bytes) {
-            run.buffer.resize(std::max(used + bytes, 2 * run.buffer.size()));
-        }
-    };
-    room(carry_.size());
-    std::copy(carry_.begin(), carry_.end(), run.buffer.begin() + static_cast<std::ptrdiff_t>(used));
-    used += carry_.size();
-    carry_.clear();
+    const std::size_t kept = used;
     for (;;) {
         const std::size_t before = used;
-        std::size_t lineEnd = std::string_view::npos;
-        if (!fileEnded_) {
-            room(runBytes_);
-            in_.read(run.buffer.data() + used, static_cast<std::streamsize>(runBytes_));
-            const auto got = static_cast<std::size_t>(in_.gcount());
-            used += got;
-            fileEnded_ = got < runBytes_ || !in_;
-            lineEnd = std::string_view{run.buffer}.substr(0, used).rfind('\n');
+        if (run.buffer.size() < used + runBytes_) {
+            run.buffer.resize(std::max(used + runBytes_, 2 * run.buffer.size()));
         }
-        if (fileEnded_ || (lineEnd != std::string_view::npos && lineEnd >= before)) {
-            if (!fileEnded_) {
-                carry_.assign(run.buffer, lineEnd + 1, used - lineEnd - 1);
-                used = lineEnd + 1;
-            }
+        used += readAt(run.buffer.data() + used, runBytes_, next_ + (used - kept), ended_);
+        const std::size_t lineEnd = std::string_view{run.buffer}.substr(0, used).rfind('\n');
+        if (ended_ || (lineEnd != std::string_view::npos && lineEnd >= before)) {
+            used = ended_ ? used : lineEnd + 1;  // what follows the last line end is read again
+            next_ += used - kept;
             run.text = std::string_view{run.buffer}.substr(0, used);
             return used > 0;
         }
         // A line longer than the block: read on until it ends.
     }
+}
+
+bool FileRuns::take(Run& run) {
+    if (ended_ || lastTaken_) {
+        return false;
+    }
+    // Stretches of runBytes up to the size the file had; the last one to its end, whatever
+    // that is by then.
+    run.toRead = true;
+    run.from = next_;
+    run.to = size_ > next_ && size_ - next_ > runBytes_ ? next_ + runBytes_ : UINT64_MAX;
+    lastTaken_ = run.to == UINT64_MAX;
+    next_ = run.to;
+    return true;
+}
+
+void FileRuns::read(Run& run) {
+    if (!run.toRead) {
+        return;
+    }
+    run.toRead = false;
+    // From the byte before the stretch: its lines are those that begin after a line end there
+    // or further on, and each goes on to its own line end, past the stretch if need be.
+    std::string& buffer = run.buffer;
+    const std::uint64_t start = run.from - 1;  // the header's lines come before any stretch
+    const bool toTheEnd = run.to == UINT64_MAX;
+    const std::size_t stretch = toTheEnd ? runBytes_ + 1 : static_cast<std::size_t>(run.to - start);
+    bool ended = false;
+    if (buffer.size() < stretch) {
+        buffer.resize(stretch);
+    }
+    std::size_t used = readAt(buffer.data(), stretch, start, ended);
+    const auto readMore = [&] {
+        if (buffer.size() < used + runBytes_) {
+            buffer.resize(std::max(used + runBytes_, 2 * buffer.size()));
+        }
+        used += readAt(buffer.data() + used, runBytes_, start + used, ended);
+    };
+    // The first line end at or after `from` in what is read, reading on to find it; or, at
+    // the end of the file, the end of what is read.
+    const auto lineEndFrom = [&](std::size_t from) {
+        for (;;) {
+            const std::size_t found = std::string_view{buffer}.substr(0, used).find('\n', from);
+            if (found != std::string_view::npos || ended) {
+                return found;
+            }
+            from = std::max(from, used);
+            readMore();
+        }
+    };
+
+    // Where the first line begins: after a line end before the stretch's last byte (or, for
+    // the last stretch, anywhere on).
+    std::size_t begin = std::string_view{buffer}
+                            .substr(0, toTheEnd ? used : std::min(used, stretch - 1))
+                            .find('\n');
+    if (toTheEnd && begin == std::string_view::npos) {
+        begin = lineEndFrom(used);
+    }
+    if (begin == std::string_view::npos) {
+        run.text = {};  // the stretch lies in a line that began before it
+        run.endedFile = ended;
+        return;
+    }
+    ++begin;
+    std::size_t end = 0;
+    if (toTheEnd) {
+        while (!ended) {
+            readMore();
+        }
+        end = used;
+    } else {
+        // The last line that begins in the stretch ends at the first line end from its last
+        // byte on.
+        const std::size_t lineEnd = lineEndFrom(std::max(begin, stretch - 1));
+        end = lineEnd != std::string_view::npos ? lineEnd + 1 : used;
+    }
+    run.text = std::string_view{buffer}.substr(begin, end - begin);
+    // Reading on for the last line may have met the end of the file after it: that ends the
+    // reading only where the text goes on to it.
+    run.endedFile = ended && end == used;
 }
 
 }  // namespace kelpwise

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "mac/mac_sample.h"
@@ -19,38 +23,115 @@ namespace kelpwise {
 // A run of a table's rows: whole lines, checked on their own, on any thread.
 
 // No row with a date and a count is shorter than "1.1.2024,1" and its line end: a bound on
-// the rows of a text that costs no counting. Storage reserved for it but never filled takes
-// no memory.
+// the rows of a text that costs no counting. Room kept for it but never filled takes no
+// memory.
 inline constexpr std::size_t kShortestRow = 11;
 
-// A row as a run keeps it: its site's number in SharedSites and, in the top bits, what its
+// A row's site as a run keeps it: its number in SharedSites and, in the top bits, what its
 // date's order tells (kDayMonthForm, kEitherOrder).
 inline constexpr unsigned kOrderShift = 30;
 inline constexpr std::uint32_t kSiteMask = (std::uint32_t{1} << kOrderShift) - 1;
 static_assert(SharedSites::kMostSites - 1 == kSiteMask);
+
+// Memory for rows, not cleared: each row in it is made where it is first written.
+struct RowMemoryRelease {
+    void operator()(RowSample* rows) const;
+};
+using RowMemory = std::unique_ptr<RowSample[], RowMemoryRelease>;
+[[nodiscard]] RowMemory rowMemory(std::size_t rows);
+
+// Puts `numbers` in order: a radix sort, eleven bits a pass. `scratch` is working memory.
+void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>& scratch);
+
+// Room for the rows of runs, in blocks that one thread fills: the rows of a table take more
+// memory than anything else read, and blocks this large get huge pages where the system gives
+// them on request (fresh memory a small page at a time costs more than the writing).
+class RowBlocks {
+public:
+    // Room for up to `most` rows, one after the other, valid as long as the blocks.
+    [[nodiscard]] std::span<RowSample> room(std::size_t most);
+    // Of the room given last, the first `used` rows are kept.
+    void keep(std::size_t used);
+
+private:
+    std::vector<RowMemory> blocks_;
+    RowSample* free_ = nullptr;  // in the last block
+    std::size_t left_ = 0;
+    std::size_t lastSize_ = 0;
+};
+
+// What a thread that checks runs keeps for the reading of one table.
+struct RunWorkspace {
+    SiteCache sites;
+    RowBlocks rows;
+    // A run's rows as they are read, before they are grouped by site: used again by every
+    // run, so its memory is at hand.
+    RowMemory read;
+    std::size_t readSize = 0;
+    // By site number: the run's rows of the site (0 between runs), and where the next of them
+    // goes as they are grouped.
+    std::vector<std::uint32_t> rowsOf;
+    std::vector<std::uint32_t> next;
+    std::vector<std::uint32_t> scratch;
+};
+
+// One RunWorkspace a thread; they hold the rows of every run until the reading ends.
+class RunWorkspaces {
+public:
+    RunWorkspace& forThisThread();
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::thread::id, std::unique_ptr<RunWorkspace>> workspaces_;
+};
 
 // How the rows of every run are read.
 struct RowReading {
     const RowRules& rules;
     char separator;
     SharedSites* sites;  // nullptr: the table has no site column
-    SiteCaches* caches;  // with `sites`
+    RunWorkspaces* workspaces;
 };
+
+// A run's rows of one site, where they begin among the run's rows.
+struct RunGroup {
+    std::uint32_t number = 0;  // the site's in SharedSites
+    std::uint32_t first = 0;
+};
+
+// What checking a run gives: its rows and their sites.
+struct RunRows {
+    // In a RowBlocks, grouped by site, the groups in the order of the sites' numbers: the
+    // table's storage holds the sites in that order, so that each part of it is filled from
+    // one stretch of each run. A row's `site` is the site's number.
+    std::span<const RowSample> rows;
+    std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
+    std::vector<std::uint32_t> firstSeen;  // the numbers of the sites in order of first row
+};
+
+class RunSource;
 
 struct Run {
     std::string buffer;     // the text of a run read from a file
     std::string_view text;  // the run's text: in `buffer`, or in the caller's text
-    std::vector<MacSample> samples;
-    std::vector<std::uint32_t> rows;  // one for each sample
-    int lines = 0;                    // the line ends in the text
-    std::optional<RowFault> fault;    // the first bad row, which ends the run; its line in it
+    // The stretch of a file taken, to be read: the run's lines begin in [from, to).
+    bool toRead = false;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;            // UINT64_MAX: to the end of the file
+    bool endedFile = false;          // its reading ran into the end of the file, or failed
+    std::exception_ptr readFailure;  // reading it threw
+    RunRows found;
+    int lines = 0;                  // the line ends in the text
+    std::optional<RowFault> fault;  // the first bad row, which ends the run; its line in it
     // Where the last record begins when the end of the run cut it inside quotes, and its line.
     std::optional<std::size_t> unfinished;
     int unfinishedLine = 0;
     std::exception_ptr failure;  // checking it threw
-    std::string lastSite;        // rows of one site often follow each other
 
     void clearResults();
+    // Reads the run from `source` and checks the rows of its text; what it finds, or what
+    // either throws, goes into the run.
+    void readAndCheck(RunSource& source, const RowReading& reading) noexcept;
     // Checks the rows of `text`; what it finds, or what it throws, goes into the run.
     void check(const RowReading& reading) noexcept;
 };
@@ -61,8 +142,13 @@ public:
     virtual ~RunSource() = default;
     // Gives `run` (or, with `more`, adds to its text) the next whole lines, about runBytes of
     // them or one longer line, or at the end all that is left; false when nothing is left.
+    // For the first lines, which hold the header.
     virtual bool fill(Run& run, bool more) = 0;
     [[nodiscard]] virtual bool ended() const = 0;
+    // After those, the next run is taken, in order, and then read, on any thread: false when
+    // nothing is left to take.
+    virtual bool take(Run& run) = 0;
+    virtual void read(Run& run) = 0;
 };
 
 class TextRuns final : public RunSource {
@@ -70,23 +156,39 @@ public:
     TextRuns(std::string_view text, std::size_t runBytes) : rest_(text), runBytes_(runBytes) {}
     bool fill(Run& run, bool more) override;
     [[nodiscard]] bool ended() const override { return rest_.empty(); }
+    bool take(Run& run) override { return fill(run, false); }
+    void read(Run& /*run*/) override {}  // taking it cut it out of the text
 
 private:
     std::string_view rest_;
     std::size_t runBytes_;
 };
 
+// A file read at given places (so that several threads read it at once, each its own part):
+// a run taken is a stretch of about runBytes of the file, and its text the lines that begin in
+// that stretch. Reading ends at the end of the file or at a read that fails, as reading it
+// from the start would.
 class FileRuns final : public RunSource {
 public:
-    FileRuns(std::ifstream& in, std::size_t runBytes) : in_(in), runBytes_(runBytes) {}
+    // Reads the open file `file` of `size` bytes (as the system tells it when opened).
+    FileRuns(int file, std::uint64_t size, std::size_t runBytes)
+        : file_(file), size_(size), runBytes_(std::max<std::size_t>(runBytes, 1)) {}
     bool fill(Run& run, bool more) override;
-    [[nodiscard]] bool ended() const override { return fileEnded_ && carry_.empty(); }
+    [[nodiscard]] bool ended() const override { return ended_; }
+    bool take(Run& run) override;
+    void read(Run& run) override;
 
 private:
-    std::ifstream& in_;
+    // Reads up to `size` bytes at `at` into `into`: fewer only at the end of the file, or at a
+    // failure (`ended` then set either way).
+    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const;
+
+    int file_;
+    std::uint64_t size_;
     std::size_t runBytes_;
-    std::string carry_;  // what followed the last line end of the block before
-    bool fileEnded_ = false;
+    std::uint64_t next_ = 0;  // where the lines not yet given begin
+    bool ended_ = false;
+    bool lastTaken_ = false;
 };
 
 }  // namespace kelpwise

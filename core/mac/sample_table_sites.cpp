@@ -1,85 +1,212 @@
 #include "mac/sample_table_sites.h"
 
+#include <cstring>
 #include <stdexcept>
-#include <utility>
 
 namespace kelpwise {
 
-std::uint32_t SharedSites::find(std::size_t hash, std::string_view name) {
-    // The top bits choose the shard; the map itself uses the low ones.
-    constexpr int kShift = static_cast<int>(sizeof hash * 8) - kShardBits;
-    Shard& shard = shards_[hash >> kShift];
-    const std::lock_guard lock{shard.mutex};
-    auto found = shard.names.find(name);
-    if (found == shard.names.end()) {
-        const std::uint32_t number = next_.fetch_add(1);
-        if (number >= kMostSites) {
-            throw std::length_error{"more sites than a table can hold"};
-        }
-        found = shard.names.emplace(std::string{name}, number).first;
+namespace {
+
+// The `size` (1 to 7) bytes at `p` as one word, different for different bytes of one size.
+std::uint64_t shortWord(const char* p, std::size_t size) {
+    if (size >= 4) {
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + size - 4, sizeof last);
+        return std::uint64_t{first} << 32 | last;
     }
-    return found->second;
+    const auto byte = [&](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(p[at])};
+    };
+    return byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1);
 }
 
-std::vector<const std::string*> SharedSites::namesByNumber() const {
-    std::vector<const std::string*> names(next_.load());
+}  // namespace
+
+std::uint64_t siteNameHash(std::string_view name) {
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+    std::uint64_t hash = name.size() * kOdd;
+    const auto take = [&](std::uint64_t word) {
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 32;
+    };
+    const char* const p = name.data();
+    const std::size_t size = name.size();
+    if (size >= 8) {
+        // Words from the front, the last one ending with the name (it may overlap the one
+        // before).
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + at, sizeof word);
+            take(word);
+        }
+        std::uint64_t word = 0;
+        std::memcpy(&word, p + size - 8, sizeof word);
+        take(word);
+    } else if (size > 0) {
+        take(shortWord(p, size));
+    }
+    // The top half chooses slots and shards: every byte must reach it.
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9;
+    hash ^= hash >> 32;
+    return hash;
+}
+
+namespace {
+
+// Whether the `size` (at most 24) bytes at `a` and at `b` are the same: in words that may
+// overlap, with no call.
+bool sameShort(const char* a, const char* b, std::size_t size) {
+    const auto same = [&](std::size_t at, auto word) {
+        decltype(word) x{};
+        decltype(word) y{};
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (size >= 8) {
+        return same(0, std::uint64_t{}) && same(size - 8, std::uint64_t{}) &&
+               (size <= 16 || same(8, std::uint64_t{}));
+    }
+    if (size >= 4) {
+        return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
+    }
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
+}  // namespace
+
+std::uint32_t SharedSites::tagOf(std::uint64_t hash) {
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    return tag != 0 ? tag : 1;
+}
+
+std::string_view SharedSites::nameIn(const Slot& slot) {
+    if (slot.size <= slot.bytes.size()) {
+        return {slot.bytes.data(), slot.size};
+    }
+    const char* name = nullptr;
+    std::memcpy(&name, slot.bytes.data(), sizeof name);
+    return {name, slot.size};
+}
+
+bool SharedSites::holds(const Slot& slot, std::string_view name) {
+    if (slot.size != name.size()) {
+        return false;
+    }
+    return slot.size <= slot.bytes.size() ? sameShort(slot.bytes.data(), name.data(), slot.size)
+                                          : nameIn(slot) == name;
+}
+
+const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t tag,
+                                             std::string_view name) {
+    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+    if (slots == nullptr) {
+        return nullptr;
+    }
+    const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots[i];
+        // A slot's name and number are written before its tag is.
+        const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
+        if (seen == 0) {
+            return nullptr;
+        }
+        if (seen == tag && holds(slot, name)) {
+            return &slot;
+        }
+    }
+}
+
+void SharedSites::prefetch(std::uint64_t hash) const {
+    const Shard& shard = shards_[hash >> (64 - kShardBits)];
+    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+    if (slots != nullptr) {
+        __builtin_prefetch(slots + (tagOf(hash) & ((std::size_t{1} << sizeBits) - 1)));
+    }
+}
+
+const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view name) {
+    const std::uint32_t tag = tagOf(hash);
+    Shard& shard = shards_[hash >> (64 - kShardBits)];
+    if (const Slot* found = lookUp(shard, tag, name)) {
+        return *found;
+    }
+    const std::lock_guard lock{shard.mutex};
+    if (const Slot* found = lookUp(shard, tag, name)) {
+        return *found;  // added by another thread meanwhile
+    }
+    std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_relaxed);
+    const auto place = [](Slot* slots, std::uint32_t bits, std::uint32_t tagged) -> Slot& {
+        const std::size_t mask = (std::size_t{1} << bits) - 1;
+        std::size_t i = tagged & mask;
+        while (slots[i].tag.load(std::memory_order_relaxed) != 0) {
+            i = (i + 1) & mask;
+        }
+        return slots[i];
+    };
+    if (shard.tables.empty() || (shard.used + 1) * 4 > (std::size_t{3} << sizeBits)) {
+        // Larger slots, filled before any thread sees them; the old ones stay for those
+        // reading them.
+        const std::uint32_t bits = shard.tables.empty() ? 4 : sizeBits + 1;
+        auto larger = std::make_unique<Slot[]>(std::size_t{1} << bits);
+        if (!shard.tables.empty()) {
+            const Slot* const old = shard.tables.back().get();
+            for (std::size_t i = 0; i < (std::size_t{1} << sizeBits); ++i) {
+                const std::uint32_t seen = old[i].tag.load(std::memory_order_relaxed);
+                if (seen != 0) {
+                    Slot& into = place(larger.get(), bits, seen);
+                    into.number = old[i].number;
+                    into.size = old[i].size;
+                    into.bytes = old[i].bytes;
+                    into.tag.store(seen, std::memory_order_relaxed);
+                }
+            }
+        }
+        shard.slots.store(larger.get(), std::memory_order_release);
+        shard.sizeBits.store(bits, std::memory_order_release);
+        sizeBits = bits;
+        shard.tables.push_back(std::move(larger));
+    }
+    const std::uint32_t number = next_.fetch_add(1);
+    if (number >= kMostSites) {
+        throw std::length_error{"more sites than a table can hold"};
+    }
+    if (name.size() > UINT32_MAX) {
+        throw std::length_error{"a site name too long to keep"};
+    }
+    Slot& slot = place(shard.tables.back().get(), sizeBits, tag);
+    ++shard.used;
+    slot.number = number;
+    slot.size = static_cast<std::uint32_t>(name.size());
+    if (name.size() <= slot.bytes.size()) {
+        std::copy(name.begin(), name.end(), slot.bytes.begin());
+    } else {
+        shard.longNames.push_back(std::make_unique_for_overwrite<char[]>(name.size()));
+        const char* const kept = shard.longNames.back().get();
+        std::copy(name.begin(), name.end(), shard.longNames.back().get());
+        std::memcpy(slot.bytes.data(), &kept, sizeof kept);
+    }
+    slot.tag.store(tag, std::memory_order_release);  // now the slot may be read
+    return slot;
+}
+
+std::vector<std::string_view> SharedSites::namesByNumber() const {
+    std::vector<std::string_view> names(next_.load());
     for (const Shard& shard : shards_) {
-        const std::lock_guard lock{shard.mutex};
-        for (const auto& [name, number] : shard.names) {
-            names[number] = &name;
+        const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+        const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+        for (std::size_t i = 0; slots != nullptr && i < (std::size_t{1} << sizeBits); ++i) {
+            if (slots[i].tag.load(std::memory_order_acquire) != 0) {
+                names[slots[i].number] = nameIn(slots[i]);
+            }
         }
     }
     return names;
-}
-
-std::uint32_t SiteCache::find(std::size_t hash, std::string_view name, SharedSites& sites) {
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t tag = tagOf(hash);
-    std::size_t i = hash & mask;
-    for (; slots_[i].number != kEmpty; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.tag == tag &&
-            std::string_view{names_}.substr(slot.nameStart, slot.nameSize) == name) {
-            return slot.number;
-        }
-    }
-    if (names_.size() + name.size() > UINT32_MAX) {
-        throw std::length_error{"site names too long to cache"};
-    }
-    const std::uint32_t number = sites.find(hash, name);
-    slots_[i] = {tag, number, static_cast<std::uint32_t>(names_.size()),
-                 static_cast<std::uint32_t>(name.size())};
-    names_ += name;
-    if (++used_ * 2 > slots_.size()) {
-        grow();
-    }
-    return number;
-}
-
-void SiteCache::grow() {
-    // The hashes are not kept: the names' own are worked out again.
-    std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(slots_.size() * 2));
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.number != kEmpty) {
-            const std::string_view name =
-                std::string_view{names_}.substr(slot.nameStart, slot.nameSize);
-            std::size_t i = std::hash<std::string_view>{}(name)&mask;
-            while (slots_[i].number != kEmpty) {
-                i = (i + 1) & mask;
-            }
-            slots_[i] = slot;
-        }
-    }
-}
-
-SiteCache& SiteCaches::forThisThread() {
-    const std::lock_guard lock{mutex_};
-    std::unique_ptr<SiteCache>& cache = caches_[std::this_thread::get_id()];
-    if (!cache) {
-        cache = std::make_unique<SiteCache>();
-    }
-    return *cache;
 }
 
 }  // namespace kelpwise

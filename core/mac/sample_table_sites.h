@@ -1,86 +1,95 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kelpwise {
 
+// A hash of a site's name: eight bytes at a time, so that a row's lookup costs a few
+// multiplications.
+[[nodiscard]] std::uint64_t siteNameHash(std::string_view name);
+
 // The sites of a table numbered by the threads that read its runs: each name gets one number,
-// in no particular order (the merge numbers them again by first appearance).
+// in no particular order (the merge numbers them again by first appearance). A name that is
+// there already is found with no lock and nothing written, however many threads look at once.
 class SharedSites {
 public:
     static constexpr std::uint32_t kMostSites = std::uint32_t{1} << 30;
 
-    // The name's number. Throws std::length_error beyond kMostSites names.
-    [[nodiscard]] std::uint32_t find(std::size_t hash, std::string_view name);
+    // A name with its number: open addressing over slots that hold a name of up to 20 bytes,
+    // so that finding one seldom touches more memory than its slot.
+    struct alignas(32) Slot {
+        std::atomic<std::uint32_t> tag = 0;  // the hash's top half, never 0; 0: empty
+        std::uint32_t number = 0;
+        std::uint32_t size = 0;
+        std::array<char, 20> bytes{};  // the name, or where a longer one lies
+    };
 
-    // Every name by its number.
-    [[nodiscard]] std::vector<const std::string*> namesByNumber() const;
+    // Asks for the memory of the slot a name of this hash would be in, for a find to come: a
+    // table of thousands of sites is larger than a processor's own cache.
+    void prefetch(std::uint64_t hash) const;
+    // The name's slot, valid as long as the sites. Throws std::length_error beyond kMostSites
+    // names.
+    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name);
+    // Whether `slot` holds `name`.
+    [[nodiscard]] static bool holds(const Slot& slot, std::string_view name);
+
+    // Every name by its number; valid as long as the sites.
+    [[nodiscard]] std::vector<std::string_view> namesByNumber() const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    // Many locks, so that threads seldom wait for each other on the few names they do not
-    // have in their caches.
-    struct Shard {
-        mutable std::mutex mutex;
-        std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> names;
+    // Few shards, so that all of them stay in a processor's own cache; a line of memory each,
+    // so that threads at two do not contend for one line. A thread that reads a shard takes
+    // its size first: with a larger size it is sure to see the larger slots, and with a smaller
+    // one it looks at part of them only, and goes on to look again under the lock.
+    struct alignas(64) Shard {
+        std::atomic<std::uint32_t> sizeBits = 0;
+        std::atomic<const Slot*> slots = nullptr;
+        // What adding a name writes, on a line of its own: the line above is only read, once
+        // the shard has the table's names, and stays in every processor's cache.
+        alignas(64) std::mutex mutex;
+        std::size_t used = 0;
+        // Every set of slots the shard has had: one being read is never freed while the sites
+        // are.
+        std::vector<std::unique_ptr<Slot[]>> tables;
+        std::vector<std::unique_ptr<char[]>> longNames;
     };
     static constexpr int kShardBits = 6;
     static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
+
+    static std::uint32_t tagOf(std::uint64_t hash);
+    [[nodiscard]] static const Slot* lookUp(const Shard& shard, std::uint32_t tag,
+                                            std::string_view name);
+    static std::string_view nameIn(const Slot& slot);
+
     std::array<Shard, kShards> shards_;
     std::atomic<std::uint32_t> next_ = 0;
 };
 
-// What one thread has found of SharedSites so far: most rows find their site here, with no
-// lock and in memory of the thread's own. An open-addressing table of hashes, the names it
-// holds one after the other.
+// What one thread keeps to find the sites of the rows it checks.
 class SiteCache {
 public:
-    std::uint32_t find(std::size_t hash, std::string_view name, SharedSites& sites);
-
-private:
-    // Small, so that the table stays in the thread's cache: the hash's top bits tell most
-    // names apart before their text is compared.
-    struct Slot {
-        std::uint32_t tag = 0;
-        std::uint32_t number = kEmpty;
-        std::uint32_t nameStart = 0;
-        std::uint32_t nameSize = 0;
-    };
-    static std::uint32_t tagOf(std::size_t hash) {
-        return static_cast<std::uint32_t>(hash >> (sizeof hash * 8 - 32));
+    // The number in `shared` of the site `name` (of hash `hash`).
+    std::uint32_t numberOf(std::string_view name, std::uint64_t hash, SharedSites& shared) {
+        if (last_ == nullptr || !SharedSites::holds(*last_, name)) {
+            last_ = &shared.find(hash, name);
+        }
+        return last_->number;
     }
-    static constexpr std::uint32_t kEmpty = UINT32_MAX;
-    void grow();
-
-    std::vector<Slot> slots_ = std::vector<Slot>(1024);
-    std::size_t used_ = 0;
-    std::string names_;
-};
-
-// One SiteCache a thread, for the threads that read one table.
-class SiteCaches {
-public:
-    SiteCache& forThisThread();
 
 private:
-    std::mutex mutex_;
-    std::unordered_map<std::thread::id, std::unique_ptr<SiteCache>> caches_;
+    const SharedSites::Slot* last_ = nullptr;  // rows of one site often follow each other
 };
 
 }  // namespace kelpwise

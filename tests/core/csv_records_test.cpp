@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,6 +142,104 @@ TEST(CsvRecords, UnquotedRecordsAreLineReaderLines) {
         EXPECT_EQ(fields[0], line);
     }
     EXPECT_FALSE(records.next(fields));
+}
+
+// Records as the rules above read them, a character at a time: the reference the fast split
+// is checked against.
+struct ReferenceRecord {
+    std::vector<std::string> fields;
+    int line = 0;
+    bool unterminated = false;
+};
+
+std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separator) {
+    std::vector<ReferenceRecord> records;
+    std::size_t i = 0;
+    int line = 1;
+    while (i < text.size()) {
+        ReferenceRecord record{{}, line, false};
+        for (;;) {
+            std::string field;
+            if (text[i] == '"') {
+                for (++i;; ++i) {
+                    if (i == text.size()) {
+                        record.unterminated = true;
+                        break;
+                    }
+                    if (text[i] == '"' && (i + 1 == text.size() || text[i + 1] != '"')) {
+                        ++i;
+                        break;
+                    }
+                    i += text[i] == '"' ? 1 : 0;  // a doubled quote is one
+                    line += text[i] == '\n' ? 1 : 0;
+                    field += text[i];
+                }
+            }
+            std::string after;
+            while (i < text.size() && text[i] != separator && text[i] != '\n') {
+                after += text[i++];
+            }
+            const bool recordEnds = i == text.size() || text[i] == '\n';
+            if (recordEnds && !after.empty() && after.back() == '\r') {
+                after.pop_back();
+            }
+            record.fields.push_back(field + after);
+            if (!recordEnds) {
+                ++i;
+                continue;
+            }
+            if (i < text.size()) {
+                ++i;
+                ++line;
+            }
+            break;
+        }
+        records.push_back(record);
+        if (record.unterminated) {
+            break;
+        }
+    }
+    return records;
+}
+
+// Random text of the characters that matter, split whole and with every limit: the fields, lines,
+// record texts and flags the reference gives.
+TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
+    std::mt19937 random{77};
+    const std::string alphabet = "ab,;\"\"\r\n\n 1";
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const auto length = static_cast<std::size_t>(random() % 48);
+        for (std::size_t i = 0; i < length; ++i) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        const char separator = round % 2 == 0 ? ',' : ';';
+        const std::vector<ReferenceRecord> expected = referenceRecords(text, separator);
+        for (const std::size_t limit : {SIZE_MAX, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+            CsvRecords records{text, separator};
+            std::vector<std::string_view> fields;
+            std::string again;
+            for (const ReferenceRecord& record : expected) {
+                ASSERT_TRUE(records.next(fields, limit)) << text;
+                const std::size_t kept = std::min(limit, record.fields.size());
+                ASSERT_EQ(std::vector<std::string>(fields.begin(), fields.end()),
+                          std::vector<std::string>(
+                              record.fields.begin(),
+                              record.fields.begin() + static_cast<std::ptrdiff_t>(kept)))
+                    << "limit " << limit << " in:\n"
+                    << text;
+                ASSERT_EQ(records.fieldsLeftOut(), record.fields.size() > limit) << text;
+                ASSERT_EQ(records.recordLine(), record.line) << text;
+                ASSERT_EQ(records.unterminatedQuote(), record.unterminated) << text;
+                ASSERT_EQ(records.record().data(), records.recordStart());
+                again += records.record();
+            }
+            ASSERT_FALSE(records.next(fields, limit)) << text;
+            EXPECT_EQ(again, text);
+            EXPECT_EQ(records.nextLine(),
+                      1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+        }
+    }
 }
 
 struct SeparatorCase {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <tuple>
 
 namespace kelpwise {
 namespace {
@@ -107,6 +109,45 @@ TEST(TableDates, SayWhenTheOtherOrderWouldRead) {
     EXPECT_FALSE(readTableDate("31/02/2024", false).otherOrderReads);  // 2/31 is none either
     EXPECT_FALSE(readTableDate("2023-02-29", false).otherOrderReads);  // year first: no order
     EXPECT_FALSE(readTableDate("29/02/2023", false).otherOrderReads);
+}
+
+// Dates of the usual forms are read by a shortcut; with a blank in front, by the rules. Texts
+// of those forms with a character or two changed read the same either way.
+TEST(TableDates, TheUsualFormsReadAsByTheRules) {
+    const std::string forms[] = {"2024-01-15", "2024/01/15T10:15", "2024.02.29 23:59:60",
+                                 "15/01/2024", "01-12-2100",       "31.04.1900"};
+    const std::string changes = "0123456789-/.:T Zx+";
+    std::mt19937 random{15};
+    for (int round = 0; round < 20000; ++round) {
+        std::string text = forms[random() % std::size(forms)];
+        for (int change = static_cast<int>(random() % 3); change > 0 && !text.empty(); --change) {
+            const std::size_t at = random() % text.size();
+            switch (random() % 4) {
+                case 0:
+                    text.erase(at, 1);
+                    break;
+                case 1:
+                    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                changes[random() % changes.size()]);
+                    break;
+                default:
+                    text[at] = changes[random() % changes.size()];
+            }
+        }
+        for (const bool monthFirst : {false, true}) {
+            const TableDate shortcut = readTableDate(text, monthFirst);
+            const TableDate rules = readTableDate(" " + text, monthFirst);
+            ASSERT_EQ(shortcut.fault, rules.fault) << text;
+            ASSERT_EQ(shortcut.dayMonthForm, rules.dayMonthForm) << text;
+            ASSERT_EQ(shortcut.eitherOrder, rules.eitherOrder) << text;
+            ASSERT_EQ(shortcut.otherOrderReads, rules.otherOrderReads) << text;
+            if (shortcut.fault == TableDateFault::None) {
+                ASSERT_EQ(std::tie(shortcut.year, shortcut.month, shortcut.day),
+                          std::tie(rules.year, rules.month, rules.day))
+                    << text;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mac/sample_table.h"
+#include "mac/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -117,6 +118,55 @@ TEST(SampleTableRuns, SitesAreInFirstAppearanceOrderAcrossRuns) {
     }
 }
 
+// Thousands of sites, the later runs each holding a few of them: their samples are put in
+// their places however far apart the sites' numbers are.
+TEST(SampleTableRuns, ManySitesFewInARunKeepTheirSamplesInOrder) {
+    constexpr int kSites = 6000;
+    std::string text = "Site,Date,Count\n";
+    for (int i = 0; i < kSites; ++i) {
+        text += "Site " + std::to_string(i) + ",2024-01-01," + std::to_string(i) + "\n";
+    }
+    for (int i = kSites - 1; i >= 0; i -= 7) {
+        text += "Site " + std::to_string(i) + ",2024-02-01," + std::to_string(kSites + i) + "\n";
+    }
+    for (const unsigned threads : {1U, 4U}) {
+        const TableReadResult result = readSampleTable({text, "t.csv", "x"}, {}, {300, threads});
+        ASSERT_FALSE(result.error) << result.error->text;
+        ASSERT_EQ(result.sites.size(), static_cast<std::size_t>(kSites));
+        for (int i = 0; i < kSites; ++i) {
+            const TableSite& site = result.sites[static_cast<std::size_t>(i)];
+            ASSERT_EQ(site.name, "Site " + std::to_string(i));
+            const bool twice = (kSites - 1 - i) % 7 == 0;
+            ASSERT_EQ(site.samples.size(), twice ? 2U : 1U) << site.name;
+            EXPECT_EQ(site.samples[0].count, i);
+            if (twice) {
+                EXPECT_EQ(site.samples[1].count, kSites + i);
+                EXPECT_EQ(site.latest, (SampleDate{2024, 2, 1}));
+            }
+        }
+    }
+}
+
+// The numbers of a run's sites are put in order, whether they are close together or far
+// apart (up to the most a table has).
+TEST(SampleTableRuns, SiteNumbersAreSorted) {
+    std::mt19937 random{5};
+    for (const std::uint32_t largest : {10U, 3000U, 70000U, SharedSites::kMostSites - 1}) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<std::uint32_t> numbers;
+            const auto count = static_cast<std::size_t>(random() % 600);
+            for (std::size_t i = 0; i < count; ++i) {
+                numbers.push_back(static_cast<std::uint32_t>(random() % (largest + 1)));
+            }
+            std::vector<std::uint32_t> sorted = numbers;
+            std::vector<std::uint32_t> scratch;
+            sortNumbers(sorted, scratch);
+            std::sort(numbers.begin(), numbers.end());
+            ASSERT_EQ(sorted, numbers) << "numbers up to " << largest;
+        }
+    }
+}
+
 class SampleTableFile : public testing::TempFolderTest {};
 
 TEST_F(SampleTableFile, AFileReadsAsTheSameTextInMemory) {
@@ -131,6 +181,40 @@ TEST_F(SampleTableFile, AFileReadsAsTheSameTextInMemory) {
                       inMemory)
                 << "blocks of " << runBytes << ":\n"
                 << text;
+        }
+    }
+}
+
+// Each thread reads the stretch of the file it takes, and a run's lines are those that begin
+// in its stretch: lines far longer than a stretch, stretches inside one line, lines of one
+// byte and a last line with no line end read as the text in memory does.
+TEST_F(SampleTableFile, StretchesOfAnySizeReadAsTheTextInMemory) {
+    std::mt19937 random{31};
+    for (int round = 0; round < 40; ++round) {
+        std::string text = "Site,Sample date,Count,Notes\n";
+        const int rows = std::uniform_int_distribution<int>{1, 30}(random);
+        for (int r = 0; r < rows; ++r) {
+            const auto note =
+                std::string(random() % 4 == 0 ? 200 + random() % 300 : random() % 3, 'n');
+            text += std::string(random() % 5 == 0 ? "\n" : "") + "S" +
+                    std::to_string(random() % 4) + ",2024-01-" +
+                    std::to_string(10 + random() % 19) + "," + std::to_string(random() % 500) +
+                    "," + note + "\n";
+        }
+        if (random() % 2 == 0) {
+            text.pop_back();  // no line end after the last line
+        }
+        writeFile("stretches.csv", text);
+        const std::string inMemory =
+            summary(readSampleTable({text, "stretches.csv", "x"}, {}, {1 << 20, 1}));
+        for (const std::size_t runBytes : {1UL, 2UL, 5UL, 33UL, 128UL}) {
+            for (const unsigned threads : {1U, 4U}) {
+                ASSERT_EQ(
+                    summary(readSampleTableFile("stretches.csv", "x", {}, {runBytes, threads})),
+                    inMemory)
+                    << "stretches of " << runBytes << " on " << threads << " threads:\n"
+                    << text;
+            }
         }
     }
 }

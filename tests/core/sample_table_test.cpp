@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <span>
 #include <string>
@@ -232,6 +233,32 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"1,5", false}, CountCase{"1 2", false}, CountCase{"1e", false},
         CountCase{"1e+", false}, CountCase{"<>5", false}, CountCase{"5<", false},
         CountCase{"0x1F", false}, CountCase{"ND", false}));
+
+// Counts of digits with perhaps a decimal part (most counts are) are read by a shortcut: a
+// count of up to nine such characters is good when it begins with a digit and has at most one
+// point, and its value is its whole digits; with an exponent of 0 it is read by the rules for
+// every number, to the same value.
+TEST(SampleTable, PlainCountsAreTheirWholeDigits) {
+    std::mt19937 random{8};
+    const std::string characters = "0123456789.";
+    for (int round = 0; round < 3000; ++round) {
+        std::string count;
+        for (auto length = 1 + random() % 9; length > 0; --length) {
+            count += characters[random() % characters.size()];
+        }
+        const bool good = count.front() != '.' && std::count(count.begin(), count.end(), '.') <= 1;
+        for (const std::string& written : {count, count + "e0"}) {
+            const TableReadResult result = readTable("Date,Count\n2024-01-15," + written + "\n");
+            ASSERT_EQ(!result.error, good) << written;
+            if (good) {
+                ASSERT_EQ(result.sites.at(0).samples.size(), 1U);
+                EXPECT_EQ(result.sites[0].samples[0].count,
+                          std::stod(count.substr(0, count.find('.'))))
+                    << written;
+            }
+        }
+    }
+}
 
 TEST(SampleTable, DepthDDoublesTheCountAndBlankCellsTakeTheDefaults) {
     const TableReadResult result = readTable(
