@@ -29,6 +29,7 @@
 #include "common/huge_pages.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 #include "mac/sample_table_columns.h"
 #include "mac/sample_table_rows.h"
 #include "mac/sample_table_runs.h"
@@ -631,7 +632,16 @@ TableReadResult readSampleTableFile(const std::string& path, std::string_view si
     } const closed{file};
     FileRuns runs{file, static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0)),
                   plan.runBytes};
-    return readRuns(runs, path, siteName, options, plan);
+    TableReadResult result = readRuns(runs, path, siteName, options, plan);
+    if (const int failure = runs.readError(); failure != 0) {
+        // What was read before the failure is not the table: nothing of it is kept.
+        TableReadResult failed;
+        failed.isTable = result.isTable;
+        failed.error = TableMessage{
+            "Error reading MAC data file " + path + ": " + systemErrorText(failure), "Error"};
+        return failed;
+    }
+    return result;
 }
 
 }  // namespace kelpwise

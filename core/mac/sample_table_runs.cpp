@@ -266,6 +266,10 @@ std::size_t FileRuns::readAt(char* into, std::size_t size, std::uint64_t at, boo
         } else if (read < 0 && errno == EINTR) {
             continue;
         } else {
+            if (read < 0) {
+                int none = 0;
+                readError_.compare_exchange_strong(none, errno);
+            }
             ended = true;  // the end of the file, or a failure: the reading stops there
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -175,6 +176,9 @@ public:
         : file_(file), size_(size), runBytes_(std::max<std::size_t>(runBytes, 1)) {}
     bool fill(Run& run, bool more) override;
     [[nodiscard]] bool ended() const override { return ended_; }
+    // The system's error number of the first read that failed, or 0: a failed read ends the
+    // reading, and the table is then not read, never taken as ending there.
+    [[nodiscard]] int readError() const { return readError_.load(); }
     bool take(Run& run) override;
     void read(Run& run) override;
 
@@ -189,6 +193,7 @@ private:
     std::uint64_t next_ = 0;  // where the lines not yet given begin
     bool ended_ = false;
     bool lastTaken_ = false;
+    mutable std::atomic<int> readError_{0};  // set by whichever thread's read failed first
 };
 
 }  // namespace kelpwise

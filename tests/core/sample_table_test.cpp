@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <random>
 #include <span>
 #include <string>
@@ -88,6 +90,23 @@ TEST(SampleTable, ReadsALabExportWithByteOrderMarkCrLfAndQuotedNames) {
     EXPECT_EQ(result.sites[0].earliest, (SampleDate{2023, 11, 30}));
     EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 1, 22}));
     EXPECT_FALSE(result.dayMonthAmbiguous);  // every date is year first
+}
+
+// A read that fails is the table's failure, never its end: /proc/self/mem fails its first
+// read with EIO (nothing is mapped at address 0).
+TEST(SampleTable, AFailedReadIsAnErrorNotTheEndOfTheTable) {
+    if (!std::filesystem::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    for (const unsigned threads : {1U, 0U}) {
+        const TableReadResult read =
+            readSampleTableFile("/proc/self/mem", "x", {}, {4096, threads});
+        ASSERT_TRUE(read.error.has_value());
+        EXPECT_EQ(read.error->text,
+                  "Error reading MAC data file /proc/self/mem: " + systemErrorText(EIO));
+        EXPECT_EQ(read.error->caption, "Error");
+        EXPECT_TRUE(read.sites.empty());
+    }
 }
 
 TEST(SampleTable, ReadsASemicolonTableWithDayFirstDotsAndNotesOverTwoLines) {
