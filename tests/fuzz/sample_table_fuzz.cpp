@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TableReadResult whole =
             readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
         const TableReadResult inRuns = readSampleTable({text, name, "Fuzz Beach"}, options, {7, 3});
-        const TableReadResult fromFile =
-            readSampleTableFile(name, "Fuzz Beach", options, {13, 2});
+        const TableReadResult fromFile = readSampleTableFile(name, "Fuzz Beach", options, {13, 2});
         if (!sameOutcome(whole, inRuns) || !sameOutcome(whole, fromFile)) {
             std::abort();  // the cutting up changed the outcome
         }
