@@ -92,6 +92,21 @@ TEST(SampleTable, ReadsALabExportWithByteOrderMarkCrLfAndQuotedNames) {
     EXPECT_FALSE(result.dayMonthAmbiguous);  // every date is year first
 }
 
+// A header line with an odd quote: how far the quote runs decides which separator is tried
+// first, so the reading waits for the line's end, however the file is cut into runs.
+TEST(SampleTable, AnOpenQuoteInTheHeaderReadsTheSameInRunsOfAnySize) {
+    const std::string text =
+        "SThe \"\"Point\"\"\",2023-12-30,1.2e3,,\r\nHarbour Steps,2023-11-02,0,A,s\r\n"
+        "\"Station\tCollection time\tResult\r\nBay 1\t2024-06-01 08:00\t52\r\n";
+    const TableReadResult whole = readSampleTable({text, "t.csv", "T"}, {}, {text.size() + 1, 1});
+    ASSERT_TRUE(whole.error.has_value());
+    for (const std::size_t runBytes : {1U, 7U, 64U, 100U}) {
+        const TableReadResult inRuns = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 1});
+        ASSERT_TRUE(inRuns.error.has_value()) << runBytes;
+        EXPECT_EQ(inRuns.error->text, whole.error->text) << runBytes;
+    }
+}
+
 // A read that fails is the table's failure, never its end: /proc/self/mem fails its first
 // read with EIO (nothing is mapped at address 0).
 TEST(SampleTable, AFailedReadIsAnErrorNotTheEndOfTheTable) {
