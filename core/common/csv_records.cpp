@@ -262,14 +262,16 @@ void CsvRecords::readQuotedRecord(std::vector<std::string_view>& fields, std::si
 std::array<char, 3> separatorCandidates(std::string_view text) {
     std::array<char, 3> candidates{',', ';', '\t'};
     std::array<int, 3> counts{};
+    // Only the first line is counted, a quoted line end too: how far an open quote runs
+    // depends on how much of the file is read, and the order must not.
     bool quoted = false;
     for (const char c : text) {
+        if (c == '\n') {
+            break;
+        }
         if (c == kQuote) {
             quoted = !quoted;
         } else if (!quoted) {
-            if (c == '\n') {
-                break;
-            }
             for (std::size_t i = 0; i < candidates.size(); ++i) {
                 counts[i] += c == candidates[i] ? 1 : 0;
             }

@@ -84,7 +84,7 @@ private:
 };
 
 // The separators a table may use, comma, semicolon and tab, ordered by how often each occurs
-// outside quotes in its first record (the header), most often first, ties in that order. The
+// outside quotes on its first line (the header), most often first, ties in that order. The
 // caller takes the first under which the header makes sense.
 [[nodiscard]] std::array<char, 3> separatorCandidates(std::string_view text);
 

@@ -64,21 +64,6 @@ std::string_view fromFirstFilledLine(std::string_view text) {
     return text.substr(line);
 }
 
-// Whether the separators' count of `text` (its first line, quotes taken into account, as
-// separatorCandidates counts them) ends inside `text`: until it does, more of the file may
-// change the order in which the separators are tried.
-bool firstLineEnds(std::string_view text) {
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == '\n' && !quoted) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string headerFault(const Header& header, std::string_view fileName) {
     std::string missing;
     std::string rules;
@@ -113,11 +98,7 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
                                  std::optional<TableMessage>& fault) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
-    const std::string_view firstLine = fromFirstFilledLine(text);
-    if (!whole && !firstLineEnds(firstLine)) {
-        return std::nullopt;  // the separators' order may go on past what is read so far
-    }
-    for (const char separator : separatorCandidates(firstLine)) {
+    for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
         CsvRecords records{text, separator};
         bool found = false;
         while ((found = records.next(fields)) && isBlankRecord(fields)) {

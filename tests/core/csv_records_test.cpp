@@ -250,7 +250,7 @@ struct SeparatorCase {
 
 class Separators : public ::testing::TestWithParam<SeparatorCase> {};
 
-TEST_P(Separators, MostFrequentOutsideQuotesInTheFirstRecord) {
+TEST_P(Separators, MostFrequentOutsideQuotesOnTheFirstLine) {
     EXPECT_EQ(separatorCandidates(GetParam().text), GetParam().expected);
 }
 
@@ -264,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
         SeparatorCase{"NoneAtAll", "Date\n", {',', ';', '\t'}},
         SeparatorCase{"QuotedOnesDoNotCount", "\"a,b,c\";d,e;f\n", {';', ',', '\t'}},
         SeparatorCase{"LaterLinesDoNotCount", "Date;Count\n1,2,3,4,5\n", {';', ',', '\t'}},
-        SeparatorCase{"QuotedLineEndIsInside", "\"a\n,,,\";b\n", {';', ',', '\t'}}),
+        // The count ends at the first line end, quoted or not, so that it never depends on
+        // how much of the file has been read.
+        SeparatorCase{"EvenAQuotedLineEndEndsTheCount", "\"a\n,,,\";b\n", {',', ';', '\t'}},
+        SeparatorCase{
+            "AQuotedSeparatorOnTheLineDoesNotCount", "\"a;b\";c,d,e\n", {',', ';', '\t'}}),
     [](const auto& test) { return std::string{test.param.name}; });
 
 }  // namespace

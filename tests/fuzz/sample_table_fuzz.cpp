@@ -1,6 +1,7 @@
 // The sample-table reader on any bytes: read whole on one thread, then cut into runs of a few
 // bytes on several threads and from a file block by block. Every way must give the same
 // outcome, and none may crash.
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -48,12 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kelpwise;
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     const std::string name = fuzzing::writeInput(data, size, ".csv");
+    // Runs of a few bytes for short inputs; a long one is cut into about fifty runs, as a
+    // header whose quote stays open is read again as each run is added to it.
+    const std::size_t runBytes = std::max<std::size_t>(7, size / 48);
+    const std::size_t fileRunBytes = std::max<std::size_t>(13, size / 40);
     for (const bool monthFirst : {false, true}) {
         const TableOptions options{monthFirst};
         const TableReadResult whole =
             readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
-        const TableReadResult inRuns = readSampleTable({text, name, "Fuzz Beach"}, options, {7, 3});
-        const TableReadResult fromFile = readSampleTableFile(name, "Fuzz Beach", options, {13, 2});
+        const TableReadResult inRuns =
+            readSampleTable({text, name, "Fuzz Beach"}, options, {runBytes, 3});
+        const TableReadResult fromFile =
+            readSampleTableFile(name, "Fuzz Beach", options, {fileRunBytes, 2});
         if (!sameOutcome(whole, inRuns) || !sameOutcome(whole, fromFile)) {
             std::abort();  // the cutting up changed the outcome
         }
