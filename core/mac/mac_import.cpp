@@ -211,17 +211,7 @@ MacImportResult importGuarded(MacAssessment& mac, const std::string& fileName, M
         }
         return importTable(mac, fileName, messages, chooser);
     } catch (const std::bad_alloc&) {
-        if (setAside) {
-            mac.restorePreviousSamples();
-        }
-        if (nameBefore) {
-            mac.siteName = std::move(*nameBefore);
-        }
-        try {
-            messages.show("Not enough memory to import MAC data file " + fileName, "Error");
-        } catch (const std::bad_alloc&) {
-            // not even the message: the data set is back all the same
-        }
+        recoverFromOutOfMemory(mac, setAside, nameBefore, fileName, messages);
         return {};
     }
 }

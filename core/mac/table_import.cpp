@@ -41,6 +41,22 @@ std::optional<TableReadResult> readImportTable(const std::string& fileName,
     return table;
 }
 
+void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
+                            std::optional<std::string>& nameBefore, const std::string& fileName,
+                            Messages& messages) noexcept {
+    if (setAside) {
+        mac.restorePreviousSamples();
+    }
+    if (nameBefore) {
+        mac.siteName = std::move(*nameBefore);
+    }
+    try {
+        messages.show("Not enough memory to import MAC data file " + fileName, "Error");
+    } catch (...) {
+        // not even the message: the data set is back all the same
+    }
+}
+
 MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
                                 const std::string& fileName, Messages& messages) {
     // As in the data-file import: once the set is set aside, a bad_alloc finds it set aside
@@ -67,17 +83,7 @@ MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
         }
         return {1, true};
     } catch (const std::bad_alloc&) {
-        if (setAside) {
-            mac.restorePreviousSamples();
-        }
-        if (nameBefore) {
-            mac.siteName = std::move(*nameBefore);
-        }
-        try {
-            messages.show("Not enough memory to import MAC data file " + fileName, "Error");
-        } catch (const std::bad_alloc&) {
-            // not even the message: the data set is back all the same
-        }
+        recoverFromOutOfMemory(mac, setAside, nameBefore, fileName, messages);
         return {};
     }
 }

@@ -21,6 +21,13 @@ class Messages;
 // The data-file import's message for a file that holds no MAC data.
 void showNoMacData(Messages& messages, const std::string& fileName);
 
+// What every import does when it runs out of memory: the set put back if it had been set
+// aside (`setAside`), the site name before the import back if it had been kept, and a
+// message if there is memory left for one. Throws nothing.
+void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
+                            std::optional<std::string>& nameBefore, const std::string& fileName,
+                            Messages& messages) noexcept;
+
 // Reads `fileName` as a sample table. Nothing when it is no table (the header names no date
 // and count column: the data-file import's "No MAC data found" is shown) or the table cannot
 // be read (its message is shown); else a table of at least one site.
