@@ -247,12 +247,12 @@ void TableMerge::merge(Run& run) noexcept {
             std::rethrow_exception(run.readFailure);
         }
         int firstLine = nextLine_;
+        std::string joined;  // holds the run's text when it is joined to the carry
         if (!carry_.empty()) {
             // The run began inside a quoted entry: it is checked again from that entry's record.
-            carry_ += run.text;
-            run.buffer.swap(carry_);
-            carry_.clear();
-            run.text = run.buffer;
+            joined.swap(carry_);
+            joined += run.text;
+            run.text = joined;
             run.clearResults();
             run.check(context_.reading);
             firstLine = carryLine_;
