@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -223,7 +224,7 @@ private:
     std::vector<std::size_t> counts_;          // samples by site
     std::size_t rows_ = 0;
     const std::size_t parts_;
-    // Every run's rows, in file order, each of its sites told its place among the site's rows.
+    // Every run's rows, in file order, until they are gathered into the storage.
     std::vector<RunRows> found_;
     std::optional<TableMessage> error_;
     std::exception_ptr failure_;
