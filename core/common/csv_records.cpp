@@ -161,7 +161,12 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
             to = quote;
         } else {
             stop = nextOf(field, Wanted::SeparatorOrLineEnd);
-            to = stop < end && *stop == separator_ ? stop : withoutCarriageReturn(field, stop);
+            if (stop < end && *stop == separator_) {
+                fields.emplace_back(field, static_cast<std::size_t>(stop - field));
+                field = stop + 1;
+                continue;
+            }
+            to = withoutCarriageReturn(field, stop);
         }
         fields.emplace_back(from, static_cast<std::size_t>(to - from));
         if (stop == end || *stop == '\n') {

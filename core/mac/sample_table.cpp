@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -224,7 +225,7 @@ private:
     std::vector<std::size_t> counts_;          // samples by site
     std::size_t rows_ = 0;
     const std::size_t parts_;
-    // Every run's rows, in file order, each of its sites told its place among the site's rows.
+    // Every run's rows, in file order, until they are gathered into the storage.
     std::vector<RunRows> found_;
     std::optional<TableMessage> error_;
     std::exception_ptr failure_;
@@ -248,12 +249,12 @@ void TableMerge::merge(Run& run) noexcept {
             std::rethrow_exception(run.readFailure);
         }
         int firstLine = nextLine_;
+        std::string joined;  // holds the run's text when it is joined to the carry
         if (!carry_.empty()) {
             // The run began inside a quoted entry: it is checked again from that entry's record.
-            carry_ += run.text;
-            run.buffer.swap(carry_);
-            carry_.clear();
-            run.text = run.buffer;
+            joined.swap(carry_);
+            joined += run.text;
+            run.text = joined;
             run.clearResults();
             run.check(context_.reading);
             firstLine = carryLine_;

@@ -95,9 +95,9 @@ struct TableReadPlan {
                                               const TableOptions& options = {},
                                               const TableReadPlan& plan = {});
 
-// The same for the file at `path`, read block by block so that it is never held whole (and
-// its reading overlaps the checking); messages name it `path`. A file that cannot be opened
-// gives the import's open message.
+// The same for the file at `path`, read block by block so that it is never held whole (each
+// block by the thread that checks it, so that the reading overlaps the checking); messages
+// name it `path`. A file that cannot be opened gives the import's open message.
 [[nodiscard]] TableReadResult readSampleTableFile(const std::string& path,
                                                   std::string_view siteName,
                                                   const TableOptions& options = {},

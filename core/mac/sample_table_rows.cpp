@@ -137,11 +137,6 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
 
 }  // namespace
 
-bool isBlankRecord(std::span<const std::string_view> fields) {
-    return std::all_of(fields.begin(), fields.end(),
-                       [](std::string_view field) { return withoutBlanks(field).empty(); });
-}
-
 std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, RowSample& sample,
                                        RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) {

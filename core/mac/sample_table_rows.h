@@ -80,7 +80,14 @@ struct RowRead {
 }
 // Bytes from the file as a message shows them: as text, and cut when long.
 [[nodiscard]] std::string shownEntry(std::string_view bytes);
-[[nodiscard]] bool isBlankRecord(std::span<const std::string_view> fields);
+[[nodiscard]] inline bool isBlankRecord(std::span<const std::string_view> fields) {
+    for (const std::string_view field : fields) {
+        if (!withoutBlanks(field).empty()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 class RowRules {
 public:

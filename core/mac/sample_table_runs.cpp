@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -119,26 +120,13 @@ void Run::check(const RowReading& reading) noexcept {
         std::vector<std::string_view> fields;
         RowRead row;
         SiteCache& cache = workspace.sites;
-        // Counts a row of the site numbered `number`.
-        const auto count = [&](std::uint32_t number) {
-            if (number >= rowsOf.size()) {
-                rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
-            }
-            if (rowsOf[number] == 0) {
-                found.firstSeen.push_back(number);
-            }
-            if (++rowsOf[number] == 0) {
-                throw std::length_error{"more rows than a table can hold"};
-            }
-            return number;
-        };
         // A row whose site is yet to be found.
         std::string_view pendingSite;
         std::uint64_t pendingHash = 0;
         RowSample* pending = nullptr;
         const auto countPending = [&] {
             if (pending != nullptr) {
-                pending->site |= count(cache.numberOf(pendingSite, pendingHash, *reading.sites));
+                pending->site |= cache.numberOf(pendingSite, pendingHash, *reading.sites);
                 pending = nullptr;
             }
         };
@@ -183,13 +171,28 @@ void Run::check(const RowReading& reading) noexcept {
                     !before(row.site.data(), text.data() + text.size())) {
                     countPending();
                 }
-            } else {
-                count(0);  // the one site
-            }
+            }  // else the one site, numbered 0
             ++used;
         }
         countPending();
         lines = records.nextLine() - 1;
+
+        // The rows of each site, the sites in order of first row: in a pass of their own, which
+        // waits for no row's site.
+        std::uint32_t most = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const std::uint32_t number = read[i].site & kSiteMask;
+            if (number >= rowsOf.size()) {
+                rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
+            }
+            if (rowsOf[number] == 0) {
+                found.firstSeen.push_back(number);
+                most = std::max(most, number);
+            }
+            if (++rowsOf[number] == 0) {
+                throw std::length_error{"more rows than a table can hold"};
+            }
+        }
 
         // The rows into their groups, each site's where the sites before it in the order of
         // their numbers end: through the counts by number where the numbers are close
@@ -203,8 +206,6 @@ void Run::check(const RowReading& reading) noexcept {
             first += rowsOf[number];
         };
         const std::size_t sites = found.firstSeen.size();
-        const std::uint32_t most =
-            sites == 0 ? 0 : *std::max_element(found.firstSeen.begin(), found.firstSeen.end());
         found.groups.reserve(sites + 1);
         if (most < 4 * sites + 1024) {
             for (std::uint32_t number = 0; sites > 0 && number <= most; ++number) {
@@ -277,26 +278,34 @@ std::size_t FileRuns::readAt(char* into, std::size_t size, std::uint64_t at, boo
     return got;
 }
 
+void ReadBuffer::grow(std::size_t size, std::size_t kept) {
+    if (size > size_) {
+        std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(size);
+        std::copy_n(bytes_.get(), kept, larger.get());
+        bytes_ = std::move(larger);
+        size_ = size;
+    }
+}
+
 bool FileRuns::fill(Run& run, bool more) {
-    // The buffer keeps its size from run to run (resizing would clear it each time); `used`
-    // is how much of it holds text.
+    // `used` is how much of the buffer holds text.
     std::size_t used = more ? run.text.size() : 0;
     if (more && run.text.data() != run.buffer.data()) {
-        run.buffer.assign(run.text);  // the text was cut in front (a byte-order mark, a header)
-        used = run.buffer.size();
+        // The text was cut in front (a byte-order mark, a header): it is moved to the front.
+        std::memmove(run.buffer.data(), run.text.data(), run.text.size());
     }
     const std::size_t kept = used;
     for (;;) {
         const std::size_t before = used;
         if (run.buffer.size() < used + runBytes_) {
-            run.buffer.resize(std::max(used + runBytes_, 2 * run.buffer.size()));
+            run.buffer.grow(std::max(used + runBytes_, 2 * run.buffer.size()), used);
         }
         used += readAt(run.buffer.data() + used, runBytes_, next_ + (used - kept), ended_);
-        const std::size_t lineEnd = std::string_view{run.buffer}.substr(0, used).rfind('\n');
+        const std::size_t lineEnd = run.buffer.first(used).rfind('\n');
         if (ended_ || (lineEnd != std::string_view::npos && lineEnd >= before)) {
             used = ended_ ? used : lineEnd + 1;  // what follows the last line end is read again
             next_ += used - kept;
-            run.text = std::string_view{run.buffer}.substr(0, used);
+            run.text = run.buffer.first(used);
             return used > 0;
         }
         // A line longer than the block: read on until it ends.
@@ -323,27 +332,29 @@ void FileRuns::read(Run& run) {
     }
     run.toRead = false;
     // From the byte before the stretch: its lines are those that begin after a line end there
-    // or further on, and each goes on to its own line end, past the stretch if need be.
-    std::string& buffer = run.buffer;
+    // or further on, and each goes on to its own line end, past the stretch if need be (a
+    // little more is read at a time, then more each time, for a line that goes on and on).
+    ReadBuffer& buffer = run.buffer;
     const std::uint64_t start = run.from - 1;  // the header's lines come before any stretch
     const bool toTheEnd = run.to == UINT64_MAX;
     const std::size_t stretch = toTheEnd ? runBytes_ + 1 : static_cast<std::size_t>(run.to - start);
+    constexpr std::size_t kFirstMore = 4096;
+    std::size_t more = kFirstMore;
     bool ended = false;
-    if (buffer.size() < stretch) {
-        buffer.resize(stretch);
-    }
+    buffer.grow(stretch + more, 0);
     std::size_t used = readAt(buffer.data(), stretch, start, ended);
     const auto readMore = [&] {
-        if (buffer.size() < used + runBytes_) {
-            buffer.resize(std::max(used + runBytes_, 2 * buffer.size()));
+        if (buffer.size() < used + more) {
+            buffer.grow(std::max(used + more, buffer.size() + buffer.size() / 2), used);
         }
-        used += readAt(buffer.data() + used, runBytes_, start + used, ended);
+        used += readAt(buffer.data() + used, more, start + used, ended);
+        more = std::min(2 * more, std::max(runBytes_, kFirstMore));
     };
     // The first line end at or after `from` in what is read, reading on to find it; or, at
     // the end of the file, the end of what is read.
     const auto lineEndFrom = [&](std::size_t from) {
         for (;;) {
-            const std::size_t found = std::string_view{buffer}.substr(0, used).find('\n', from);
+            const std::size_t found = buffer.first(used).find('\n', from);
             if (found != std::string_view::npos || ended) {
                 return found;
             }
@@ -354,9 +365,7 @@ void FileRuns::read(Run& run) {
 
     // Where the first line begins: after a line end before the stretch's last byte (or, for
     // the last stretch, anywhere on).
-    std::size_t begin = std::string_view{buffer}
-                            .substr(0, toTheEnd ? used : std::min(used, stretch - 1))
-                            .find('\n');
+    std::size_t begin = buffer.first(toTheEnd ? used : std::min(used, stretch - 1)).find('\n');
     if (toTheEnd && begin == std::string_view::npos) {
         begin = lineEndFrom(used);
     }
@@ -378,7 +387,7 @@ void FileRuns::read(Run& run) {
         const std::size_t lineEnd = lineEndFrom(std::max(begin, stretch - 1));
         end = lineEnd != std::string_view::npos ? lineEnd + 1 : used;
     }
-    run.text = std::string_view{buffer}.substr(begin, end - begin);
+    run.text = buffer.first(end).substr(begin);
     // Reading on for the last line may have met the end of the file after it: that ends the
     // reading only where the text goes on to it.
     run.endedFile = ended && end == used;

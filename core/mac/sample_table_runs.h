@@ -110,10 +110,24 @@ struct RunRows {
     std::vector<std::uint32_t> firstSeen;  // the numbers of the sites in order of first row
 };
 
+// Bytes read from a file, in memory that is never cleared: it grows, keeping what it holds.
+class ReadBuffer {
+public:
+    [[nodiscard]] char* data() { return bytes_.get(); }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] std::string_view first(std::size_t bytes) const { return {bytes_.get(), bytes}; }
+    // Room for at least `size` bytes, of which the first `kept` stay as they are.
+    void grow(std::size_t size, std::size_t kept);
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 class RunSource;
 
 struct Run {
-    std::string buffer;     // the text of a run read from a file
+    ReadBuffer buffer;      // the text of a run read from a file
     std::string_view text;  // the run's text: in `buffer`, or in the caller's text
     // The stretch of a file taken, to be read: the run's lines begin in [from, to).
     bool toRead = false;

@@ -1,7 +1,10 @@
 #include "mac/sample_table_sites.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace kelpwise {
 

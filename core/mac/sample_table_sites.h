@@ -1,17 +1,12 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace kelpwise {
@@ -49,10 +44,10 @@ public:
     [[nodiscard]] std::vector<std::string_view> namesByNumber() const;
 
 private:
-    // Few shards, so that all of them stay in a processor's own cache; a line of memory each,
-    // so that threads at two do not contend for one line. A thread that reads a shard takes
-    // its size first: with a larger size it is sure to see the larger slots, and with a smaller
-    // one it looks at part of them only, and goes on to look again under the lock.
+    // Few shards, so that all of them stay in a processor's own cache, each on lines of its
+    // own. A thread that reads a shard takes its size first: with a larger size it is sure to
+    // see the larger slots, and with a smaller one it looks at part of them only, and goes on
+    // to look again under the lock.
     struct alignas(64) Shard {
         std::atomic<std::uint32_t> sizeBits = 0;
         std::atomic<const Slot*> slots = nullptr;
