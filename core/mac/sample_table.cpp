@@ -516,11 +516,12 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     TableReadResult result;
     RunPointer first = std::make_unique<Run>();
     source.fill(*first, false);
+    // One byte-order mark, at the start of the file; a second one is the header's own text.
+    if (first->text.starts_with(kUtf8ByteOrderMark)) {
+        first->text.remove_prefix(kUtf8ByteOrderMark.size());
+    }
     std::optional<Header> header;
     for (;;) {
-        if (first->text.starts_with(kUtf8ByteOrderMark)) {
-            first->text.remove_prefix(kUtf8ByteOrderMark.size());
-        }
         header = findHeader(first->text, source.ended(), fileName, result.error);
         if (header || result.error) {
             break;

@@ -107,6 +107,24 @@ TEST(SampleTable, AnOpenQuoteInTheHeaderReadsTheSameInRunsOfAnySize) {
     }
 }
 
+// Only the first byte-order mark is dropped, however the file is cut into runs.
+TEST(SampleTable, OnlyTheFirstByteOrderMarkIsDropped) {
+    const std::string text =
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "Site,Sampme Date\n\nx,y\n";
+    const TableReadResult whole = readSampleTable({text, "t.csv", "T"}, {}, {text.size() + 1, 1});
+    ASSERT_TRUE(whole.error.has_value());
+    EXPECT_NE(whole.error->text.find("\"\xEF\xBB\xBF"
+                                     "Site\""),
+              std::string::npos)
+        << whole.error->text;
+    for (const std::size_t runBytes : {1U, 7U}) {
+        const TableReadResult inRuns = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 1});
+        ASSERT_TRUE(inRuns.error.has_value());
+        EXPECT_EQ(inRuns.error->text, whole.error->text) << runBytes;
+    }
+}
+
 // A read that fails is the table's failure, never its end: /proc/self/mem fails its first
 // read with EIO (nothing is mapped at address 0).
 TEST(SampleTable, AFailedReadIsAnErrorNotTheEndOfTheTable) {
