@@ -37,17 +37,18 @@ MarineChecklist& SiteAssessment::marineChecklist() {
 }
 
 const std::string& SiteAssessment::checklistSiteLocation() const {
-    return std::visit([](const auto& record) -> const std::string& { return record.siteLocation; },
-                      checklist);
+    return std::visit(
+        [](const auto& record) -> const std::string& { return record.site.siteLocation; },
+        checklist);
 }
 
 void SiteAssessment::setChecklistSiteLocation(const std::string& location) {
-    std::visit([&location](auto& record) { record.siteLocation = location; }, checklist);
+    std::visit([&location](auto& record) { record.site.siteLocation = location; }, checklist);
 }
 
 const ImpactEntry& SiteAssessment::primaryImpactRow() const {
     return std::visit(
-        [](const auto& record) -> const ImpactEntry& { return record.primaryImpactRow(); },
+        [](const auto& record) -> const ImpactEntry& { return record.impacts.primaryImpactRow(); },
         checklist);
 }
 

@@ -2,33 +2,32 @@
 
 #include <algorithm>
 #include <cctype>
-#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "common/line_writer.h"
 #include "mac/mac_grade.h"
+#include "sic/freshwater/freshwater_fields.h"
+#include "sic/marine/marine_fields.h"
 #include "sic/report_fields.h"
 
 namespace kelpwise {
 
 namespace {
 
-struct Flag {
-    bool set;
-    std::string_view word;
-};
-
-// The ticked words of a group of boxes, "none" when no box is ticked.
-std::string flagList(std::initializer_list<Flag> flags) {
+// The report words of a group's ticked boxes, "none" when no box is ticked.
+template <typename Record>
+std::string flagList(const Record& record,
+                     std::span<const FlagField<std::type_identity_t<Record>>> rows) {
     std::string list;
-    for (const Flag& flag : flags) {
-        if (flag.set) {
+    for (const FlagField<Record>& row : rows) {
+        if (record.*row.member) {
             list += list.empty() ? "" : ", ";
-            list += flag.word;
+            list += row.word;
         }
     }
     return list.empty() ? std::string{"none"} : list;
@@ -73,11 +72,11 @@ public:
     }
     void paragraph(std::string text) { blocks.emplace_back(ReportParagraph{std::move(text)}); }
     // One of two sentences by a Yes/No answer; nothing when it is not answered.
-    void answer(YesNoAnswer value, std::string_view yes, std::string_view no) {
+    void answer(YesNoAnswer value, const AnswerSentences& sentences) {
         if (value == YesNoAnswer::Yes) {
-            paragraph(std::string{yes});
+            paragraph(std::string{sentences.yes});
         } else if (value == YesNoAnswer::No) {
-            paragraph(std::string{no});
+            paragraph(std::string{sentences.no});
         }
     }
     // Every hazard question of first..last that is marked present, with whether it has a
@@ -98,77 +97,49 @@ public:
                       std::to_string(last) + " is marked present.");
         }
     }
-    void considerations(YesNoAnswer rainfallTriggers, YesNoAnswer guidelineExceeded,
-                        YesNoAnswer additionalRisk) {
+    void considerations(const FurtherConsiderations& further) {
         heading(3, "SIC Assessment: Further Considerations");
-        if (rainfallTriggers == YesNoAnswer::NotAnswered &&
-            guidelineExceeded == YesNoAnswer::NotAnswered &&
-            additionalRisk == YesNoAnswer::NotAnswered) {
+        if (further == FurtherConsiderations{}) {
             paragraph("No further consideration is answered.");
         }
         // The sentences of the SIC report.
-        answer(rainfallTriggers, "Rainfall triggers contamination.",
-               "Rainfall does not trigger contamination.");
-        answer(guidelineExceeded,
-               "Microbiological water quality data exceeded national guidelines at least once.",
-               "Microbiological water quality data has never exceeded national guidelines.");
-        answer(additionalRisk, "There is additional information implying risk.",
-               "There is no additional information implying risk.");
+        answer(further.rainfallTriggers, kRainfallSentences);
+        answer(further.guidelineExceeded, kGuidelineSentences);
+        answer(further.additionalRisk, kRiskSentences);
     }
 
     std::vector<ReportBlock> blocks;
 };
 
-template <typename Checklist>
-void siteIdPage(Blocks& out, const Checklist& c, std::string siteType) {
+void siteIdPage(Blocks& out, const SiteId& site, std::string siteType) {
     out.heading(3, "Site ID");
-    out.field("Site location", c.siteLocation);
+    out.field("Site location", site.siteLocation);
     out.field("Type of site", std::move(siteType));
-    out.field("NZMS Easting (metres)", std::to_string(c.easting));
-    out.field("NZMS Northing (metres)", std::to_string(c.northing));
-    out.textField("Name of Local Authority", c.localAuthority);
-    out.textField("Name of Person Completing Checklist", c.personName);
+    out.field("NZMS Easting (metres)", std::to_string(site.easting));
+    out.field("NZMS Northing (metres)", std::to_string(site.northing));
+    out.textField("Name of Local Authority", site.localAuthority);
+    out.textField("Name of Person Completing Checklist", site.personName);
 }
 
 void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
-    siteIdPage(out, c, c.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
+    using namespace freshwater;
+    siteIdPage(out, c.site, c.site.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
 
     out.heading(3, "Land Use");
-    out.field("Land cover and geography",
-              flagList({{c.forestBush, "Forest/bush"},
-                        {c.pasture, "Pasture"},
-                        {c.urban, "Urban"},
-                        {c.wetlands, "Wetlands"},
-                        {c.riverStreamIrrigation, "River/Stream Irrigation"},
-                        {c.hilly, "Hilly"},
-                        {c.flat, "Flat"}}));
-    out.field("Urban land uses", flagList({{c.residential, "Residential"},
-                                           {c.commercial, "Commercial"},
-                                           {c.military, "Military/prison(restricted areas)"},
-                                           {c.landfills, "Sanitary Landfills/Old Dumps"}}));
+    out.field("Land cover and geography", flagList(c, kLandCover));
+    out.field("Urban land uses", flagList(c, kUrbanUses));
     out.textField("Industry", c.industry);
     out.textField("Disposal of human or animal wastes", c.wasteDisposal);
     out.textField("Potentially polluting activities", c.otherPollutingActivities);
-    out.field("Rural land use", flagList({{c.sheep, "Sheep"},
-                                          {c.dairy, "Dairy"},
-                                          {c.beef, "Beef"},
-                                          {c.feral, "Feral"},
-                                          {c.pigs, "Pigs"},
-                                          {c.deer, "Deer"},
-                                          {c.poultry, "Poultry"},
-                                          {c.horses, "Horses"}}));
+    out.field("Rural land use", flagList(c, kRuralUses));
     out.textField("Disposal of animal wastes", c.animalWasteDisposal);
 
     out.heading(3, "Water Uses");
-    out.field("Fresh area", flagList({{c.marina, "Marina"},
-                                      {c.boatRamp, "Boat Ramp"},
-                                      {c.jettyWharf, "Jetty/wharf"},
-                                      {c.boatMoorings, "Permanent Boat Moorings"}}));
+    out.field("Fresh area", flagList(c, kBoating));
     out.positiveField("Bathing area (square metres)", c.bathingArea);
     out.positiveField("Bathing area length (metres)", c.bathingLength);
     out.positiveField("Bathing area mean width (metres)", c.meanWidth);
-    out.answer(c.seasonalLoading, "Site subject to seasonal/holiday loading",
-               "Site not subject to seasonal/holiday loading");
+    out.answer(c.seasonalLoading, kSeasonalLoading.sentences);
     out.direction("Direction of prevailing onshore winds", c.windDirection);
     out.textField("Shoreline configuration/geomorphology/erosion gullies",
                   c.shorelineConfiguration);
@@ -177,17 +148,12 @@ void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
     out.textField("Seasonal rainfall pattern", c.seasonalRainfallPattern);
 
     out.heading(3, "Microbiological Hazards 1");
-    out.hazards(c.impacts, 1, 10);
+    out.hazards(c.impacts.rows, 1, 10);
     out.heading(3, "Microbiological Hazards 2");
-    out.hazards(c.impacts, 11, 12);
-    out.answer(c.upstreamDischarge,
-               "There is a stream (including a piped stream) or drain or wetland discharging "
-               "into or upstream to the recreational area.",
-               "There is no stream (including a piped stream) or drain or wetland discharging "
-               "into or upstream to the recreational area.");
-    out.hazards(c.impacts, FreshwaterChecklist::kFirstUpstreamQuestion,
-                FreshwaterChecklist::kLastUpstreamQuestion);
-    out.considerations(c.rainfallTriggers, c.guidelineExceeded, c.additionalRisk);
+    out.hazards(c.impacts.rows, 11, 12);
+    out.answer(c.upstreamDischarge, kUpstreamDischarge.sentences);
+    out.hazards(c.impacts.rows, C::kUpstreamQuestions.first, C::kUpstreamQuestions.last);
+    out.considerations(c.further);
 }
 
 std::string marineSiteType(MarineSiteType type) {
@@ -195,45 +161,20 @@ std::string marineSiteType(MarineSiteType type) {
 }
 
 void checklistPages(Blocks& out, const MarineChecklist& c) {
-    siteIdPage(out, c, marineSiteType(c.siteType));
+    using namespace marine;
+    siteIdPage(out, c.site, marineSiteType(c.site.siteType));
 
     out.heading(3, "Land Use");
-    out.field("Land cover and geography",
-              flagList({{c.forestBush, "Forest/bush"},
-                        {c.pasture, "Pasture"},
-                        {c.urban, "Urban"},
-                        {c.swampMangrove, "Swamp/Mangrove"},
-                        {c.riverStreamIrrigation, "River/Stream Irrigation"},
-                        {c.sandDunes, "Sand Dunes"},
-                        {c.hilly, "Hilly"},
-                        {c.flat, "Flat"}}));
-    out.field("Urban land uses", flagList({{c.residential, "Residential"},
-                                           {c.commercial, "Commercial"},
-                                           {c.hotel, "Hotel"},
-                                           {c.urbanHarbour, "Harbour"},
-                                           {c.airport, "Airport"},
-                                           {c.roadRail, "Road/Rail"},
-                                           {c.military, "Military/prison(restricted areas)"},
-                                           {c.landfills, "Sanitary Landfills/Old Dumps"}}));
+    out.field("Land cover and geography", flagList(c, kLandCover));
+    out.field("Urban land uses", flagList(c, kUrbanUses));
     out.textField("Industry", c.industry);
     out.textField("Disposal of human wastes", c.humanWasteDisposal);
     out.textField("Potentially polluting activities", c.otherPollutingActivities);
-    out.field("Rural land use", flagList({{c.sheep, "Sheep"},
-                                          {c.dairyBeef, "Dairy/Beef"},
-                                          {c.feral, "Feral"},
-                                          {c.pigs, "Pigs"},
-                                          {c.deer, "Deer"},
-                                          {c.horses, "Horses"},
-                                          {c.poultry, "Poultry"}}));
+    out.field("Rural land use", flagList(c, kRuralUses));
     out.textField("Disposal of animal wastes", c.animalWasteDisposal);
 
     out.heading(3, "Water Uses");
-    out.field("Marine area", flagList({{c.marina, "Marina"},
-                                       {c.marineHarbour, "Harbour"},
-                                       {c.fishBoatBerths, "Fish Boat Berths"},
-                                       {c.permanentMoorings, "Permanent Boat Moorings"},
-                                       {c.temporaryMoorings, "Temporary Boat Moorings"},
-                                       {c.ferryBerth, "Ferry Berth"}}));
+    out.field("Marine area", flagList(c, kMarineArea));
     out.positiveField("Bathing area (square metres)", c.bathingArea);
     out.positiveField("Bathing area length (metres)", c.bathingLength);
     out.positiveField("Bathing area width (metres)", c.meanWidth);
@@ -244,11 +185,9 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
         out.positiveField("Beach width at high tide (metres)", c.highTideWidth);
         out.positiveField("Beach width at low tide (metres)", c.lowTideWidth);
     }
-    out.answer(c.lagoonsUsedForBathing, "Lagoons are used for bathing",
-               "Lagoons are not used for bathing");
-    out.answer(c.sandbarsPresent, "Sandbars are present", "Sandbars are not present");
-    out.answer(c.seasonalLoading, "Beach subject to above average holiday loading",
-               "Beach not subject to above average holiday loading");
+    for (const AnswerField<C>& row : kInfluencingAnswers) {
+        out.answer(c.*row.member, row.sentences);
+    }
     out.positiveField("Average surf wave height (metres)", c.surfWaveHeight);
     out.positiveField("Total annual rainfall (millimetres)", c.annualRainfall);
     out.textField("Shoreline configuration/geomorphology/erosion gullies",
@@ -258,16 +197,12 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
     out.direction("Direction of prevailing water currents", c.currentDirection);
 
     out.heading(3, "Microbiological Hazards 1");
-    out.hazards(c.impacts, 1, 9);
+    out.hazards(c.impacts.rows, 1, 9);
     out.heading(3, "Microbiological Hazards 2");
-    out.answer(c.riverDischarge,
-               "There is a river or stream discharging into the recreational area.",
-               "There is no river or stream discharging into the recreational area.");
-    out.hazards(c.impacts, MarineChecklist::kFirstRiverQuestion,
-                MarineChecklist::kLastRiverQuestion);
-    out.hazards(c.impacts, MarineChecklist::kLastRiverQuestion + 1,
-                MarineChecklist::noGradeIndex - 1);
-    out.considerations(c.rainfallTriggers, c.guidelineExceeded, c.additionalRisk);
+    out.answer(c.riverDischarge, kRiverDischarge.sentences);
+    out.hazards(c.impacts.rows, C::kRiverQuestions.first, C::kRiverQuestions.last);
+    out.hazards(c.impacts.rows, C::kRiverQuestions.last + 1, C::noGradeIndex - 1);
+    out.considerations(c.further);
 }
 
 void macSection(Blocks& out, const MacAssessment& mac) {
@@ -303,12 +238,12 @@ void sicSection(Blocks& out, const SiteAssessment& site) {
     out.field("Primary impact", primary.label);
     std::visit(
         [&out](const auto& c) {
-            const std::span<const ImpactEntry> impacts{c.impacts};
+            const ImpactState& impacts = c.impacts;
             std::vector<std::string> others;
             std::vector<std::string> factors;
-            for (int row = 1; row < c.noGradeIndex; ++row) {
-                const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
-                if (entry.causesEffect && row != c.primaryImpact) {
+            for (int row = 1; row < impacts.noGradeIndex(); ++row) {
+                const ImpactEntry& entry = impacts.rows[static_cast<std::size_t>(row)];
+                if (entry.causesEffect && row != impacts.primaryImpact) {
                     others.push_back(entry.label);
                 } else if (entry.present && !entry.causesEffect) {
                     factors.push_back(entry.label);

@@ -1,6 +1,5 @@
 #include "sic/report_fields.h"
 
-#include <algorithm>
 #include <array>
 
 #include "common/text_fields.h"
@@ -81,64 +80,21 @@ std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_
     return k >= 1 && k <= fields.size() ? fields[k - 1] : std::string_view{};
 }
 
-void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first, std::size_t last,
-                   std::initializer_list<FlagItem> items) {
-    for (std::size_t k = first; k <= last && k <= fields.size(); ++k) {
-        for (const FlagItem& item : items) {
-            if (agreesOver(fields[k - 1], item.name, item.n)) {
-                item.flag = true;
-            }
-        }
-    }
-}
-
-void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t maxPairs,
-                      std::initializer_list<IntegerItem> items) {
-    // fields[v] is the number of a pair, fields[v - 1] its name.
-    for (std::size_t v = 2; v < fields.size() && v <= 2 * maxPairs; v += 2) {
-        for (const IntegerItem& item : items) {
-            if (agreesOver(fields[v - 1], item.name, item.n)) {
-                item.value = leadingIntegerOrZero(fields[v]);
-                break;
-            }
-        }
-    }
-}
-
-void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items) {
-    for (const WrittenFlag& item : items) {
-        if (item.flag) {
-            out.text(item.word).text(",");
-        }
-    }
-}
-
-void writePositivePairs(LineWriter& out, std::string_view heading,
-                        std::initializer_list<WrittenNumber> items) {
-    if (std::none_of(items.begin(), items.end(),
-                     [](const WrittenNumber& item) { return item.value > 0; })) {
-        return;
-    }
-    out.text(heading);
-    for (const WrittenNumber& item : items) {
-        if (item.value > 0) {
-            out.text(",").text(item.label).text(",").value(item.value);
-        }
-    }
-}
-
-void writeTextLine(LineWriter& out, std::string_view label, const std::string& value) {
-    if (!value.empty()) {
-        out.text(label).value(value);
-    }
-}
-
-void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, std::string_view yes,
-                         std::string_view no) {
+void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, const AnswerSentences& sentences) {
     if (answer == YesNoAnswer::Yes) {
-        out.text("\n").text(yes);
+        out.text("\n").text(sentences.yes);
     } else if (answer == YesNoAnswer::No) {
-        out.text("\n").text(no);
+        out.text("\n").text(sentences.no);
+    }
+}
+
+void readAnswerSentence(const ReportCursor& cursor, YesNoAnswer& answer,
+                        const AnswerSentences& sentences) {
+    if (cursor.beginsWith(sentences.yes, sentences.compared)) {
+        answer = YesNoAnswer::Yes;
+    }
+    if (cursor.beginsWith(sentences.no, sentences.compared)) {
+        answer = YesNoAnswer::No;
     }
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/answers.h"
 #include "common/line_writer.h"
+#include "common/text_fields.h"
 #include "common/text_file.h"
+#include "sic/checklist_fields.h"
 
 namespace kelpwise {
 
@@ -41,45 +44,112 @@ private:
 // Field k (1-based) of a split line, or empty text when the line has fewer.
 [[nodiscard]] std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k);
 
-struct FlagItem {
-    std::string_view name;
-    std::size_t n;  // characters compared
-    bool& flag;
-};
+// Writing and reading the checklist fields by their table rows.
 
-// Sets the flag of every item that one of fields first..last names.
-void readFlagItems(const std::vector<std::string_view>& fields, std::size_t first, std::size_t last,
-                   std::initializer_list<FlagItem> items);
+// The word of every ticked box, each with a comma after it.
+template <typename Record>
+void writeFlags(LineWriter& out, const Record& record,
+                std::span<const FlagField<std::type_identity_t<Record>>> rows) {
+    for (const FlagField<Record>& row : rows) {
+        if (record.*row.member) {
+            out.text(row.word).text(",");
+        }
+    }
+}
 
-struct IntegerItem {
-    std::string_view name;
-    std::size_t n;
-    int& value;
-};
+// Ticks every box whose word one of fields first..last (1-based) names.
+template <typename Record>
+void readFlags(const std::vector<std::string_view>& fields, std::size_t first, std::size_t last,
+               Record& record, std::span<const FlagField<std::type_identity_t<Record>>> rows) {
+    for (std::size_t k = first; k <= last && k <= fields.size(); ++k) {
+        for (const FlagField<Record>& row : rows) {
+            if (agreesOver(fields[k - 1], row.word, row.compared)) {
+                record.*row.member = true;
+            }
+        }
+    }
+}
 
-// (name, integer) pairs after field 1, up to `maxPairs`: each complete pair whose name agrees
-// with an item sets that item's value.
+// A text on a line of its own, only when it is not empty.
+template <typename Record>
+void writeText(LineWriter& out, const Record& record, const TextField<Record>& row) {
+    const std::string& value = record.*row.member;
+    if (!value.empty()) {
+        out.text("\n").text(row.word).value(value);
+    }
+}
+
+template <typename Record>
+void readText(const ReportCursor& cursor, Record& record, const TextField<Record>& row) {
+    if (cursor.beginsWith(row.word, row.compared)) {
+        record.*row.member = fieldOr(cursor.fields(), 2);
+    }
+}
+
+// `heading` and a (word, value) pair for every value above 0, when any is; nothing otherwise.
+template <typename Record>
+void writePositivePairs(LineWriter& out, std::string_view heading, const Record& record,
+                        std::span<const NumberField<std::type_identity_t<Record>, int>> rows) {
+    bool any = false;
+    for (const NumberField<Record, int>& row : rows) {
+        any = any || record.*row.member > 0;
+    }
+    if (!any) {
+        return;
+    }
+    out.text(heading);
+    for (const NumberField<Record, int>& row : rows) {
+        if (record.*row.member > 0) {
+            out.text(",").text(row.word).text(",").value(record.*row.member);
+        }
+    }
+}
+
+// (word, integer) pairs after field 1, up to `maxPairs`: each complete pair whose word agrees
+// with a row sets that row's member.
+template <typename Record>
 void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t maxPairs,
-                      std::initializer_list<IntegerItem> items);
+                      Record& record,
+                      std::span<const NumberField<std::type_identity_t<Record>, int>> rows) {
+    // fields[v] is the number of a pair, fields[v - 1] its word.
+    for (std::size_t v = 2; v < fields.size() && v <= 2 * maxPairs; v += 2) {
+        for (const NumberField<Record, int>& row : rows) {
+            if (agreesOver(fields[v - 1], row.word, row.compared)) {
+                record.*row.member = leadingIntegerOrZero(fields[v]);
+                break;
+            }
+        }
+    }
+}
 
-struct WrittenFlag {
-    bool flag;
-    std::string_view word;  // written with a comma after it
-};
-void writeFlagItems(LineWriter& out, std::initializer_list<WrittenFlag> items);
-
-struct WrittenNumber {
-    std::string_view label;  // written between commas: ",label,value"
-    int value;
-};
-// `heading` and every pair whose value is above 0, when any is; nothing otherwise.
-void writePositivePairs(LineWriter& out, std::string_view heading,
-                        std::initializer_list<WrittenNumber> items);
-
-// A labelled value line: label text then the value, only when the value is not empty.
-void writeTextLine(LineWriter& out, std::string_view label, const std::string& value);
 // On a line of its own, one of two sentences by a Yes/No answer; nothing when unanswered.
-void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, std::string_view yes,
-                         std::string_view no);
+void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, const AnswerSentences& sentences);
+void readAnswerSentence(const ReportCursor& cursor, YesNoAnswer& answer,
+                        const AnswerSentences& sentences);
+
+template <typename Record>
+void writeAnswer(LineWriter& out, const Record& record, const AnswerField<Record>& row) {
+    writeAnswerSentence(out, record.*row.member, row.sentences);
+}
+
+template <typename Record>
+void readAnswer(const ReportCursor& cursor, Record& record, const AnswerField<Record>& row) {
+    readAnswerSentence(cursor, record.*row.member, row.sentences);
+}
+
+// A direction on a line of its own, only when one is chosen.
+template <typename Record>
+void writeDirection(LineWriter& out, const Record& record, const DirectionField<Record>& row) {
+    if (record.*row.member > 0) {
+        out.text("\n").text(row.word).text(directionText(record.*row.member));
+    }
+}
+
+template <typename Record>
+void readDirection(const ReportCursor& cursor, Record& record, const DirectionField<Record>& row) {
+    if (cursor.beginsWith(row.word, row.compared)) {
+        record.*row.member = directionOf(fieldOr(cursor.fields(), 2), record.*row.member);
+    }
+}
 
 }  // namespace kelpwise

@@ -1,6 +1,15 @@
 #include "sic/sic_report_frame.h"
 
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/file_save.h"
 #include "common/placeholders.h"
+#include "common/text_fields.h"
+#include "common/text_file.h"
 
 namespace kelpwise::sic_report {
 
@@ -32,8 +41,6 @@ void readRowList(ReportCursor& cursor, std::span<ImpactEntry> impacts, bool caus
     }
 }
 
-}  // namespace
-
 void writeImpacts(LineWriter& out, std::span<const ImpactEntry> impacts, int primaryImpact) {
     const ImpactEntry& primary = impacts[static_cast<std::size_t>(primaryImpact)];
     out.text("SIC Assessment Grade  -  ").value(primary.categoryText);
@@ -64,6 +71,7 @@ void writeImpacts(LineWriter& out, std::span<const ImpactEntry> impacts, int pri
     }
 }
 
+// The primary-impact, other-impacts and factors lines.
 void readImpacts(ReportCursor& cursor, std::span<ImpactEntry> impacts, int& primaryImpact) {
     if (cursor.beginsWith("Primary Impact:", 15) && cursor.next()) {
         if (const std::optional<int> row = namedRow(cursor.line(), impacts)) {
@@ -83,70 +91,25 @@ void readImpacts(ReportCursor& cursor, std::span<ImpactEntry> impacts, int& prim
     }
 }
 
-void writeConsiderations(LineWriter& out, YesNoAnswer rainfallTriggers,
-                         YesNoAnswer guidelineExceeded, YesNoAnswer additionalRisk) {
-    writeAnswerSentence(out, rainfallTriggers, "Rainfall triggers contamination.",
-                        "Rainfall does not trigger contamination.");
-    writeAnswerSentence(
-        out, guidelineExceeded,
-        "Microbiological water quality data exceeded national guidelines at least once.",
-        "Microbiological water quality data has never exceeded national guidelines.");
-    writeAnswerSentence(out, additionalRisk, "There is additional information implying risk.",
-                        "There is no additional information implying risk.");
-}
-
-void readConsiderations(const ReportCursor& cursor, YesNoAnswer& rainfallTriggers,
-                        YesNoAnswer& guidelineExceeded, YesNoAnswer& additionalRisk) {
-    readSentence(cursor, "Rainfall triggers contamination.", 20, rainfallTriggers,
-                 YesNoAnswer::Yes);
-    readSentence(cursor, "Rainfall does not trigger contamination.", 20, rainfallTriggers,
-                 YesNoAnswer::No);
-    readSentence(cursor,
-                 "Microbiological water quality data exceeded national guidelines at least once.",
-                 50, guidelineExceeded, YesNoAnswer::Yes);
-    readSentence(cursor,
-                 "Microbiological water quality data has never exceeded national guidelines.", 50,
-                 guidelineExceeded, YesNoAnswer::No);
-    // Shorter than 50 characters: only the whole sentence matches.
-    readSentence(cursor, "There is additional information implying risk.", 50, additionalRisk,
-                 YesNoAnswer::Yes);
-    readSentence(cursor, "There is no additional information implying risk.", 50, additionalRisk,
-                 YesNoAnswer::No);
-}
-
-void readSentence(const ReportCursor& cursor, std::string_view sentence, std::size_t n,
-                  YesNoAnswer& answer, YesNoAnswer value) {
-    if (cursor.beginsWith(sentence, n)) {
-        answer = value;
-    }
-}
-
-void readTextField(const ReportCursor& cursor, std::string_view label, std::size_t n,
-                   std::string& text) {
-    if (cursor.beginsWith(label, n)) {
-        text = fieldOr(cursor.fields(), 2);
-    }
-}
-
-void readGridReference(const ReportCursor& cursor, int& easting, int& northing) {
-    if (!cursor.beginsWith("NZMS Easting (metres)", 12)) {
+// The map-grid line; values outside the map grid are passed over.
+void readGridReference(const ReportCursor& cursor, SiteId& site) {
+    if (!cursor.beginsWith(kEastingField.word, kEastingField.compared)) {
         return;
     }
     const std::vector<std::string_view> fields = cursor.fields();
-    if (fields.size() >= 2) {
-        const int value = leadingIntegerOrZero(fields[1]);
-        if (value >= 2000000 && value <= 3000000) {
-            easting = value;
-        }
-    }
-    if (fields.size() >= 4) {
-        const int value = leadingIntegerOrZero(fields[3]);
-        if (value >= 5000000 && value <= 7000000) {
-            northing = value;
+    // The easting is field 2, the northing field 4.
+    for (const auto& [row, k] :
+         {std::pair{&kEastingField, std::size_t{2}}, std::pair{&kNorthingField, std::size_t{4}}}) {
+        if (fields.size() >= k) {
+            const int value = leadingIntegerOrZero(fields[k - 1]);
+            if (value >= row->minimum && value <= row->maximum) {
+                site.*row->member = value;
+            }
         }
     }
 }
 
+// Moves to the line after the section heading; false when the text has none.
 bool findSection(LineReader& reader) {
     // Every line is tested as a "*" line, the one after a "*" line too: a site line of its
     // own that begins with "*" comes right before the heading's "*" line.
@@ -161,13 +124,88 @@ bool findSection(LineReader& reader) {
     return false;
 }
 
+// The site line of a SIC report file, as the location it names.
 std::string locationOf(std::string_view line) {
     const std::string_view location = line.substr(0, line.find(','));
     return location.empty() ? std::string{kNoSiteLocation} : std::string{location};
 }
 
-void showSectionNotFound(Messages& messages) {
-    messages.show("No SIC assessment data found in file", "End of File");
+}  // namespace
+
+void writeHead(LineWriter& out, const SiteId& site, const ImpactState& impacts) {
+    out.value(site.siteLocation.empty() ? std::string{kNoSiteLocation} : site.siteLocation);
+    out.text(
+        "\n******** Sanitary Inspection Category ********\n"
+        "Catchment Assessment Checklist Results\n");
+    writeImpacts(out, impacts.rows, impacts.primaryImpact);
+    out.text("\n\nSite ID");
+    out.text("\nType of Site: ,").text(siteTypeWord(site.siteType));
+    out.text("\n").text(kEastingField.word).text(",").value(site.easting);
+    out.text(",").text(kNorthingField.word).text(",").value(site.northing);
+    for (const TextField<SiteId>& row : kSiteIdTexts) {
+        writeText(out, site, row);
+    }
+}
+
+void writeTail(LineWriter& out, const FurtherConsiderations& further, YesNoAnswer discharge,
+               const AnswerSentences& dischargeSentences) {
+    writeAnswerSentence(out, further.rainfallTriggers, kRainfallSentences);
+    writeAnswerSentence(out, further.guidelineExceeded, kGuidelineSentences);
+    writeAnswerSentence(out, further.additionalRisk, kRiskSentences);
+    writeAnswerSentence(out, discharge, dischargeSentences);
+    out.endLine();
+}
+
+bool saveReport(const std::string& fileName, const std::string& text, Messages& messages) {
+    if (!saveFile(fileName, text)) {
+        messages.show("Error", "Error opening SIC data export file " + fileName);
+        return false;
+    }
+    return true;
+}
+
+bool readSection(const std::string& fileName, SicSource source, const SectionRecord& record,
+                 Messages& messages) {
+    std::optional<LineReader> opened = LineReader::open(fileName);
+    if (!opened) {
+        messages.show("Error", "Error opening data file " + fileName);
+        return false;
+    }
+    LineReader& reader = *opened;
+    std::string_view first;
+    std::optional<std::string> location;
+    if (source == SicSource::ReportFile && reader.readLine(first) && !reader.endReached()) {
+        location = locationOf(first);
+    }
+    if (!findSection(reader)) {
+        messages.show("No SIC assessment data found in file", "End of File");
+        return false;
+    }
+    record.resetForImport();
+    if (location) {
+        record.site.siteLocation = std::move(*location);
+    }
+    ReportCursor cursor{reader};
+    while (cursor.next()) {
+        readGridReference(cursor, record.site);
+        if (cursor.beginsWith("Type of Site", 12)) {
+            record.site.siteType = siteTypeOf(fieldOr(cursor.fields(), 2), record.site.siteType);
+        }
+        for (const TextField<SiteId>& row : kSiteIdTexts) {
+            readText(cursor, record.site, row);
+        }
+        record.readUses(cursor);
+        readImpacts(cursor, record.impacts.rows, record.impacts.primaryImpact);
+        readAnswerSentence(cursor, record.further.rainfallTriggers, kRainfallSentences);
+        readAnswerSentence(cursor, record.further.guidelineExceeded, kGuidelineSentences);
+        readAnswerSentence(cursor, record.further.additionalRisk, kRiskSentences);
+        readAnswerSentence(cursor, record.discharge, record.dischargeSentences);
+        if (cursor.beginsWith("*", 1)) {
+            break;  // the next section's heading
+        }
+    }
+    record.impacts.takeEffectSnapshot();
+    return true;
 }
 
 }  // namespace kelpwise::sic_report

@@ -15,21 +15,22 @@
 
 namespace kelpwise {
 
-// The bindings of the checklist pages, each to a member of a copy of the record.
+// The bindings of the checklist pages, each to a field of the record.
 
 class CheckBinding final : public Binding {
 public:
-    CheckBinding(QCheckBox* box, bool& member) : box_(box), member_(member) {}
-    void put() override { box_->setChecked(member_); }
+    CheckBinding(QCheckBox* box, bool& field) : box_(box), value_(field) {}
+    void put() override { box_->setChecked(value_.value()); }
     bool take(QString&) override {
-        member_ = box_->isChecked();
+        value_.value() = box_->isChecked();
         return true;
     }
+    void store() override { value_.store(); }
     [[nodiscard]] QWidget* control() const override { return box_; }
 
 private:
     QCheckBox* box_;
-    bool& member_;
+    BoundValue<bool> value_;
 };
 
 // A text: shown by the program's one rule, and stored byte for byte when left as shown.
@@ -37,20 +38,21 @@ private:
 // 8-bit code page's limit counted its characters.
 class TextBinding final : public Binding {
 public:
-    TextBinding(QLineEdit* edit, std::string& member, int maxLength)
-        : edit_(edit), member_(member) {
+    TextBinding(QLineEdit* edit, std::string& field, int maxLength) : edit_(edit), value_(field) {
         edit_->setMaxLength(maxLength);
     }
-    void put() override { edit_->setText(toQString(member_)); }
+    void put() override { edit_->setText(toQString(value_.value())); }
     bool take(QString&) override {
-        storeText(edit_->text(), member_);
+        storeText(edit_->text(), value_.value());
         return true;
     }
+    void store() override { value_.store(); }
     [[nodiscard]] QWidget* control() const override { return edit_; }
+    [[nodiscard]] std::string& value() { return value_.value(); }
 
 private:
     QLineEdit* edit_;
-    std::string& member_;
+    BoundValue<std::string> value_;
 };
 
 // A number in a range (an int, a float or a double): a number out of range is taken before
@@ -58,9 +60,9 @@ private:
 template <typename Number>
 class NumberBinding final : public Binding {
 public:
-    NumberBinding(QLineEdit* edit, Number& member, Number minimum, Number maximum)
-        : edit_(edit), member_(member), minimum_(minimum), maximum_(maximum) {}
-    void put() override { edit_->setText(QString::number(shown(member_))); }
+    NumberBinding(QLineEdit* edit, Number& field, Number minimum, Number maximum)
+        : edit_(edit), value_(field), minimum_(minimum), maximum_(maximum) {}
+    void put() override { edit_->setText(QString::number(shown(value_.value()))); }
     bool take(QString& problem) override {
         bool isNumber = false;
         const QString typed = edit_->text().trimmed();
@@ -75,7 +77,7 @@ public:
                                                  : QStringLiteral("Please enter a number.");
             return false;
         }
-        member_ = value;
+        value_.value() = value;
         if (value < minimum_ || value > maximum_) {
             problem = QStringLiteral("Please enter %1 between %2 and %3.")
                           .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
@@ -86,6 +88,7 @@ public:
         }
         return true;
     }
+    void store() override { value_.store(); }
     [[nodiscard]] QWidget* control() const override { return edit_; }
 
 private:
@@ -99,7 +102,7 @@ private:
     }
 
     QLineEdit* edit_;
-    Number& member_;
+    BoundValue<Number> value_;
     Number minimum_;
     Number maximum_;
 };
@@ -134,8 +137,8 @@ inline void takeButtonIndex(int index, YesNoAnswer& answer) {
 template <typename Member>
 class RadioBinding final : public Binding {
 public:
-    RadioBinding(std::vector<QRadioButton*> buttons, Member& member, QObject* owner)
-        : buttons_(std::move(buttons)), member_(member), group_(new QButtonGroup(owner)) {
+    RadioBinding(std::vector<QRadioButton*> buttons, Member& field, QObject* owner)
+        : buttons_(std::move(buttons)), value_(field), group_(new QButtonGroup(owner)) {
         for (QRadioButton* button : buttons_) {
             group_->addButton(button);
         }
@@ -143,7 +146,7 @@ public:
     void put() override {
         group_->setExclusive(false);  // an exclusive group cannot show "not answered"
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            buttons_[i]->setChecked(static_cast<int>(i) == buttonIndex(member_));
+            buttons_[i]->setChecked(static_cast<int>(i) == buttonIndex(value_.value()));
         }
         group_->setExclusive(true);
     }
@@ -154,14 +157,17 @@ public:
                 checked = static_cast<int>(i);
             }
         }
-        takeButtonIndex(checked, member_);
+        takeButtonIndex(checked, value_.value());
         return true;
     }
+    void store() override { value_.store(); }
     [[nodiscard]] QWidget* control() const override { return buttons_.front(); }
+    [[nodiscard]] Member& value() { return value_.value(); }
+    [[nodiscard]] const std::vector<QRadioButton*>& buttons() const { return buttons_; }
 
 private:
     std::vector<QRadioButton*> buttons_;
-    Member& member_;
+    BoundValue<Member> value_;
     QButtonGroup* group_;
 };
 
@@ -176,22 +182,24 @@ inline int selectedRow(const QListWidget& list) {
 // A list whose value is the position of its selected entry.
 class ListBinding final : public Binding {
 public:
-    ListBinding(QListWidget* list, int& member) : list_(list), member_(member) {}
+    ListBinding(QListWidget* list, int& field) : list_(list), value_(field) {}
     void put() override {
-        list_->setCurrentRow(member_);
-        if (member_ < 0) {
+        list_->setCurrentRow(value_.value());
+        if (value_.value() < 0) {
             list_->clearSelection();
         }
     }
     bool take(QString&) override {
-        member_ = selectedRow(*list_);
+        value_.value() = selectedRow(*list_);
         return true;
     }
+    void store() override { value_.store(); }
     [[nodiscard]] QWidget* control() const override { return list_; }
+    [[nodiscard]] int& value() { return value_.value(); }
 
 private:
     QListWidget* list_;
-    int& member_;
+    BoundValue<int> value_;
 };
 
 }  // namespace kelpwise

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,30 +62,8 @@ void addChecklistHeading(QBoxLayout& layout, const QString& title) {
                                     "Inspection Category (SIC).")));
 }
 
-void addSiteLocationAndAuthor(QBoxLayout& layout, QLineEdit* location, QLineEdit* northing,
-                              QLineEdit* easting, QLineEdit* authority, QLineEdit* person) {
-    auto* locationGroup = new QGroupBox(QStringLiteral("Site Location"));
-    auto* locationForm = new QFormLayout(locationGroup);
-    locationForm->addRow(captionFor(QStringLiteral("Location:"), location), location);
-    locationForm->addRow(wrappedLabel(QStringLiteral("New Zealand Map Grid (NZMS) references ")));
-    locationForm->addRow(captionFor(QStringLiteral("Northing (metres):"), northing), northing);
-    locationForm->addRow(captionFor(QStringLiteral("Easting (metres):"), easting), easting);
-    layout.addWidget(locationGroup);
-
-    auto* author = new QGroupBox(QStringLiteral("Author of This Report"));
-    auto* authorLayout = new QVBoxLayout(author);
-    authorLayout->addWidget(wrappedCaptionFor(
-        QStringLiteral("Name of local authority (specify authority responsible)"), authority));
-    authorLayout->addWidget(authority);
-    authorLayout->addWidget(wrappedCaptionFor(
-        QStringLiteral("Name of person completing checklist (for compiling report)"), person));
-    authorLayout->addWidget(person);
-    layout.addWidget(author);
-}
-
-QGroupBox* checkBoxGrid(const QString& title, std::initializer_list<QCheckBox*> boxes,
-                        int columns) {
-    return gridOf(title, std::vector<QCheckBox*>(boxes), columns);
+QGroupBox* checkBoxGrid(const QString& title, const std::vector<QCheckBox*>& boxes, int columns) {
+    return gridOf(title, boxes, columns);
 }
 
 void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
@@ -96,27 +73,23 @@ void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
                            0);
     QGroupBox* urban = gridOf(QStringLiteral("Urban"), controls.urban, 2);
     auto* industryRow = new QHBoxLayout;
-    industryRow->addWidget(captionFor(QStringLiteral("Industry (specify)"), controls.industry));
-    industryRow->addWidget(controls.industry, 1);
+    industryRow->addWidget(captionFor(controls.industry.caption, controls.industry.field));
+    industryRow->addWidget(controls.industry.field, 1);
     static_cast<QGridLayout*>(urban->layout())
         ->addLayout(industryRow, static_cast<int>(controls.urban.size() + 1) / 2, 0, 1, 2);
     partALayout->addWidget(urban, 0, 1);
-    partALayout->addWidget(wrappedCaptionFor(controls.wastesCaption, controls.wastes), 1, 0, 1, 2);
-    partALayout->addWidget(controls.wastes, 2, 0, 1, 2);
-    partALayout->addWidget(
-        wrappedCaptionFor(QStringLiteral("Other potentially polluting activities (please specify)"),
-                          controls.polluting),
-        3, 0, 1, 2);
-    partALayout->addWidget(controls.polluting, 4, 0, 1, 2);
+    int row = 1;
+    for (const CaptionedField& text : {controls.wastes, controls.polluting}) {
+        partALayout->addWidget(wrappedCaptionFor(text.caption, text.field), row++, 0, 1, 2);
+        partALayout->addWidget(text.field, row++, 0, 1, 2);
+    }
     layout.addWidget(partA);
 
     QGroupBox* partB = gridOf(QStringLiteral("Part B: Rural Land Use"), controls.rural, 4);
     auto* partBLayout = static_cast<QGridLayout*>(partB->layout());
     partBLayout->addWidget(
-        wrappedCaptionFor(QStringLiteral("Is there disposal of animal wastes? Please specify."),
-                          controls.animalWastes),
-        2, 0, 1, 4);
-    partBLayout->addWidget(controls.animalWastes, 3, 0, 1, 4);
+        wrappedCaptionFor(controls.animalWastes.caption, controls.animalWastes.field), 2, 0, 1, 4);
+    partBLayout->addWidget(controls.animalWastes.field, 3, 0, 1, 4);
     layout.addWidget(partB);
     layout.addStretch();
 }

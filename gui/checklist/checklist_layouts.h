@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <initializer_list>
 #include <vector>
 
 class QBoxLayout;
@@ -29,21 +28,23 @@ void showRows(QListWidget& list, int rows);
 
 // The checklist's title and purpose, at the top of Site ID.
 void addChecklistHeading(QBoxLayout& layout, const QString& title);
-// "Site Location" with the map-grid references, then "Author of This Report".
-void addSiteLocationAndAuthor(QBoxLayout& layout, QLineEdit* location, QLineEdit* northing,
-                              QLineEdit* easting, QLineEdit* authority, QLineEdit* person);
 // A framed grid of check boxes, row by row.
-QGroupBox* checkBoxGrid(const QString& title, std::initializer_list<QCheckBox*> boxes, int columns);
+QGroupBox* checkBoxGrid(const QString& title, const std::vector<QCheckBox*>& boxes, int columns);
+
+// A field with the caption that names it.
+struct CaptionedField {
+    QString caption;
+    QLineEdit* field;
+};
 
 struct LandUseControls {
     std::vector<QCheckBox*> cover;  // Land Cover and Geography
     std::vector<QCheckBox*> urban;
-    QLineEdit* industry;
-    QString wastesCaption;
-    QLineEdit* wastes;
-    QLineEdit* polluting;
+    CaptionedField industry;
+    CaptionedField wastes;
+    CaptionedField polluting;
     std::vector<QCheckBox*> rural;
-    QLineEdit* animalWastes;
+    CaptionedField animalWastes;
 };
 // Part A (land cover, urban uses and what they discharge) and Part B (rural land use).
 void addLandUse(QBoxLayout& layout, const LandUseControls& controls);

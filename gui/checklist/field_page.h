@@ -4,96 +4,99 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "gui/checklist/bound_controls.h"
 #include "gui/checklist/checklist_page.h"
+#include "sic/checklist_fields.h"
 
 namespace kelpwise {
 
-// A page of plain answers (site, land use, water uses): its members are a copy of the record
-// taken when the sheet opens, and leaving the page copies the page's fields back.
-template <typename Checklist>
+// A field's label or a report's word as the controls show it.
+QString labelText(std::string_view label);
+
+// A page of plain answers (site, land use, water uses): each control is made from its field's
+// row and bound to the record's field in the order the controls are made, which is the order
+// in which the page takes its values. Leaving the page stores every value into the record.
 class FieldPage : public ChecklistPage {
 public:
-    FieldPage(const QString& caption, Checklist& record)
-        : ChecklistPage(caption), record_(record), members_(record) {}
+    explicit FieldPage(const QString& caption) : ChecklistPage(caption) {}
 
     void storeOnOk() override { storeMembers(); }
 
 protected:
     [[nodiscard]] bool storesOnLeaving() const override { return true; }
-    void storeMembers() override {
-        for (const std::function<void()>& store : stores_) {
-            store();
-        }
-    }
+    void storeMembers() override;
 
-    // Bound controls, each created with its number, bound in the order of creation.
-    QCheckBox* check(int number, const QString& text, bool Checklist::*field) {
-        auto* box = new QCheckBox(text);
-        box->setObjectName(QString::number(number));
-        bind(std::make_unique<CheckBinding>(box, members_.*field), field);
-        return box;
-    }
-    QLineEdit* text(int number, std::string Checklist::*field, int maxLength) {
-        QLineEdit* edit = numberedEdit(number);
-        bind(std::make_unique<TextBinding>(edit, members_.*field, maxLength), field);
-        return edit;
-    }
+    QCheckBox* check(int control, std::string_view label, bool& field);
+    // `shownEmpty`: a value that the field shows, and stores, as empty.
+    QLineEdit* text(int control, std::string& field, int maxLength,
+                    std::string_view shownEmpty = {});
     template <typename Number>
-    QLineEdit* number(int controlNumber, Number Checklist::*field, Number minimum, Number maximum) {
-        QLineEdit* edit = numberedEdit(controlNumber);
-        bind(std::make_unique<NumberBinding<Number>>(edit, members_.*field, minimum, maximum),
-             field);
+    QLineEdit* number(int control, Number& field, Number minimum, Number maximum) {
+        QLineEdit* edit = numberedEdit(control);
+        bindings_.push_back(std::make_unique<NumberBinding<Number>>(edit, field, minimum, maximum));
         return edit;
     }
-    // A choice (int) or a Yes/No answer.
+    // A choice (int) or a Yes/No answer: its buttons, Yes first.
     template <typename Member>
-    std::vector<QRadioButton*> radios(const std::vector<std::pair<int, QString>>& buttons,
-                                      Member Checklist::*field) {
+    RadioBinding<Member>& radios(const std::vector<ChoiceButton>& buttons, Member& field) {
         std::vector<QRadioButton*> created;
-        for (const auto& [number, caption] : buttons) {
-            auto* radio = new QRadioButton(caption);
-            radio->setObjectName(QString::number(number));
+        for (const ChoiceButton& button : buttons) {
+            auto* radio = new QRadioButton(labelText(button.label));
+            radio->setObjectName(QString::number(button.control));
             created.push_back(radio);
         }
-        bind(std::make_unique<RadioBinding<Member>>(created, members_.*field, this), field);
-        return created;
+        auto binding = std::make_unique<RadioBinding<Member>>(created, field, this);
+        RadioBinding<Member>& made = *binding;
+        bindings_.push_back(std::move(binding));
+        return made;
     }
-    QListWidget* list(int number, const QStringList& items, int Checklist::*field) {
-        auto* widget = new QListWidget;
-        widget->setObjectName(QString::number(number));
-        widget->addItems(items);
-        bind(std::make_unique<ListBinding>(widget, members_.*field), field);
-        return widget;
+    QListWidget* directionList(int control, CompassDirection& field);
+
+    // The same, from the rows of the record's tables.
+    template <typename Record>
+    QCheckBox* check(const FlagField<Record>& row, Record& record) {
+        return check(row.control, row.label, record.*row.member);
     }
-    // After the bindings: the controls show the members.
-    void showMembers() {
-        for (const std::unique_ptr<Binding>& binding : bindings_) {
-            binding->put();
+    // Every box of a group, in the order of their places in the group's frame.
+    template <typename Record>
+    std::vector<QCheckBox*> checks(std::span<const FlagField<std::type_identity_t<Record>>> rows,
+                                   Record& record) {
+        std::vector<QCheckBox*> byPlace(rows.size());
+        for (const FlagField<Record>& row : rows) {
+            byPlace.at(static_cast<std::size_t>(row.cell)) = check(row, record);
         }
+        return byPlace;
+    }
+    template <typename Record>
+    QLineEdit* text(const TextField<Record>& row, Record& record, int maxLength) {
+        return text(row.control, record.*row.member, maxLength);
+    }
+    template <typename Record, typename Number>
+    QLineEdit* number(const NumberField<Record, Number>& row, Record& record) {
+        return number(row.control, record.*row.member, row.minimum, row.maximum);
+    }
+    template <typename Record>
+    std::vector<QRadioButton*> answer(const AnswerField<Record>& row, Record& record) {
+        return radios(std::vector<ChoiceButton>{{row.yesControl, "Yes"}, {row.noControl, "No"}},
+                      record.*row.member)
+            .buttons();
+    }
+    template <typename Record>
+    QListWidget* directionList(const DirectionField<Record>& row, Record& record) {
+        return directionList(row.control, record.*row.member);
     }
 
-    Checklist& record_;
-    Checklist members_;
+    // After the bindings: the controls show the values.
+    void showMembers();
 
 private:
-    static QLineEdit* numberedEdit(int number) {
-        auto* edit = new QLineEdit;
-        edit->setObjectName(QString::number(number));
-        return edit;
-    }
-
-    template <typename Field>
-    void bind(std::unique_ptr<Binding> binding, Field Checklist::*field) {
-        bindings_.push_back(std::move(binding));
-        stores_.push_back([this, field] { record_.*field = members_.*field; });
-    }
-
-    std::vector<std::function<void()>> stores_;
+    static QLineEdit* numberedEdit(int control);
 };
 
 }  // namespace kelpwise

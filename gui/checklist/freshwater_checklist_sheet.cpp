@@ -7,172 +7,90 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "common/placeholders.h"
 #include "gui/checklist/checklist_layouts.h"
 #include "gui/dialog_units.h"
 #include "gui/widgets.h"
+#include "sic/freshwater/freshwater_fields.h"
+#include "sic/freshwater/freshwater_sic_report.h"
 
 namespace kelpwise {
 
+using namespace freshwater;
+
 namespace {
 
-constexpr int kTextLimit = 1025;  // site ID texts
 constexpr int kLongTextLimit = 1024;
 
-const SicPageTexts kSicTexts{
-    .questions =
-        {{{"Does rainfall trigger contamination events?", 1238, 1239},
-          {"Does microbiological water quality data exceed the national guidelines (550 E. coli "
-           "per "
-           "100 ml. single sample exceedence) in any occasion?",
-           1240, 1241},
-          {"Is there additional information implying risk (such as notified illness related to "
-           "recreational water activities?",
-           1242, 1243}}},
-    .list = 1073,
-    .calculate = 1159,
-    .sicText = 1160,
-    .primaryText = 1161,
-    .otherText = 1162,
-    .save = 1111,
-    .sicFile = kFreshwaterTable.sicFile,
-};
+CaptionedField captioned(const TextField<C>& row, QLineEdit* field) {
+    return {labelText(row.label), field};
+}
 
 }  // namespace
 
 FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
-    : FieldPage(QStringLiteral("Site ID"), record) {
-    setObjectName(QStringLiteral("147"));
-    // The placeholder is shown as an empty location; an empty one is stored as empty.
-    if (members_.siteLocation == kNoSiteLocation) {
-        members_.siteLocation.clear();
-    }
-    // Exchange order: 1143, 1055, 1140, the type of site, 1245, 1244.
-    QLineEdit* authority = text(1143, &FreshwaterChecklist::localAuthority, kTextLimit);
-    QLineEdit* person = text(1055, &FreshwaterChecklist::personName, kTextLimit);
-    QLineEdit* location = text(1140, &FreshwaterChecklist::siteLocation, kTextLimit);
-    const std::vector<QRadioButton*> type =
-        radios({{1187, QStringLiteral("Lake")}, {1237, QStringLiteral("River/Stream")}},
-               &FreshwaterChecklist::siteType);
-    QLineEdit* easting = number(1245, &FreshwaterChecklist::easting, 2000000, 3000000);
-    QLineEdit* northing = number(1244, &FreshwaterChecklist::northing, 5000000, 7000000);
-
-    auto* layout = new QVBoxLayout(this);
-    addChecklistHeading(
-        *layout,
-        QStringLiteral("Catchment Assessment Checklist (CAC) for Freshwater Recreational Waters"));
-    auto* site = new QGroupBox(QStringLiteral("Site ID"));
-    auto* siteLayout = new QVBoxLayout(site);
-    auto* typeGroup = new QGroupBox(QStringLiteral("Type of Site"));
-    auto* typeLayout = new QHBoxLayout(typeGroup);
-    for (QRadioButton* radio : type) {
-        typeLayout->addWidget(radio);
-    }
-    siteLayout->addWidget(typeGroup);
-    addSiteLocationAndAuthor(*siteLayout, location, northing, easting, authority, person);
-    layout->addWidget(site);
-    layout->addStretch();
-    showMembers();
-
-    // The type of site goes into the record the moment it is chosen.
-    connect(type[0], &QRadioButton::clicked, this,
-            [this] { record_.setSiteType(kFreshwaterSiteLake); });
-    connect(type[1], &QRadioButton::clicked, this,
-            [this] { record_.setSiteType(kFreshwaterSiteRiverStream); });
+    : SiteIdPage(record.site, {"147",
+                               QStringLiteral("Catchment Assessment Checklist (CAC) for Freshwater "
+                                              "Recreational Waters"),
+                               kSiteTypes, 2, true}) {
+    connect(siteTypeButtons_[0], &QRadioButton::clicked, this,
+            [&record] { record.setSiteType(kFreshwaterSiteLake); });
+    connect(siteTypeButtons_[1], &QRadioButton::clicked, this,
+            [&record] { record.setSiteType(kFreshwaterSiteRiverStream); });
 }
 
 FreshwaterLandUsePage::FreshwaterLandUsePage(FreshwaterChecklist& record)
-    : FieldPage(QStringLiteral("Land Use"), record) {
+    : FieldPage(QStringLiteral("Land Use")) {
     setObjectName(QStringLiteral("142"));
-    using C = FreshwaterChecklist;
-    // Exchange order: the check boxes, then the texts.
-    QCheckBox* beef = check(1023, QStringLiteral("Beef"), &C::beef);
-    QCheckBox* commercial = check(1035, QStringLiteral("Commercial"), &C::commercial);
-    QCheckBox* dairy = check(1047, QStringLiteral("Dairy"), &C::dairy);
-    QCheckBox* deer = check(1050, QStringLiteral("Deer"), &C::deer);
-    QCheckBox* feral = check(1052, QStringLiteral("Feral"), &C::feral);
-    QCheckBox* flat = check(1031, QStringLiteral("Flat"), &C::flat);
-    QCheckBox* forest = check(1144, QStringLiteral("Forest/bush"), &C::forestBush);
-    QCheckBox* hilly = check(1030, QStringLiteral("Hilly"), &C::hilly);
-    QCheckBox* horses = check(1048, QStringLiteral("Horses"), &C::horses);
-    QCheckBox* landfills =
-        check(1040, QStringLiteral("Sanitary Landfills/old dumps"), &C::landfills);
-    QCheckBox* military =
-        check(1039, QStringLiteral("Military/prison (restricted areas)"), &C::military);
-    QCheckBox* pasture = check(1145, QStringLiteral("Pasture"), &C::pasture);
-    QCheckBox* pigs = check(1049, QStringLiteral("Pigs"), &C::pigs);
-    QCheckBox* poultry = check(1051, QStringLiteral("Poultry"), &C::poultry);
-    QCheckBox* residential = check(1029, QStringLiteral("Residential "), &C::residential);
-    QCheckBox* river =
-        check(1148, QStringLiteral("River/stream/irrigation"), &C::riverStreamIrrigation);
-    QCheckBox* sheep = check(1046, QStringLiteral("Sheep"), &C::sheep);
-    QCheckBox* urban = check(1146, QStringLiteral("Urban"), &C::urban);
-    QCheckBox* wetlands = check(1188, QStringLiteral("Wetlands"), &C::wetlands);
-    QLineEdit* animalWastes = text(1151, &C::animalWasteDisposal, kLongTextLimit);
-    QLineEdit* wastes = text(1056, &C::wasteDisposal, kLongTextLimit);
-    QLineEdit* industry = text(1152, &C::industry, kLongTextLimit);
-    QLineEdit* polluting = text(1150, &C::otherPollutingActivities, kLongTextLimit);
+    const std::vector<QCheckBox*> cover = checks(kLandCover, record);
+    const std::vector<QCheckBox*> urban = checks(kUrbanUses, record);
+    const std::vector<QCheckBox*> rural = checks(kRuralUses, record);
+    const auto& [industry, wastes, polluting] = kUrbanTexts;
 
     auto* layout = new QVBoxLayout(this);
-    addLandUse(*layout,
-               {{forest, pasture, urban, wetlands, river, hilly, flat},
-                {residential, commercial, military, landfills},
-                industry,
-                QStringLiteral("Disposal of human or animal wastes (please specify degree and type "
-                               "of treatment applied) "),
-                wastes,
-                polluting,
-                {sheep, dairy, pigs, beef, horses, deer, poultry, feral},
-                animalWastes});
+    addLandUse(*layout, {cover, urban, captioned(industry, text(industry, record, kLongTextLimit)),
+                         captioned(wastes, text(wastes, record, kLongTextLimit)),
+                         captioned(polluting, text(polluting, record, kLongTextLimit)), rural,
+                         captioned(kAnimalWastes, text(kAnimalWastes, record, kLongTextLimit))});
     showMembers();
 }
 
 FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
-    : FieldPage(QStringLiteral("Water Uses"), record) {
+    : FieldPage(QStringLiteral("Water Uses")) {
     setObjectName(QStringLiteral("143"));
-    using C = FreshwaterChecklist;
-    // Exchange order: 1189, 1190, 1023, 1024, 1012, 1014, 1054, 1055, 1069, 1072, 1065, the
-    // list 1157, the buttons 1155 and 1063.
-    QCheckBox* ramp = check(1189, QStringLiteral("Boat ramp"), &C::boatRamp);
-    QCheckBox* jetty = check(1190, QStringLiteral("Jetty/wharf"), &C::jettyWharf);
-    QCheckBox* marina = check(1023, QStringLiteral("Marina"), &C::marina);
-    QCheckBox* moorings = check(1024, QStringLiteral("Permanent boat moorings"), &C::boatMoorings);
-    QLineEdit* area = number(1012, &C::bathingArea, 0, 100000);
-    QLineEdit* length = number(1014, &C::bathingLength, 0, 100000);
-    QLineEdit* width = number(1054, &C::meanWidth, 0, 100000);
-    QLineEdit* station = text(1055, &C::rainfallStationLocation, kLongTextLimit);
-    QLineEdit* rainfall = number(1069, &C::annualRainfall, 0, 10000);
-    QLineEdit* pattern = text(1072, &C::seasonalRainfallPattern, kLongTextLimit);
-    QLineEdit* shoreline = text(1065, &C::shorelineConfiguration, kLongTextLimit);
-    QListWidget* wind =
-        list(1157,
-             {QStringLiteral("none"), QStringLiteral(" N  "), QStringLiteral(" NE "),
-              QStringLiteral(" E  "), QStringLiteral(" SE "), QStringLiteral(" S  "),
-              QStringLiteral(" SW "), QStringLiteral(" W  "), QStringLiteral(" NW ")},
-             &C::windDirection);
-    const std::vector<QRadioButton*> loading =
-        radios({{1155, QStringLiteral("Yes")}, {1063, QStringLiteral("No")}}, &C::seasonalLoading);
+    // Exchange order: the boxes, the bathing area, the station, the rainfall, the pattern,
+    // the shoreline, the winds, the loading.
+    const std::vector<QCheckBox*> boating = checks(kBoating, record);
+    const std::array<QLineEdit*, 3> size{number(kBathingArea[0], record),
+                                         number(kBathingArea[1], record),
+                                         number(kBathingArea[2], record)};
+    const TextField<C>& stationRow = rowOf(kRainfallTexts, &C::rainfallStationLocation);
+    const TextField<C>& patternRow = rowOf(kRainfallTexts, &C::seasonalRainfallPattern);
+    QLineEdit* station = text(stationRow, record, kLongTextLimit);
+    QLineEdit* rainfall = number(kAnnualRainfall, record);
+    QLineEdit* pattern = text(patternRow, record, kLongTextLimit);
+    QLineEdit* shoreline = text(kShoreline, record, kLongTextLimit);
+    QListWidget* wind = directionList(kWindDirection, record);
+    const std::vector<QRadioButton*> loading = answer(kSeasonalLoading, record);
 
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
-    auto* boating = new QGroupBox(QStringLiteral("Boating Facilities"));
-    auto* boatingLayout = new QVBoxLayout(boating);
-    for (QCheckBox* box : {marina, ramp, moorings, jetty}) {
+    auto* boatingGroup = new QGroupBox(QStringLiteral("Boating Facilities"));
+    auto* boatingLayout = new QVBoxLayout(boatingGroup);
+    for (QCheckBox* box : boating) {
         boatingLayout->addWidget(box);
     }
-    auto* size = new QGroupBox(QStringLiteral("Size of Bathing Area"));
-    auto* sizeForm = new QFormLayout(size);
-    sizeForm->addRow(captionFor(QStringLiteral("Area (sq. m)"), area), area);
-    sizeForm->addRow(captionFor(QStringLiteral("Mean width (m)"), width), width);
-    sizeForm->addRow(captionFor(QStringLiteral("Length (m)"), length), length);
-    partLayout->addWidget(boating, 0, 0);
-    partLayout->addWidget(size, 0, 1);
+    auto* sizeGroup = new QGroupBox(QStringLiteral("Size of Bathing Area"));
+    auto* sizeForm = new QFormLayout(sizeGroup);
+    for (const std::size_t k : {0U, 2U, 1U}) {  // area, mean width, length
+        sizeForm->addRow(captionFor(labelText(kBathingArea[k].label), size[k]), size[k]);
+    }
+    partLayout->addWidget(boatingGroup, 0, 0);
+    partLayout->addWidget(sizeGroup, 0, 1);
 
     auto* factors = new QGroupBox(QStringLiteral("Additional Influencing Factors"));
     auto* factorsLayout = new QGridLayout(factors);
-    const QString loadingQuestion =
-        QStringLiteral("Is the beach subject to above average seasonal/holiday loading?");
+    const QString loadingQuestion = labelText(kSeasonalLoading.label);
     factorsLayout->addWidget(wrappedLabel(loadingQuestion), 0, 0);
     nameAnswers(loadingQuestion, loading);
     auto* loadingRow = new QHBoxLayout;
@@ -180,23 +98,16 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     loadingRow->addWidget(loading[1]);
     loadingRow->addStretch();  // No beside its Yes
     factorsLayout->addLayout(loadingRow, 0, 1);
-    factorsLayout->addWidget(
-        captionFor(QStringLiteral("Direction of prevailing onshore winds"), wind), 1, 0);
+    factorsLayout->addWidget(captionFor(labelText(kWindDirection.label), wind), 1, 0);
     showRows(*wind, 4);
     factorsLayout->addWidget(wind, 1, 1);
-    factorsLayout->addWidget(
-        captionFor(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:"),
-                   shoreline),
-        2, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(kShoreline.label), shoreline), 2, 0, 1, 2);
     factorsLayout->addWidget(shoreline, 3, 0, 1, 2);
-    factorsLayout->addWidget(captionFor(QStringLiteral("Total annual rainfall (mm)"), rainfall), 4,
-                             0);
+    factorsLayout->addWidget(captionFor(labelText(kAnnualRainfall.label), rainfall), 4, 0);
     factorsLayout->addWidget(rainfall, 4, 1);
-    factorsLayout->addWidget(
-        captionFor(QStringLiteral("Location of rainfall monitoring station"), station), 5, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(stationRow.label), station), 5, 0, 1, 2);
     factorsLayout->addWidget(station, 6, 0, 1, 2);
-    factorsLayout->addWidget(captionFor(QStringLiteral("Seasonal rainfall pattern:"), pattern), 7,
-                             0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(patternRow.label), pattern), 7, 0, 1, 2);
     factorsLayout->addWidget(pattern, 8, 0, 1, 2);
     partLayout->addWidget(factors, 1, 0, 1, 2);
     layout->addWidget(part);
@@ -205,8 +116,7 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
 }
 
 FreshwaterHazards1Page::FreshwaterHazards1Page(FreshwaterChecklist& record)
-    : ChecklistPage(QStringLiteral("Microbiological Hazards 1")),
-      questions_(hazardRecordOf(record)) {
+    : ChecklistPage(QStringLiteral("Microbiological Hazards 1")), questions_(record.impacts) {
     setObjectName(QStringLiteral("144"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 1 of 3)"));
@@ -245,8 +155,7 @@ FreshwaterHazards1Page::FreshwaterHazards1Page(FreshwaterChecklist& record)
 }
 
 FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
-    : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
-      questions_(hazardRecordOf(record)) {
+    : ChecklistPage(QStringLiteral("Microbiological Hazards 2")), questions_(record.impacts) {
     setObjectName(QStringLiteral("145"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
@@ -262,18 +171,13 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
     auto* upstream = new QGroupBox(QStringLiteral("Upstream Discharges"));
     upstream->setObjectName(QStringLiteral("1246"));
     auto* upstreamLayout = new QHBoxLayout(upstream);
-    QLabel* question = numberedLabel(
-        1247, QStringLiteral("Is there a river or stream (including a piped stream or "
-                             "tributary) or drain or wetland discharging into or upstream "
-                             "to the recreational area?  If there is, please answer "
-                             "questions 13 to 18 and if there isn't, please continue with "
-                             "Other Considerations."));
+    QLabel* question = numberedLabel(1247, labelText(kUpstreamDischarge.label));
     question->setWordWrap(true);
     upstreamLayout->addWidget(question, 1);
     auto* yes = new QRadioButton(QStringLiteral("Yes"));
-    yes->setObjectName(QStringLiteral("1235"));
+    yes->setObjectName(QString::number(kUpstreamDischarge.yesControl));
     auto* no = new QRadioButton(QStringLiteral("No"));
-    no->setObjectName(QStringLiteral("1236"));
+    no->setObjectName(QString::number(kUpstreamDischarge.noControl));
     upstreamLayout->addWidget(yes);
     upstreamLayout->addWidget(no);
     nameAnswers(question->text(), {yes, no});
@@ -303,12 +207,8 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
         questions_));
     layout->addWidget(part);
     layout->addStretch();
-    upstream_ = std::make_unique<DischargeSwitch<FreshwaterChecklist>>(
-        record, &FreshwaterChecklist::upstreamDischarge, &FreshwaterChecklist::setUpstreamDischarge,
-        questions_,
-        DischargeSwitch<FreshwaterChecklist>::Questions{FreshwaterChecklist::kFirstUpstreamQuestion,
-                                                        FreshwaterChecklist::kLastUpstreamQuestion},
-        yes, no);
+    upstream_ = std::make_unique<DischargeSwitch>(record.upstreamDischarge, record.impacts,
+                                                  C::kUpstreamQuestions, questions_, yes, no);
 }
 
 void FreshwaterHazards2Page::firstShow() {
@@ -326,8 +226,14 @@ void FreshwaterHazards2Page::storeOnOk() {
 
 FreshwaterSicAssessmentPage::FreshwaterSicAssessmentPage(FreshwaterChecklist& record,
                                                          UiPorts& ports)
-    : SicAssessmentPage(record, ports, kSicTexts) {
+    : SicAssessmentPage({record.further, record.impacts, record.sicOutputFileName}, kConsiderations,
+                        kFreshwaterTable.sicFile, ports),
+      record_(record) {
     setObjectName(QStringLiteral("146"));
+}
+
+void FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
+    writeSicReport(record_, messages);
 }
 
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
@@ -344,7 +250,8 @@ FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, 
 
 void FreshwaterChecklistSheet::afterOkStore() {
     if (sicPage_->shownOnce()) {
-        record_.impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
+        record_.impacts
+            .impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
     }
 }
 

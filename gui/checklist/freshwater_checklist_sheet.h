@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QButtonGroup>
 #include <memory>
 
 #include "gui/checklist/checklist_sheet.h"
@@ -8,25 +7,26 @@
 #include "gui/checklist/field_page.h"
 #include "gui/checklist/hazard_questions.h"
 #include "gui/checklist/sic_assessment_page.h"
+#include "gui/checklist/site_id_page.h"
 #include "gui/ui_ports.h"
 #include "sic/freshwater/freshwater_checklist.h"
 
 namespace kelpwise {
 
-// Page 0, Site ID.
-class FreshwaterSiteIdPage final : public FieldPage<FreshwaterChecklist> {
+// Page 0, Site ID: choosing the type of site goes into the record at once.
+class FreshwaterSiteIdPage final : public SiteIdPage {
 public:
     explicit FreshwaterSiteIdPage(FreshwaterChecklist& record);
 };
 
 // Page 1, Land Use.
-class FreshwaterLandUsePage final : public FieldPage<FreshwaterChecklist> {
+class FreshwaterLandUsePage final : public FieldPage {
 public:
     explicit FreshwaterLandUsePage(FreshwaterChecklist& record);
 };
 
 // Page 2, Water Uses.
-class FreshwaterWaterUsesPage final : public FieldPage<FreshwaterChecklist> {
+class FreshwaterWaterUsesPage final : public FieldPage {
 public:
     explicit FreshwaterWaterUsesPage(FreshwaterChecklist& record);
 };
@@ -55,13 +55,19 @@ protected:
 
 private:
     HazardQuestions questions_;
-    std::unique_ptr<DischargeSwitch<FreshwaterChecklist>> upstream_;
+    std::unique_ptr<DischargeSwitch> upstream_;
 };
 
 // Page 5, SIC Assessment.
-class FreshwaterSicAssessmentPage final : public SicAssessmentPage<FreshwaterChecklist> {
+class FreshwaterSicAssessmentPage final : public SicAssessmentPage {
 public:
     FreshwaterSicAssessmentPage(FreshwaterChecklist& record, UiPorts& ports);
+
+protected:
+    void writeReport(Messages& messages) override;
+
+private:
+    FreshwaterChecklist& record_;
 };
 
 // The freshwater Catchment Assessment Checklist.

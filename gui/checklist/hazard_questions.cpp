@@ -10,13 +10,14 @@ namespace kelpwise {
 
 void HazardQuestions::add(const Question& question) {
     questions_.push_back(question);
-    question.present->setChecked(record_.present(question.number));
-    question.effect->setChecked(record_.causesEffect(question.number));
+    const ImpactEntry& row = impacts_.rows.at(static_cast<std::size_t>(question.number));
+    question.present->setChecked(row.present);
+    question.effect->setChecked(row.causesEffect);
     const int number = question.number;
     QObject::connect(question.present, &QCheckBox::clicked, question.present,
                      [this, number] { applyPresentRule(number); });
     QObject::connect(question.effect, &QCheckBox::clicked, question.effect,
-                     [this, number](bool ticked) { record_.setCausesEffect(number, ticked); });
+                     [this, number](bool ticked) { impacts_.setCausesEffect(number, ticked); });
 }
 
 const HazardQuestions::Question& HazardQuestions::question(int number) const {
@@ -31,7 +32,7 @@ void HazardQuestions::applyPresentRule(int number) {
         q.effect->setChecked(false);
     }
     q.effect->setEnabled(ticked && q.present->isEnabled());
-    record_.setPresent(number, ticked);
+    impacts_.setPresent(number, ticked);
 }
 
 void HazardQuestions::applyPresentRuleToAll() {
@@ -54,8 +55,8 @@ void HazardQuestions::setAvailable(int number, bool available) {
 
 void HazardQuestions::storeAll() {
     for (const Question& q : questions_) {
-        record_.setPresent(q.number, q.present->isChecked());
-        record_.setCausesEffect(q.number, q.effect->isChecked());
+        impacts_.setPresent(q.number, q.present->isChecked());
+        impacts_.setCausesEffect(q.number, q.effect->isChecked());
     }
 }
 

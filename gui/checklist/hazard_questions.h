@@ -3,9 +3,10 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <functional>
 #include <initializer_list>
 #include <vector>
+
+#include "sic/impact_state.h"
 
 namespace kelpwise {
 
@@ -20,15 +21,8 @@ public:
         QCheckBox* effect;
         QLabel* text = nullptr;
     };
-    // How the boxes reach the record: row `question`'s present and effect marks.
-    struct Record {
-        std::function<void(int, bool)> setPresent;
-        std::function<void(int, bool)> setCausesEffect;
-        std::function<bool(int)> present;
-        std::function<bool(int)> causesEffect;
-    };
-
-    explicit HazardQuestions(Record record) : record_(std::move(record)) {}
+    // The boxes of question k show and set row k of `impacts`.
+    explicit HazardQuestions(ImpactState& impacts) : impacts_(impacts) {}
 
     // Adds a question whose boxes show the record's marks and follow the click rules.
     void add(const Question& question);
@@ -44,18 +38,9 @@ public:
     [[nodiscard]] const Question& question(int number) const;
 
 private:
-    Record record_;
+    ImpactState& impacts_;
     std::vector<Question> questions_;
 };
-
-// How a checklist's boxes reach its record.
-template <typename Checklist>
-HazardQuestions::Record hazardRecordOf(Checklist& record) {
-    return {[&record](int k, bool on) { record.setPresent(k, on); },
-            [&record](int k, bool on) { record.setCausesEffect(k, on); },
-            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].present; },
-            [&record](int k) { return record.impacts[static_cast<std::size_t>(k)].causesEffect; }};
-}
 
 // One hazard question as a page lays it out.
 struct HazardQuestionText {

@@ -6,23 +6,19 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "common/placeholders.h"
 #include "gui/checklist/checklist_layouts.h"
 #include "gui/dialog_units.h"
 #include "gui/widgets.h"
+#include "sic/marine/marine_fields.h"
+#include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
+using namespace marine;
+
 namespace {
 
-constexpr int kTextLimit = 1025;  // site ID texts
 constexpr int kLongTextLimit = 1024;
-
-QStringList directions() {
-    return {QStringLiteral("none"), QStringLiteral(" N  "), QStringLiteral(" NE "),
-            QStringLiteral(" E  "), QStringLiteral(" SE "), QStringLiteral(" S  "),
-            QStringLiteral(" SW "), QStringLiteral(" W  "), QStringLiteral(" NW ")};
-}
 
 QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     auto* row = new QHBoxLayout;
@@ -33,175 +29,104 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     return row;
 }
 
-const SicPageTexts kSicTexts{
-    .questions =
-        {{{"Does rainfall trigger contamination events?", 1060, 1183},
-          {"Does microbiological water quality data exceed the national guidelines (280 "
-           "single-sample exceedance) in any occasion?",
-           1158, 1184},
-          {"Is there additional information implying risk (such as notified illness related to "
-           "recreational water activities?",
-           1066, 1185}}},
-    .list = 1073,
-    .calculate = 1159,
-    .sicText = 1160,
-    .primaryText = 1161,
-    .otherText = 1162,
-    .save = 1111,
-    .sicFile = kMarineTable.sicFile,
-};
+CaptionedField captioned(const TextField<C>& row, QLineEdit* field) {
+    return {labelText(row.label), field};
+}
 
 }  // namespace
 
 MarineSiteIdPage::MarineSiteIdPage(MarineChecklist& record)
-    : FieldPage(QStringLiteral("Site ID"), record) {
-    setObjectName(QStringLiteral("138"));
-    if (members_.siteLocation == kNoSiteLocation) {
-        members_.siteLocation.clear();  // shown empty, stored as typed
-    }
-    using C = MarineChecklist;
-    // Read order: siteType, personName, siteLocation, localAuthority, northing, easting.
-    const std::vector<QRadioButton*> type = radios({{1139, QStringLiteral("Open coastal beach")},
-                                                    {1061, QStringLiteral("Estuarine")},
-                                                    {1062, QStringLiteral("Enclosed bay")},
-                                                    {1063, QStringLiteral("Other")}},
-                                                   &C::siteType);
-    QLineEdit* person = text(1055, &C::personName, kTextLimit);
-    QLineEdit* location = text(1140, &C::siteLocation, kTextLimit);
-    QLineEdit* authority = text(1143, &C::localAuthority, kTextLimit);
-    QLineEdit* northing = number(1244, &C::northing, 5000000, 7000000);
-    QLineEdit* easting = number(1245, &C::easting, 2000000, 3000000);
-
-    auto* layout = new QVBoxLayout(this);
-    addChecklistHeading(
-        *layout,
-        QStringLiteral("Catchment Assessment Checklist (CAC) for Marine Recreational Waters"));
-    auto* site = new QGroupBox(QStringLiteral("Site ID"));
-    auto* siteLayout = new QVBoxLayout(site);
-    auto* typeGroup = new QGroupBox(QStringLiteral("Type of Site"));
-    auto* typeLayout = new QGridLayout(typeGroup);
-    for (std::size_t i = 0; i < type.size(); ++i) {
-        typeLayout->addWidget(type[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
-    }
-    siteLayout->addWidget(typeGroup);
-    addSiteLocationAndAuthor(*siteLayout, location, northing, easting, authority, person);
-    layout->addWidget(site);
-    layout->addStretch();
-    showMembers();
-}
+    : SiteIdPage(
+          record.site,
+          {"138",
+           QStringLiteral("Catchment Assessment Checklist (CAC) for Marine Recreational Waters"),
+           kSiteTypes, 2, false}) {}
 
 MarineLandUsePage::MarineLandUsePage(MarineChecklist& record)
-    : FieldPage(QStringLiteral("Land Use"), record) {
+    : FieldPage(QStringLiteral("Land Use")) {
     setObjectName(QStringLiteral("131"));
-    using C = MarineChecklist;
-    // Read order: the 23 flags, then the four texts.
-    QCheckBox* forest = check(1144, QStringLiteral("Forest/bush"), &C::forestBush);
-    QCheckBox* pasture = check(1145, QStringLiteral("Pasture"), &C::pasture);
-    QCheckBox* urban = check(1146, QStringLiteral("Urban"), &C::urban);
-    QCheckBox* swamp = check(1147, QStringLiteral("Swamp/Mangrove"), &C::swampMangrove);
-    QCheckBox* river =
-        check(1148, QStringLiteral("River/stream irrigation"), &C::riverStreamIrrigation);
-    QCheckBox* dunes = check(1149, QStringLiteral("Sand dunes"), &C::sandDunes);
-    QCheckBox* hilly = check(1030, QStringLiteral("Hilly"), &C::hilly);
-    QCheckBox* flat = check(1031, QStringLiteral("Flat"), &C::flat);
-    QCheckBox* residential = check(1029, QStringLiteral("Residential"), &C::residential);
-    QCheckBox* commercial = check(1035, QStringLiteral("Commercial"), &C::commercial);
-    QCheckBox* hotel = check(1036, QStringLiteral("Hotel"), &C::hotel);
-    QCheckBox* harbour = check(1037, QStringLiteral("Harbour"), &C::urbanHarbour);
-    QCheckBox* airport = check(1038, QStringLiteral("Airport"), &C::airport);
-    QCheckBox* road = check(1113, QStringLiteral("Road / rail"), &C::roadRail);
-    QCheckBox* military =
-        check(1039, QStringLiteral("Military/prison (restricted areas)"), &C::military);
-    QCheckBox* landfills =
-        check(1040, QStringLiteral("Sanitary Landfills/old dumps"), &C::landfills);
-    QCheckBox* sheep = check(1046, QStringLiteral("Sheep"), &C::sheep);
-    QCheckBox* dairyBeef = check(1047, QStringLiteral("Dairy/beef"), &C::dairyBeef);
-    QCheckBox* horses = check(1048, QStringLiteral("Horses"), &C::horses);
-    QCheckBox* pigs = check(1049, QStringLiteral("Pigs"), &C::pigs);
-    QCheckBox* deer = check(1050, QStringLiteral("Deer"), &C::deer);
-    QCheckBox* poultry = check(1051, QStringLiteral("Poultry"), &C::poultry);
-    QCheckBox* feral = check(1052, QStringLiteral("Feral"), &C::feral);
-    QLineEdit* animalWastes = text(1151, &C::animalWasteDisposal, kLongTextLimit);
-    QLineEdit* humanWastes = text(1056, &C::humanWasteDisposal, kLongTextLimit);
-    QLineEdit* polluting = text(1150, &C::otherPollutingActivities, kLongTextLimit);
-    QLineEdit* industry = text(1152, &C::industry, kLongTextLimit);
+    const std::vector<QCheckBox*> cover = checks(kLandCover, record);
+    const std::vector<QCheckBox*> urban = checks(kUrbanUses, record);
+    const std::vector<QCheckBox*> rural = checks(kRuralUses, record);
+    const auto& [industry, wastes, polluting] = kUrbanTexts;
 
     auto* layout = new QVBoxLayout(this);
-    addLandUse(*layout,
-               {{forest, pasture, urban, swamp, river, dunes, hilly, flat},
-                {residential, commercial, hotel, harbour, airport, road, military, landfills},
-                industry,
-                QStringLiteral("Disposal of human wastes (please specify degree and type of "
-                               "treatment applied) "),
-                humanWastes,
-                polluting,
-                {sheep, dairyBeef, horses, pigs, deer, poultry, feral},
-                animalWastes});
+    addLandUse(*layout, {cover, urban, captioned(industry, text(industry, record, kLongTextLimit)),
+                         captioned(wastes, text(wastes, record, kLongTextLimit)),
+                         captioned(polluting, text(polluting, record, kLongTextLimit)), rural,
+                         captioned(kAnimalWastes, text(kAnimalWastes, record, kLongTextLimit))});
     showMembers();
 }
 
 MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
-    : FieldPage(QStringLiteral("Water Uses"), record) {
+    : FieldPage(QStringLiteral("Water Uses")), record_(record) {
     setObjectName(QStringLiteral("132"));
-    using C = MarineChecklist;
     // Read order as the page has always taken it.
-    const std::vector<QRadioButton*> beach =
-        radios({{1064, QStringLiteral("Yes")}, {1070, QStringLiteral("No")}}, &C::hasBeach);
-    QLineEdit* beachArea = number(1013, &C::beachAverageArea, 0.0F, 100000.0F);
-    QLineEdit* highTide = number(1059, &C::highTideWidth, 0, 10000);
-    QCheckBox* ferry = check(1027, QStringLiteral("Ferry berth"), &C::ferryBerth);
-    QCheckBox* fishing = check(1025, QStringLiteral("Fish boat berths"), &C::fishBoatBerths);
-    QLineEdit* area = number(1012, &C::bathingArea, 0, 100000);
-    QLineEdit* width = number(1054, &C::meanWidth, 0, 10000);
-    QLineEdit* rainfall = number(1069, &C::annualRainfall, 0, 10000);
-    QLineEdit* pattern = text(1072, &C::seasonalRainfallPattern, kLongTextLimit);
-    QLineEdit* shoreline = text(1065, &C::shorelineConfiguration, kLongTextLimit);
-    QListWidget* currents = list(1156, directions(), &C::currentDirection);
-    QListWidget* winds = list(1157, directions(), &C::windDirection);
-    QCheckBox* marina = check(1023, QStringLiteral("Marina"), &C::marina);
-    QCheckBox* permanent =
-        check(1024, QStringLiteral("Permanent boat moorings"), &C::permanentMoorings);
-    QCheckBox* temporary =
-        check(1026, QStringLiteral("Temporary boat moorings"), &C::temporaryMoorings);
-    const std::vector<QRadioButton*> loading =
-        radios({{1155, QStringLiteral("Yes")}, {1063, QStringLiteral("No")}}, &C::seasonalLoading);
-    const std::vector<QRadioButton*> lagoons = radios(
-        {{1153, QStringLiteral("Yes")}, {1061, QStringLiteral("No")}}, &C::lagoonsUsedForBathing);
-    QLineEdit* beachLength = number(1015, &C::beachLength, 0, 100000);
-    QCheckBox* harbour = check(1028, QStringLiteral("Harbour"), &C::marineHarbour);
-    QLineEdit* lowTide = number(1058, &C::lowTideWidth, 0, 10000);
-    const std::vector<QRadioButton*> sandbars =
-        radios({{1154, QStringLiteral("Yes")}, {1067, QStringLiteral("No")}}, &C::sandbarsPresent);
-    QLineEdit* length = number(1014, &C::bathingLength, 0, 100000);
-    QLineEdit* surf = number(1068, &C::surfWaveHeight, 0.0, 100.0);
+    const auto& [lagoonsRow, sandbarsRow, loadingRow] = kInfluencingAnswers;
+    const auto& [shorelineRow, patternRow] = kWaterTexts;
+    const auto& [windsRow, currentsRow] = kDirections;
+    const NumberField<C, int>& beachLengthRow = rowOf(kBeachSizes, &C::beachLength);
+    const NumberField<C, int>& highTideRow = rowOf(kBeachSizes, &C::highTideWidth);
+    const NumberField<C, int>& lowTideRow = rowOf(kBeachSizes, &C::lowTideWidth);
+    const NumberField<C, int>& areaRow = rowOf(kBathingArea, &C::bathingArea);
+    const NumberField<C, int>& widthRow = rowOf(kBathingArea, &C::meanWidth);
+    const NumberField<C, int>& lengthRow = rowOf(kBathingArea, &C::bathingLength);
+    beach_ = &radios(
+        std::vector<ChoiceButton>{{kHasBeach.yesControl, "Yes"}, {kHasBeach.noControl, "No"}},
+        record.hasBeach);
+    const std::vector<QRadioButton*>& beach = beach_->buttons();
+    QLineEdit* beachArea = number(kBeachAverageArea, record);
+    QLineEdit* highTide = number(highTideRow, record);
+    QCheckBox* ferry = check(rowOf(kMarineArea, &C::ferryBerth), record);
+    QCheckBox* fishing = check(rowOf(kMarineArea, &C::fishBoatBerths), record);
+    QLineEdit* area = number(areaRow, record);
+    QLineEdit* width = number(widthRow, record);
+    QLineEdit* rainfall = number(kAnnualRainfall, record);
+    QLineEdit* pattern = text(patternRow, record, kLongTextLimit);
+    QLineEdit* shoreline = text(shorelineRow, record, kLongTextLimit);
+    QListWidget* currents = directionList(currentsRow, record);
+    QListWidget* winds = directionList(windsRow, record);
+    QCheckBox* marina = check(rowOf(kMarineArea, &C::marina), record);
+    QCheckBox* permanent = check(rowOf(kMarineArea, &C::permanentMoorings), record);
+    QCheckBox* temporary = check(rowOf(kMarineArea, &C::temporaryMoorings), record);
+    const std::vector<QRadioButton*> loading = answer(loadingRow, record);
+    const std::vector<QRadioButton*> lagoons = answer(lagoonsRow, record);
+    QLineEdit* beachLength = number(beachLengthRow, record);
+    QCheckBox* harbour = check(rowOf(kMarineArea, &C::marineHarbour), record);
+    QLineEdit* lowTide = number(lowTideRow, record);
+    const std::vector<QRadioButton*> sandbars = answer(sandbarsRow, record);
+    QLineEdit* length = number(lengthRow, record);
+    QLineEdit* surf = number(kSurfWaveHeight, record);
 
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
     partLayout->addWidget(checkBoxGrid(QStringLiteral("Marine Area"),
                                        {marina, fishing, permanent, harbour, temporary, ferry}, 2),
-                          0, 0);
+                          0, 0);  // the places of kMarineArea
     auto* bathing = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* bathingForm = new QFormLayout(bathing);
-    bathingForm->addRow(captionFor(QStringLiteral("Area (sq. m)"), area), area);
-    bathingForm->addRow(captionFor(QStringLiteral("Mean width (m)"), width), width);
-    bathingForm->addRow(captionFor(QStringLiteral("Length (m)"), length), length);
+    for (const auto& [row, field] :
+         {std::pair{&areaRow, area}, std::pair{&widthRow, width}, std::pair{&lengthRow, length}}) {
+        bathingForm->addRow(captionFor(labelText(row->label), field), field);
+    }
     partLayout->addWidget(bathing, 0, 1);
 
     auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach  Area"));
     auto* beachLayout = new QGridLayout(beachGroup);
-    const QString beachQuestion = QStringLiteral("Is there a beach?");
+    const QString beachQuestion = labelText(kHasBeach.label);
     beachLayout->addWidget(plainLabel(beachQuestion), 0, 0);
     beachLayout->addLayout(yesNoRow(beach), 0, 1);
     nameAnswers(beachQuestion, beach);
-    const std::array<std::pair<int, const char*>, 4> beachCaptions{{{1083, "Average area (m^2)"},
-                                                                    {1085, "Length (m)"},
-                                                                    {1084, "Width at low tide"},
-                                                                    {1086, "Width at high tide"}}};
+    // The captions have numbers of their own.
+    const std::array<std::pair<int, std::string_view>, 4> beachCaptions{
+        {{1083, kBeachAverageArea.label},
+         {1085, beachLengthRow.label},
+         {1084, lowTideRow.label},
+         {1086, highTideRow.label}}};
     beachEdits_ = {beachArea, beachLength, lowTide, highTide};
     for (std::size_t k = 0; k < beachCaptions.size(); ++k) {
-        beachLabels_[k] =
-            numberedLabel(beachCaptions[k].first, QString::fromLatin1(beachCaptions[k].second));
+        beachLabels_[k] = numberedLabel(beachCaptions[k].first, labelText(beachCaptions[k].second));
         beachLabels_[k]->setBuddy(beachEdits_[k]);
         beachLayout->addWidget(beachLabels_[k], static_cast<int>(k) + 1, 0);
         beachLayout->addWidget(beachEdits_[k], static_cast<int>(k) + 1, 1);
@@ -227,40 +152,34 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
         factorsLayout->addWidget(field, row, 1);
         ++row;
     };
-    addQuestion(QStringLiteral("Are there lagoons used for bathing?"), lagoons);
-    addQuestion(QStringLiteral("Sandbars present?"), sandbars);
-    addQuestion(QStringLiteral("Is the beach subject to above average seasonal/holiday loading?"),
-                loading);
+    addQuestion(labelText(lagoonsRow.label), lagoons);
+    addQuestion(labelText(sandbarsRow.label), sandbars);
+    addQuestion(labelText(loadingRow.label), loading);
     for (QListWidget* directionList : {winds, currents}) {
         showRows(*directionList, 4);
         directionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    addRow(QStringLiteral("Direction of prevailing onshore winds"), winds);
-    addRow(QStringLiteral("Average surf wave heights (m)"), surf);
-    addRow(QStringLiteral("Direction of prevailing water currents"), currents);
-    addRow(QStringLiteral("Total annual rainfall (mm)"), rainfall);
+    addRow(labelText(windsRow.label), winds);
+    addRow(labelText(kSurfWaveHeight.label), surf);
+    addRow(labelText(currentsRow.label), currents);
+    addRow(labelText(kAnnualRainfall.label), rainfall);
     partLayout->addWidget(factors, 1, 1);
-    partLayout->addWidget(
-        captionFor(QStringLiteral("Shoreline configuration/geomorphology/erosion gullies:"),
-                   shoreline),
-        2, 0, 1, 2);
+    partLayout->addWidget(captionFor(labelText(shorelineRow.label), shoreline), 2, 0, 1, 2);
     partLayout->addWidget(shoreline, 3, 0, 1, 2);
-    partLayout->addWidget(captionFor(QStringLiteral("Seasonal rainfall pattern:"), pattern), 4, 0,
-                          1, 2);
+    partLayout->addWidget(captionFor(labelText(patternRow.label), pattern), 4, 0, 1, 2);
     partLayout->addWidget(pattern, 5, 0, 1, 2);
     layout->addWidget(part);
     layout->addStretch();  // captions stay with their fields when the sheet is taller
     showMembers();
 
-    beachYes_ = beach[0];
-    beachNo_ = beach[1];
-    connect(beachYes_, &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::Yes); });
-    connect(beachNo_, &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::No); });
+    connect(beach[0], &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::Yes); });
+    connect(beach[1], &QRadioButton::clicked, this, [this] { answerBeach(YesNoAnswer::No); });
 }
 
 void MarineWaterUsesPage::firstShow() {
-    if (members_.hasBeach == YesNoAnswer::Yes || members_.hasBeach == YesNoAnswer::No) {
-        answerBeach(members_.hasBeach);
+    const YesNoAnswer shown = beach_->value();
+    if (shown == YesNoAnswer::Yes || shown == YesNoAnswer::No) {
+        answerBeach(shown);
     }
 }
 
@@ -277,8 +196,7 @@ void MarineWaterUsesPage::answerBeach(YesNoAnswer answer) {
 }
 
 MarineHazards1Page::MarineHazards1Page(MarineChecklist& record)
-    : ChecklistPage(QStringLiteral("Microbiological Hazards 1")),
-      questions_(hazardRecordOf(record)) {
+    : ChecklistPage(QStringLiteral("Microbiological Hazards 1")), questions_(record.impacts) {
     setObjectName(QStringLiteral("133"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 1 of 3)"));
@@ -316,23 +234,18 @@ MarineHazards1Page::MarineHazards1Page(MarineChecklist& record)
 }
 
 MarineHazards2Page::MarineHazards2Page(MarineChecklist& record)
-    : ChecklistPage(QStringLiteral("Microbiological Hazards 2")),
-      questions_(hazardRecordOf(record)) {
+    : ChecklistPage(QStringLiteral("Microbiological Hazards 2")), questions_(record.impacts) {
     setObjectName(QStringLiteral("106"));
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part D: Microbiological Hazards (Part 2 of 3)"));
     auto* partLayout = new QVBoxLayout(part);
     auto* riverRow = new QHBoxLayout;
-    const QString riverQuestion = QStringLiteral(
-        "Is there a river or stream (including a piped stream) discharging "
-        "into the recreational area?  If there is, please answer questions "
-        "10 to 15 and if there isn't, please continue with Other "
-        "Influences.");
+    const QString riverQuestion = labelText(kRiverDischarge.label);
     riverRow->addWidget(wrappedLabel(riverQuestion), 1);
     auto* yes = new QRadioButton(QStringLiteral("Yes"));
-    yes->setObjectName(QStringLiteral("1093"));
+    yes->setObjectName(QString::number(kRiverDischarge.yesControl));
     auto* no = new QRadioButton(QStringLiteral("No"));
-    no->setObjectName(QStringLiteral("1094"));
+    no->setObjectName(QString::number(kRiverDischarge.noControl));
     riverRow->addWidget(yes);
     riverRow->addWidget(no);
     nameAnswers(riverQuestion, {yes, no});
@@ -376,11 +289,8 @@ MarineHazards2Page::MarineHazards2Page(MarineChecklist& record)
         questions_));
     layout->addWidget(part);
     layout->addStretch();
-    river_ = std::make_unique<DischargeSwitch<MarineChecklist>>(
-        record, &MarineChecklist::riverDischarge, &MarineChecklist::setRiverDischarge, questions_,
-        DischargeSwitch<MarineChecklist>::Questions{MarineChecklist::kFirstRiverQuestion,
-                                                    MarineChecklist::kLastRiverQuestion},
-        yes, no);
+    river_ = std::make_unique<DischargeSwitch>(record.riverDischarge, record.impacts,
+                                               C::kRiverQuestions, questions_, yes, no);
 }
 
 void MarineHazards2Page::firstShow() {
@@ -395,8 +305,14 @@ void MarineHazards2Page::storeOnOk() {
 }
 
 MarineSicAssessmentPage::MarineSicAssessmentPage(MarineChecklist& record, UiPorts& ports)
-    : SicAssessmentPage(record, ports, kSicTexts) {
+    : SicAssessmentPage({record.further, record.impacts, record.sicOutputFileName}, kConsiderations,
+                        kMarineTable.sicFile, ports),
+      record_(record) {
     setObjectName(QStringLiteral("134"));
+}
+
+void MarineSicAssessmentPage::writeReport(Messages& messages) {
+    writeSicReport(record_, messages);
 }
 
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
@@ -413,7 +329,8 @@ MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& por
 
 void MarineChecklistSheet::afterOkStore() {
     if (sicPage_->shownOnce()) {
-        record_.impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
+        record_.impacts
+            .impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
     }
 }
 

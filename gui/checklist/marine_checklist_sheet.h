@@ -11,25 +11,26 @@
 #include "gui/checklist/field_page.h"
 #include "gui/checklist/hazard_questions.h"
 #include "gui/checklist/sic_assessment_page.h"
+#include "gui/checklist/site_id_page.h"
 #include "gui/ui_ports.h"
 #include "sic/marine/marine_checklist.h"
 
 namespace kelpwise {
 
 // Page 0, Site ID.
-class MarineSiteIdPage final : public FieldPage<MarineChecklist> {
+class MarineSiteIdPage final : public SiteIdPage {
 public:
     explicit MarineSiteIdPage(MarineChecklist& record);
 };
 
 // Page 1, Land Use.
-class MarineLandUsePage final : public FieldPage<MarineChecklist> {
+class MarineLandUsePage final : public FieldPage {
 public:
     explicit MarineLandUsePage(MarineChecklist& record);
 };
 
 // Page 2, Water Uses: the beach answer switches its measurements on and off.
-class MarineWaterUsesPage final : public FieldPage<MarineChecklist> {
+class MarineWaterUsesPage final : public FieldPage {
 public:
     explicit MarineWaterUsesPage(MarineChecklist& record);
 
@@ -39,10 +40,10 @@ protected:
 private:
     void answerBeach(YesNoAnswer answer);
 
+    MarineChecklist& record_;
+    RadioBinding<YesNoAnswer>* beach_ = nullptr;
     std::array<QLabel*, 4> beachLabels_{};
     std::array<QLineEdit*, 4> beachEdits_{};
-    QRadioButton* beachYes_ = nullptr;
-    QRadioButton* beachNo_ = nullptr;
 };
 
 // Page 3, Microbiological Hazards 1: questions 1 to 9.
@@ -69,13 +70,19 @@ protected:
 
 private:
     HazardQuestions questions_;
-    std::unique_ptr<DischargeSwitch<MarineChecklist>> river_;
+    std::unique_ptr<DischargeSwitch> river_;
 };
 
 // Page 5, SIC Assessment.
-class MarineSicAssessmentPage final : public SicAssessmentPage<MarineChecklist> {
+class MarineSicAssessmentPage final : public SicAssessmentPage {
 public:
     MarineSicAssessmentPage(MarineChecklist& record, UiPorts& ports);
+
+protected:
+    void writeReport(Messages& messages) override;
+
+private:
+    MarineChecklist& record_;
 };
 
 // The marine Catchment Assessment Checklist.

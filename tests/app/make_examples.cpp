@@ -28,8 +28,8 @@ bool freshwaterExample(const std::string& examples, const std::string& out, Mess
     }
     FreshwaterChecklist& c = site.freshwaterChecklist();
     c.setSiteType(kFreshwaterSiteLake);
-    c.localAuthority = "Example City Council";
-    c.personName = "Example field officer";
+    c.site.localAuthority = "Example City Council";
+    c.site.personName = "Example field officer";
     c.urban = c.flat = true;
     c.residential = c.commercial = true;
     c.boatRamp = true;
@@ -38,13 +38,13 @@ bool freshwaterExample(const std::string& examples, const std::string& out, Mess
     c.windDirection = 5;  // S
     c.annualRainfall = 830;
     c.setUpstreamDischarge(YesNoAnswer::Yes);
-    c.setPresent(10, true);  // birds, without significant impact
-    c.setPresent(14, true);
-    c.rainfallTriggers = YesNoAnswer::Yes;
-    c.guidelineExceeded = YesNoAnswer::Yes;
-    c.additionalRisk = YesNoAnswer::No;
-    c.refreshSicResults();
-    if (!c.selectPrimaryImpact(0)) {  // no significant source: Very Low
+    c.impacts.setPresent(10, true);  // birds, without significant impact
+    c.impacts.setPresent(14, true);
+    c.further.rainfallTriggers = YesNoAnswer::Yes;
+    c.further.guidelineExceeded = YesNoAnswer::Yes;
+    c.further.additionalRisk = YesNoAnswer::No;
+    c.impacts.refreshSicResults();
+    if (!c.impacts.selectPrimaryImpact(0)) {  // no significant source: Very Low
         return false;
     }
     site.calculateSfrg();
@@ -58,9 +58,9 @@ bool marineExample(const std::string& examples, const std::string& out, Messages
         return false;
     }
     MarineChecklist& c = site.marineChecklist();
-    c.siteType = kMarineSiteOpenCoastalBeach;
-    c.localAuthority = "Example District Council";
-    c.personName = "Example field officer";
+    c.site.siteType = kMarineSiteOpenCoastalBeach;
+    c.site.localAuthority = "Example District Council";
+    c.site.personName = "Example field officer";
     c.forestBush = c.pasture = c.sandDunes = true;
     c.residential = true;
     c.sheep = c.dairyBeef = true;
@@ -73,13 +73,13 @@ bool marineExample(const std::string& examples, const std::string& out, Messages
     c.seasonalLoading = YesNoAnswer::Yes;
     c.windDirection = 2;  // NE
     c.setRiverDischarge(YesNoAnswer::Yes);
-    c.setPresent(14, true);
-    c.setCausesEffect(14, true);
-    c.setPresent(8, true);  // birds, without significant impact
-    c.rainfallTriggers = YesNoAnswer::Yes;
-    c.guidelineExceeded = YesNoAnswer::No;
-    c.refreshSicResults();
-    if (!c.selectPrimaryImpact(0)) {  // the only candidate, row 14
+    c.impacts.setPresent(14, true);
+    c.impacts.setCausesEffect(14, true);
+    c.impacts.setPresent(8, true);  // birds, without significant impact
+    c.further.rainfallTriggers = YesNoAnswer::Yes;
+    c.further.guidelineExceeded = YesNoAnswer::No;
+    c.impacts.refreshSicResults();
+    if (!c.impacts.selectPrimaryImpact(0)) {  // the only candidate, row 14
         return false;
     }
     site.calculateSfrg();

@@ -84,9 +84,9 @@ protected:
 TEST_F(AssessmentReportTest, AFreshwaterFollowupSaysBetweenWhichGradesAndWhatItAsksFor) {
     SiteAssessment site{Environment::Freshwater};
     importSunnyside(site);
-    site.freshwaterChecklist().refreshSicResults();
-    ASSERT_TRUE(site.freshwaterChecklist().selectPrimaryImpact(0));  // no impact: Very Low
-    ASSERT_TRUE(site.calculateSfrg());                               // Very Low with D
+    site.freshwaterChecklist().impacts.refreshSicResults();
+    ASSERT_TRUE(site.freshwaterChecklist().impacts.selectPrimaryImpact(0));  // no impact: Very Low
+    ASSERT_TRUE(site.calculateSfrg());                                       // Very Low with D
 
     const AssessmentReport report = assessmentReport(site, kContext);
     EXPECT_EQ(report.title, "Freshwater assessment report: Sunnyside Beach 18W");
@@ -194,7 +194,7 @@ TEST_F(AssessmentReportTest, TheChecklistIsSummedUpPageByPageInTheSheetsOrder) {
 
 TEST_F(AssessmentReportTest, ANewFreshwaterChecklistSaysWhatIsNotAnswered) {
     SiteAssessment site{Environment::Freshwater};
-    site.freshwaterChecklist().localAuthority = "Caf\xE9 council";  // Windows-1252, as held
+    site.freshwaterChecklist().site.localAuthority = "Caf\xE9 council";  // Windows-1252, as held
     const AssessmentReport report = assessmentReport(site, {"2025-06-01", "1.0", ""});
     EXPECT_EQ(fieldOf(report.blocks, "Site"), "No site location provided");
     EXPECT_EQ(fieldOf(report.blocks, "Source data file"), "none");

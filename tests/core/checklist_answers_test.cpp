@@ -9,23 +9,23 @@ namespace {
 template <typename Checklist>
 void markAll(Checklist& checklist, int first, int last) {
     for (int question = first; question <= last; ++question) {
-        checklist.setPresent(question, true);
-        checklist.setCausesEffect(question, true);
+        checklist.impacts.setPresent(question, true);
+        checklist.impacts.setCausesEffect(question, true);
     }
 }
 
 TEST(FreshwaterChecklist, ANewRecordIsARiverWithNoUpstreamDischargeAndNoSic) {
     const FreshwaterChecklist checklist;
-    EXPECT_EQ(checklist.siteLocation, "No site location provided");
-    EXPECT_EQ(checklist.northing, 6000000);
-    EXPECT_EQ(checklist.easting, 2500000);
-    EXPECT_EQ(checklist.siteType, kFreshwaterSiteRiverStream);
+    EXPECT_EQ(checklist.site.siteLocation, "No site location provided");
+    EXPECT_EQ(checklist.site.northing, 6000000);
+    EXPECT_EQ(checklist.site.easting, 2500000);
+    EXPECT_EQ(checklist.site.siteType, kFreshwaterSiteRiverStream);
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
-    EXPECT_EQ(checklist.primaryImpact, 19);
-    EXPECT_EQ(checklist.primaryImpactRow().category, SicCategory::NoGrade);
+    EXPECT_EQ(checklist.impacts.primaryImpact, 19);
+    EXPECT_EQ(checklist.impacts.primaryImpactRow().category, SicCategory::NoGrade);
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
     EXPECT_EQ(checklist.sicOutputFileName, "FreshWaterSIC.fsf");
-    for (const ImpactEntry& row : checklist.impacts) {
+    for (const ImpactEntry& row : checklist.impacts.rows) {
         EXPECT_FALSE(row.present || row.causesEffect);
     }
     EXPECT_FALSE(checklist.questionAvailable(13));
@@ -34,21 +34,21 @@ TEST(FreshwaterChecklist, ANewRecordIsARiverWithNoUpstreamDischargeAndNoSic) {
 
 TEST(FreshwaterChecklist, UntickingPresentClearsTheEffectMarkToo) {
     FreshwaterChecklist checklist;
-    checklist.setPresent(7, true);
-    checklist.setCausesEffect(7, true);
-    EXPECT_TRUE(checklist.impacts[7].causesEffect);
-    checklist.setPresent(7, false);
-    EXPECT_FALSE(checklist.impacts[7].present);
-    EXPECT_FALSE(checklist.impacts[7].causesEffect);
+    checklist.impacts.setPresent(7, true);
+    checklist.impacts.setCausesEffect(7, true);
+    EXPECT_TRUE(checklist.impacts.rows[7].causesEffect);
+    checklist.impacts.setPresent(7, false);
+    EXPECT_FALSE(checklist.impacts.rows[7].present);
+    EXPECT_FALSE(checklist.impacts.rows[7].causesEffect);
 }
 
 TEST(FreshwaterChecklist, RowsZeroAndNineteenAreNeverAnswered) {
     FreshwaterChecklist checklist;
     for (int question : {0, 19, -1, 20}) {
-        checklist.setPresent(question, true);
-        checklist.setCausesEffect(question, true);
+        checklist.impacts.setPresent(question, true);
+        checklist.impacts.setCausesEffect(question, true);
     }
-    for (const ImpactEntry& row : checklist.impacts) {
+    for (const ImpactEntry& row : checklist.impacts.rows) {
         EXPECT_FALSE(row.present || row.causesEffect);
     }
 }
@@ -62,67 +62,68 @@ TEST(FreshwaterChecklist, UpstreamNoClearsQuestionsThirteenToEighteenAndYesDoesN
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
     for (int row = 1; row <= 18; ++row) {
         const bool expected = row <= 12;
-        EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
-        EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
+        EXPECT_EQ(checklist.impacts.rows[static_cast<std::size_t>(row)].present, expected) << row;
+        EXPECT_EQ(checklist.impacts.rows[static_cast<std::size_t>(row)].causesEffect, expected)
+            << row;
     }
     checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
-    EXPECT_FALSE(checklist.impacts[13].present);
+    EXPECT_FALSE(checklist.impacts.rows[13].present);
 }
 
 TEST(FreshwaterChecklist, RiverStreamRecordsNoUpstreamDischargeAndLakeLeavesIt) {
     FreshwaterChecklist checklist;
     checklist.setUpstreamDischarge(YesNoAnswer::Yes);
     checklist.setSiteType(kFreshwaterSiteLake);
-    EXPECT_EQ(checklist.siteType, kFreshwaterSiteLake);
+    EXPECT_EQ(checklist.site.siteType, kFreshwaterSiteLake);
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
     checklist.setSiteType(kFreshwaterSiteRiverStream);
-    EXPECT_EQ(checklist.siteType, kFreshwaterSiteRiverStream);
+    EXPECT_EQ(checklist.site.siteType, kFreshwaterSiteRiverStream);
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::No);
 }
 
 TEST(FreshwaterChecklist, ResetForImportGivesTheImportDefaultsAndKeepsAdditionalRisk) {
     FreshwaterChecklist checklist;
-    checklist.additionalRisk = YesNoAnswer::Yes;
-    checklist.personName = "A. Officer";
-    checklist.siteLocation = "Clear Lake";
+    checklist.further.additionalRisk = YesNoAnswer::Yes;
+    checklist.site.personName = "A. Officer";
+    checklist.site.siteLocation = "Clear Lake";
     checklist.sicInputFileName = "chosen.fsf";
-    checklist.northing = 5100000;
+    checklist.site.northing = 5100000;
     checklist.wetlands = true;
     checklist.windDirection = 3;
-    checklist.rainfallTriggers = YesNoAnswer::No;
+    checklist.further.rainfallTriggers = YesNoAnswer::No;
     markAll(checklist, 1, 12);
-    checklist.refreshSicResults();
-    checklist.selectPrimaryImpact(0);
+    checklist.impacts.refreshSicResults();
+    checklist.impacts.selectPrimaryImpact(0);
 
     checklist.resetForImport();
 
-    EXPECT_EQ(checklist.additionalRisk, YesNoAnswer::Yes);
-    EXPECT_TRUE(checklist.effectSnapshot[1]);  // the reader takes a new one at its end
-    EXPECT_EQ(checklist.personName, "");
-    EXPECT_EQ(checklist.siteLocation, "No site location provided");
+    EXPECT_EQ(checklist.further.additionalRisk, YesNoAnswer::Yes);
+    EXPECT_TRUE(checklist.impacts.effectSnapshot[1]);  // the reader takes a new one at its end
+    EXPECT_EQ(checklist.site.personName, "");
+    EXPECT_EQ(checklist.site.siteLocation, "No site location provided");
     EXPECT_EQ(checklist.sicInputFileName, "FreshwaterSICin.fsf");
     EXPECT_EQ(checklist.sicOutputFileName, "FreshWaterSICout.fsf");
-    EXPECT_EQ(checklist.siteType, kFreshwaterSiteLake);
+    EXPECT_EQ(checklist.site.siteType, kFreshwaterSiteLake);
     EXPECT_EQ(checklist.upstreamDischarge, YesNoAnswer::Yes);
-    EXPECT_EQ(checklist.northing, 6000000);
+    EXPECT_EQ(checklist.site.northing, 6000000);
     EXPECT_FALSE(checklist.wetlands);
     EXPECT_EQ(checklist.windDirection, 0);
-    EXPECT_EQ(checklist.rainfallTriggers, YesNoAnswer::NotAnswered);
-    EXPECT_EQ(checklist.primaryImpact, 19);
-    for (const ImpactEntry& row : checklist.impacts) {
+    EXPECT_EQ(checklist.further.rainfallTriggers, YesNoAnswer::NotAnswered);
+    EXPECT_EQ(checklist.impacts.primaryImpact, 19);
+    for (const ImpactEntry& row : checklist.impacts.rows) {
         EXPECT_FALSE(row.present || row.causesEffect);
     }
-    EXPECT_EQ(checklist.impacts[5].label, "5: Primary or secondary treatment facilities");
+    EXPECT_EQ(checklist.impacts.rows[5].label, "5: Primary or secondary treatment facilities");
 }
 
 TEST(MarineChecklist, ANewRecordHasNoSiteTypeNoBeachNoRiverAndNoSic) {
     const MarineChecklist checklist;
-    EXPECT_EQ(checklist.siteType, kMarineSiteNone);
+    EXPECT_EQ(checklist.site.siteType, kMarineSiteNone);
     EXPECT_EQ(checklist.hasBeach, YesNoAnswer::No);
     EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::No);
-    EXPECT_EQ(checklist.primaryImpact, 18);
-    EXPECT_EQ(checklist.primaryImpactRow().category, SicCategory::NoGrade);
+    EXPECT_EQ(checklist.impacts.primaryImpact, 18);
+    EXPECT_EQ(checklist.impacts.primaryImpactRow().category, SicCategory::NoGrade);
     EXPECT_EQ(checklist.sicInputFileName, "MarineSICin.sic");
     EXPECT_EQ(checklist.sicOutputFileName, "MarineSIC.sic");
     EXPECT_FALSE(checklist.questionAvailable(10));
@@ -137,37 +138,39 @@ TEST(MarineChecklist, RiverNoClearsQuestionsTenToFifteenOnly) {
     checklist.setRiverDischarge(YesNoAnswer::No);
     for (int row = 1; row <= 17; ++row) {
         const bool expected = row < 10 || row > 15;
-        EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].causesEffect, expected) << row;
-        EXPECT_EQ(checklist.impacts[static_cast<std::size_t>(row)].present, expected) << row;
+        EXPECT_EQ(checklist.impacts.rows[static_cast<std::size_t>(row)].causesEffect, expected)
+            << row;
+        EXPECT_EQ(checklist.impacts.rows[static_cast<std::size_t>(row)].present, expected) << row;
     }
     checklist.setRiverDischarge(YesNoAnswer::Yes);
     EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::Yes);
-    EXPECT_FALSE(checklist.impacts[12].present);
+    EXPECT_FALSE(checklist.impacts.rows[12].present);
 }
 
 TEST(MarineChecklist, ResetForImportKeepsFileNamesAndAdditionalRisk) {
     MarineChecklist checklist;
     checklist.sicInputFileName = "in.sic";
     checklist.sicOutputFileName = "out.sic";
-    checklist.additionalRisk = YesNoAnswer::Yes;
+    checklist.further.additionalRisk = YesNoAnswer::Yes;
     checklist.hasBeach = YesNoAnswer::Yes;
     checklist.beachAverageArea = 12.5F;
     checklist.surfWaveHeight = 1.5;
-    checklist.siteType = 2;
+    checklist.site.siteType = 2;
     markAll(checklist, 16, 17);
 
     checklist.resetForImport();
 
     EXPECT_EQ(checklist.sicInputFileName, "in.sic");
     EXPECT_EQ(checklist.sicOutputFileName, "out.sic");
-    EXPECT_EQ(checklist.additionalRisk, YesNoAnswer::Yes);
-    EXPECT_EQ(checklist.siteType, kMarineSiteOpenCoastalBeach);
+    EXPECT_EQ(checklist.further.additionalRisk, YesNoAnswer::Yes);
+    EXPECT_EQ(checklist.site.siteType, kMarineSiteOpenCoastalBeach);
     EXPECT_EQ(checklist.riverDischarge, YesNoAnswer::Yes);
     EXPECT_EQ(checklist.hasBeach, YesNoAnswer::No);
     EXPECT_EQ(checklist.beachAverageArea, 0.0F);
     EXPECT_EQ(checklist.surfWaveHeight, 0.0);
-    EXPECT_FALSE(checklist.impacts[16].causesEffect);
-    EXPECT_EQ(checklist.impacts[16].label, "16: Tidal/onshore winds carry untreated wastewater");
+    EXPECT_FALSE(checklist.impacts.rows[16].causesEffect);
+    EXPECT_EQ(checklist.impacts.rows[16].label,
+              "16: Tidal/onshore winds carry untreated wastewater");
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ TEST_F(CombinedFile, BeforeAnyCalculationTheSfrgSectionHasBareLabels) {
                    "\n"));
     SiteAssessment& marine = app.marineAssessment;
     marine.setChecklistSiteLocation("South Bay");
-    marine.marineChecklist().setPresent(1, true);
-    marine.marineChecklist().setCausesEffect(1, true);
-    marine.marineChecklist().refreshSicResults();
-    marine.marineChecklist().selectPrimaryImpact(0);
+    marine.marineChecklist().impacts.setPresent(1, true);
+    marine.marineChecklist().impacts.setCausesEffect(1, true);
+    marine.marineChecklist().impacts.refreshSicResults();
+    marine.marineChecklist().impacts.selectPrimaryImpact(0);
     marine.mac.grade = MacGrade::B;
     marine.mac.dataSetKind = DataSetKind::Interim;
     ASSERT_TRUE(marine.calculateSfrg());  // Very High with B: a follow-up, saved as such
@@ -106,13 +106,14 @@ TEST_F(CombinedFile, ASavedAssessmentImportsIntoANewRunUnchanged) {
             [&](auto& read) {
                 using Checklist = std::decay_t<decltype(read)>;
                 Checklist expected = std::get<Checklist>(site.checklist);
-                expected.siteLocation = read.siteLocation;
+                expected.site.siteLocation = read.site.siteLocation;
                 expected.sicInputFileName = read.sicInputFileName;
                 expected.sicOutputFileName = read.sicOutputFileName;
-                expected.additionalRisk = read.additionalRisk == YesNoAnswer::NotAnswered
-                                              ? YesNoAnswer::NotAnswered
-                                              : expected.additionalRisk;
-                expected.takeEffectSnapshot();
+                expected.further.additionalRisk =
+                    read.further.additionalRisk == YesNoAnswer::NotAnswered
+                        ? YesNoAnswer::NotAnswered
+                        : expected.further.additionalRisk;
+                expected.impacts.takeEffectSnapshot();
                 EXPECT_EQ(read, expected);
             },
             restored.checklist);
@@ -130,10 +131,10 @@ TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
         ASSERT_EQ(site.checklistSiteLocation(), "*Star Beach");
         std::visit(
             [](auto& record) {
-                record.personName = "Field officer";
+                record.site.personName = "Field officer";
                 testing::mark(record, {2, 5}, {7});
-                record.refreshSicResults();
-                ASSERT_TRUE(record.selectPrimaryImpact(1));
+                record.impacts.refreshSicResults();
+                ASSERT_TRUE(record.impacts.selectPrimaryImpact(1));
             },
             site.checklist);
         ASSERT_TRUE(saveCombinedFile(site, "star.fws", messages));
@@ -145,7 +146,7 @@ TEST_F(CombinedFile, ASiteNameThatBeginsWithAStarKeepsItsSic) {
         EXPECT_TRUE(laterMessages.entries.empty()) << laterMessages.entries.front();
         EXPECT_EQ(restored.primaryImpactRow(), site.primaryImpactRow());
         EXPECT_EQ(restored.checklistSiteLocation(), "*Star Beach");
-        std::visit([](const auto& read) { EXPECT_EQ(read.personName, "Field officer"); },
+        std::visit([](const auto& read) { EXPECT_EQ(read.site.personName, "Field officer"); },
                    restored.checklist);
     }
 }
@@ -157,11 +158,11 @@ TEST_F(CombinedFile, AFileWithoutASicSectionKeepsTheChecklist) {
         SiteAssessment& site = app.assessment(environment);
         std::visit(
             [](auto& record) {
-                record.localAuthority = "District Council";
-                record.personName = "Field officer";
+                record.site.localAuthority = "District Council";
+                record.site.personName = "Field officer";
                 testing::mark(record, {3}, {});
-                record.refreshSicResults();
-                ASSERT_TRUE(record.selectPrimaryImpact(0));
+                record.impacts.refreshSicResults();
+                ASSERT_TRUE(record.impacts.selectPrimaryImpact(0));
             },
             site.checklist);
         const auto before = site.checklist;

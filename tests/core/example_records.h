@@ -11,24 +11,24 @@ template <typename Checklist>
 void mark(Checklist& c, std::initializer_list<int> effects,
           std::initializer_list<int> presentOnly) {
     for (int row : effects) {
-        c.setPresent(row, true);
-        c.setCausesEffect(row, true);
+        c.impacts.setPresent(row, true);
+        c.impacts.setCausesEffect(row, true);
     }
     for (int row : presentOnly) {
-        c.setPresent(row, true);
+        c.impacts.setPresent(row, true);
     }
 }
 
 // The example record of the marine SIC report: North Beach, primary impact row 9.
 inline MarineChecklist marineExample() {
     MarineChecklist c;
-    c.siteLocation = "North Beach";
-    c.siteType = 0;
+    c.site.siteLocation = "North Beach";
+    c.site.siteType = 0;
     c.setRiverDischarge(YesNoAnswer::Yes);
     mark(c, {4, 9, 16}, {8, 12});
-    c.primaryImpact = 9;
-    c.localAuthority = "District Council";
-    c.personName = "Field officer";
+    c.impacts.primaryImpact = 9;
+    c.site.localAuthority = "District Council";
+    c.site.personName = "Field officer";
     c.forestBush = c.urban = c.flat = true;
     c.residential = c.hotel = true;
     c.humanWasteDisposal = "Septic tanks";
@@ -51,8 +51,8 @@ inline MarineChecklist marineExample() {
     c.seasonalRainfallPattern = "Wet winters";
     c.windDirection = 7;
     c.currentDirection = 3;
-    c.rainfallTriggers = YesNoAnswer::Yes;
-    c.guidelineExceeded = YesNoAnswer::No;
+    c.further.rainfallTriggers = YesNoAnswer::Yes;
+    c.further.guidelineExceeded = YesNoAnswer::No;
     return c;
 }
 

@@ -16,12 +16,12 @@ public:
 
     FreshwaterChecklist freshwater() {
         FreshwaterChecklist c;
-        c.siteLocation = text(true);
-        c.personName = text();
-        c.localAuthority = text();
-        c.siteType = pick(0, 1);
-        c.northing = pick(5000000, 7000000);
-        c.easting = pick(2000000, 3000000);
+        c.site.siteLocation = text(true);
+        c.site.personName = text();
+        c.site.localAuthority = text();
+        c.site.siteType = pick(0, 1);
+        c.site.northing = pick(5000000, 7000000);
+        c.site.easting = pick(2000000, 3000000);
         for (bool* flag : {&c.wetlands,
                            &c.beef,
                            &c.commercial,
@@ -59,21 +59,21 @@ public:
         c.windDirection = pick(0, 8);
         c.seasonalLoading = answer();
         c.upstreamDischarge = yesOrNo();
-        c.guidelineExceeded = answer();
-        c.rainfallTriggers = answer();
-        c.additionalRisk = answer();
+        c.further.guidelineExceeded = answer();
+        c.further.rainfallTriggers = answer();
+        c.further.additionalRisk = answer();
         marks(c);
         return c;
     }
 
     MarineChecklist marine() {
         MarineChecklist c;
-        c.siteLocation = text(true);
-        c.personName = text();
-        c.localAuthority = text();
-        c.siteType = pick(0, 3);
-        c.northing = pick(5000000, 7000000);
-        c.easting = pick(2000000, 3000000);
+        c.site.siteLocation = text(true);
+        c.site.personName = text();
+        c.site.localAuthority = text();
+        c.site.siteType = pick(0, 3);
+        c.site.northing = pick(5000000, 7000000);
+        c.site.easting = pick(2000000, 3000000);
         for (bool* flag : {&c.forestBush,
                            &c.pasture,
                            &c.urban,
@@ -128,9 +128,9 @@ public:
         c.surfWaveHeight = pick(0, 1) * pick(0, 999) / 100.0;
         c.annualRainfall = pick(0, 1) * pick(0, 10000);
         c.riverDischarge = yesOrNo();
-        c.rainfallTriggers = answer();
-        c.guidelineExceeded = answer();
-        c.additionalRisk = answer();
+        c.further.rainfallTriggers = answer();
+        c.further.guidelineExceeded = answer();
+        c.further.additionalRisk = answer();
         marks(c);
         return c;
     }
@@ -161,15 +161,16 @@ private:
         std::vector<int> candidates;
         for (int row = 1; row < Checklist::noGradeIndex; ++row) {
             const int state = pick(0, 3);  // none, present, present with effect
-            c.setPresent(row, state >= 1);
-            c.setCausesEffect(row, state == 3);
+            c.impacts.setPresent(row, state >= 1);
+            c.impacts.setCausesEffect(row, state == 3);
             if (state == 3) {
                 candidates.push_back(row);
             }
         }
-        c.primaryImpact = candidates.empty() ? 0
-                                             : candidates[static_cast<std::size_t>(pick(
-                                                   0, static_cast<int>(candidates.size()) - 1))];
+        c.impacts.primaryImpact = candidates.empty()
+                                      ? 0
+                                      : candidates[static_cast<std::size_t>(
+                                            pick(0, static_cast<int>(candidates.size()) - 1))];
     }
 
     std::mt19937 random_;

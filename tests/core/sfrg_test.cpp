@@ -62,9 +62,9 @@ struct SfrgTest : ::testing::Test {
     void setInputs(SiteAssessment& site, int sic, int mac) {
         const auto row = static_cast<std::size_t>(sic);
         if (site.environment() == Environment::Freshwater) {
-            site.freshwaterChecklist().primaryImpact = kFreshwaterRowOfCategory[row];
+            site.freshwaterChecklist().impacts.primaryImpact = kFreshwaterRowOfCategory[row];
         } else {
-            site.marineChecklist().primaryImpact = kMarineRowOfCategory[row];
+            site.marineChecklist().impacts.primaryImpact = kMarineRowOfCategory[row];
         }
         ASSERT_EQ(static_cast<int>(site.primaryImpactRow().category), sic);
         site.mac.grade = static_cast<MacGrade>(mac);

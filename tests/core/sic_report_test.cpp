@@ -68,22 +68,22 @@ TEST_F(SicReport, TheMarineExampleIsWrittenByteForByteAndReadsBack) {
     EXPECT_EQ(readFile("MarineSIC.sic"), crlf(kMarineExample));
 
     MarineChecklist read;
-    read.additionalRisk = YesNoAnswer::No;  // not in the file: kept
+    read.further.additionalRisk = YesNoAnswer::No;  // not in the file: kept
     ASSERT_TRUE(readSicReport(read, "MarineSIC.sic", SicSource::ReportFile, messages));
     EXPECT_TRUE(messages.entries.empty());
     MarineChecklist expected = example;
-    expected.additionalRisk = YesNoAnswer::No;
-    expected.takeEffectSnapshot();
+    expected.further.additionalRisk = YesNoAnswer::No;
+    expected.impacts.takeEffectSnapshot();
     EXPECT_EQ(read, expected);
-    EXPECT_FALSE(read.impactsChangedSinceSnapshot());
+    EXPECT_FALSE(read.impacts.impactsChangedSinceSnapshot());
 }
 
 TEST_F(SicReport, TheFreshwaterExampleBeginsWithItsImpacts) {
     FreshwaterChecklist c;
-    c.siteLocation = "Clear Lake";
+    c.site.siteLocation = "Clear Lake";
     c.setSiteType(kFreshwaterSiteLake);
     testing::mark(c, {2, 5, 9}, {7});
-    c.primaryImpact = 5;
+    c.impacts.primaryImpact = 5;
     EXPECT_EQ(sicReportText(c).substr(0, 380),
               crlf("Clear Lake\n"
                    "******** Sanitary Inspection Category ********\n"
@@ -168,9 +168,9 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
                               "Industry: ,\n")));
     FreshwaterChecklist c;
     ASSERT_TRUE(readSicReport(c, "f.fsf", SicSource::ReportFile, messages));
-    EXPECT_EQ(c.easting, 2500000);  // out of range: ignored
-    EXPECT_EQ(c.northing, 7000000);
-    EXPECT_EQ(c.siteType, kFreshwaterSiteRiverStream);
+    EXPECT_EQ(c.site.easting, 2500000);  // out of range: ignored
+    EXPECT_EQ(c.site.northing, 7000000);
+    EXPECT_EQ(c.site.siteType, kFreshwaterSiteRiverStream);
     EXPECT_FALSE(c.hilly);  // "Hills" is not "Hilly"
     EXPECT_TRUE(c.pasture);
     EXPECT_TRUE(c.flat);
@@ -185,11 +185,12 @@ TEST_F(SicReport, ReadingRulesWithConditions) {
     EXPECT_EQ(c.bathingLength, 0);  // an incomplete pair
     EXPECT_EQ(c.windDirection, 8);
     EXPECT_EQ(c.annualRainfall, 0);
-    EXPECT_EQ(c.additionalRisk, YesNoAnswer::NotAnswered);  // only the whole sentence counts
-    EXPECT_EQ(c.upstreamDischarge, YesNoAnswer::Yes);       // thirty characters are enough
-    EXPECT_EQ(c.localAuthority, "Council");
+    EXPECT_EQ(c.further.additionalRisk,
+              YesNoAnswer::NotAnswered);               // only the whole sentence counts
+    EXPECT_EQ(c.upstreamDischarge, YesNoAnswer::Yes);  // thirty characters are enough
+    EXPECT_EQ(c.site.localAuthority, "Council");
     EXPECT_EQ(c.industry, "");
-    EXPECT_EQ(c.siteLocation, "Site");
+    EXPECT_EQ(c.site.siteLocation, "Site");
 }
 
 TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
@@ -205,12 +206,12 @@ TEST_F(SicReport, MarineHarbourDependsOnItsLine) {
     EXPECT_TRUE(c.urbanHarbour);
     EXPECT_TRUE(c.marineHarbour);
     EXPECT_TRUE(c.ferryBerth);
-    EXPECT_EQ(c.easting, 3000000);
-    EXPECT_EQ(c.northing, 6000000);
+    EXPECT_EQ(c.site.easting, 3000000);
+    EXPECT_EQ(c.site.northing, 6000000);
     EXPECT_EQ(c.currentDirection, 7);
     EXPECT_EQ(c.windDirection, 0);
-    EXPECT_EQ(c.hasBeach, YesNoAnswer::Yes);             // a beach line, even an empty one
-    EXPECT_EQ(c.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
+    EXPECT_EQ(c.hasBeach, YesNoAnswer::Yes);                  // a beach line, even an empty one
+    EXPECT_EQ(c.site.siteType, kMarineSiteOpenCoastalBeach);  // no Type of Site line
     EXPECT_EQ(c.riverDischarge, YesNoAnswer::Yes);
 }
 
@@ -231,33 +232,33 @@ TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {
                                        "-4: negative\n")));
     FreshwaterChecklist c;
     ASSERT_TRUE(readSicReport(c, "f.fsf", SicSource::ReportFile, messages));
-    EXPECT_EQ(c.primaryImpact, 0);
-    EXPECT_TRUE(c.impacts[3].causesEffect);
-    EXPECT_FALSE(c.impacts[0].causesEffect);
+    EXPECT_EQ(c.impacts.primaryImpact, 0);
+    EXPECT_TRUE(c.impacts.rows[3].causesEffect);
+    EXPECT_FALSE(c.impacts.rows[0].causesEffect);
 
     writeFile("m.sic", crlf(reportWith("Primary Impact:\n 0 blank first\n")));
     MarineChecklist m;
     ASSERT_TRUE(readSicReport(m, "m.sic", SicSource::ReportFile, messages));
-    EXPECT_EQ(m.primaryImpact, 18);  // the line must begin with the digit
+    EXPECT_EQ(m.impacts.primaryImpact, 18);  // the line must begin with the digit
 
     writeFile("n.sic", crlf(reportWith("Primary Impact:\n18: No SIC grade determined.\n")));
     ASSERT_TRUE(readSicReport(m, "n.sic", SicSource::ReportFile, messages));
-    EXPECT_EQ(m.primaryImpact, 18);
-    EXPECT_TRUE(m.impacts[18].causesEffect);  // until the SIC page next counts
-    m.refreshSicResults();
-    EXPECT_FALSE(m.impacts[18].causesEffect);
+    EXPECT_EQ(m.impacts.primaryImpact, 18);
+    EXPECT_TRUE(m.impacts.rows[18].causesEffect);  // until the SIC page next counts
+    m.impacts.refreshSicResults();
+    EXPECT_FALSE(m.impacts.rows[18].causesEffect);
 }
 
 TEST_F(SicReport, ASavedNoImpactSicSurvivesTheRoundTrip) {
     FreshwaterChecklist c;
-    c.refreshSicResults();
-    ASSERT_TRUE(c.selectPrimaryImpact(0));
+    c.impacts.refreshSicResults();
+    ASSERT_TRUE(c.impacts.selectPrimaryImpact(0));
     c.sicOutputFileName = "none.fsf";
     ASSERT_TRUE(writeSicReport(c, messages));
     FreshwaterChecklist read;
     ASSERT_TRUE(readSicReport(read, "none.fsf", SicSource::ReportFile, messages));
-    EXPECT_EQ(read.primaryImpact, 0);
-    EXPECT_EQ(read.refreshSicResults().texts.sic, "Very Low");
+    EXPECT_EQ(read.impacts.primaryImpact, 0);
+    EXPECT_EQ(read.impacts.refreshSicResults().texts.sic, "Very Low");
 }
 
 TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
@@ -272,10 +273,10 @@ TEST_F(SicReport, CombinedModeSkipsTheSfrgSectionAndTheSiteLine) {
                               "Name of Local Authority: ,after the section\n"));
     MarineChecklist c;
     ASSERT_TRUE(readSicReport(c, "all.all", SicSource::CombinedFile, messages));
-    EXPECT_EQ(c.siteLocation, "No site location provided");
-    EXPECT_EQ(c.primaryImpact, 9);
-    EXPECT_EQ(c.personName, "Officer");
-    EXPECT_EQ(c.localAuthority, "");  // reading stopped at the MAC heading
+    EXPECT_EQ(c.site.siteLocation, "No site location provided");
+    EXPECT_EQ(c.impacts.primaryImpact, 9);
+    EXPECT_EQ(c.site.personName, "Officer");
+    EXPECT_EQ(c.site.localAuthority, "");  // reading stopped at the MAC heading
 }
 
 TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
@@ -292,9 +293,9 @@ TEST_F(SicReport, CombinedModeFindsTheSectionWhateverTheSiteLinesHold) {
                                    "Name of Local Authority: ,after the section\n"));
         MarineChecklist c;
         ASSERT_TRUE(readSicReport(c, "star.all", SicSource::CombinedFile, messages)) << site;
-        EXPECT_EQ(c.primaryImpact, 9) << site;
-        EXPECT_EQ(c.personName, "Officer") << site;
-        EXPECT_EQ(c.localAuthority, "") << site;  // reading stopped at the MAC section
+        EXPECT_EQ(c.impacts.primaryImpact, 9) << site;
+        EXPECT_EQ(c.site.personName, "Officer") << site;
+        EXPECT_EQ(c.site.localAuthority, "") << site;  // reading stopped at the MAC section
     }
     EXPECT_TRUE(messages.entries.empty());
 }
@@ -307,17 +308,17 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
     for (const char* name : {"mac.csv", "cut.sic"}) {
         for (const SicSource source : {SicSource::ReportFile, SicSource::CombinedFile}) {
             FreshwaterChecklist c;
-            c.siteLocation = "Kept Lake";
-            c.localAuthority = "District Council";
-            c.personName = "Someone";
-            c.siteType = kFreshwaterSiteRiverStream;
-            c.additionalRisk = YesNoAnswer::Yes;
+            c.site.siteLocation = "Kept Lake";
+            c.site.localAuthority = "District Council";
+            c.site.personName = "Someone";
+            c.site.siteType = kFreshwaterSiteRiverStream;
+            c.further.additionalRisk = YesNoAnswer::Yes;
             testing::mark(c, {2, 5}, {7});
-            c.refreshSicResults();
-            ASSERT_TRUE(c.selectPrimaryImpact(1));
+            c.impacts.refreshSicResults();
+            ASSERT_TRUE(c.impacts.selectPrimaryImpact(1));
             const FreshwaterChecklist before = c;
             MarineChecklist m;
-            m.personName = "Someone else";
+            m.site.personName = "Someone else";
             m.riverDischarge = YesNoAnswer::No;
             const MarineChecklist marineBefore = m;
 
@@ -334,12 +335,12 @@ TEST_F(SicReport, AFileWithoutTheSectionIsReportedAndChangesNothing) {
 
 TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
     MarineChecklist c;
-    c.personName = "Kept";
+    c.site.personName = "Kept";
     EXPECT_FALSE(readSicReport(c, "missing.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(messages.entries,
               (std::vector<RecordedMessage>{{"Error", "Error opening data file missing.sic"}}));
-    EXPECT_EQ(c.personName, "Kept");
-    EXPECT_EQ(c.siteType, kMarineSiteNone);
+    EXPECT_EQ(c.site.personName, "Kept");
+    EXPECT_EQ(c.site.siteType, kMarineSiteNone);
 }
 
 TEST_F(SicReport, WritersReplaceAndReportFailures) {

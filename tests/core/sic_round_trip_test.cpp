@@ -17,7 +17,7 @@ template <typename Checklist>
 Checklist asRead(Checklist written, const Checklist& fresh) {
     written.sicInputFileName = fresh.sicInputFileName;
     written.sicOutputFileName = fresh.sicOutputFileName;
-    written.takeEffectSnapshot();
+    written.impacts.takeEffectSnapshot();
     return written;
 }
 
@@ -28,7 +28,8 @@ TEST_F(SicRoundTrip, RandomFreshwaterRecordsReadBackUnchanged) {
         const FreshwaterChecklist written = random.freshwater();
         ASSERT_TRUE(writeSicReport(written, messages));
         FreshwaterChecklist read;
-        read.additionalRisk = written.additionalRisk;  // an unanswered one is not written
+        read.further.additionalRisk =
+            written.further.additionalRisk;  // an unanswered one is not written
         ASSERT_TRUE(
             readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         FreshwaterChecklist reset;
@@ -46,7 +47,7 @@ TEST_F(SicRoundTrip, RandomMarineRecordsReadBackUnchanged) {
         const MarineChecklist written = random.marine();
         ASSERT_TRUE(writeSicReport(written, messages));
         MarineChecklist read;
-        read.additionalRisk = written.additionalRisk;
+        read.further.additionalRisk = written.further.additionalRisk;
         ASSERT_TRUE(
             readSicReport(read, written.sicOutputFileName, SicSource::ReportFile, messages));
         ASSERT_EQ(read, asRead(written, MarineChecklist{})) << "record " << i << ":\n"

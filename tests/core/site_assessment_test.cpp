@@ -60,12 +60,12 @@ TEST_F(SiteAssessmentTest, ResolvedSiteNamePrefersARealMacNameThenTheChecklistLo
 TEST_F(SiteAssessmentTest, TheEnvironmentsShareNothing) {
     app.freshwaterAssessment.mac.siteName = "Clear Lake";
     app.freshwaterAssessment.mac.grade = MacGrade::B;
-    app.freshwaterAssessment.freshwaterChecklist().setPresent(1, true);
+    app.freshwaterAssessment.freshwaterChecklist().impacts.setPresent(1, true);
     app.freshwaterAssessment.calculateSfrg();
 
     EXPECT_EQ(app.marineAssessment.mac.siteName, "No site location provided");
     EXPECT_EQ(app.marineAssessment.mac.grade, MacGrade::None);
-    EXPECT_FALSE(app.marineAssessment.marineChecklist().impacts[1].present);
+    EXPECT_FALSE(app.marineAssessment.marineChecklist().impacts.rows[1].present);
     EXPECT_EQ(app.marineAssessment.sfrgGrade, SfrgGrade::BothRequired);
     EXPECT_EQ(app.marineAssessment.sfrgGradeText, "");
     EXPECT_EQ(app.marineAssessment.checklistSiteLocation(), "No site location provided");

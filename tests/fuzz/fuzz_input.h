@@ -47,8 +47,8 @@ int fuzzSicReport(const std::uint8_t* data, std::size_t size, const char* extens
     const std::string name = writeInput(data, size, extension);
     readSicReport(checklist, name, SicSource::ReportFile, messages);
     (void)sicReportText(checklist);
-    checklist.refreshSicResults();
-    checklist.selectPrimaryImpact(0);
+    checklist.impacts.refreshSicResults();
+    checklist.impacts.selectPrimaryImpact(0);
     (void)sicReportText(checklist);
     return 0;
 }

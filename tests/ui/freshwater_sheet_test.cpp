@@ -74,19 +74,20 @@ private slots:
             QVERIFY(!enabled(on(sheet), 1209));
             click(on(sheet), 1210);  // question 7 is present: its numbers run the other way
             QVERIFY(enabled(on(sheet), 1209));
-            QCOMPARE(record().impacts[7].present, true);
+            QCOMPARE(record().impacts.rows[7].present, true);
             click(on(sheet), 1209);
-            QCOMPARE(record().impacts[7].causesEffect, true);
+            QCOMPARE(record().impacts.rows[7].causesEffect, true);
             click(on(sheet), 1210);
             QVERIFY(!checked(on(sheet), 1209));
             QVERIFY(!enabled(on(sheet), 1209));
-            QCOMPARE(record().impacts[7].present, false);
-            QCOMPARE(record().impacts[7].causesEffect, false);
+            QCOMPARE(record().impacts.rows[7].present, false);
+            QCOMPARE(record().impacts.rows[7].causesEffect, false);
             click(on(sheet), 1023);  // question 10
             click(on(sheet), 1024);
-            QCOMPARE(record().impacts[10].causesEffect, true);
+            QCOMPARE(record().impacts.rows[10].causesEffect, true);
         });
-        QCOMPARE(record().impacts[10].causesEffect, true);  // kept after Escape: written at once
+        QCOMPARE(record().impacts.rows[10].causesEffect,
+                 true);  // kept after Escape: written at once
     }
 
     void upstreamNoClearsQuestionsThirteenToEighteen() {
@@ -99,19 +100,19 @@ private slots:
             click(on(sheet), 1220);
             click(on(sheet), 1191);
             click(on(sheet), 1192);
-            QCOMPARE(record().impacts[18].causesEffect, true);
+            QCOMPARE(record().impacts.rows[18].causesEffect, true);
             click(on(sheet), 1236);
             QCOMPARE(record().upstreamDischarge, YesNoAnswer::No);
             for (int row = 13; row <= 18; ++row) {
-                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].present, false);
-                QCOMPARE(record().impacts[static_cast<std::size_t>(row)].causesEffect, false);
+                QCOMPARE(record().impacts.rows[static_cast<std::size_t>(row)].present, false);
+                QCOMPARE(record().impacts.rows[static_cast<std::size_t>(row)].causesEffect, false);
             }
             QVERIFY(!checked(on(sheet), 1219));
             QVERIFY(!enabled(on(sheet), 1220));
             click(on(sheet), 1235);  // Yes again brings nothing back
             QVERIFY(!checked(on(sheet), 1219));
             QVERIFY(!enabled(on(sheet), 1220));
-            QCOMPARE(record().impacts[13].present, false);
+            QCOMPARE(record().impacts.rows[13].present, false);
             click(sheet, 1);
         });
         QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
@@ -141,7 +142,7 @@ private slots:
             click(sheet, 1);
         });
         QCOMPARE(record().upstreamDischarge, YesNoAnswer::Yes);
-        QCOMPARE(record().siteType, kFreshwaterSiteRiverStream);
+        QCOMPARE(record().site.siteType, kFreshwaterSiteRiverStream);
     }
 
     void anOutOfRangeNorthingKeepsTheUserOnSiteId() {
@@ -155,27 +156,27 @@ private slots:
             QCOMPARE(messages_.entries[0].text,
                      std::string{"Please enter an integer between 5000000 and 7000000."});
             // Read so far, the failing value included, is in the record already.
-            QCOMPARE(record().northing, 4999999);
-            QCOMPARE(record().easting, 2600000);
-            QCOMPARE(record().localAuthority, std::string{"District Council"});
+            QCOMPARE(record().site.northing, 4999999);
+            QCOMPARE(record().site.easting, 2600000);
+            QCOMPARE(record().site.localAuthority, std::string{"District Council"});
             click(sheet, 1);  // OK cannot close the sheet either
             QVERIFY(sheet.isVisible());
             QCOMPARE(messages_.entries.size(), std::size_t{2});
         });
-        QCOMPARE(record().northing, 4999999);  // Escape keeps it
+        QCOMPARE(record().site.northing, 4999999);  // Escape keeps it
 
         assessSic([this](QDialog& sheet) {
             control<QLineEdit>(on(sheet), 1245)->setText(QStringLiteral("east"));
             goToPage(sheet, 1);
             QCOMPARE(currentPage(sheet), 0);
             QCOMPARE(messages_.entries.back().text, std::string{"Please enter an integer."});
-            QCOMPARE(record().easting, 2600000);  // text that is no integer is not taken
+            QCOMPARE(record().site.easting, 2600000);  // text that is no integer is not taken
             control<QLineEdit>(on(sheet), 1245)->setText(QStringLiteral("2700000"));
             control<QLineEdit>(on(sheet), 1244)->setText(QStringLiteral("5500000"));
             goToPage(sheet, 1);
             QCOMPARE(currentPage(sheet), 1);
         });
-        QCOMPARE(record().northing, 5500000);
+        QCOMPARE(record().site.northing, 5500000);
     }
 
     void calculateSicAndChangingAnAnswerAfterwards() {
@@ -193,7 +194,7 @@ private slots:
             QCOMPARE(text(on(sheet), 1161),
                      QStringLiteral("5: Primary or secondary treatment facilities"));
             QCOMPARE(text(on(sheet), 1162), QStringLiteral("CAC references: 2, 9"));
-            QCOMPARE(record().primaryImpact, 5);
+            QCOMPARE(record().impacts.primaryImpact, 5);
 
             goToPage(sheet, 3);
             click(on(sheet), 1214);  // question 9 no longer causes an effect
@@ -201,7 +202,7 @@ private slots:
             QCOMPARE(text(on(sheet), 1160), QString{});
             QCOMPARE(text(on(sheet), 1161), QString{});
             QVERIFY(list->selectedItems().isEmpty());
-            QCOMPARE(record().primaryImpact, 19);
+            QCOMPARE(record().impacts.primaryImpact, 19);
         });
     }
 
@@ -210,13 +211,13 @@ private slots:
             goToPage(sheet, 5);
             click(on(sheet), 1159);  // no impact: Very Low
             QCOMPARE(text(on(sheet), 1160), QStringLiteral("Very Low"));
-            QCOMPARE(record().primaryImpact, 0);
+            QCOMPARE(record().impacts.primaryImpact, 0);
             goToPage(sheet, 3);
             click(on(sheet), 1197);
             click(on(sheet), 1198);
             click(sheet, 1);
         });
-        QCOMPARE(record().primaryImpact, 19);
+        QCOMPARE(record().impacts.primaryImpact, 19);
     }
 
     void saveSicAssessmentWritesTheReport() {
@@ -225,7 +226,7 @@ private slots:
             control<QLineEdit>(on(sheet), 1140)->setText(QStringLiteral("Clear Lake"));
             goToPage(sheet, 5);  // leaving Site ID stores the location
             click(on(sheet), 1238);
-            QCOMPARE(record().rainfallTriggers, YesNoAnswer::Yes);
+            QCOMPARE(record().further.rainfallTriggers, YesNoAnswer::Yes);
             click(on(sheet), 1111);  // cancelled
             QCOMPARE(record().sicOutputFileName, std::string{"FreshWaterSIC.fsf"});
             click(on(sheet), 1111);
@@ -242,13 +243,13 @@ private slots:
 
     void importPreviousSicAssessmentOpensAtTheSicPage() {
         FreshwaterChecklist saved;
-        saved.siteLocation = "Clear Lake";
+        saved.site.siteLocation = "Clear Lake";
         saved.setUpstreamDischarge(YesNoAnswer::Yes);
         for (int row : {2, 5, 9}) {
-            saved.setPresent(row, true);
-            saved.setCausesEffect(row, true);
+            saved.impacts.setPresent(row, true);
+            saved.impacts.setCausesEffect(row, true);
         }
-        saved.primaryImpact = 5;
+        saved.impacts.primaryImpact = 5;
         saved.sicOutputFileName = "saved.fsf";
         QVERIFY(writeSicReport(saved, messages_));
 
@@ -265,7 +266,7 @@ private slots:
             files_.requests.back(),
             (FileDialogRequest{FileDialogRequest::Kind::Open, "Freshwater SIC File (*.fsf)|*.fsf||",
                                "*.fsf", "", "Import Previous SIC Assessment"}));
-        QCOMPARE(record().siteLocation, std::string{"Clear Lake"});
+        QCOMPARE(record().site.siteLocation, std::string{"Clear Lake"});
 
         files_.answers = {std::nullopt};  // Cancel still opens the sheet, at the SIC page
         EnvironmentMenuDialog menu(app().freshwaterAssessment, ports_);
@@ -280,7 +281,7 @@ private slots:
         click(menu, 1078);
         QVERIFY(!menu.openAtSicPage);
         click(menu, 1017);
-        QCOMPARE(record().primaryImpact, 5);
+        QCOMPARE(record().impacts.primaryImpact, 5);
     }
 
     void theSheetIsDrawnForTheEye() {

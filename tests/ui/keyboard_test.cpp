@@ -237,14 +237,14 @@ private slots:
         // impact (marine).
         if (fresh) {
             assessment.mac.grade = MacGrade::D;
-            assessment.freshwaterChecklist().refreshSicResults();
+            assessment.freshwaterChecklist().impacts.refreshSicResults();
         } else {
             assessment.mac.grade = MacGrade::A;
-            assessment.marineChecklist().setPresent(16, true);
-            assessment.marineChecklist().setCausesEffect(16, true);
-            assessment.marineChecklist().refreshSicResults();
+            assessment.marineChecklist().impacts.setPresent(16, true);
+            assessment.marineChecklist().impacts.setCausesEffect(16, true);
+            assessment.marineChecklist().impacts.refreshSicResults();
         }
-        QVERIFY(std::visit([](auto& record) { return record.selectPrimaryImpact(0); },
+        QVERIFY(std::visit([](auto& record) { return record.impacts.selectPrimaryImpact(0); },
                            assessment.checklist));
         const auto sfrg = [this, &assessment]() -> std::unique_ptr<QDialog> {
             return std::make_unique<SfrgDialog>(assessment, bench_.ports);

@@ -89,7 +89,7 @@ private slots:
     }
 
     void okWithAnOutOfRangeNorthingKeepsTheSheetOpen() {
-        record().easting = 2400000;
+        record().site.easting = 2400000;
         throughSheet([this](QDialog& sheet) {
             click(on(sheet), 1062);
             control<QLineEdit>(on(sheet), 1055)->setText(QStringLiteral("Field officer"));
@@ -101,12 +101,12 @@ private slots:
             QVERIFY(sheet.isVisible());
             QCOMPARE(currentPage(sheet), 0);
             QCOMPARE(messages_.entries.size(), std::size_t{1});
-            QCOMPARE(record().siteType, 2);
-            QCOMPARE(record().personName, std::string{"Field officer"});
-            QCOMPARE(record().siteLocation, std::string{"North Beach"});
-            QCOMPARE(record().localAuthority, std::string{"District Council"});
-            QCOMPARE(record().northing, 4999999);
-            QCOMPARE(record().easting, 2400000);  // read after the northing: not yet
+            QCOMPARE(record().site.siteType, 2);
+            QCOMPARE(record().site.personName, std::string{"Field officer"});
+            QCOMPARE(record().site.siteLocation, std::string{"North Beach"});
+            QCOMPARE(record().site.localAuthority, std::string{"District Council"});
+            QCOMPARE(record().site.northing, 4999999);
+            QCOMPARE(record().site.easting, 2400000);  // read after the northing: not yet
         });
     }
 
@@ -116,14 +116,14 @@ private slots:
             click(on(sheet), 1093);
             click(on(sheet), 1086);  // question 12: present and effect boxes run the other way
             click(on(sheet), 1085);
-            QCOMPARE(record().impacts[12].causesEffect, true);
+            QCOMPARE(record().impacts.rows[12].causesEffect, true);
             click(on(sheet), 1094);
             QVERIFY(!checked(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1085));
             QVERIFY(!enabled(on(sheet), 1086));
             QVERIFY(!enabled(on(sheet), 1085));
-            QCOMPARE(record().impacts[12].present, false);
-            QCOMPARE(record().impacts[12].causesEffect, false);
+            QCOMPARE(record().impacts.rows[12].present, false);
+            QCOMPARE(record().impacts.rows[12].causesEffect, false);
             click(on(sheet), 1093);
             QVERIFY(enabled(on(sheet), 1086));
             QVERIFY(!checked(on(sheet), 1086));
@@ -171,13 +171,13 @@ private slots:
             QVERIFY(control<QListWidget>(on(sheet), 1073)->selectedItems().isEmpty());
             click(on(sheet), 1159);  // no entry selected: nothing happens
             QCOMPARE(text(on(sheet), 1160), QString{});
-            QCOMPARE(record().primaryImpact, 18);
+            QCOMPARE(record().impacts.primaryImpact, 18);
         });
     }
 
     void savedAndImportedAgainTheExampleRecordComesBack() {
         record() = marineExample();
-        record().takeEffectSnapshot();  // as Calculate SIC left it
+        record().impacts.takeEffectSnapshot();  // as Calculate SIC left it
         record().sicOutputFileName = "MarineSIC.sic";
         files_.answers = {std::string{"north-beach.sic"}};
         throughSheet([](QDialog& sheet) {
@@ -209,8 +209,8 @@ private slots:
         MarineChecklist expected = marineExample();
         expected.sicInputFileName = "north-beach.sic";
         expected.sicOutputFileName = "MarineSIC.sic";
-        expected.takeEffectSnapshot();
-        record().effectSnapshot = expected.effectSnapshot;
+        expected.impacts.takeEffectSnapshot();
+        record().impacts.effectSnapshot = expected.impacts.effectSnapshot;
         QCOMPARE(sicReportText(record()), sicReportText(expected));
         QVERIFY(record() == expected);
         QVERIFY(messages_.entries.empty());

@@ -41,8 +41,8 @@ private:
         SiteAssessment& fresh = site(Environment::Freshwater);
         fresh.mac.dataFileName = "sunnyside.csv";
         QCOMPARE(fresh.importMacData(MacSource::DataFile, bench_.messages), 1);
-        fresh.freshwaterChecklist().refreshSicResults();
-        QVERIFY(fresh.freshwaterChecklist().selectPrimaryImpact(0));
+        fresh.freshwaterChecklist().impacts.refreshSicResults();
+        QVERIFY(fresh.freshwaterChecklist().impacts.selectPrimaryImpact(0));
         QVERIFY(fresh.calculateSfrg());
     }
 

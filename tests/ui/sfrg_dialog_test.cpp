@@ -62,10 +62,10 @@ private slots:
     void aFollowupIsSettledOnThePoorerGrade() {
         SiteAssessment& marine = site(Environment::Marine);
         MarineChecklist& checklist = marine.marineChecklist();
-        checklist.setPresent(16, true);
-        checklist.setCausesEffect(16, true);
-        checklist.refreshSicResults();
-        QVERIFY(checklist.selectPrimaryImpact(0));  // row 16: Very High
+        checklist.impacts.setPresent(16, true);
+        checklist.impacts.setCausesEffect(16, true);
+        checklist.impacts.refreshSicResults();
+        QVERIFY(checklist.impacts.selectPrimaryImpact(0));  // row 16: Very High
         marine.mac.grade = MacGrade::A;
         throughSfrg(Environment::Marine, [](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(),
@@ -88,8 +88,8 @@ private slots:
     void closingAfterAFollowupKeepsAndSavesIt() {
         SiteAssessment& fresh = site(Environment::Freshwater);
         fresh.mac.grade = MacGrade::D;
-        fresh.freshwaterChecklist().refreshSicResults();
-        QVERIFY(fresh.freshwaterChecklist().selectPrimaryImpact(0));  // no impact: Very Low
+        fresh.freshwaterChecklist().impacts.refreshSicResults();
+        QVERIFY(fresh.freshwaterChecklist().impacts.selectPrimaryImpact(0));  // no impact: Very Low
         throughSfrg(Environment::Freshwater, [](QDialog& dialog) {
             click(dialog, 1013);
             QCOMPARE(text(dialog, 1170), QStringLiteral("Followup"));

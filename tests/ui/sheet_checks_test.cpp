@@ -52,7 +52,7 @@ Sheet openSheet(SiteAssessment& site, UiPorts& ports, bool atSicPage) {
 }
 
 int primaryImpactOf(SiteAssessment& site) {
-    return std::visit([](auto& record) { return record.primaryImpact; }, site.checklist);
+    return std::visit([](auto& record) { return record.impacts.primaryImpact; }, site.checklist);
 }
 
 void addEnvironmentRows() {
@@ -90,8 +90,8 @@ private slots:
         std::visit(
             [&rows](auto& record) {
                 for (int row : rows) {
-                    record.setPresent(row, true);
-                    record.setCausesEffect(row, true);
+                    record.impacts.setPresent(row, true);
+                    record.impacts.setCausesEffect(row, true);
                 }
             },
             assessment.checklist);

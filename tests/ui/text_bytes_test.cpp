@@ -31,38 +31,40 @@ QByteArray bytes(const std::string& text) {
 
 // A text field of a checklist page: the page, the control, the record's field.
 template <typename Checklist>
-struct TextField {
+struct PageText {
     int page;
     int control;
-    std::string Checklist::*field;
+    std::string& (*field)(Checklist&);
 };
 
-const std::vector<TextField<FreshwaterChecklist>>& freshwaterFields() {
+const std::vector<PageText<FreshwaterChecklist>>& freshwaterFields() {
     using C = FreshwaterChecklist;
-    static const std::vector<TextField<C>> fields{{0, 1143, &C::localAuthority},
-                                                  {0, 1055, &C::personName},
-                                                  {0, 1140, &C::siteLocation},
-                                                  {1, 1151, &C::animalWasteDisposal},
-                                                  {1, 1056, &C::wasteDisposal},
-                                                  {1, 1152, &C::industry},
-                                                  {1, 1150, &C::otherPollutingActivities},
-                                                  {2, 1065, &C::shorelineConfiguration},
-                                                  {2, 1055, &C::rainfallStationLocation},
-                                                  {2, 1072, &C::seasonalRainfallPattern}};
+    static const std::vector<PageText<C>> fields{
+        {0, 1143, [](C& c) -> std::string& { return c.site.localAuthority; }},
+        {0, 1055, [](C& c) -> std::string& { return c.site.personName; }},
+        {0, 1140, [](C& c) -> std::string& { return c.site.siteLocation; }},
+        {1, 1151, [](C& c) -> std::string& { return c.animalWasteDisposal; }},
+        {1, 1056, [](C& c) -> std::string& { return c.wasteDisposal; }},
+        {1, 1152, [](C& c) -> std::string& { return c.industry; }},
+        {1, 1150, [](C& c) -> std::string& { return c.otherPollutingActivities; }},
+        {2, 1065, [](C& c) -> std::string& { return c.shorelineConfiguration; }},
+        {2, 1055, [](C& c) -> std::string& { return c.rainfallStationLocation; }},
+        {2, 1072, [](C& c) -> std::string& { return c.seasonalRainfallPattern; }}};
     return fields;
 }
 
-const std::vector<TextField<MarineChecklist>>& marineFields() {
+const std::vector<PageText<MarineChecklist>>& marineFields() {
     using C = MarineChecklist;
-    static const std::vector<TextField<C>> fields{{0, 1055, &C::personName},
-                                                  {0, 1140, &C::siteLocation},
-                                                  {0, 1143, &C::localAuthority},
-                                                  {1, 1151, &C::animalWasteDisposal},
-                                                  {1, 1056, &C::humanWasteDisposal},
-                                                  {1, 1150, &C::otherPollutingActivities},
-                                                  {1, 1152, &C::industry},
-                                                  {2, 1072, &C::seasonalRainfallPattern},
-                                                  {2, 1065, &C::shorelineConfiguration}};
+    static const std::vector<PageText<C>> fields{
+        {0, 1055, [](C& c) -> std::string& { return c.site.personName; }},
+        {0, 1140, [](C& c) -> std::string& { return c.site.siteLocation; }},
+        {0, 1143, [](C& c) -> std::string& { return c.site.localAuthority; }},
+        {1, 1151, [](C& c) -> std::string& { return c.animalWasteDisposal; }},
+        {1, 1056, [](C& c) -> std::string& { return c.humanWasteDisposal; }},
+        {1, 1150, [](C& c) -> std::string& { return c.otherPollutingActivities; }},
+        {1, 1152, [](C& c) -> std::string& { return c.industry; }},
+        {2, 1072, [](C& c) -> std::string& { return c.seasonalRainfallPattern; }},
+        {2, 1065, [](C& c) -> std::string& { return c.shorelineConfiguration; }}};
     return fields;
 }
 
@@ -81,17 +83,17 @@ private:
     // Every text field shows its Windows-1252 bytes as text; the first field of each page is
     // changed, and OK stores it as UTF-8 while every other keeps its bytes.
     template <typename Checklist, typename Sheet>
-    void checkTextFields(Checklist& record, const std::vector<TextField<Checklist>>& fields) {
-        record.northing = 6000000;
-        record.easting = 2500000;
-        for (const TextField<Checklist>& f : fields) {
-            record.*(f.field) = "\xC9t\xE9 " + std::to_string(f.control);  // "Été 1143"
+    void checkTextFields(Checklist& record, const std::vector<PageText<Checklist>>& fields) {
+        record.site.northing = 6000000;
+        record.site.easting = 2500000;
+        for (const PageText<Checklist>& f : fields) {
+            f.field(record) = "\xC9t\xE9 " + std::to_string(f.control);  // "Été 1143"
         }
         std::vector<bool> changed;
         Sheet sheet(record, bench_.ports, false);
         sheet.show();
         int lastPage = -1;
-        for (const TextField<Checklist>& f : fields) {
+        for (const PageText<Checklist>& f : fields) {
             goToPage(sheet, f.page);
             auto* edit = control<QLineEdit>(on(sheet), f.control);
             QVERIFY2(edit != nullptr, qPrintable(QString::number(f.control)));
@@ -106,10 +108,10 @@ private:
         QVERIFY(!sheet.isVisible());
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string number = std::to_string(fields[i].control);
-            QCOMPARE(record.*(fields[i].field), changed[i] ? "\xC3\x9C"
-                                                             "ber " +
-                                                                 number
-                                                           : "\xC9t\xE9 " + number);
+            QCOMPARE(fields[i].field(record), changed[i] ? "\xC3\x9C"
+                                                           "ber " +
+                                                               number
+                                                         : "\xC9t\xE9 " + number);
         }
     }
 

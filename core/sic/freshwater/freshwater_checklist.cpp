@@ -4,36 +4,37 @@
 
 namespace kelpwise {
 
-FreshwaterChecklist::FreshwaterChecklist() : ImpactState(kFreshwaterImpactTable) {}
+FreshwaterChecklist::FreshwaterChecklist() {
+    site.siteType = kFreshwaterSiteRiverStream;
+}
 
 void FreshwaterChecklist::resetForImport() {
     // The import defaults are the creation defaults but for the three fields set below.
     FreshwaterChecklist reset;
     reset.sicOutputFileName = kFreshwaterTable.sicImportedOutputFileName;
-    reset.siteType = kFreshwaterSiteLake;
+    reset.site.siteType = kFreshwaterSiteLake;
     reset.upstreamDischarge = YesNoAnswer::Yes;
-    reset.additionalRisk = additionalRisk;
-    reset.effectSnapshot = effectSnapshot;
+    reset.further.additionalRisk = further.additionalRisk;
+    reset.impacts.effectSnapshot = impacts.effectSnapshot;
     *this = std::move(reset);
-    clearImpactFlags();
+    impacts.clearImpactFlags();
 }
 
 void FreshwaterChecklist::setUpstreamDischarge(YesNoAnswer answer) {
-    answerDischarge(answer, upstreamDischarge, {kFirstUpstreamQuestion, kLastUpstreamQuestion});
+    impacts.answerDischarge(answer, upstreamDischarge, kUpstreamQuestions);
 }
 
 void FreshwaterChecklist::setSiteType(int type) {
     if (type == kFreshwaterSiteRiverStream) {
-        siteType = kFreshwaterSiteRiverStream;
+        site.siteType = kFreshwaterSiteRiverStream;
         upstreamDischarge = YesNoAnswer::No;
     } else if (type == kFreshwaterSiteLake) {
-        siteType = kFreshwaterSiteLake;
+        site.siteType = kFreshwaterSiteLake;
     }
 }
 
 bool FreshwaterChecklist::questionAvailable(int question) const {
-    return dischargeQuestionAvailable(question, upstreamDischarge,
-                                      {kFirstUpstreamQuestion, kLastUpstreamQuestion});
+    return impacts.questionAvailable(question, upstreamDischarge, kUpstreamQuestions);
 }
 
 }  // namespace kelpwise

@@ -4,9 +4,9 @@
 
 #include "common/answers.h"
 #include "common/environment_table.h"
-#include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
+#include "sic/shared_checklist.h"
 
 namespace kelpwise {
 
@@ -14,21 +14,20 @@ inline constexpr int kFreshwaterSiteLake = 0;
 inline constexpr int kFreshwaterSiteRiverStream = 1;
 
 // The freshwater Catchment Assessment Checklist of one site. Hazard question k (1 to 18) is
-// row k of the impact table.
-class FreshwaterChecklist : public ImpactState<kFreshwaterImpactRows> {
+// row k of the impact table. The fields' controls and report words are in
+// freshwater_fields.h.
+class FreshwaterChecklist {
 public:
     FreshwaterChecklist();
+
+    static constexpr int noGradeIndex = static_cast<int>(kFreshwaterImpactRows) - 1;
+    // Questions 13 to 18 ask about what flows in from upstream.
+    static constexpr QuestionRange kUpstreamQuestions{13, 18};
 
     std::string sicInputFileName{kFreshwaterTable.sicInputFileName};
     std::string sicOutputFileName{kFreshwaterTable.sicOutputFileName};
 
-    // Site ID
-    std::string personName;
-    std::string siteLocation = kNoSiteLocation;
-    std::string localAuthority;
-    int siteType = kFreshwaterSiteRiverStream;
-    int northing = 6000000;  // map grid, metres
-    int easting = 2500000;
+    SiteId site;
 
     // Land use flags and texts
     bool wetlands = false;
@@ -72,13 +71,8 @@ public:
 
     // Hazards and further considerations
     YesNoAnswer upstreamDischarge = YesNoAnswer::No;
-    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
-    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
-    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
-
-    // Questions 13 to 18 ask about what flows in from upstream.
-    static constexpr int kFirstUpstreamQuestion = 13;
-    static constexpr int kLastUpstreamQuestion = 18;
+    FurtherConsiderations further;
+    ImpactState impacts{kFreshwaterImpactTable};
 
     // Before a SIC report is read: the import defaults (a lake with an upstream discharge),
     // every mark cleared; additionalRisk and the snapshot stay.

@@ -4,28 +4,29 @@
 
 namespace kelpwise {
 
-MarineChecklist::MarineChecklist() : ImpactState(kMarineImpactTable) {}
+MarineChecklist::MarineChecklist() {
+    site.siteType = kMarineSiteNone;
+}
 
 void MarineChecklist::resetForImport() {
     // The import defaults are the creation defaults but for the two fields set below.
     MarineChecklist reset;
-    reset.siteType = kMarineSiteOpenCoastalBeach;
+    reset.site.siteType = kMarineSiteOpenCoastalBeach;
     reset.riverDischarge = YesNoAnswer::Yes;
     reset.sicInputFileName = std::move(sicInputFileName);
     reset.sicOutputFileName = std::move(sicOutputFileName);
-    reset.additionalRisk = additionalRisk;
-    reset.effectSnapshot = effectSnapshot;
+    reset.further.additionalRisk = further.additionalRisk;
+    reset.impacts.effectSnapshot = impacts.effectSnapshot;
     *this = std::move(reset);
-    clearImpactFlags();
+    impacts.clearImpactFlags();
 }
 
 void MarineChecklist::setRiverDischarge(YesNoAnswer answer) {
-    answerDischarge(answer, riverDischarge, {kFirstRiverQuestion, kLastRiverQuestion});
+    impacts.answerDischarge(answer, riverDischarge, kRiverQuestions);
 }
 
 bool MarineChecklist::questionAvailable(int question) const {
-    return dischargeQuestionAvailable(question, riverDischarge,
-                                      {kFirstRiverQuestion, kLastRiverQuestion});
+    return impacts.questionAvailable(question, riverDischarge, kRiverQuestions);
 }
 
 }  // namespace kelpwise

@@ -4,9 +4,9 @@
 
 #include "common/answers.h"
 #include "common/environment_table.h"
-#include "common/placeholders.h"
 #include "sic/impact_state.h"
 #include "sic/impact_tables.h"
+#include "sic/shared_checklist.h"
 
 namespace kelpwise {
 
@@ -16,21 +16,19 @@ inline constexpr MarineSiteType kMarineSiteNone = -1;
 inline constexpr MarineSiteType kMarineSiteOpenCoastalBeach = 0;
 
 // The marine Catchment Assessment Checklist of one site. Hazard question k (1 to 17) is row k
-// of the impact table.
-class MarineChecklist : public ImpactState<kMarineImpactRows> {
+// of the impact table. The fields' controls and report words are in marine_fields.h.
+class MarineChecklist {
 public:
     MarineChecklist();
+
+    static constexpr int noGradeIndex = static_cast<int>(kMarineImpactRows) - 1;
+    // Questions 10 to 15 ask about a river discharging into the area.
+    static constexpr QuestionRange kRiverQuestions{10, 15};
 
     std::string sicInputFileName{kMarineTable.sicInputFileName};
     std::string sicOutputFileName{kMarineTable.sicOutputFileName};
 
-    // Site ID
-    std::string siteLocation = kNoSiteLocation;
-    std::string personName;
-    std::string localAuthority;
-    MarineSiteType siteType = kMarineSiteNone;
-    int northing = 6000000;  // map grid, metres
-    int easting = 2500000;
+    SiteId site;
 
     // Part A and Part B land use
     bool forestBush = false;
@@ -88,13 +86,8 @@ public:
 
     // Part D and further considerations
     YesNoAnswer riverDischarge = YesNoAnswer::No;
-    YesNoAnswer rainfallTriggers = YesNoAnswer::NotAnswered;
-    YesNoAnswer guidelineExceeded = YesNoAnswer::NotAnswered;
-    YesNoAnswer additionalRisk = YesNoAnswer::NotAnswered;
-
-    // Questions 10 to 15 ask about a river discharging into the area.
-    static constexpr int kFirstRiverQuestion = 10;
-    static constexpr int kLastRiverQuestion = 15;
+    FurtherConsiderations further;
+    ImpactState impacts{kMarineImpactTable};
 
     // Before a SIC report is read: the import defaults (an open coastal beach with a river
     // discharge), every mark cleared; file names, additionalRisk and the snapshot stay.

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+
+#include "sic/checklist_fields.h"
+#include "sic/marine/marine_checklist.h"
+#include "sic/shared_checklist.h"
+
+namespace kelpwise::marine {
+
+// The marine checklist's fields, a table per group in the order of the SIC report.
+// Controls: {control, label, report word, characters compared, member, ...}.
+
+using C = MarineChecklist;
+
+inline constexpr std::array<ChoiceButton, 4> kSiteTypes{
+    {{1139, "Open coastal beach"}, {1061, "Estuarine"}, {1062, "Enclosed bay"}, {1063, "Other"}}};
+
+// Part A: Land Use
+inline constexpr std::array<FlagField<C>, 8> kLandCover{{
+    {1144, "Forest/bush", "Forest/bush", 5, &C::forestBush, 0},
+    {1145, "Pasture", "Pasture", 5, &C::pasture, 1},
+    {1146, "Urban", "Urban", 5, &C::urban, 2},
+    {1147, "Swamp/Mangrove", "Swamp/Mangrove", 5, &C::swampMangrove, 3},
+    {1148, "River/stream irrigation", "River/Stream Irrigation", 5, &C::riverStreamIrrigation, 4},
+    {1149, "Sand dunes", "Sand Dunes", 5, &C::sandDunes, 5},
+    {1030, "Hilly", "Hilly", 5, &C::hilly, 6},
+    {1031, "Flat", "Flat", 4, &C::flat, 7},
+}};
+
+inline constexpr std::array<FlagField<C>, 8> kUrbanUses{{
+    {1029, "Residential", "Residential", 5, &C::residential, 0},
+    {1035, "Commercial", "Commercial", 5, &C::commercial, 1},
+    {1036, "Hotel", "Hotel", 5, &C::hotel, 2},
+    {1037, "Harbour", "Harbour", 5, &C::urbanHarbour, 3},
+    {1038, "Airport", "Airport", 5, &C::airport, 4},
+    {1113, "Road / rail", "Road/Rail", 5, &C::roadRail, 5},
+    {1039, "Military/prison (restricted areas)", "Military/prison(restricted areas)", 5,
+     &C::military, 6},
+    {1040, "Sanitary Landfills/old dumps", "Sanitary Landfills/Old Dumps", 5, &C::landfills, 7},
+}};
+
+inline constexpr std::array<TextField<C>, 3> kUrbanTexts{{
+    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry},
+    {1056, "Disposal of human wastes (please specify degree and type of treatment applied) ",
+     "Disposal of Human Wastes: ,", 20, &C::humanWasteDisposal},
+    {1150, "Other potentially polluting activities (please specify)",
+     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities},
+}};
+
+// Part B: Rural Land Use
+inline constexpr std::array<FlagField<C>, 7> kRuralUses{{
+    {1046, "Sheep", "Sheep", 5, &C::sheep, 0},
+    {1047, "Dairy/beef", "Dairy/Beef", 5, &C::dairyBeef, 1},
+    {1052, "Feral", "Feral", 5, &C::feral, 6},
+    {1049, "Pigs", "Pigs", 5, &C::pigs, 3},
+    {1050, "Deer", "Deer", 5, &C::deer, 4},
+    {1048, "Horses", "Horses", 5, &C::horses, 2},
+    {1051, "Poultry", "Poultry", 5, &C::poultry, 5},
+}};
+
+inline constexpr TextField<C> kAnimalWastes{
+    1151, "Is there disposal of animal wastes? Please specify.", "Disposal of Animal Wastes: ,", 20,
+    &C::animalWasteDisposal};
+
+// Part C: Water Uses
+inline constexpr std::array<FlagField<C>, 6> kMarineArea{{
+    {1023, "Marina", "Marina", 6, &C::marina, 0},
+    {1028, "Harbour", "Harbour", 7, &C::marineHarbour, 3},
+    {1025, "Fish boat berths", "Fish Boat Berths", 12, &C::fishBoatBerths, 1},
+    {1024, "Permanent boat moorings", "Permanent Boat Moorings", 12, &C::permanentMoorings, 2},
+    {1026, "Temporary boat moorings", "Temporary Boat Moorings", 12, &C::temporaryMoorings, 4},
+    {1027, "Ferry berth", "Ferry Berth", 11, &C::ferryBerth, 5},
+}};
+
+inline constexpr std::array<NumberField<C, int>, 3> kBathingArea{{
+    {1012, "Area (sq. m)", "Area (square metres):", 7, &C::bathingArea, 0, 100000},
+    {1014, "Length (m)", "Length (metres):", 7, &C::bathingLength, 0, 100000},
+    {1054, "Mean width (m)", "Width (metres):", 7, &C::meanWidth, 0, 10000},
+}};
+
+// The beach measurements are asked and written only when there is a beach.
+inline constexpr AnswerField<C> kHasBeach{1064, 1070, "Is there a beach?", {}, &C::hasBeach};
+inline constexpr NumberField<C, float> kBeachAverageArea{
+    1013,     "Average area (m^2)", "Average Area (square metres):", 10, &C::beachAverageArea, 0.0F,
+    100000.0F};
+inline constexpr std::array<NumberField<C, int>, 3> kBeachSizes{{
+    {1015, "Length (m)", "Beach Length (metres):", 10, &C::beachLength, 0, 100000},
+    {1059, "Width at high tide", "High Tide Width (metres):", 10, &C::highTideWidth, 0, 10000},
+    {1058, "Width at low tide", "Low Tide Width (metres):", 10, &C::lowTideWidth, 0, 10000},
+}};
+
+inline constexpr std::array<AnswerField<C>, 3> kInfluencingAnswers{{
+    {1153,
+     1061,
+     "Are there lagoons used for bathing?",
+     {"Lagoons are used for bathing", "Lagoons are not used for bathing", 25},
+     &C::lagoonsUsedForBathing},
+    {1154,
+     1067,
+     "Sandbars present?",
+     {"Sandbars are present", "Sandbars are not present", 20},
+     &C::sandbarsPresent},
+    {1155,
+     1063,
+     "Is the beach subject to above average seasonal/holiday loading?",
+     {"Beach subject to above average holiday loading",
+      "Beach not subject to above average holiday loading", 20},
+     &C::seasonalLoading},
+}};
+
+inline constexpr NumberField<C, double> kSurfWaveHeight{1068,
+                                                        "Average surf wave heights (m)",
+                                                        "Average surf wave height (metres):,",
+                                                        15,
+                                                        &C::surfWaveHeight,
+                                                        0.0,
+                                                        100.0};
+inline constexpr NumberField<C, int> kAnnualRainfall{
+    1069, "Total annual rainfall (mm)", "Total annual rainfall (millimetres):,",
+    15,   &C::annualRainfall,           0,
+    10000};
+
+inline constexpr std::array<TextField<C>, 2> kWaterTexts{{
+    {1065, "Shoreline configuration/geomorphology/erosion gullies:",
+     "Shoreline configuration/geomorphology/erosion gullies: ,", 15, &C::shorelineConfiguration},
+    {1072, "Seasonal rainfall pattern:", "Seasonal rainfall pattern: ,", 15,
+     &C::seasonalRainfallPattern},
+}};
+
+inline constexpr std::array<DirectionField<C>, 2> kDirections{{
+    {1157, "Direction of prevailing onshore winds", "Direction of prevailing onshore winds: ,", 30,
+     &C::windDirection},
+    {1156, "Direction of prevailing water currents", "Direction of prevailing water currents: ,",
+     30, &C::currentDirection},
+}};
+
+// Part D and the SIC Assessment page
+inline constexpr AnswerField<C> kRiverDischarge{
+    1093,
+    1094,
+    "Is there a river or stream (including a piped stream) discharging into the recreational "
+    "area?  If there is, please answer questions 10 to 15 and if there isn't, please continue "
+    "with Other Influences.",
+    {"There is a river or stream discharging into the recreational area.",
+     "There is no river or stream discharging into the recreational area.", 30},
+    &C::riverDischarge};
+
+inline constexpr ConsiderationFields kConsiderations{{
+    {1060, 1183, "Does rainfall trigger contamination events?", kRainfallSentences,
+     &FurtherConsiderations::rainfallTriggers},
+    {1158, 1184,
+     "Does microbiological water quality data exceed the national guidelines (280 single-sample "
+     "exceedance) in any occasion?",
+     kGuidelineSentences, &FurtherConsiderations::guidelineExceeded},
+    {1066, 1185,
+     "Is there additional information implying risk (such as notified illness related to "
+     "recreational water activities?",
+     kRiskSentences, &FurtherConsiderations::additionalRisk},
+}};
+
+}  // namespace kelpwise::marine
