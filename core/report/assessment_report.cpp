@@ -70,6 +70,41 @@ public:
             field(std::move(key), trimmed(directionText(value)));
         }
     }
+    // The same, each under its row's summary key.
+    template <typename Record>
+    void text(const Record& record, const TextField<Record>& row) {
+        textField(std::string{row.summary}, record.*row.member);
+    }
+    template <typename Record>
+    void texts(const Record& record,
+               std::span<const TextField<std::type_identity_t<Record>>> rows) {
+        for (const TextField<Record>& row : rows) {
+            text(record, row);
+        }
+    }
+    template <typename Record, typename Number>
+    void positive(const Record& record, const NumberField<Record, Number>& row) {
+        if constexpr (std::is_integral_v<Number>) {
+            positiveField(std::string{row.summary}, int{record.*row.member});
+        } else {
+            positiveField(std::string{row.summary}, static_cast<double>(record.*row.member));
+        }
+    }
+    template <typename Record>
+    void positives(const Record& record,
+                   std::span<const NumberField<std::type_identity_t<Record>, int>> rows) {
+        for (const NumberField<Record, int>& row : rows) {
+            positive(record, row);
+        }
+    }
+    template <typename Record>
+    void direction(const Record& record, const DirectionField<Record>& row) {
+        direction(std::string{row.summary}, record.*row.member);
+    }
+    template <typename Record>
+    void answer(const Record& record, const AnswerField<Record>& row) {
+        answer(record.*row.member, row.sentences);
+    }
     void paragraph(std::string text) { blocks.emplace_back(ReportParagraph{std::move(text)}); }
     // One of two sentences by a Yes/No answer; nothing when it is not answered.
     void answer(YesNoAnswer value, const AnswerSentences& sentences) {
@@ -97,15 +132,14 @@ public:
                       std::to_string(last) + " is marked present.");
         }
     }
-    void considerations(const FurtherConsiderations& further) {
+    void considerations(const FurtherConsiderations& further, const ConsiderationFields& rows) {
         heading(3, "SIC Assessment: Further Considerations");
         if (further == FurtherConsiderations{}) {
             paragraph("No further consideration is answered.");
         }
-        // The sentences of the SIC report.
-        answer(further.rainfallTriggers, kRainfallSentences);
-        answer(further.guidelineExceeded, kGuidelineSentences);
-        answer(further.additionalRisk, kRiskSentences);
+        for (const AnswerField<FurtherConsiderations>& row : rows) {
+            answer(further, row);  // the sentences of the SIC report
+        }
     }
 
     std::vector<ReportBlock> blocks;
@@ -113,12 +147,12 @@ public:
 
 void siteIdPage(Blocks& out, const SiteId& site, std::string siteType) {
     out.heading(3, "Site ID");
-    out.field("Site location", site.siteLocation);
+    out.field(std::string{kSiteLocationField.summary}, site.*kSiteLocationField.member);
     out.field("Type of site", std::move(siteType));
-    out.field("NZMS Easting (metres)", std::to_string(site.easting));
-    out.field("NZMS Northing (metres)", std::to_string(site.northing));
-    out.textField("Name of Local Authority", site.localAuthority);
-    out.textField("Name of Person Completing Checklist", site.personName);
+    for (const NumberField<SiteId, int>* row : {&kEastingField, &kNorthingField}) {
+        out.field(std::string{row->summary}, std::to_string(site.*row->member));
+    }
+    out.texts(site, kSiteIdTexts);
 }
 
 void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
@@ -128,32 +162,26 @@ void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
     out.heading(3, "Land Use");
     out.field("Land cover and geography", flagList(c, kLandCover));
     out.field("Urban land uses", flagList(c, kUrbanUses));
-    out.textField("Industry", c.industry);
-    out.textField("Disposal of human or animal wastes", c.wasteDisposal);
-    out.textField("Potentially polluting activities", c.otherPollutingActivities);
+    out.texts(c, kUrbanTexts);
     out.field("Rural land use", flagList(c, kRuralUses));
-    out.textField("Disposal of animal wastes", c.animalWasteDisposal);
+    out.text(c, kAnimalWastes);
 
     out.heading(3, "Water Uses");
     out.field("Fresh area", flagList(c, kBoating));
-    out.positiveField("Bathing area (square metres)", c.bathingArea);
-    out.positiveField("Bathing area length (metres)", c.bathingLength);
-    out.positiveField("Bathing area mean width (metres)", c.meanWidth);
-    out.answer(c.seasonalLoading, kSeasonalLoading.sentences);
-    out.direction("Direction of prevailing onshore winds", c.windDirection);
-    out.textField("Shoreline configuration/geomorphology/erosion gullies",
-                  c.shorelineConfiguration);
-    out.positiveField("Total annual rainfall (millimetres)", c.annualRainfall);
-    out.textField("Location of rainfall monitoring station", c.rainfallStationLocation);
-    out.textField("Seasonal rainfall pattern", c.seasonalRainfallPattern);
+    out.positives(c, kBathingArea);
+    out.answer(c, kSeasonalLoading);
+    out.direction(c, kWindDirection);
+    out.text(c, kShoreline);
+    out.positive(c, kAnnualRainfall);
+    out.texts(c, kRainfallTexts);
 
     out.heading(3, "Microbiological Hazards 1");
     out.hazards(c.impacts.rows, 1, 10);
     out.heading(3, "Microbiological Hazards 2");
     out.hazards(c.impacts.rows, 11, 12);
-    out.answer(c.upstreamDischarge, kUpstreamDischarge.sentences);
+    out.answer(c, kUpstreamDischarge);
     out.hazards(c.impacts.rows, C::kUpstreamQuestions.first, C::kUpstreamQuestions.last);
-    out.considerations(c.further);
+    out.considerations(c.further, kConsiderations);
 }
 
 std::string marineSiteType(MarineSiteType type) {
@@ -167,42 +195,34 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
     out.heading(3, "Land Use");
     out.field("Land cover and geography", flagList(c, kLandCover));
     out.field("Urban land uses", flagList(c, kUrbanUses));
-    out.textField("Industry", c.industry);
-    out.textField("Disposal of human wastes", c.humanWasteDisposal);
-    out.textField("Potentially polluting activities", c.otherPollutingActivities);
+    out.texts(c, kUrbanTexts);
     out.field("Rural land use", flagList(c, kRuralUses));
-    out.textField("Disposal of animal wastes", c.animalWasteDisposal);
+    out.text(c, kAnimalWastes);
 
     out.heading(3, "Water Uses");
     out.field("Marine area", flagList(c, kMarineArea));
-    out.positiveField("Bathing area (square metres)", c.bathingArea);
-    out.positiveField("Bathing area length (metres)", c.bathingLength);
-    out.positiveField("Bathing area width (metres)", c.meanWidth);
+    out.positives(c, kBathingArea);
     if (c.hasBeach == YesNoAnswer::Yes) {
-        out.positiveField("Beach average area (square metres)",
-                          static_cast<double>(c.beachAverageArea));
-        out.positiveField("Beach length (metres)", c.beachLength);
-        out.positiveField("Beach width at high tide (metres)", c.highTideWidth);
-        out.positiveField("Beach width at low tide (metres)", c.lowTideWidth);
+        out.positive(c, kBeachAverageArea);
+        out.positives(c, kBeachSizes);
     }
     for (const AnswerField<C>& row : kInfluencingAnswers) {
-        out.answer(c.*row.member, row.sentences);
+        out.answer(c, row);
     }
-    out.positiveField("Average surf wave height (metres)", c.surfWaveHeight);
-    out.positiveField("Total annual rainfall (millimetres)", c.annualRainfall);
-    out.textField("Shoreline configuration/geomorphology/erosion gullies",
-                  c.shorelineConfiguration);
-    out.textField("Seasonal rainfall pattern", c.seasonalRainfallPattern);
-    out.direction("Direction of prevailing onshore winds", c.windDirection);
-    out.direction("Direction of prevailing water currents", c.currentDirection);
+    out.positive(c, kSurfWaveHeight);
+    out.positive(c, kAnnualRainfall);
+    out.texts(c, kWaterTexts);
+    for (const DirectionField<C>& row : kDirections) {
+        out.direction(c, row);
+    }
 
     out.heading(3, "Microbiological Hazards 1");
     out.hazards(c.impacts.rows, 1, 9);
     out.heading(3, "Microbiological Hazards 2");
-    out.answer(c.riverDischarge, kRiverDischarge.sentences);
+    out.answer(c, kRiverDischarge);
     out.hazards(c.impacts.rows, C::kRiverQuestions.first, C::kRiverQuestions.last);
     out.hazards(c.impacts.rows, C::kRiverQuestions.last + 1, C::noGradeIndex - 1);
-    out.considerations(c.further);
+    out.considerations(c.further, kConsiderations);
 }
 
 void macSection(Blocks& out, const MacAssessment& mac) {

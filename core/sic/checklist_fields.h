@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,9 @@ namespace kelpwise {
 
 // The rows of the checklist tables. One row is one field: the number and label of its control
 // on the sheet, the word that stands for it in a SIC report, how many characters of that word
-// a reader compares, and the record's member that holds it. The sheet, the report writer, the
-// report reader and the assessment report's summary all work from these rows, so a field is
-// spelled once.
+// a reader compares, and the record's member that holds it; a text, number or direction also
+// has the key that names it in the assessment report's summary. The sheet, the report writer,
+// the report reader and the summary all work from these rows, so a field is spelled once.
 
 // A check box and its word in a list of words on a report line.
 template <typename Record>
@@ -35,6 +34,7 @@ struct TextField {
     std::string_view word;
     std::size_t compared;
     std::string Record::*member;
+    std::string_view summary;
 };
 
 // A number typed in a range: a (word, value) pair on a report line.
@@ -47,6 +47,7 @@ struct NumberField {
     Number Record::*member;
     Number minimum;
     Number maximum;
+    std::string_view summary;
 };
 
 // The two sentences that give a Yes/No answer in a report; a reader compares as many
@@ -75,6 +76,7 @@ struct DirectionField {
     std::string_view word;
     std::size_t compared;
     CompassDirection Record::*member;
+    std::string_view summary;
 };
 
 // One choice of a choice among several: its radio button.
@@ -84,14 +86,15 @@ struct ChoiceButton {
 };
 
 // The row of `rows` that holds `member`, for a page that takes its fields in an order of its own.
+// Found while compiling: a member its table does not hold stops the build.
 template <typename Row, std::size_t N, typename Member>
-constexpr const Row& rowOf(const std::array<Row, N>& rows, Member member) {
+consteval const Row& rowOf(const std::array<Row, N>& rows, Member member) {
     for (const Row& row : rows) {
         if (row.member == member) {
             return row;
         }
     }
-    std::abort();  // a member its table does not hold: a slip caught on the first run
+    throw "rowOf: the table holds no row for this member";
 }
 
 }  // namespace kelpwise

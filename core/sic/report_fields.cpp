@@ -90,6 +90,9 @@ void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, const AnswerSenten
 
 void readAnswerSentence(const ReportCursor& cursor, YesNoAnswer& answer,
                         const AnswerSentences& sentences) {
+    if (sentences.compared == 0) {
+        return;  // a question the report does not answer in a sentence (is there a beach?)
+    }
     if (cursor.beginsWith(sentences.yes, sentences.compared)) {
         answer = YesNoAnswer::Yes;
     }

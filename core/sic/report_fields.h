@@ -79,9 +79,10 @@ void writeText(LineWriter& out, const Record& record, const TextField<Record>& r
     }
 }
 
+// A row without a report word (the location, which is the first line) is never read here.
 template <typename Record>
 void readText(const ReportCursor& cursor, Record& record, const TextField<Record>& row) {
-    if (cursor.beginsWith(row.word, row.compared)) {
+    if (row.compared > 0 && cursor.beginsWith(row.word, row.compared)) {
         record.*row.member = fieldOr(cursor.fields(), 2);
     }
 }
@@ -119,6 +120,25 @@ void readIntegerPairs(const std::vector<std::string_view>& fields, std::size_t m
                 break;
             }
         }
+    }
+}
+
+// A number above 0 on a line of its own: the word, the number, then `after`.
+template <typename Record, typename Number>
+void writeNumberLine(LineWriter& out, const Record& record, const NumberField<Record, Number>& row,
+                     std::string_view after = {}) {
+    if (record.*row.member > 0) {
+        out.text("\n").text(row.word).value(record.*row.member).text(after);
+    }
+}
+
+// A whole number on its word's line; a line without one keeps the value.
+template <typename Record>
+void readIntegerLine(const ReportCursor& cursor, Record& record,
+                     const NumberField<Record, int>& row) {
+    if (cursor.beginsWith(row.word, row.compared)) {
+        record.*row.member =
+            leadingInteger(fieldOr(cursor.fields(), 2)).value_or(record.*row.member);
     }
 }
 

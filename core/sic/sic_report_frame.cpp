@@ -140,18 +140,19 @@ void writeHead(LineWriter& out, const SiteId& site, const ImpactState& impacts) 
     writeImpacts(out, impacts.rows, impacts.primaryImpact);
     out.text("\n\nSite ID");
     out.text("\nType of Site: ,").text(siteTypeWord(site.siteType));
-    out.text("\n").text(kEastingField.word).text(",").value(site.easting);
-    out.text(",").text(kNorthingField.word).text(",").value(site.northing);
+    out.text("\n").text(kEastingField.word).text(",").value(site.*kEastingField.member);
+    out.text(",").text(kNorthingField.word).text(",").value(site.*kNorthingField.member);
     for (const TextField<SiteId>& row : kSiteIdTexts) {
         writeText(out, site, row);
     }
 }
 
-void writeTail(LineWriter& out, const FurtherConsiderations& further, YesNoAnswer discharge,
+void writeTail(LineWriter& out, const FurtherConsiderations& further,
+               const ConsiderationFields& considerations, YesNoAnswer discharge,
                const AnswerSentences& dischargeSentences) {
-    writeAnswerSentence(out, further.rainfallTriggers, kRainfallSentences);
-    writeAnswerSentence(out, further.guidelineExceeded, kGuidelineSentences);
-    writeAnswerSentence(out, further.additionalRisk, kRiskSentences);
+    for (const AnswerField<FurtherConsiderations>& row : considerations) {
+        writeAnswer(out, further, row);
+    }
     writeAnswerSentence(out, discharge, dischargeSentences);
     out.endLine();
 }
@@ -196,9 +197,9 @@ bool readSection(const std::string& fileName, SicSource source, const SectionRec
         }
         record.readUses(cursor);
         readImpacts(cursor, record.impacts.rows, record.impacts.primaryImpact);
-        readAnswerSentence(cursor, record.further.rainfallTriggers, kRainfallSentences);
-        readAnswerSentence(cursor, record.further.guidelineExceeded, kGuidelineSentences);
-        readAnswerSentence(cursor, record.further.additionalRisk, kRiskSentences);
+        for (const AnswerField<FurtherConsiderations>& row : record.considerations) {
+            readAnswer(cursor, record.further, row);
+        }
         readAnswerSentence(cursor, record.discharge, record.dischargeSentences);
         if (cursor.beginsWith("*", 1)) {
             break;  // the next section's heading

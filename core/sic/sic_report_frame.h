@@ -21,7 +21,8 @@ namespace kelpwise::sic_report {
 // The site line, the SIC with its impacts, and the site ID.
 void writeHead(LineWriter& out, const SiteId& site, const ImpactState& impacts);
 // The further considerations and the discharge sentence, then the last line end.
-void writeTail(LineWriter& out, const FurtherConsiderations& further, YesNoAnswer discharge,
+void writeTail(LineWriter& out, const FurtherConsiderations& further,
+               const ConsiderationFields& considerations, YesNoAnswer discharge,
                const AnswerSentences& dischargeSentences);
 // Saves a report, replacing the file.
 bool saveReport(const std::string& fileName, const std::string& text, Messages& messages);
@@ -32,6 +33,7 @@ struct SectionRecord {
     SiteId& site;
     ImpactState& impacts;
     FurtherConsiderations& further;
+    const ConsiderationFields& considerations;
     YesNoAnswer& discharge;
     const AnswerSentences& dischargeSentences;
     std::function<void()> resetForImport;

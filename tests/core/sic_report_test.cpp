@@ -6,6 +6,7 @@
 #include "common/recording_messages.h"
 #include "example_records.h"
 #include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_fields.h"
 #include "sic/marine/marine_sic_report.h"
 #include "sic/report_fields.h"
 #include "temp_folder.h"
@@ -222,6 +223,22 @@ TEST_F(SicReport, DirectionsReadBackFromTheirTexts) {
     EXPECT_EQ(directionText(0), "No direction selected");
     EXPECT_EQ(directionText(9), "No direction selected");
     EXPECT_EQ(directionOf(" Up", 4), 4);
+}
+
+// The location (the report's first line) and the beach question (told by the beach line, not
+// a sentence) have no report word: no line may be read as theirs.
+TEST_F(SicReport, FieldsWithoutAReportWordAreNeverReadFromALine) {
+    for (const char* text : {"Anything,at all", ",", "Rainfall triggers contamination."}) {
+        LineReader reader{std::string_view{text}};
+        ReportCursor cursor{reader};
+        ASSERT_TRUE(cursor.next());
+        SiteId site;
+        readText(cursor, site, kSiteLocationField);
+        EXPECT_EQ(site.siteLocation, SiteId{}.siteLocation) << text;
+        MarineChecklist marine;
+        readAnswer(cursor, marine, marine::kHasBeach);
+        EXPECT_EQ(marine.hasBeach, MarineChecklist{}.hasBeach) << text;
+    }
 }
 
 TEST_F(SicReport, RowNumbersOutsideTheTableAreIgnoredAndRowZeroIsKept) {

@@ -35,12 +35,14 @@ inline constexpr std::array<FlagField<C>, 4> kUrbanUses{{
 }};
 
 inline constexpr std::array<TextField<C>, 3> kUrbanTexts{{
-    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry},
+    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry, "Industry"},
     {1056,
      "Disposal of human or animal wastes (please specify degree and type of treatment applied) ",
-     "Disposal of Human or Animal Wastes: ,", 20, &C::wasteDisposal},
+     "Disposal of Human or Animal Wastes: ,", 20, &C::wasteDisposal,
+     "Disposal of human or animal wastes"},
     {1150, "Other potentially polluting activities (please specify)",
-     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities},
+     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities,
+     "Potentially polluting activities"},
 }};
 
 // Part B: Rural Land Use
@@ -55,9 +57,12 @@ inline constexpr std::array<FlagField<C>, 8> kRuralUses{{
     {1048, "Horses", "Horses", 5, &C::horses, 4},
 }};
 
-inline constexpr TextField<C> kAnimalWastes{
-    1151, "Is there disposal of animal wastes? Please specify.", "Disposal of Animal Wastes: ,", 20,
-    &C::animalWasteDisposal};
+inline constexpr TextField<C> kAnimalWastes{1151,
+                                            "Is there disposal of animal wastes? Please specify.",
+                                            "Disposal of Animal Wastes: ,",
+                                            20,
+                                            &C::animalWasteDisposal,
+                                            "Disposal of animal wastes"};
 
 // Part C: Water Uses
 inline constexpr std::array<FlagField<C>, 4> kBoating{{
@@ -68,9 +73,11 @@ inline constexpr std::array<FlagField<C>, 4> kBoating{{
 }};
 
 inline constexpr std::array<NumberField<C, int>, 3> kBathingArea{{
-    {1012, "Area (sq. m)", "Area:", 5, &C::bathingArea, 0, 100000},
-    {1014, "Length (m)", "Length:", 5, &C::bathingLength, 0, 100000},
-    {1054, "Mean width (m)", "Width:", 5, &C::meanWidth, 0, 100000},
+    {1012, "Area (sq. m)", "Area:", 5, &C::bathingArea, 0, 100000, "Bathing area (square metres)"},
+    {1014, "Length (m)", "Length:", 5, &C::bathingLength, 0, 100000,
+     "Bathing area length (metres)"},
+    {1054, "Mean width (m)", "Width:", 5, &C::meanWidth, 0, 100000,
+     "Bathing area mean width (metres)"},
 }};
 
 inline constexpr AnswerField<C> kSeasonalLoading{
@@ -81,24 +88,35 @@ inline constexpr AnswerField<C> kSeasonalLoading{
      20},
     &C::seasonalLoading};
 
-inline constexpr DirectionField<C> kWindDirection{1157, "Direction of prevailing onshore winds",
-                                                  "Direction of prevailing onshore winds: ,", 30,
-                                                  &C::windDirection};
+inline constexpr DirectionField<C> kWindDirection{1157,
+                                                  "Direction of prevailing onshore winds",
+                                                  "Direction of prevailing onshore winds: ,",
+                                                  30,
+                                                  &C::windDirection,
+                                                  "Direction of prevailing onshore winds"};
 
-inline constexpr TextField<C> kShoreline{
-    1065, "Shoreline configuration/geomorphology/erosion gullies:",
-    "Shoreline configuration/geomorphology/erosion gullies: ,", 15, &C::shorelineConfiguration};
+inline constexpr TextField<C> kShoreline{1065,
+                                         "Shoreline configuration/geomorphology/erosion gullies:",
+                                         "Shoreline configuration/geomorphology/erosion gullies: ,",
+                                         15,
+                                         &C::shorelineConfiguration,
+                                         "Shoreline configuration/geomorphology/erosion gullies"};
 
 // Written "Total annual rainfall ,N, (millimetres)".
-inline constexpr NumberField<C, int> kAnnualRainfall{
-    1069, "Total annual rainfall (mm)", "Total annual rainfall ,", 15, &C::annualRainfall, 0,
-    10000};
+inline constexpr NumberField<C, int> kAnnualRainfall{1069,
+                                                     "Total annual rainfall (mm)",
+                                                     "Total annual rainfall ,",
+                                                     15,
+                                                     &C::annualRainfall,
+                                                     0,
+                                                     10000,
+                                                     "Total annual rainfall (millimetres)"};
 
 inline constexpr std::array<TextField<C>, 2> kRainfallTexts{{
     {1055, "Location of rainfall monitoring station", "Location of rainfall monitoring station: ,",
-     15, &C::rainfallStationLocation},
+     15, &C::rainfallStationLocation, "Location of rainfall monitoring station"},
     {1072, "Seasonal rainfall pattern:", "Seasonal rainfall pattern: ,", 15,
-     &C::seasonalRainfallPattern},
+     &C::seasonalRainfallPattern, "Seasonal rainfall pattern"},
 }};
 
 // Part D and the SIC Assessment page

@@ -27,9 +27,7 @@ void writeUses(LineWriter& out, const FreshwaterChecklist& c) {
     writeAnswer(out, c, kSeasonalLoading);
     writeDirection(out, c, kWindDirection);
     writeText(out, c, kShoreline);
-    if (c.annualRainfall > 0) {
-        out.text("\n").text(kAnnualRainfall.word).value(c.annualRainfall).text(", (millimetres)");
-    }
+    writeNumberLine(out, c, kAnnualRainfall, ", (millimetres)");
     for (const TextField<C>& row : kRainfallTexts) {
         writeText(out, c, row);
     }
@@ -57,9 +55,7 @@ void readUses(ReportCursor& cursor, FreshwaterChecklist& c) {
         readIntegerPairs(cursor.fields(), 3, c, kBathingArea);
     }
     readAnswer(cursor, c, kSeasonalLoading);
-    if (cursor.beginsWith(kAnnualRainfall.word, kAnnualRainfall.compared)) {
-        c.annualRainfall = leadingInteger(fieldOr(cursor.fields(), 2)).value_or(c.annualRainfall);
-    }
+    readIntegerLine(cursor, c, kAnnualRainfall);
     readText(cursor, c, kShoreline);
     for (const TextField<C>& row : kRainfallTexts) {
         readText(cursor, c, row);
@@ -73,7 +69,7 @@ std::string sicReportText(const FreshwaterChecklist& checklist) {
     LineWriter out;
     sic_report::writeHead(out, checklist.site, checklist.impacts);
     writeUses(out, checklist);
-    sic_report::writeTail(out, checklist.further, checklist.upstreamDischarge,
+    sic_report::writeTail(out, checklist.further, kConsiderations, checklist.upstreamDischarge,
                           kUpstreamDischarge.sentences);
     return out.content();
 }
@@ -86,8 +82,9 @@ bool readSicReport(FreshwaterChecklist& checklist, const std::string& fileName, 
                    Messages& messages) {
     return sic_report::readSection(
         fileName, source,
-        {checklist.site, checklist.impacts, checklist.further, checklist.upstreamDischarge,
-         kUpstreamDischarge.sentences, [&checklist] { checklist.resetForImport(); },
+        {checklist.site, checklist.impacts, checklist.further, kConsiderations,
+         checklist.upstreamDischarge, kUpstreamDischarge.sentences,
+         [&checklist] { checklist.resetForImport(); },
          [&checklist](ReportCursor& cursor) { readUses(cursor, checklist); }},
         messages);
 }

@@ -41,11 +41,12 @@ inline constexpr std::array<FlagField<C>, 8> kUrbanUses{{
 }};
 
 inline constexpr std::array<TextField<C>, 3> kUrbanTexts{{
-    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry},
+    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry, "Industry"},
     {1056, "Disposal of human wastes (please specify degree and type of treatment applied) ",
-     "Disposal of Human Wastes: ,", 20, &C::humanWasteDisposal},
+     "Disposal of Human Wastes: ,", 20, &C::humanWasteDisposal, "Disposal of human wastes"},
     {1150, "Other potentially polluting activities (please specify)",
-     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities},
+     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities,
+     "Potentially polluting activities"},
 }};
 
 // Part B: Rural Land Use
@@ -59,9 +60,12 @@ inline constexpr std::array<FlagField<C>, 7> kRuralUses{{
     {1051, "Poultry", "Poultry", 5, &C::poultry, 5},
 }};
 
-inline constexpr TextField<C> kAnimalWastes{
-    1151, "Is there disposal of animal wastes? Please specify.", "Disposal of Animal Wastes: ,", 20,
-    &C::animalWasteDisposal};
+inline constexpr TextField<C> kAnimalWastes{1151,
+                                            "Is there disposal of animal wastes? Please specify.",
+                                            "Disposal of Animal Wastes: ,",
+                                            20,
+                                            &C::animalWasteDisposal,
+                                            "Disposal of animal wastes"};
 
 // Part C: Water Uses
 inline constexpr std::array<FlagField<C>, 6> kMarineArea{{
@@ -74,20 +78,31 @@ inline constexpr std::array<FlagField<C>, 6> kMarineArea{{
 }};
 
 inline constexpr std::array<NumberField<C, int>, 3> kBathingArea{{
-    {1012, "Area (sq. m)", "Area (square metres):", 7, &C::bathingArea, 0, 100000},
-    {1014, "Length (m)", "Length (metres):", 7, &C::bathingLength, 0, 100000},
-    {1054, "Mean width (m)", "Width (metres):", 7, &C::meanWidth, 0, 10000},
+    {1012, "Area (sq. m)", "Area (square metres):", 7, &C::bathingArea, 0, 100000,
+     "Bathing area (square metres)"},
+    {1014, "Length (m)", "Length (metres):", 7, &C::bathingLength, 0, 100000,
+     "Bathing area length (metres)"},
+    {1054, "Mean width (m)", "Width (metres):", 7, &C::meanWidth, 0, 10000,
+     "Bathing area width (metres)"},
 }};
 
 // The beach measurements are asked and written only when there is a beach.
 inline constexpr AnswerField<C> kHasBeach{1064, 1070, "Is there a beach?", {}, &C::hasBeach};
-inline constexpr NumberField<C, float> kBeachAverageArea{
-    1013,     "Average area (m^2)", "Average Area (square metres):", 10, &C::beachAverageArea, 0.0F,
-    100000.0F};
+inline constexpr NumberField<C, float> kBeachAverageArea{1013,
+                                                         "Average area (m^2)",
+                                                         "Average Area (square metres):",
+                                                         10,
+                                                         &C::beachAverageArea,
+                                                         0.0F,
+                                                         100000.0F,
+                                                         "Beach average area (square metres)"};
 inline constexpr std::array<NumberField<C, int>, 3> kBeachSizes{{
-    {1015, "Length (m)", "Beach Length (metres):", 10, &C::beachLength, 0, 100000},
-    {1059, "Width at high tide", "High Tide Width (metres):", 10, &C::highTideWidth, 0, 10000},
-    {1058, "Width at low tide", "Low Tide Width (metres):", 10, &C::lowTideWidth, 0, 10000},
+    {1015, "Length (m)", "Beach Length (metres):", 10, &C::beachLength, 0, 100000,
+     "Beach length (metres)"},
+    {1059, "Width at high tide", "High Tide Width (metres):", 10, &C::highTideWidth, 0, 10000,
+     "Beach width at high tide (metres)"},
+    {1058, "Width at low tide", "Low Tide Width (metres):", 10, &C::lowTideWidth, 0, 10000,
+     "Beach width at low tide (metres)"},
 }};
 
 inline constexpr std::array<AnswerField<C>, 3> kInfluencingAnswers{{
@@ -115,24 +130,30 @@ inline constexpr NumberField<C, double> kSurfWaveHeight{1068,
                                                         15,
                                                         &C::surfWaveHeight,
                                                         0.0,
-                                                        100.0};
-inline constexpr NumberField<C, int> kAnnualRainfall{
-    1069, "Total annual rainfall (mm)", "Total annual rainfall (millimetres):,",
-    15,   &C::annualRainfall,           0,
-    10000};
+                                                        100.0,
+                                                        "Average surf wave height (metres)"};
+inline constexpr NumberField<C, int> kAnnualRainfall{1069,
+                                                     "Total annual rainfall (mm)",
+                                                     "Total annual rainfall (millimetres):,",
+                                                     15,
+                                                     &C::annualRainfall,
+                                                     0,
+                                                     10000,
+                                                     "Total annual rainfall (millimetres)"};
 
 inline constexpr std::array<TextField<C>, 2> kWaterTexts{{
     {1065, "Shoreline configuration/geomorphology/erosion gullies:",
-     "Shoreline configuration/geomorphology/erosion gullies: ,", 15, &C::shorelineConfiguration},
+     "Shoreline configuration/geomorphology/erosion gullies: ,", 15, &C::shorelineConfiguration,
+     "Shoreline configuration/geomorphology/erosion gullies"},
     {1072, "Seasonal rainfall pattern:", "Seasonal rainfall pattern: ,", 15,
-     &C::seasonalRainfallPattern},
+     &C::seasonalRainfallPattern, "Seasonal rainfall pattern"},
 }};
 
 inline constexpr std::array<DirectionField<C>, 2> kDirections{{
     {1157, "Direction of prevailing onshore winds", "Direction of prevailing onshore winds: ,", 30,
-     &C::windDirection},
+     &C::windDirection, "Direction of prevailing onshore winds"},
     {1156, "Direction of prevailing water currents", "Direction of prevailing water currents: ,",
-     30, &C::currentDirection},
+     30, &C::currentDirection, "Direction of prevailing water currents"},
 }};
 
 // Part D and the SIC Assessment page

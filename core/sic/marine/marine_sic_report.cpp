@@ -13,9 +13,8 @@ namespace {
 
 void writeBeachArea(LineWriter& out, const MarineChecklist& c) {
     out.text("\nSize of Beach Area: ");
-    if (c.beachAverageArea > 0.0F) {
-        out.text(",").text(kBeachAverageArea.word).text(",");
-        out.value(static_cast<double>(c.beachAverageArea));
+    if (const float area = c.*kBeachAverageArea.member; area > 0.0F) {
+        out.text(",").text(kBeachAverageArea.word).text(",").value(static_cast<double>(area));
     }
     for (const NumberField<C, int>& row : kBeachSizes) {
         if (c.*row.member > 0) {
@@ -45,12 +44,8 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
     for (const AnswerField<C>& row : kInfluencingAnswers) {
         writeAnswer(out, c, row);
     }
-    if (c.surfWaveHeight > 0.0) {
-        out.text("\n").text(kSurfWaveHeight.word).value(c.surfWaveHeight);
-    }
-    if (c.annualRainfall > 0) {
-        out.text("\n").text(kAnnualRainfall.word).value(c.annualRainfall);
-    }
+    writeNumberLine(out, c, kSurfWaveHeight);
+    writeNumberLine(out, c, kAnnualRainfall);
     for (const TextField<C>& row : kWaterTexts) {
         writeText(out, c, row);
     }
@@ -72,7 +67,7 @@ void readBeachArea(const std::vector<std::string_view>& fields, MarineChecklist&
     for (std::size_t v = 2; v < fields.size() && v <= 8; v += 2) {
         const double value = leadingNumber(fields[v]);
         if (agreesOver(fields[v - 1], kBeachAverageArea.word, kBeachAverageArea.compared)) {
-            c.beachAverageArea = static_cast<float>(value);
+            c.*kBeachAverageArea.member = static_cast<float>(value);
             continue;
         }
         for (const NumberField<C, int>& row : kBeachSizes) {
@@ -113,11 +108,9 @@ void readUses(ReportCursor& cursor, MarineChecklist& c) {
         readAnswer(cursor, c, row);
     }
     if (cursor.beginsWith(kSurfWaveHeight.word, kSurfWaveHeight.compared)) {
-        c.surfWaveHeight = leadingNumber(fieldOr(cursor.fields(), 2));
+        c.*kSurfWaveHeight.member = leadingNumber(fieldOr(cursor.fields(), 2));
     }
-    if (cursor.beginsWith(kAnnualRainfall.word, kAnnualRainfall.compared)) {
-        c.annualRainfall = leadingInteger(fieldOr(cursor.fields(), 2)).value_or(c.annualRainfall);
-    }
+    readIntegerLine(cursor, c, kAnnualRainfall);
     for (const TextField<C>& row : kWaterTexts) {
         readText(cursor, c, row);
     }
@@ -132,7 +125,7 @@ std::string sicReportText(const MarineChecklist& checklist) {
     LineWriter out;
     sic_report::writeHead(out, checklist.site, checklist.impacts);
     writeUses(out, checklist);
-    sic_report::writeTail(out, checklist.further, checklist.riverDischarge,
+    sic_report::writeTail(out, checklist.further, kConsiderations, checklist.riverDischarge,
                           kRiverDischarge.sentences);
     return out.content();
 }
@@ -145,8 +138,9 @@ bool readSicReport(MarineChecklist& checklist, const std::string& fileName, SicS
                    Messages& messages) {
     return sic_report::readSection(
         fileName, source,
-        {checklist.site, checklist.impacts, checklist.further, checklist.riverDischarge,
-         kRiverDischarge.sentences, [&checklist] { checklist.resetForImport(); },
+        {checklist.site, checklist.impacts, checklist.further, kConsiderations,
+         checklist.riverDischarge, kRiverDischarge.sentences,
+         [&checklist] { checklist.resetForImport(); },
          [&checklist](ReportCursor& cursor) { readUses(cursor, checklist); }},
         messages);
 }
