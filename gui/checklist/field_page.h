@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/checklist/bound_controls.h"
+#include "gui/checklist/checklist_layouts.h"
 #include "gui/checklist/checklist_page.h"
 #include "sic/checklist_fields.h"
 
@@ -77,6 +78,15 @@ protected:
     QLineEdit* text(const TextField<Record>& row, Record& record, int maxLength) {
         return text(row.control, record.*row.member, maxLength);
     }
+    // A free text of the land or water uses, and the same with its caption.
+    template <typename Record>
+    QLineEdit* longText(const TextField<Record>& row, Record& record) {
+        return text(row, record, kLongTextLimit);
+    }
+    template <typename Record>
+    CaptionedField captionedText(const TextField<Record>& row, Record& record) {
+        return {labelText(row.label), longText(row, record)};
+    }
     template <typename Record, typename Number>
     QLineEdit* number(const NumberField<Record, Number>& row, Record& record) {
         return number(row.control, record.*row.member, row.minimum, row.maximum);
@@ -96,6 +106,7 @@ protected:
     void showMembers();
 
 private:
+    static constexpr int kLongTextLimit = 1024;
     static QLineEdit* numberedEdit(int control);
 };
 

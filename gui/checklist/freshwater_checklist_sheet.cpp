@@ -17,16 +17,6 @@ namespace kelpwise {
 
 using namespace freshwater;
 
-namespace {
-
-constexpr int kLongTextLimit = 1024;
-
-CaptionedField captioned(const TextField<C>& row, QLineEdit* field) {
-    return {labelText(row.label), field};
-}
-
-}  // namespace
-
 FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
     : SiteIdPage(record.site, {"147",
                                QStringLiteral("Catchment Assessment Checklist (CAC) for Freshwater "
@@ -36,22 +26,6 @@ FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
             [&record] { record.setSiteType(kFreshwaterSiteLake); });
     connect(siteTypeButtons_[1], &QRadioButton::clicked, this,
             [&record] { record.setSiteType(kFreshwaterSiteRiverStream); });
-}
-
-FreshwaterLandUsePage::FreshwaterLandUsePage(FreshwaterChecklist& record)
-    : FieldPage(QStringLiteral("Land Use")) {
-    setObjectName(QStringLiteral("142"));
-    const std::vector<QCheckBox*> cover = checks(kLandCover, record);
-    const std::vector<QCheckBox*> urban = checks(kUrbanUses, record);
-    const std::vector<QCheckBox*> rural = checks(kRuralUses, record);
-    const auto& [industry, wastes, polluting] = kUrbanTexts;
-
-    auto* layout = new QVBoxLayout(this);
-    addLandUse(*layout, {cover, urban, captioned(industry, text(industry, record, kLongTextLimit)),
-                         captioned(wastes, text(wastes, record, kLongTextLimit)),
-                         captioned(polluting, text(polluting, record, kLongTextLimit)), rural,
-                         captioned(kAnimalWastes, text(kAnimalWastes, record, kLongTextLimit))});
-    showMembers();
 }
 
 FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
@@ -65,10 +39,10 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
                                          number(kBathingArea[2], record)};
     const TextField<C>& stationRow = rowOf(kRainfallTexts, &C::rainfallStationLocation);
     const TextField<C>& patternRow = rowOf(kRainfallTexts, &C::seasonalRainfallPattern);
-    QLineEdit* station = text(stationRow, record, kLongTextLimit);
+    QLineEdit* station = longText(stationRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
-    QLineEdit* pattern = text(patternRow, record, kLongTextLimit);
-    QLineEdit* shoreline = text(kShoreline, record, kLongTextLimit);
+    QLineEdit* pattern = longText(patternRow, record);
+    QLineEdit* shoreline = longText(kShoreline, record);
     QListWidget* wind = directionList(kWindDirection, record);
     const std::vector<QRadioButton*> loading = answer(kSeasonalLoading, record);
 
@@ -241,7 +215,9 @@ FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, 
     : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent),
       record_(record) {
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
-    addPages({new FreshwaterSiteIdPage(record), new FreshwaterLandUsePage(record),
+    addPages({new FreshwaterSiteIdPage(record),
+              new LandUsePage("142", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
+                              kAnimalWastes),
               new FreshwaterWaterUsesPage(record), new FreshwaterHazards1Page(record),
               new FreshwaterHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);

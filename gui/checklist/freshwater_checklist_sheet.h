@@ -6,6 +6,7 @@
 #include "gui/checklist/discharge_switch.h"
 #include "gui/checklist/field_page.h"
 #include "gui/checklist/hazard_questions.h"
+#include "gui/checklist/land_use_page.h"
 #include "gui/checklist/sic_assessment_page.h"
 #include "gui/checklist/site_id_page.h"
 #include "gui/ui_ports.h"
@@ -17,12 +18,6 @@ namespace kelpwise {
 class FreshwaterSiteIdPage final : public SiteIdPage {
 public:
     explicit FreshwaterSiteIdPage(FreshwaterChecklist& record);
-};
-
-// Page 1, Land Use.
-class FreshwaterLandUsePage final : public FieldPage {
-public:
-    explicit FreshwaterLandUsePage(FreshwaterChecklist& record);
 };
 
 // Page 2, Water Uses.

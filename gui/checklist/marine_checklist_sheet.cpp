@@ -18,8 +18,6 @@ using namespace marine;
 
 namespace {
 
-constexpr int kLongTextLimit = 1024;
-
 QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     auto* row = new QHBoxLayout;
     for (QRadioButton* button : buttons) {
@@ -27,10 +25,6 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     }
     row->addStretch();  // No beside its Yes
     return row;
-}
-
-CaptionedField captioned(const TextField<C>& row, QLineEdit* field) {
-    return {labelText(row.label), field};
 }
 
 }  // namespace
@@ -41,22 +35,6 @@ MarineSiteIdPage::MarineSiteIdPage(MarineChecklist& record)
           {"138",
            QStringLiteral("Catchment Assessment Checklist (CAC) for Marine Recreational Waters"),
            kSiteTypes, 2, false}) {}
-
-MarineLandUsePage::MarineLandUsePage(MarineChecklist& record)
-    : FieldPage(QStringLiteral("Land Use")) {
-    setObjectName(QStringLiteral("131"));
-    const std::vector<QCheckBox*> cover = checks(kLandCover, record);
-    const std::vector<QCheckBox*> urban = checks(kUrbanUses, record);
-    const std::vector<QCheckBox*> rural = checks(kRuralUses, record);
-    const auto& [industry, wastes, polluting] = kUrbanTexts;
-
-    auto* layout = new QVBoxLayout(this);
-    addLandUse(*layout, {cover, urban, captioned(industry, text(industry, record, kLongTextLimit)),
-                         captioned(wastes, text(wastes, record, kLongTextLimit)),
-                         captioned(polluting, text(polluting, record, kLongTextLimit)), rural,
-                         captioned(kAnimalWastes, text(kAnimalWastes, record, kLongTextLimit))});
-    showMembers();
-}
 
 MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     : FieldPage(QStringLiteral("Water Uses")), record_(record) {
@@ -73,7 +51,7 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     const NumberField<C, int>& lengthRow = rowOf(kBathingArea, &C::bathingLength);
     beach_ = &radios(
         std::vector<ChoiceButton>{{kHasBeach.yesControl, "Yes"}, {kHasBeach.noControl, "No"}},
-        record.hasBeach);
+        record.*kHasBeach.member);
     const std::vector<QRadioButton*>& beach = beach_->buttons();
     QLineEdit* beachArea = number(kBeachAverageArea, record);
     QLineEdit* highTide = number(highTideRow, record);
@@ -82,8 +60,8 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     QLineEdit* area = number(areaRow, record);
     QLineEdit* width = number(widthRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
-    QLineEdit* pattern = text(patternRow, record, kLongTextLimit);
-    QLineEdit* shoreline = text(shorelineRow, record, kLongTextLimit);
+    QLineEdit* pattern = longText(patternRow, record);
+    QLineEdit* shoreline = longText(shorelineRow, record);
     QListWidget* currents = directionList(currentsRow, record);
     QListWidget* winds = directionList(windsRow, record);
     QCheckBox* marina = check(rowOf(kMarineArea, &C::marina), record);
@@ -320,7 +298,9 @@ MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& por
     : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent),
       record_(record) {
     sicPage_ = new MarineSicAssessmentPage(record, ports);
-    addPages({new MarineSiteIdPage(record), new MarineLandUsePage(record),
+    addPages({new MarineSiteIdPage(record),
+              new LandUsePage("131", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
+                              kAnimalWastes),
               new MarineWaterUsesPage(record), new MarineHazards1Page(record),
               new MarineHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);

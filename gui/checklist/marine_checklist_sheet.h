@@ -10,6 +10,7 @@
 #include "gui/checklist/discharge_switch.h"
 #include "gui/checklist/field_page.h"
 #include "gui/checklist/hazard_questions.h"
+#include "gui/checklist/land_use_page.h"
 #include "gui/checklist/sic_assessment_page.h"
 #include "gui/checklist/site_id_page.h"
 #include "gui/ui_ports.h"
@@ -21,12 +22,6 @@ namespace kelpwise {
 class MarineSiteIdPage final : public SiteIdPage {
 public:
     explicit MarineSiteIdPage(MarineChecklist& record);
-};
-
-// Page 1, Land Use.
-class MarineLandUsePage final : public FieldPage {
-public:
-    explicit MarineLandUsePage(MarineChecklist& record);
 };
 
 // Page 2, Water Uses: the beach answer switches its measurements on and off.

@@ -103,7 +103,7 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     layout->addStretch();  // the list's caption stays with it when the sheet is taller
 
     // Exchange order: the list, the answers (risk, guideline, rainfall), the results.
-    auto list = std::make_unique<ListBinding>(list_, listPosition_);
+    auto list = std::make_unique<ListBinding>(list_, listRow_);
     listBinding_ = list.get();
     bindings_.push_back(std::move(list));
     for (const std::size_t i : {std::size_t{2}, std::size_t{1}, std::size_t{0}}) {

@@ -53,7 +53,8 @@ private:
     ListBinding* listBinding_ = nullptr;
     std::array<RadioBinding<YesNoAnswer>*, 3> answers_{};
     std::array<QLabel*, 3> resultLabels_{};
-    int listPosition_ = -1;
+    // The list's row is the page's own: no record field holds it, and it is never stored.
+    int listRow_ = -1;
 };
 
 }  // namespace kelpwise

@@ -21,13 +21,13 @@ constexpr int kTextLimit = 1025;
 SiteIdPage::SiteIdPage(SiteId& site, const Layout& layout) : FieldPage(QStringLiteral("Site ID")) {
     setObjectName(QString::fromLatin1(layout.objectName));
     // Exchange order: the texts and the type of site, which are always taken, then the
-    // references, the first of which can keep the user on the page.
+    // references: whichever fails its check first keeps the user on the page.
     const auto& [authorityRow, personRow] = kSiteIdTexts;
     QLineEdit* authority = text(authorityRow, site, kTextLimit);
     QLineEdit* person = text(personRow, site, kTextLimit);
     // The placeholder is shown as an empty location; an empty one is stored as empty.
-    QLineEdit* location =
-        text(kSiteLocationField.control, site.siteLocation, kTextLimit, kNoSiteLocation);
+    QLineEdit* location = text(kSiteLocationField.control, site.*kSiteLocationField.member,
+                               kTextLimit, kNoSiteLocation);
     siteTypeButtons_ =
         radios(std::vector<ChoiceButton>(layout.siteTypes.begin(), layout.siteTypes.end()),
                site.siteType)
