@@ -212,8 +212,7 @@ void FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
 
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
                                                    bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent),
-      record_(record) {
+    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent) {
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
     addPages({new FreshwaterSiteIdPage(record),
               new LandUsePage("142", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
@@ -222,13 +221,6 @@ FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, 
               new FreshwaterHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);
     resizeToDialogUnits(*this, 351, 295, Shrinking::Scrolling);
-}
-
-void FreshwaterChecklistSheet::afterOkStore() {
-    if (sicPage_->shownOnce()) {
-        record_.impacts
-            .impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
-    }
 }
 
 }  // namespace kelpwise

@@ -72,10 +72,9 @@ public:
                              QWidget* parent = nullptr);
 
 protected:
-    void afterOkStore() override;
+    void afterOkStore() override { sicPage_->afterSheetStored(); }
 
 private:
-    FreshwaterChecklist& record_;
     FreshwaterSicAssessmentPage* sicPage_ = nullptr;
 };
 

@@ -295,8 +295,7 @@ void MarineSicAssessmentPage::writeReport(Messages& messages) {
 
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
                                            bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent),
-      record_(record) {
+    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent) {
     sicPage_ = new MarineSicAssessmentPage(record, ports);
     addPages({new MarineSiteIdPage(record),
               new LandUsePage("131", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
@@ -305,13 +304,6 @@ MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& por
               new MarineHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);
     resizeToDialogUnits(*this, 350, 295, Shrinking::Scrolling);
-}
-
-void MarineChecklistSheet::afterOkStore() {
-    if (sicPage_->shownOnce()) {
-        record_.impacts
-            .impactsChangedSinceSnapshot();  // answers changed since Calculate SIC drop it
-    }
 }
 
 }  // namespace kelpwise

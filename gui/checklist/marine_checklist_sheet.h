@@ -87,10 +87,9 @@ public:
                          QWidget* parent = nullptr);
 
 protected:
-    void afterOkStore() override;
+    void afterOkStore() override { sicPage_->afterSheetStored(); }
 
 private:
-    MarineChecklist& record_;
     MarineSicAssessmentPage* sicPage_ = nullptr;
 };
 

@@ -129,6 +129,12 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     connect(save, &QPushButton::clicked, this, &SicAssessmentPage::saveSic);
 }
 
+void SicAssessmentPage::afterSheetStored() {
+    if (shownOnce()) {
+        record_.impacts.impactsChangedSinceSnapshot();
+    }
+}
+
 void SicAssessmentPage::storeOnOk() {
     for (RadioBinding<YesNoAnswer>* answer : answers_) {
         answer->store();

@@ -31,6 +31,9 @@ public:
                       UiPorts& ports);
 
     void storeOnOk() override;
+    // After the sheet's OK has stored every page: answers changed since Calculate SIC, once
+    // this page has been seen, drop the SIC.
+    void afterSheetStored();
     void calculateSic();
     void saveSic();
 
