@@ -6,15 +6,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
+#include "common/ordered_runs.h"
 #include "common/task_threads.h"
 #include "common/text_file.h"
 #include "mac/line_checks.h"
@@ -102,130 +100,51 @@ struct Run {
 
 using RunPointer = std::unique_ptr<Run>;
 
-// Takes checked runs in any order from any thread and merges them in file order, each by
-// the thread that hands in the run that is next, so that the copying is shared out as well.
-// Everything after the first bad line (or failure) is dropped.
-class OrderedMerge {
+// Merges checked runs, in file order, into what the reading has found. Nothing after the
+// first bad line (or failure) counts.
+class DataRunMerge {
 public:
-    // At most `limit` runs are out at a time: being filled, checked or waiting to be merged.
-    OrderedMerge(DataLinesRead& read, std::vector<MacSample>& samples,
-                 const MacEnvironment& constants, std::size_t limit, std::int64_t linesBefore)
-        : read_(read),
-          samples_(samples),
-          constants_(constants),
-          limit_(limit),
-          linesBefore_(linesBefore),
-          waiting_(limit) {
-        spare_.reserve(limit);  // handing in never allocates: it cannot fail
-    }
+    DataRunMerge(DataLinesRead& read, std::vector<MacSample>& samples,
+                 const MacEnvironment& constants, std::int64_t linesBefore)
+        : read_(read), samples_(samples), constants_(constants), linesBefore_(linesBefore) {}
 
-    // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
-    // 0, 1, 2, ... in file order, and every one must be handed in.
-    RunPointer takeRun() {
-        std::unique_lock lock{mutex_};
-        changed_.wait(lock, [&] { return out_ < limit_; });
-        RunPointer run;
-        if (spare_.empty()) {
-            run = std::make_unique<Run>();
-        } else {
-            run = std::move(spare_.back());
-            spare_.pop_back();
+    bool merge(Run& run) {
+        if (run.failure) {
+            std::rethrow_exception(run.failure);
         }
-        ++out_;
-        return run;
-    }
-
-    // Run `index`, checked. Merges it, and every run after it that is waiting, when it is the
-    // next in file order and no other thread is merging.
-    void handIn(std::size_t index, RunPointer run) noexcept {
-        std::unique_lock lock{mutex_};
-        // The runs out are numbered next_ to next_ + out_ - 1, fewer than the limit: each
-        // has a slot of its own.
-        waiting_[index % limit_] = std::move(run);
-        if (merging_) {
-            return;  // the thread that is merging takes it
+        samples_.insert(samples_.end(), run.samples.begin(), run.samples.end());
+        read_.latestSeason = std::max(read_.latestSeason, run.latestSeason);
+        if (run.fault) {
+            read_.lastDataline = linesBefore_ + run.lines;
+            read_.error = describeFault(*run.fault, run.badLine, read_.lastDataline, constants_);
+            return false;
         }
-        merging_ = true;
-        while (RunPointer merged = std::move(waiting_[next_ % limit_])) {
-            ++next_;
-            lock.unlock();
-            if (!stopped_) {
-                merge(*merged);
+        linesBefore_ += run.lines;
+        read_.lastDataline = linesBefore_;
+        // Seasons more than four before the latest so far can never be graded: their
+        // counts are not kept. The others' are taken over, not copied.
+        const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
+        for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
+            SeasonTally& from = run.seasons[slot];
+            SeasonCounts& into = read_.seasons[slot];
+            addExceedances(into.row, from.row);
+            if (static_cast<int>(slot) < oldestKept) {
+                into.parts.clear();
+            } else if (!from.counts.empty()) {
+                into.parts.push_back(std::move(from.counts));
+                from.counts = {};
             }
-            merged->clear();
-            lock.lock();
-            spare_.push_back(std::move(merged));
-            --out_;
-            changed_.notify_all();
         }
-        merging_ = false;
+        return true;
     }
 
-    // Whether a bad line or a failure has ended the reading: later runs are not needed.
-    [[nodiscard]] bool stopped() const { return stopped_; }
-
-    // Waits until every run is merged; then throws what a check or a merge threw.
-    void finish() {
-        std::unique_lock lock{mutex_};
-        changed_.wait(lock, [&] { return out_ == 0; });
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
-    }
+    static void recycle(Run& run) noexcept { run.clear(); }
 
 private:
-    void merge(Run& run) noexcept {
-        try {
-            if (run.failure) {
-                std::rethrow_exception(run.failure);
-            }
-            samples_.insert(samples_.end(), run.samples.begin(), run.samples.end());
-            read_.latestSeason = std::max(read_.latestSeason, run.latestSeason);
-            if (run.fault) {
-                read_.lastDataline = linesBefore_ + run.lines;
-                read_.error =
-                    describeFault(*run.fault, run.badLine, read_.lastDataline, constants_);
-                stopped_ = true;
-                return;
-            }
-            linesBefore_ += run.lines;
-            read_.lastDataline = linesBefore_;
-            // Seasons more than four before the latest so far can never be graded: their
-            // counts are not kept. The others' are taken over, not copied.
-            const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
-            for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
-                SeasonTally& from = run.seasons[slot];
-                SeasonCounts& into = read_.seasons[slot];
-                addExceedances(into.row, from.row);
-                if (static_cast<int>(slot) < oldestKept) {
-                    into.parts.clear();
-                } else if (!from.counts.empty()) {
-                    into.parts.push_back(std::move(from.counts));
-                    from.counts = {};
-                }
-            }
-        } catch (...) {
-            failure_ = std::current_exception();
-            stopped_ = true;
-        }
-    }
-
-    // Touched only by the thread merging.
     DataLinesRead& read_;
     std::vector<MacSample>& samples_;
     const MacEnvironment& constants_;
-    const std::size_t limit_;
     std::int64_t linesBefore_;
-    std::exception_ptr failure_;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<RunPointer> waiting_;  // handed in out of order, run i in slot i % limit_
-    std::vector<RunPointer> spare_;
-    std::size_t next_ = 0;  // the run to merge next
-    std::size_t out_ = 0;   // runs taken and not yet merged
-    bool merging_ = false;
-    std::atomic<bool> stopped_ = false;
 };
 
 // The processors this process may run on: fewer than the machine has under a CPU affinity
@@ -256,7 +175,8 @@ DataLinesRead readDataLines(LineReader& reader, std::string_view firstLine,
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
     DataLinesRead read;
     // One run a thread, one being filled, one merging: more would only take memory.
-    OrderedMerge merge{read, samples, constants, std::size_t{threads} + 2, plan.firstDataline - 1};
+    DataRunMerge merger{read, samples, constants, plan.firstDataline - 1};
+    OrderedRuns<Run, DataRunMerge> merge{merger, std::size_t{threads} + 2};
     std::size_t index = 0;
 
     RunPointer first = merge.takeRun();

@@ -11,14 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -28,6 +25,7 @@
 
 #include "common/csv_records.h"
 #include "common/huge_pages.h"
+#include "common/ordered_runs.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
@@ -146,73 +144,26 @@ struct ReadContext {
     bool monthFirst;
 };
 
-// Takes checked runs in any order from any thread and merges them in file order, each by the
-// thread that hands in the run that is next (as the data-file import does). A run that the
-// end of the one before began inside quotes is checked again here, with that run's unfinished
-// record in front. Nothing after the first bad row counts.
+// Merges checked runs, in file order, into the table's sites. A run that the end of the one
+// before began inside quotes is checked again here, with that run's unfinished record in
+// front. Nothing after the first bad row counts.
 class TableMerge {
 public:
     // The samples are gathered on up to `parts` threads.
-    TableMerge(const ReadContext& context, std::size_t limit, std::size_t parts)
-        : context_(context), nextLine_(context.header.rowsLine), parts_(parts), limit_(limit) {}
+    TableMerge(const ReadContext& context, std::size_t parts)
+        : context_(context), nextLine_(context.header.rowsLine), parts_(parts) {}
 
-    // A cleared run to fill, once fewer than the limit are out: they are handed out numbered
-    // 0, 1, 2, ... in file order, and every one must be handed in.
-    RunPointer takeRun() {
-        std::unique_lock lock{mutex_};
-        changed_.wait(lock, [&] { return out_ < limit_; });
-        ++out_;
-        if (spare_.empty()) {
-            return std::make_unique<Run>();
-        }
-        RunPointer run = std::move(spare_.back());
-        spare_.pop_back();
-        run->text = {};  // its results are cleared already; one not filled is empty
-        run->toRead = false;
-        return run;
-    }
-
-    void handIn(std::size_t index, RunPointer run) noexcept {
-        std::unique_lock lock{mutex_};
-        waiting_.emplace(index, std::move(run));
-        if (merging_) {
-            return;  // the thread that is merging takes it
-        }
-        merging_ = true;
-        for (auto next = waiting_.find(next_); next != waiting_.end();
-             next = waiting_.find(next_)) {
-            RunPointer merged = std::move(next->second);
-            waiting_.erase(next);
-            ++next_;
-            lock.unlock();
-            if (!stopped_) {
-                merge(*merged);
-            }
-            merged->clearResults();
-            lock.lock();
-            spare_.push_back(std::move(merged));
-            --out_;
-            changed_.notify_all();
-        }
-        merging_ = false;
-    }
-
-    [[nodiscard]] bool stopped() const { return stopped_; }
-
-    // Waits until every run is merged; then throws what a check or a merge threw.
-    void finish() {
-        std::unique_lock lock{mutex_};
-        changed_.wait(lock, [&] { return out_ == 0; });
-        if (failure_) {
-            std::rethrow_exception(failure_);
-        }
+    bool merge(Run& run);
+    static void recycle(Run& run) noexcept {
+        run.clearResults();
+        run.text = {};  // a run handed in unfilled, for the order, is empty
+        run.toRead = false;
     }
 
     // After finish: the sites, with their samples.
     TableReadResult result();
 
 private:
-    void merge(Run& run) noexcept;
     void gather(TableReadResult& result, std::span<OrderSeen> orders);
 
     // Touched only by the thread merging.
@@ -228,87 +179,68 @@ private:
     // Every run's rows, in file order, until they are gathered into the storage.
     std::vector<RunRows> found_;
     std::optional<TableMessage> error_;
-    std::exception_ptr failure_;
-
-    const std::size_t limit_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<std::size_t, RunPointer> waiting_;  // handed in out of order
-    std::vector<RunPointer> spare_;
-    std::size_t next_ = 0;
-    std::size_t out_ = 0;
-    bool merging_ = false;
-    std::atomic<bool> stopped_ = false;
 };
 
 constexpr std::uint32_t kNoSite = UINT32_MAX;
 
-void TableMerge::merge(Run& run) noexcept {
-    try {
-        if (run.readFailure) {
-            std::rethrow_exception(run.readFailure);
-        }
-        int firstLine = nextLine_;
-        std::string joined;  // holds the run's text when it is joined to the carry
-        if (!carry_.empty()) {
-            // The run began inside a quoted entry: it is checked again from that entry's record.
-            joined.swap(carry_);
-            joined += run.text;
-            run.text = joined;
-            run.clearResults();
-            run.check(context_.reading);
-            firstLine = carryLine_;
-        }
-        if (run.failure) {
-            std::rethrow_exception(run.failure);
-        }
-        if (run.fault) {
-            RowFault fault = *run.fault;
-            fault.line += firstLine - 1;
-            error_ = describeRowFault(fault, context_.fileName, context_.header.names,
-                                      context_.header.columns, context_.monthFirst);
-            stopped_ = true;
-            return;
-        }
-        // Sites are numbered again by their first appearance in the file: a run's sites are in
-        // the order of their first rows in it.
-        RunRows& found = run.found;
-        if (rows_ + found.rows.size() > std::size_t{UINT32_MAX} + 1) {
-            throw std::length_error{"more rows than a table can hold"};
-        }
-        for (const std::uint32_t number : found.firstSeen) {
-            if (number >= siteOfNumber_.size()) {
-                siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
-                                     kNoSite);
-            }
-            std::uint32_t& site = siteOfNumber_[number];
-            if (site == kNoSite) {
-                site = static_cast<std::uint32_t>(numberOfSite_.size());
-                numberOfSite_.push_back(number);
-                counts_.push_back(0);
-            }
-        }
-        for (std::size_t g = 0; g + 1 < found.groups.size(); ++g) {
-            counts_[siteOfNumber_[found.groups[g].number]] +=
-                found.groups[g + 1].first - found.groups[g].first;
-        }
-        rows_ += found.rows.size();
-        if (!found.rows.empty()) {
-            found_.push_back(std::move(found));
-            found = {};
-        }
-        nextLine_ = firstLine + run.lines;
-        if (run.unfinished) {
-            carry_.assign(run.text.substr(*run.unfinished));
-            carryLine_ = firstLine + run.unfinishedLine - 1;
-        }
-        if (run.endedFile) {
-            stopped_ = true;  // whatever later runs read lies past where the file ended
-        }
-    } catch (...) {
-        failure_ = std::current_exception();
-        stopped_ = true;
+bool TableMerge::merge(Run& run) {
+    if (run.readFailure) {
+        std::rethrow_exception(run.readFailure);
     }
+    int firstLine = nextLine_;
+    std::string joined;  // holds the run's text when it is joined to the carry
+    if (!carry_.empty()) {
+        // The run began inside a quoted entry: it is checked again from that entry's record.
+        joined.swap(carry_);
+        joined += run.text;
+        run.text = joined;
+        run.clearResults();
+        run.check(context_.reading);
+        firstLine = carryLine_;
+    }
+    if (run.failure) {
+        std::rethrow_exception(run.failure);
+    }
+    if (run.fault) {
+        RowFault fault = *run.fault;
+        fault.line += firstLine - 1;
+        error_ = describeRowFault(fault, context_.fileName, context_.header.names,
+                                  context_.header.columns, context_.monthFirst);
+        return false;
+    }
+    // Sites are numbered again by their first appearance in the file: a run's sites are in
+    // the order of their first rows in it.
+    RunRows& found = run.found;
+    if (rows_ + found.rows.size() > std::size_t{UINT32_MAX} + 1) {
+        throw std::length_error{"more rows than a table can hold"};
+    }
+    for (const std::uint32_t number : found.firstSeen) {
+        if (number >= siteOfNumber_.size()) {
+            siteOfNumber_.resize(std::max<std::size_t>(number + 1, 2 * siteOfNumber_.size()),
+                                 kNoSite);
+        }
+        std::uint32_t& site = siteOfNumber_[number];
+        if (site == kNoSite) {
+            site = static_cast<std::uint32_t>(numberOfSite_.size());
+            numberOfSite_.push_back(number);
+            counts_.push_back(0);
+        }
+    }
+    for (std::size_t g = 0; g + 1 < found.groups.size(); ++g) {
+        counts_[siteOfNumber_[found.groups[g].number]] +=
+            found.groups[g + 1].first - found.groups[g].first;
+    }
+    rows_ += found.rows.size();
+    if (!found.rows.empty()) {
+        found_.push_back(std::move(found));
+        found = {};
+    }
+    nextLine_ = firstLine + run.lines;
+    if (run.unfinished) {
+        carry_.assign(run.text.substr(*run.unfinished));
+        carryLine_ = firstLine + run.unfinishedLine - 1;
+    }
+    return !run.endedFile;  // whatever later runs read lies past where the file ended
 }
 
 TableReadResult TableMerge::result() {
@@ -545,7 +477,8 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
                               options.monthFirst};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
-    TableMerge merge{context, 2 * std::size_t{threads} + 2, threads};
+    TableMerge merger{context, threads};
+    OrderedRuns<Run, TableMerge> merge{merger, 2 * std::size_t{threads} + 2};
     const auto readAndCheck = [&](Run& run) { run.readAndCheck(source, context.reading); };
     std::size_t index = 0;
     // The first run is not one the merge handed out: it takes it over.
@@ -566,7 +499,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
             }
         }
         merge.finish();
-        return merge.result();
+        return merger.result();
     }
 
     // Each run is read and checked on a thread of its own; a table of one run is checked
@@ -597,7 +530,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         }
     }
     merge.finish();
-    return merge.result();
+    return merger.result();
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace kelpwise {
+
+// The runs of a file read on several threads: hands out runs to fill, at most `limit` out at
+// a time, takes them back checked in any order from any thread, and merges them in the order
+// they were handed out, each by the thread that hands in the run that is next, so that the
+// merging is shared out as well.
+//
+// `Merger` has `bool merge(Run&)`, which is only ever running on one thread at a time and
+// returns false (or throws) when nothing after this run counts, and
+// `void recycle(Run&) noexcept`, which clears a merged run for its next use.
+template <typename Run, typename Merger>
+class OrderedRuns {
+public:
+    using RunPointer = std::unique_ptr<Run>;
+
+    OrderedRuns(Merger& merger, std::size_t limit)
+        : merger_(merger), limit_(limit), waiting_(limit) {
+        spare_.reserve(limit);  // handing in never allocates: it cannot fail
+    }
+
+    // A cleared run to fill, once fewer than the limit are out: they are numbered 0, 1, 2, ...
+    // in the order they are taken, and every one must be handed in.
+    RunPointer takeRun() {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ < limit_; });
+        RunPointer run;
+        if (spare_.empty()) {
+            run = std::make_unique<Run>();
+        } else {
+            run = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        ++out_;  // only once it exists: a run that could not be made is never waited for
+        return run;
+    }
+
+    // Run `index`, checked. Merges it, and every run after it that is waiting, when it is the
+    // next in order and no other thread is merging.
+    void handIn(std::size_t index, RunPointer run) noexcept {
+        std::unique_lock lock{mutex_};
+        // The runs out are numbered next_ to next_ + out_ - 1, fewer than the limit: each
+        // has a slot of its own.
+        waiting_[index % limit_] = std::move(run);
+        if (merging_) {
+            return;  // the thread that is merging takes it
+        }
+        merging_ = true;
+        while (RunPointer merged = std::move(waiting_[next_ % limit_])) {
+            ++next_;
+            lock.unlock();
+            if (!stopped_) {
+                mergeOne(*merged);
+            }
+            merger_.recycle(*merged);
+            lock.lock();
+            spare_.push_back(std::move(merged));
+            --out_;
+            changed_.notify_all();
+        }
+        merging_ = false;
+    }
+
+    // Whether a merge has ended the reading: later runs are not needed.
+    [[nodiscard]] bool stopped() const { return stopped_; }
+
+    // Waits until every run is merged; then throws what a merge threw.
+    void finish() {
+        std::unique_lock lock{mutex_};
+        changed_.wait(lock, [&] { return out_ == 0; });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+    }
+
+private:
+    void mergeOne(Run& run) noexcept {
+        try {
+            if (!merger_.merge(run)) {
+                stopped_ = true;
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            stopped_ = true;
+        }
+    }
+
+    Merger& merger_;
+    const std::size_t limit_;
+    std::exception_ptr failure_;  // touched only by the thread merging, then by finish
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<RunPointer> waiting_;  // handed in out of order, run i in slot i % limit_
+    std::vector<RunPointer> spare_;
+    std::size_t next_ = 0;  // the run to merge next
+    std::size_t out_ = 0;   // runs taken and not yet merged
+    bool merging_ = false;
+    std::atomic<bool> stopped_ = false;
+};
+
+}  // namespace kelpwise
