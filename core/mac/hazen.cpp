@@ -94,23 +94,23 @@ std::pair<double, double> orderStatistics(Parts parts, std::size_t n, std::size_
 
 }  // namespace
 
-double hazen95thPercentile(Parts parts) {
+HazenPercentile hazen95thPercentile(Parts parts) {
     std::size_t n = 0;
     for (const std::span<const double> part : parts) {
         n += part.size();
     }
     if (n == 0) {
-        return 0.0;
+        return {};
     }
     const std::size_t scaledRank = 19 * n + 10;  // 20 r
     const std::size_t k = std::min(scaledRank / 20, n);
-    const double f = static_cast<double>(scaledRank % 20) / 20.0;
-    const bool withNext = f != 0.0 && k < n;
+    const auto m = static_cast<double>(scaledRank % 20);
+    const bool withNext = m != 0.0 && k < n;
     const auto [xk, xk1] = orderStatistics(parts, n, k - 1, withNext);
-    return withNext ? (1.0 - f) * xk + f * xk1 : xk;
+    return {withNext ? (20.0 - m) * xk + m * xk1 : 20.0 * xk};
 }
 
-double hazen95thPercentile(std::span<const double> counts) {
+HazenPercentile hazen95thPercentile(std::span<const double> counts) {
     return hazen95thPercentile(Parts{&counts, 1});
 }
 

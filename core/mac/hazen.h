@@ -4,11 +4,23 @@
 
 namespace kelpwise {
 
-// The Hazen 95th percentile: with r = 0.95 n + 0.5 = k + f, P = (1 - f) x(k) + f x(k+1) over
-// the ascending counts x(1..n). The rank is taken in integers (r = (19 n + 10) / 20) so that no
-// rounding of 0.95 n moves it. The counts of all parts count together and are left as they
-// are; no count gives 0.
-[[nodiscard]] double hazen95thPercentile(std::span<const std::span<const double>> parts);
-[[nodiscard]] double hazen95thPercentile(std::span<const double> counts);
+// The Hazen 95th percentile, held exactly. With r = 0.95 n + 0.5 = k + m/20 over the ascending
+// counts x(1..n), 20 P = (20 - m) x(k) + m x(k+1). Counts are whole numbers (every reader
+// truncates them) of at most twice an int, so 20 P is an integer far below 2^53 and this sum is
+// exact in a double: a grade is decided on it, never on a rounded P that may land a hair
+// beyond a bound.
+struct HazenPercentile {
+    double twentyTimes = 0.0;
+
+    // The nearest double to P: what is shown and written (200, 134.6, never 134.60000000000002).
+    [[nodiscard]] double value() const { return twentyTimes / 20.0; }
+    // Whether P is at most a whole-number bound, decided exactly.
+    [[nodiscard]] bool atMost(int bound) const { return twentyTimes <= 20.0 * bound; }
+};
+
+// The rank is taken in integers (20 r = 19 n + 10) so that no rounding of 0.95 n moves it. The
+// counts of all parts count together and are left as they are; no count gives 0.
+[[nodiscard]] HazenPercentile hazen95thPercentile(std::span<const std::span<const double>> parts);
+[[nodiscard]] HazenPercentile hazen95thPercentile(std::span<const double> counts);
 
 }  // namespace kelpwise

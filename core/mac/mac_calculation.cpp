@@ -48,16 +48,9 @@ bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> wi
     }
 
     const MacEnvironment& constants = macEnvironment(mac.environment());
-    mac.hazenPercentile = hazen95thPercentile(window);
-    if (mac.hazenPercentile <= constants.gradeABound) {
-        mac.grade = MacGrade::A;
-    } else if (mac.hazenPercentile <= constants.gradeBBound) {
-        mac.grade = MacGrade::B;
-    } else if (mac.hazenPercentile <= constants.gradeCBound) {
-        mac.grade = MacGrade::C;
-    } else {
-        mac.grade = MacGrade::D;
-    }
+    const HazenPercentile percentile = hazen95thPercentile(window);
+    mac.hazenPercentile = percentile.value();
+    mac.grade = macGradeOf(percentile, constants);
     const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
                                                [](bool present) { return present; });
     mac.dataSetKind =
@@ -68,6 +61,16 @@ bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> wi
 }
 
 }  // namespace
+
+MacGrade macGradeOf(const HazenPercentile& percentile, const MacEnvironment& constants) {
+    if (percentile.atMost(constants.gradeABound)) {
+        return MacGrade::A;
+    }
+    if (percentile.atMost(constants.gradeBBound)) {
+        return MacGrade::B;
+    }
+    return percentile.atMost(constants.gradeCBound) ? MacGrade::C : MacGrade::D;
+}
 
 void buildAnnualTable(MacAssessment& mac) {
     const MacEnvironment& constants = macEnvironment(mac.environment());

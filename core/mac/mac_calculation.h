@@ -5,7 +5,12 @@
 namespace kelpwise {
 
 class Messages;
+struct HazenPercentile;
 struct SeasonWindow;
+
+// The grade of a percentile, decided exactly on the environment's whole-number bounds.
+[[nodiscard]] MacGrade macGradeOf(const HazenPercentile& percentile,
+                                  const MacEnvironment& constants);
 
 // Fills the exceedance table over the five seasons counted down from mac.latestSeason; the
 // rows must be zeroed beforehand.

@@ -8,9 +8,9 @@ const MacEnvironment& macEnvironment(Environment environment) {
     static constexpr MacEnvironment kFreshwater{
         .lowerThreshold = kFreshwaterTable.lowerThreshold,
         .upperThreshold = kFreshwaterTable.upperThreshold,
-        .gradeABound = 130.0,
-        .gradeBBound = 260.0,
-        .gradeCBound = 550.0,
+        .gradeABound = 130,
+        .gradeBBound = 260,
+        .gradeCBound = 550,
         .countErrorText = "Invalid Escherichia Coli value entered on dataline ",
         .reportTableHeading =
             " ,sample season,sample size, exceed 260 to 550, exceed >550, %days <550",
@@ -18,9 +18,9 @@ const MacEnvironment& macEnvironment(Environment environment) {
     static constexpr MacEnvironment kMarine{
         .lowerThreshold = kMarineTable.lowerThreshold,
         .upperThreshold = kMarineTable.upperThreshold,
-        .gradeABound = 40.0,
-        .gradeBBound = 200.0,
-        .gradeCBound = 500.0,
+        .gradeABound = 40,
+        .gradeBBound = 200,
+        .gradeCBound = 500,
         .countErrorText = "Invalid Enterococci value entered on dataline ",
         .reportTableHeading =
             " ,sample season,sample size, exceed 140 to 280, exceed >280, %days <280",

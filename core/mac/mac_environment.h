@@ -13,9 +13,10 @@ struct MacEnvironment {
     // one exceeds "between".
     double lowerThreshold;
     double upperThreshold;
-    double gradeABound;  // grade A when the percentile is at most this
-    double gradeBBound;
-    double gradeCBound;                   // above it: grade D
+    // Whole numbers, so that a percentile on a bound is compared exactly (hazen.h).
+    int gradeABound;  // grade A when the percentile is at most this
+    int gradeBBound;
+    int gradeCBound;                      // above it: grade D
     std::string_view countErrorText;      // names the indicator in the count message
     std::string_view reportTableHeading;  // line 4 of the MAC report
 };

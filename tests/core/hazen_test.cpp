@@ -26,7 +26,7 @@ TEST(HazenPercentile, TwentySamplesTakeTheMeanOfTheTwoLargest) {
     std::vector<double> counts(18, 5.0);
     counts.push_back(400.0);
     counts.push_back(100.0);
-    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts), 250.0);
+    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts).value(), 250.0);
 }
 
 TEST(HazenPercentile, ThirtySamplesTakeExactlyTheTwentyNinth) {
@@ -34,12 +34,12 @@ TEST(HazenPercentile, ThirtySamplesTakeExactlyTheTwentyNinth) {
     std::vector<double> counts = shuffledRanks(30);
     std::replace(counts.begin(), counts.end(), 29.0, 1000.0);
     std::replace(counts.begin(), counts.end(), 30.0, 2000.0);
-    EXPECT_EQ(hazen95thPercentile(counts), 1000.0);
+    EXPECT_EQ(hazen95thPercentile(counts).value(), 1000.0);
 }
 
 TEST(HazenPercentile, HundredSamplesTakeTheMeanOfX95AndX96) {
     std::vector<double> counts = shuffledRanks(100);
-    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts), 95.5);
+    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts).value(), 95.5);
 }
 
 struct HandWorked {
@@ -55,7 +55,7 @@ class HazenHandWorked : public ::testing::TestWithParam<HandWorked> {};
 
 TEST_P(HazenHandWorked, MatchesTheValueWorkedOutByHand) {
     std::vector<double> counts = GetParam().counts;
-    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts), GetParam().expected);
+    EXPECT_DOUBLE_EQ(hazen95thPercentile(counts).value(), GetParam().expected);
 }
 
 std::vector<double> withTail(int lowCount, std::vector<double> tail) {
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Vectors, HazenHandWorked,
                              // n = 50: r = 48 exactly, P = x48
                              HandWorked{withTail(47, {60.0, 70.0, 90.0}), 60.0}));
 
-// The percentile from the fully sorted counts, as the formula reads.
+// The percentile from the fully sorted counts, as the formula reads in twentieths.
 double bySorting(std::vector<double> counts) {
     std::sort(counts.begin(), counts.end());
     const std::size_t n = counts.size();
     const std::size_t k = std::min((19 * n + 10) / 20, n);
-    const double f = static_cast<double>((19 * n + 10) % 20) / 20.0;
-    return f == 0.0 || k == n ? counts[k - 1] : (1.0 - f) * counts[k - 1] + f * counts[k];
+    const auto m = static_cast<double>((19 * n + 10) % 20);
+    return m == 0.0 || k == n ? counts[k - 1] : ((20.0 - m) * counts[k - 1] + m * counts[k]) / 20.0;
 }
 
 TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
@@ -122,13 +122,14 @@ TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
             const std::span<const double> parts[] = {
                 all.first(cut1), all.subspan(cut1, cut2 - cut1), all.subspan(cut2)};
             const std::vector<double> before = counts;
-            EXPECT_EQ(hazen95thPercentile(parts), bySorting(counts))
+            EXPECT_EQ(hazen95thPercentile(parts).value(), bySorting(counts))
                 << "n " << n << " kind " << kind;
-            EXPECT_EQ(hazen95thPercentile(all), bySorting(counts)) << "n " << n << " kind " << kind;
+            EXPECT_EQ(hazen95thPercentile(all).value(), bySorting(counts))
+                << "n " << n << " kind " << kind;
             EXPECT_EQ(counts, before) << "the counts are left as they are";
         }
     }
-    EXPECT_EQ(hazen95thPercentile(std::span<const double>{}), 0.0);
+    EXPECT_EQ(hazen95thPercentile(std::span<const double>{}).value(), 0.0);
 }
 
 TEST(HazenPercentile, ARankAtTheEndOfARunOfEqualCountsTakesTheNextCountAbove) {
@@ -137,7 +138,7 @@ TEST(HazenPercentile, ARankAtTheEndOfARunOfEqualCountsTakesTheNextCountAbove) {
     for (double& count : counts) {
         count = count <= 37000 ? 1.0 : count <= 38000 ? 3.0 : count <= 39000 ? 900.0 : 5000.0;
     }
-    EXPECT_EQ(hazen95thPercentile(counts), 451.5);
+    EXPECT_EQ(hazen95thPercentile(counts).value(), 451.5);
 }
 
 }  // namespace

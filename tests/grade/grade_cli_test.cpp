@@ -133,6 +133,30 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
             kComplete + ",104,104,105,93,77\n");
 }
 
+TEST_F(GradeCli, APercentileOnABoundKeepsItsGradeAndItsShortestForm) {
+    // 0.8 x 194 + 0.2 x 224 is exactly 200 (B, "at most 200"), and 0.55 x 104 + 0.45 x 172
+    // exactly 134.6; in floating point both land a hair above.
+    const auto file = [](int ones, int low, int high) {
+        std::string data = "Cove\n";
+        for (int day = 1; day <= ones + 2; ++day) {
+            const int count = day == ones + 1 ? low : day == ones + 2 ? high : 1;
+            data += "2024,7," + std::to_string(day) + "," + std::to_string(count) + ",A,S\n";
+        }
+        return data;
+    };
+    writeFile("bound.csv", crlf(file(24, 194, 224)));
+    writeFile("tenths.csv", crlf(file(19, 104, 172)));
+    const ProgramRun marine = run("--marine --format csv bound.csv");
+    EXPECT_EQ(marine.status, 0) << marine.err;
+    EXPECT_NE(marine.out.find("bound.csv,true,Cove,2024,26,200,B,"), std::string::npos)
+        << marine.out;
+    const ProgramRun fresh = run("--freshwater --format json tenths.csv");
+    EXPECT_NE(fresh.out.find("\"hazen_percentile\": 134.6, \"grade\": \"B\""), std::string::npos)
+        << fresh.out;
+    const ProgramRun table = run("--marine bound.csv");
+    EXPECT_NE(table.out.find("200.0  B"), std::string::npos) << table.out;
+}
+
 TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
     // 21 samples: the percentile is 0.55 x20 + 0.45 x21, a number with many digits.
     std::string data = "Weir, upstream\n";
@@ -145,7 +169,7 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
     writeFile("weir.csv", crlf(data));
     const ProgramRun r = run("--marine --format=json weir.csv missing.csv");
     EXPECT_EQ(r.status, 1);
-    const double expected = hazen95thPercentile(counts);
+    const double expected = hazen95thPercentile(counts).value();
     const std::string percentile = r.out.substr(r.out.find("\"hazen_percentile\": ") + 20);
     EXPECT_EQ(std::stod(percentile.substr(0, percentile.find(','))), expected);
     EXPECT_NE(r.out.find("{\"file\": \"weir.csv\", \"graded\": true, \"site\": \"Weir\", "
