@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 
 namespace kelpwise {
 
@@ -58,12 +59,31 @@ bool DialogGeometryKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (!dialog->restoreGeometry(saved)) {
         return false;
     }
+    const QScreen* screen = dialog->screen();
+    if (screen == nullptr) {
+        return false;
+    }
     // The screen may have shrunk since: a dialog keeps its own size and place rather than
     // standing off the work area.
-    const QScreen* screen = dialog->screen();
-    if (screen == nullptr || !screen->availableGeometry().contains(dialog->frameGeometry())) {
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(dialog->frameGeometry())) {
         dialog->setGeometry(before);
         dialog->setAttribute(Qt::WA_Moved, moved);
+        return false;
+    }
+    // A size left smaller than the dialog needs (a narrower page, another version) must not
+    // clip its widest page: never below what it asks for, as far as the free area allows.
+    const QSize frame = dialog->frameGeometry().size() - dialog->geometry().size();
+    const QSize room = area.size() - frame;
+    const QSize size = dialog->size().expandedTo(dialog->sizeHint().boundedTo(room));
+    if (size != dialog->size()) {
+        QRect grown = dialog->frameGeometry();
+        grown.setSize(size + frame);
+        // Grown to the right and down, it is moved back inside where it would stand off.
+        grown.moveRight(std::min(grown.right(), area.right()));
+        grown.moveBottom(std::min(grown.bottom(), area.bottom()));
+        dialog->resize(size);
+        dialog->move(grown.topLeft());
     }
     return false;
 }

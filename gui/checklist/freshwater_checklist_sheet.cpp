@@ -213,6 +213,7 @@ void FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
                                                    bool startAtSicPage, QWidget* parent)
     : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent) {
+    setObjectName(QStringLiteral("freshwaterSheet"));  // its size is remembered apart from marine's
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
     addPages({new FreshwaterSiteIdPage(record),
               new LandUsePage("142", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,

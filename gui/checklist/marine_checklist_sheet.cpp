@@ -296,6 +296,7 @@ void MarineSicAssessmentPage::writeReport(Messages& messages) {
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
                                            bool startAtSicPage, QWidget* parent)
     : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent) {
+    setObjectName(QStringLiteral("marineSheet"));  // its size is remembered apart from freshwater's
     sicPage_ = new MarineSicAssessmentPage(record, ports);
     addPages({new MarineSiteIdPage(record),
               new LandUsePage("131", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,

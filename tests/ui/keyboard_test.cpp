@@ -178,7 +178,9 @@ private slots:
             return std::make_unique<EnvironmentMenuDialog>(assessment, bench_.ports);
         };
         const Key pressed = keyNamed(key);
-        const QString sheet;  // the checklist sheets carry no number
+        // The checklist sheets carry no number, but a name of their own environment.
+        const QString sheet =
+            fresh ? QStringLiteral("freshwaterSheet") : QStringLiteral("marineSheet");
         checkCommand(menu, 1077, pressed, {fresh ? QStringLiteral("140") : QStringLiteral("130")},
                      {}, kOpen);
         checkCommand(

@@ -11,9 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <memory>
 
 #include "assessment/combined_file.h"
 #include "gui/about_dialog.h"
+#include "gui/checklist/freshwater_checklist_sheet.h"
+#include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/mac_dialog.h"
 #include "gui/qt_ports.h"
 #include "gui/settings.h"
@@ -240,6 +243,59 @@ private slots:
             about.show();
             QCOMPARE(about.geometry().size(), fresh.size());
             QVERIFY(about.screen()->availableGeometry().contains(about.frameGeometry()));
+        }
+        qApp->removeEventFilter(&keeper);
+    }
+
+    // The two sheets keep a size each, and a size left too small never clips the widest page.
+    void eachSheetKeepsItsOwnSize() {
+        DialogGeometryKeeper keeper;
+        qApp->installEventFilter(&keeper);
+        SiteAssessment& freshwater = site(Environment::Freshwater);
+        SiteAssessment& marine = site(Environment::Marine);
+        const auto freshwaterSheet = [&] {
+            return std::make_unique<FreshwaterChecklistSheet>(freshwater.freshwaterChecklist(),
+                                                              bench_.ports, false);
+        };
+        const auto marineSheet = [&] {
+            return std::make_unique<MarineChecklistSheet>(marine.marineChecklist(), bench_.ports,
+                                                          false);
+        };
+        QSize marineOpens;
+        {
+            const auto sheet = marineSheet();
+            sheet->show();
+            marineOpens = sheet->size();
+        }
+        {
+            const auto sheet = freshwaterSheet();
+            sheet->show();
+            sheet->resize(sheet->size() + QSize(40, 30));  // the user widens it
+            sheet->close();
+        }
+        QVERIFY(DialogGeometryKeeper::keyFor(*freshwaterSheet()) !=
+                DialogGeometryKeeper::keyFor(*marineSheet()));
+        {
+            const auto sheet = marineSheet();
+            sheet->show();
+            QCOMPARE(sheet->size(), marineOpens);  // freshwater's size is not marine's
+            const QSize needs = sheet->sizeHint();
+            sheet->resize(needs / 2);  // far too small for its Land Use page
+            sheet->close();
+        }
+        {
+            const auto sheet = marineSheet();
+            sheet->show();
+            const QRect area = sheet->screen()->availableGeometry();
+            QVERIFY(area.contains(sheet->frameGeometry()));
+            const QSize frame = sheet->frameGeometry().size() - sheet->size();
+            const QSize least = sheet->sizeHint().boundedTo(area.size() - frame);
+            QVERIFY2(sheet->width() >= least.width() && sheet->height() >= least.height(),
+                     qPrintable(QStringLiteral("%1x%2 below %3x%4")
+                                    .arg(sheet->width())
+                                    .arg(sheet->height())
+                                    .arg(least.width())
+                                    .arg(least.height())));
         }
         qApp->removeEventFilter(&keeper);
     }
