@@ -1,10 +1,13 @@
 #include "gui/dialog_units.h"
 
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QMargins>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 
@@ -37,6 +40,19 @@ QSize room(const QWidget& dialog) {
         .size();
 }
 
+// The least height of the dialog's layout at `width`, its wrapped texts' lines included.
+int leastHeight(const QWidget& dialog, int width) {
+    const QLayout* layout = dialog.layout();
+    if (layout == nullptr) {
+        return 0;
+    }
+    int height = layout->totalMinimumSize().height();
+    if (layout->hasHeightForWidth()) {
+        height = std::max(height, layout->totalHeightForWidth(width));
+    }
+    return height;
+}
+
 // Keeps the dialog's minimum at its opening width and at the height its layout needs at that
 // width, whenever the layout changes.
 class WrappedTextGuard final : public QObject {
@@ -57,20 +73,40 @@ public:
 
 private:
     void keepMinimum() {
-        const QLayout* layout = dialog_.layout();
-        if (layout == nullptr) {
-            return;
+        if (dialog_.layout() != nullptr) {
+            // grows the dialog when it is smaller
+            dialog_.setMinimumSize(width_, leastHeight(dialog_, width_));
         }
-        int height = layout->totalMinimumSize().height();
-        if (layout->hasHeightForWidth()) {
-            height = std::max(height, layout->totalHeightForWidth(width_));
-        }
-        dialog_.setMinimumSize(width_, height);  // grows the dialog when it is smaller
     }
 
     QWidget& dialog_;
     int width_;
 };
+
+// Puts everything the dialog holds into a scroll area that fills it, for a screen (or a scale)
+// too small for the whole: every control can then be scrolled to, and the dialog can shrink.
+// Its buttons (OK) stay below the area, always in view.
+void scrollContent(QWidget& dialog) {
+    QLayout* whole = dialog.layout();
+    QWidget* buttons = nullptr;
+    if (const int last = whole->count() - 1;
+        last >= 0 && qobject_cast<QDialogButtonBox*>(whole->itemAt(last)->widget()) != nullptr) {
+        buttons = whole->itemAt(last)->widget();
+        whole->removeWidget(buttons);
+    }
+    auto* content = new QWidget;
+    content->setLayout(whole);  // takes the dialog's layout, with every widget in it
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("dialogScroll"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(area, 1);
+    if (buttons != nullptr) {
+        layout->addWidget(buttons);
+    }
+}
 
 }  // namespace
 
@@ -92,6 +128,11 @@ void resizeToDialogUnits(QWidget& dialog, int width, int height, Shrinking shrin
         const int needed = dialog.hasHeightForWidth() ? dialog.heightForWidth(size.width())
                                                       : dialog.sizeHint().height();
         size.setHeight(std::max(needed, dialog.minimumSizeHint().height()));
+    }
+    if (leastHeight(dialog, size.width()) > limit.height()) {
+        // Even at its least (a chart gives up its height first) it does not fit: it scrolls.
+        scrollContent(dialog);
+        shrinking = Shrinking::Scrolling;
     }
     size.setHeight(std::min(size.height(), limit.height()));
     if (shrinking == Shrinking::KeepingTexts) {

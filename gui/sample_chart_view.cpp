@@ -478,9 +478,11 @@ QSize SampleChartView::sizeHint() const {
     return {metrics.averageCharWidth() * 80, metrics.height() * 16};
 }
 
+// Where a dialog lacks height (a small screen, display scaling) the chart gives it up first,
+// down to a band that still shows the counts against their limits.
 QSize SampleChartView::minimumSizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    return {metrics.averageCharWidth() * 40, metrics.height() * 10};
+    return {metrics.averageCharWidth() * 40, metrics.height() * 6};
 }
 
 void SampleChartView::paintEvent(QPaintEvent* /*event*/) {

@@ -27,6 +27,16 @@ namespace {
 // panel, and a smaller one beside it.
 constexpr int kLaptop = 0;
 constexpr int kSmall = 1;
+// The same suite runs on screens of twice the pixels (hidpi_screens.json) at a scale of 2.
+const double kScreenScale =
+    qEnvironmentVariableIntValue("KELPWISE_SCREEN_PIXELS_SCALE") == 2 ? 2.0 : 1.0;
+
+// Whether the laptop is shown at its own size: with QT_SCALE_FACTOR above 1 (beyond the
+// doubled screen's own 2) a dialog has less room and its pages may scroll.
+bool atNaturalScale() {
+    const QScreen& laptop = *QGuiApplication::screens().at(kLaptop);
+    return laptop.availableSize().width() >= 1366;
+}
 
 QRect rectIn(const QWidget& widget, const QWidget& reference) {
     return {widget.mapTo(&reference, QPoint(0, 0)), widget.size()};
@@ -82,8 +92,13 @@ private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
         const QList<QScreen*> screens = QGuiApplication::screens();
-        QVERIFY2(screens.size() == 2 && screens[kLaptop]->availableSize() == QSize(1366, 720),
-                 "the suite runs on the screens of laptop_screens.json (QT_QPA_PLATFORM)");
+        // In device pixels: with QT_SCALE_FACTOR the same screen is smaller in a dialog's.
+        const auto inDevicePixels = [](const QScreen& screen) {
+            return QSizeF(screen.availableSize()) * screen.devicePixelRatio();
+        };
+        QVERIFY2(screens.size() == 2 && (std::abs(inDevicePixels(*screens[kLaptop]).width() -
+                                                  1366.0 * kScreenScale) < 2.0),
+                 "the suite runs on the screens of its screens file (QT_QPA_PLATFORM)");
     }
     void init() {
         bench_.setUp();
@@ -121,6 +136,25 @@ private slots:
         auto* ok = control<QPushButton>(*shownDialog, 1);
         QVERIFY(ok->isVisible());
         QVERIFY(area.contains(onScreen(*ok)));
+        // Every numbered control is in view, or in a scroll area that can bring it there.
+        for (const QWidget* widget : shownDialog->findChildren<QWidget*>()) {
+            bool numbered = false;
+            widget->objectName().toInt(&numbered);
+            if (!numbered || !widget->isVisibleTo(shownDialog.get())) {
+                continue;
+            }
+            const QWidget* holder = shownDialog.get();
+            for (const QWidget* up = widget->parentWidget(); up != shownDialog.get();
+                 up = up->parentWidget()) {
+                if (const auto* scroll = qobject_cast<const QScrollArea*>(up)) {
+                    holder = scroll->widget();
+                    break;
+                }
+            }
+            QVERIFY2(holder->rect().contains(rectIn(*widget, *holder)),
+                     qPrintable(
+                         QStringLiteral("control %1 cannot be reached").arg(widget->objectName())));
+        }
     }
 
     void aSheetScrollsItsPagesWhereTheScreenIsSmall_data() {
@@ -162,6 +196,9 @@ private slots:
 
     void onTheLaptopEveryPageShowsWhole() {
         QFETCH(QString, dialog);
+        if (!atNaturalScale()) {
+            QSKIP("a scaled screen has less room than the laptop: its pages may scroll");
+        }
         const std::unique_ptr<QDialog> sheet = open(dialog, kLaptop);
         forEachView(*sheet, [](QWidget& view) {
             auto* area = qobject_cast<QScrollArea*>(&view);
