@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
 #include "common/recording_messages.h"
@@ -58,9 +60,24 @@ void printError(const std::string& text) {
                stderr);
 }
 
+// Whether two names lead to one file (the same device and inode once links are followed).
+// A name that cannot be looked at names no file yet: it replaces nothing.
+bool sameFile(const std::string& one, const std::string& other) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // Reads a saved combined assessment as a new run's import does, grades it and writes its
 // report. Any message of the import means the file could not be read: then nothing is written.
 int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
+    // The report would replace the assessment itself, whatever name or link leads to it.
+    if (sameFile(out, assessment)) {
+        printError(out + ": Error: The report " + out + " would replace the input file " +
+                   assessment);
+        return 1;
+    }
     const std::optional<kelpwise::Environment> environment =
         kelpwise::combinedFileEnvironment(assessment);
     if (!environment) {
@@ -80,7 +97,7 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     site.calculateSfrg();
     const kelpwise::AssessmentReport report =
         kelpwise::assessmentReport(site, kelpwise::reportContextToday(assessment));
-    if (!kelpwise::writeReportPdf(report, kelpwise::toQString(out))) {
+    if (!kelpwise::writeReportPdf(report, out)) {
         printError(out + ": the PDF cannot be written");
         return 1;
     }

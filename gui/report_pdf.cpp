@@ -1,18 +1,21 @@
 #include "gui/report_pdf.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDate>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <string_view>
 
+#include "common/file_save.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
 
@@ -148,13 +151,16 @@ ReportContext reportContextToday(const std::string& sourceFile) {
     return {toStdString(QDate::currentDate().toString(Qt::ISODate)), KELPWISE_VERSION, sourceFile};
 }
 
-bool writeReportPdf(const AssessmentReport& report, const QString& fileName) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+bool writeReportPdf(const AssessmentReport& report, const std::string& fileName) {
+    // Made in memory whole, then saved as every file is: so a pipe or device is refused, a
+    // hard-linked file stays one file, and the owner and mode are kept.
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    if (!buffer.open(QIODevice::WriteOnly)) {
         return false;
     }
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
         writer.setPageSize(reportPageSize(QLocale::system()));
         writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
@@ -179,7 +185,6 @@ bool writeReportPdf(const AssessmentReport& report, const QString& fileName) {
 
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
             return false;
         }
         painter.setFont(body);
@@ -200,9 +205,14 @@ bool writeReportPdf(const AssessmentReport& report, const QString& fileName) {
                              Qt::AlignHCenter | Qt::AlignBottom,
                              QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
         }
-        painter.end();
+        if (!painter.end()) {
+            return false;
+        }
     }
-    return file.commit();
+    buffer.close();
+    return !pdf.isEmpty() &&
+           saveFile(fileName,
+                    std::string_view{pdf.constData(), static_cast<std::size_t>(pdf.size())});
 }
 
 }  // namespace kelpwise

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QPageSize>
-#include <QString>
 #include <string>
 
 #include "report/assessment_report.h"
@@ -16,9 +15,10 @@ namespace kelpwise {
 [[nodiscard]] ReportContext reportContextToday(const std::string& sourceFile);
 
 // Writes `report` to `fileName` as a PDF of the page size of the system's locale, with
-// "Page N of M" in every footer and its text as text, so it can be selected and searched. The
-// file is written beside the target and renamed over it: a failure leaves no PDF behind, nor
-// changes one that was there. Returns whether it was written.
-bool writeReportPdf(const AssessmentReport& report, const QString& fileName);
+// "Page N of M" in every footer and its text as text, so it can be selected and searched.
+// `fileName` is the file's name as bytes. The PDF is made in memory and saved by saveFile()
+// (common/file_save.h): a failure leaves no PDF behind, nor changes one that was there, and a
+// pipe, device or folder is refused. Returns whether it was written.
+bool writeReportPdf(const AssessmentReport& report, const std::string& fileName);
 
 }  // namespace kelpwise

@@ -169,7 +169,7 @@ void SfrgDialog::printReport() {
     }
     const AssessmentReport report =
         assessmentReport(site_, reportContextToday(reportSourceFileName(site_)));
-    if (!writeReportPdf(report, toQString(*name))) {
+    if (!writeReportPdf(report, *name)) {
         ports_.messages.show("Error", "Error writing report file " + *name);
     }
 }

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../core/temp_folder.h"
@@ -143,6 +151,153 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
         EXPECT_FALSE(std::filesystem::exists("report.pdf")) << c.arguments;
         EXPECT_FALSE(std::filesystem::exists("no-such-folder")) << c.arguments;
     }
+}
+
+struct stat statusOf(const std::string& name) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(name.c_str(), &status), 0) << name;
+    return status;
+}
+
+// The names in the test's folder, sorted, but for the run's own output.
+std::vector<std::string> folderNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        std::string name = entry.path().filename().string();
+        if (name != "out.txt" && name != "err.txt") {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PdfCli, TheReportNeverReplacesItsInput) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // makes the names below beside a.fws
+        std::string assessment;
+        std::string out;
+    };
+    const std::vector<Case> cases{
+        {"the same name", [] {}, "a.fws", "a.fws"},
+        {"another path to it", [] {}, "a.fws", "./a.fws"},
+        {"a symbolic link to it", [] { std::filesystem::create_symlink("a.fws", "link.pdf"); },
+         "a.fws", "link.pdf"},
+        {"a link to a link to it",
+         [] {
+             std::filesystem::create_symlink("a.fws", "link.pdf");
+             std::filesystem::create_symlink("link.pdf", "link2.pdf");
+         },
+         "a.fws", "link2.pdf"},
+        {"a hard link to it", [] { std::filesystem::create_hard_link("a.fws", "hard.pdf"); },
+         "a.fws", "hard.pdf"},
+        {"the input read through a link",
+         [] { std::filesystem::create_symlink("a.fws", "in.fws"); }, "in.fws", "a.fws"},
+    };
+    const std::string original = readFile(example("freshwater-sunnyside-assessment.fws"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : folderNames()) {
+            std::filesystem::remove(name);
+        }
+        writeFile("a.fws", original);
+        c.make();
+        const struct stat before = statusOf("a.fws");
+        const std::vector<std::string> names = folderNames();
+        const ProgramRun result = kelpwise("--pdf '" + c.assessment + "' '" + c.out + "'");
+        EXPECT_EQ(result.status, 1);
+        const std::string message = "kelpwise: " + c.out + ": Error: The report " + c.out +
+                                    " would replace the input file " + c.assessment + "\n";
+        EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+        EXPECT_TRUE(readFile("a.fws") == original) << "the assessment was changed";
+        const struct stat after = statusOf("a.fws");
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(folderNames(), names);  // nothing made beside it either
+    }
+}
+
+TEST_F(PdfCli, APipeIsRefusedWithoutHanging) {
+    ASSERT_EQ(::mkfifo("pipe.pdf", 0644), 0);
+    // The pipe's other end is held open, so that a writer that opened it would not block in
+    // open(); whatever it wrote would be here to read.
+    const int reader = ::open("pipe.pdf", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ProgramRun result =
+        kelpwise("--pdf '" + example("marine-harbour-bay-assessment.all") + "' pipe.pdf");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("kelpwise: pipe.pdf: the PDF cannot be written\n"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(S_ISFIFO(statusOf("pipe.pdf").st_mode));
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0);  // no writer came, nothing was written
+    ::close(reader);
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"pipe.pdf"});
+}
+
+TEST_F(PdfCli, ADeviceIsRefusedAndStaysADevice) {
+    // A node of the null device of our own, never a system one.
+    if (::mknod("device.pdf", S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
+    }
+    const ProgramRun result =
+        kelpwise("--pdf '" + example("marine-harbour-bay-assessment.all") + "' device.pdf");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("kelpwise: device.pdf: the PDF cannot be written\n"),
+              std::string::npos)
+        << result.err;
+    const struct stat after = statusOf("device.pdf");
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, makedev(1, 3));
+}
+
+TEST_F(PdfCli, AHardLinkedReportStaysOneFile) {
+    writeFile("report.pdf", "old report\n");
+    std::filesystem::create_hard_link("report.pdf", "other-name.pdf");
+    const ino_t inode = statusOf("report.pdf").st_ino;
+    const ProgramRun result =
+        kelpwise("--pdf '" + example("marine-harbour-bay-assessment.all") + "' report.pdf");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(statusOf("report.pdf").st_ino, inode);
+    EXPECT_EQ(statusOf("other-name.pdf").st_ino, inode);
+    EXPECT_EQ(statusOf("report.pdf").st_nlink, 2U);
+    const std::string pdf = readFile("report.pdf");
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_TRUE(readFile("other-name.pdf") == pdf) << "the other name keeps the old file";
+}
+
+TEST_F(PdfCli, AReplacedReportKeepsItsModeAndOwner) {
+    const std::string assessment = example("marine-harbour-bay-assessment.all");
+    // Read-only: root may still write it, and then its mode stays; anyone else is refused.
+    writeFile("read-only.pdf", "old report\n");
+    ASSERT_EQ(::chmod("read-only.pdf", 0444), 0);
+    const ProgramRun readOnly = kelpwise("--pdf '" + assessment + "' read-only.pdf");
+    EXPECT_EQ(statusOf("read-only.pdf").st_mode & 07777, 0444U);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(readOnly.status, 0) << readOnly.err;
+        EXPECT_EQ(readFile("read-only.pdf").substr(0, 5), "%PDF-");
+    } else {
+        EXPECT_EQ(readOnly.status, 1);
+        EXPECT_NE(readOnly.err.find("kelpwise: read-only.pdf: the PDF cannot be written\n"),
+                  std::string::npos)
+            << readOnly.err;
+        EXPECT_EQ(readFile("read-only.pdf"), "old report\n");
+    }
+
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another owner";
+    }
+    writeFile("theirs.pdf", "old report\n");
+    ASSERT_EQ(::chown("theirs.pdf", 4321, 4322), 0);
+    ASSERT_EQ(::chmod("theirs.pdf", 0640), 0);
+    const ProgramRun theirs = kelpwise("--pdf '" + assessment + "' theirs.pdf");
+    EXPECT_EQ(theirs.status, 0) << theirs.err;
+    const struct stat after = statusOf("theirs.pdf");
+    EXPECT_EQ(after.st_uid, 4321U);
+    EXPECT_EQ(after.st_gid, 4322U);
+    EXPECT_EQ(after.st_mode & 07777, 0640U);
+    EXPECT_EQ(readFile("theirs.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {

@@ -5,6 +5,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "gui/report_pdf.h"
 #include "gui/sfrg_dialog.h"
 #include "ui_test_bench.h"
@@ -124,6 +128,39 @@ private slots:
                  (std::vector<RecordedMessage>{
                      {"Error", "Error writing report file no-such-folder/report.pdf"}}));
         QVERIFY(!QFile::exists(QStringLiteral("no-such-folder/report.pdf")));
+    }
+
+    // The report is saved as every file is: a hard-linked file is written in place, and a
+    // pipe is refused before it is opened.
+    void theReportKeepsAHardLinkAndRefusesAPipe() {
+        gradeSunnyside();
+        QVERIFY(QFile(QStringLiteral("linked.pdf")).open(QIODevice::WriteOnly));
+        QCOMPARE(::link("linked.pdf", "other-name.pdf"), 0);
+        struct stat before {};
+        QCOMPARE(::stat("linked.pdf", &before), 0);
+        QCOMPARE(::mkfifo("pipe.pdf", 0644), 0);
+        const int reader = ::open("pipe.pdf", O_RDONLY | O_NONBLOCK);  // no writer blocks
+        QVERIFY(reader >= 0);
+        bench_.files.answers = {std::string{"linked.pdf"}, std::string{"pipe.pdf"}};
+        SfrgDialog dialog(site(Environment::Freshwater), bench_.ports);
+        click(dialog, 1300);
+        QVERIFY(bench_.messages.entries.empty());
+        struct stat after {};
+        for (const char* name : {"linked.pdf", "other-name.pdf"}) {
+            QCOMPARE(::stat(name, &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_nlink, nlink_t{2});
+            QVERIFY(isPdf(QString::fromLatin1(name)));
+        }
+
+        click(dialog, 1300);
+        QCOMPARE(bench_.messages.entries,
+                 (std::vector<RecordedMessage>{{"Error", "Error writing report file pipe.pdf"}}));
+        QCOMPARE(::lstat("pipe.pdf", &after), 0);
+        QVERIFY(S_ISFIFO(after.st_mode));
+        char byte = 0;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t{0});
+        ::close(reader);
     }
 };
 

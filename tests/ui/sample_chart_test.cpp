@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "gui/mac_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
@@ -262,6 +266,46 @@ private slots:
                  (std::vector<RecordedMessage>{
                      {"Error saving the chart to no-such-folder/chart.png", "Error"}}));
         QVERIFY(!QFile::exists(QStringLiteral("no-such-folder/chart.png")));
+    }
+
+    // Saved as every file is: a hard-linked file is written in place, a pipe is refused.
+    void aChartKeepsAHardLinkAndRefusesAPipe() {
+        writeFile("linked.png", "old");
+        writeFile("linked.svg", "old");
+        QCOMPARE(::link("linked.png", "other-name.png"), 0);
+        QCOMPARE(::link("linked.svg", "other-name.svg"), 0);
+        QCOMPARE(::mkfifo("pipe.png", 0644), 0);
+        const int reader = ::open("pipe.png", O_RDONLY | O_NONBLOCK);  // no writer blocks
+        QVERIFY(reader >= 0);
+        bench_.files.answers = {std::string{"linked.png"}, std::string{"linked.svg"},
+                                std::string{"pipe.png"}};
+        throughMacDialog(Environment::Marine, [](MacDialog& dialog) {
+            SampleChartView& chart = chartOf(dialog);
+            chart.savePngAction().trigger();
+            chart.saveSvgAction().trigger();
+            chart.savePngAction().trigger();
+        });
+        QCOMPARE(bench_.messages.entries,
+                 (std::vector<RecordedMessage>{{"Error saving the chart to pipe.png", "Error"}}));
+        for (const char* extension : {"png", "svg"}) {
+            const std::string linked = std::string{"linked."} + extension;
+            const std::string other = std::string{"other-name."} + extension;
+            struct stat one {};
+            struct stat two {};
+            QCOMPARE(::stat(linked.c_str(), &one), 0);
+            QCOMPARE(::stat(other.c_str(), &two), 0);
+            QCOMPARE(two.st_ino, one.st_ino);
+            QCOMPARE(two.st_nlink, nlink_t{2});
+            QFile file(QString::fromStdString(other));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.size() > 100);  // the chart, not the old bytes
+        }
+        struct stat pipe {};
+        QCOMPARE(::lstat("pipe.png", &pipe), 0);
+        QVERIFY(S_ISFIFO(pipe.st_mode));
+        char byte = 0;
+        QCOMPARE(::read(reader, &byte, 1), ssize_t{0});
+        ::close(reader);
     }
 };
 
