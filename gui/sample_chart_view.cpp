@@ -542,10 +542,13 @@ void SampleChartView::save(ImageFormat format) {
         image.save(&buffer, "PNG");
     }
     buffer.close();
-    if (bytes.isEmpty() ||
-        !saveFile(*name,
-                  std::string_view{bytes.constData(), static_cast<std::size_t>(bytes.size())})) {
-        messages_.show("Error saving the chart to " + *name, "Error");
+    const std::optional<std::string> failure =
+        bytes.isEmpty()
+            ? std::optional<std::string>{"the picture could not be drawn"}
+            : saveFileFailure(*name, std::string_view{bytes.constData(),
+                                                      static_cast<std::size_t>(bytes.size())});
+    if (failure) {
+        messages_.show("Error saving the chart to " + *name + ": " + *failure, "Error");
     }
 }
 

@@ -31,11 +31,8 @@ bool saveCombinedFile(SiteAssessment& site, const std::string& fileName, Message
     // One save for the three sections, so a failure leaves the old file whole.
     const std::string sicSection =
         std::visit([](const auto& record) { return sicReportText(record); }, site.checklist);
-    if (!saveFile(fileName, sfrgSectionText(site) + sicSection + macReportText(site.mac))) {
-        messages.show("Error", "Error opening SFRG data export file " + fileName);
-        return false;
-    }
-    return true;
+    return saveFileOrSay(fileName, sfrgSectionText(site) + sicSection + macReportText(site.mac),
+                         messages, "Error opening SFRG data export file " + fileName);
 }
 
 void importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {

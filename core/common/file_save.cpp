@@ -9,6 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include "common/messages.h"
+#include "common/text_file.h"
+
 namespace kelpwise {
 
 namespace file_save_detail {
@@ -35,6 +38,8 @@ namespace {
 constexpr int kMostLinksFollowed = 40;
 // Temporary names already taken (left by a save that crashed, or planted) are passed over.
 constexpr unsigned kTemporaryAttempts = 100;
+// What saveOrWhyNot gives for a target that is no regular file: no errno says that.
+constexpr int kNotRegular = -1;
 
 class Descriptor {
 public:
@@ -130,8 +135,9 @@ bool writeAll(int fd, std::string_view content, std::optional<off_t> at = std::n
 bool writeInPlace(int fd, const struct stat& old, std::string_view content) {
     const auto end = static_cast<off_t>(content.size());
     if (end > old.st_size) {
-        if (::posix_fallocate(fd, 0, end) != 0) {
+        if (const int error = ::posix_fallocate(fd, 0, end); error != 0) {
             (void)::ftruncate(fd, old.st_size);  // undo a part-grown size, the content is intact
+            errno = error;                       // the reason is the reservation's
             return false;
         }
     }
@@ -200,12 +206,14 @@ Outcome makeTemporary(int folder, const struct stat& folderStatus, std::string_v
     return Outcome::Failed;
 }
 
-}  // namespace
-
-bool saveFile(const std::string& path, std::string_view content) {
+// The work of saveFile: 0, or why it failed (an errno value, or kNotRegular).
+int saveOrWhyNot(const std::string& path, std::string_view content) {
+    errno = 0;
+    // The errno of the step that failed; a step that fails without one is an input error.
+    const auto failure = [] { return errno != 0 ? errno : EIO; };
     const std::optional<std::string> target = followLinks(path);
     if (!target) {
-        return false;
+        return errno != 0 ? errno : ELOOP;
     }
     const std::size_t slash = target->rfind('/');
     const std::string folderName = slash == std::string::npos ? "."
@@ -213,25 +221,26 @@ bool saveFile(const std::string& path, std::string_view content) {
                                                               : target->substr(0, slash);
     const std::string name = slash == std::string::npos ? *target : target->substr(slash + 1);
     if (name.empty() || name == "." || name == "..") {
-        return false;  // a folder
+        return EISDIR;
     }
 
     // The folder is flushed after the rename, so that the new name survives a crash.
     const Descriptor folder{::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     struct stat folderStatus {};
     if (!folder.valid() || ::fstat(folder.get(), &folderStatus) != 0) {
-        return false;
+        return failure();
     }
 
     struct stat old {};
     const bool exists = ::fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT) {
-        return false;
+        return failure();
     }
+    errno = 0;
     // Only a regular file is saved to: a pipe would block, a device or folder cannot be
     // replaced (a link here came or changed after it was followed).
     if (exists && !S_ISREG(old.st_mode)) {
-        return false;
+        return S_ISDIR(old.st_mode) ? EISDIR : kNotRegular;
     }
     Descriptor existing;
     if (exists) {
@@ -239,19 +248,28 @@ bool saveFile(const std::string& path, std::string_view content) {
         // blocking and without following links, in case it changed since it was looked at.
         existing = Descriptor{
             ::openat(folder.get(), name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
-        if (!existing.valid() || ::fstat(existing.get(), &old) != 0 || !S_ISREG(old.st_mode)) {
-            return false;
+        if (!existing.valid() || ::fstat(existing.get(), &old) != 0) {
+            return failure();
         }
-        if (old.st_nlink > 1) {
-            return writeInPlace(existing.get(), old, content);  // renaming splits names
+        if (!S_ISREG(old.st_mode)) {
+            return kNotRegular;
+        }
+        if (old.st_nlink > 1) {  // renaming splits names
+            return writeInPlace(existing.get(), old, content) ? 0 : failure();
         }
     }
 
     Temporary temporary;
     const Outcome outcome =
         makeTemporary(folder.get(), folderStatus, name, exists ? &old : nullptr, temporary);
-    const auto discard = [&] { ::unlinkat(folder.get(), temporary.name.c_str(), 0); };
+    // Removing the temporary file keeps the reason of the step that failed.
+    const auto discard = [&] {
+        const int reason = errno;
+        ::unlinkat(folder.get(), temporary.name.c_str(), 0);
+        errno = reason;
+    };
     if (outcome != Outcome::Made) {
+        const int reason = failure();
         if (temporary.fd.valid()) {
             discard();
         }
@@ -259,7 +277,10 @@ bool saveFile(const std::string& path, std::string_view content) {
         // may be added, is still written, as a direct write would.
         const bool inPlace =
             exists && (outcome == Outcome::OwnerCannotBeKept || outcome == Outcome::FolderRefuses);
-        return inPlace && writeInPlace(existing.get(), old, content);
+        if (!inPlace) {
+            return reason;
+        }
+        return writeInPlace(existing.get(), old, content) ? 0 : failure();
     }
 
     bool written = writeAll(temporary.fd.get(), content);
@@ -269,10 +290,33 @@ bool saveFile(const std::string& path, std::string_view content) {
     if (!written ||
         ::renameat(folder.get(), temporary.name.c_str(), folder.get(), name.c_str()) != 0) {
         discard();
-        return false;
+        return failure();
     }
     // A file system that cannot flush a folder this way says so with EINVAL.
-    return ::fsync(folder.get()) == 0 || errno == EINVAL;
+    return ::fsync(folder.get()) == 0 || errno == EINVAL ? 0 : failure();
+}
+
+}  // namespace
+
+bool saveFile(const std::string& path, std::string_view content) {
+    return saveOrWhyNot(path, content) == 0;
+}
+
+std::optional<std::string> saveFileFailure(const std::string& path, std::string_view content) {
+    const int reason = saveOrWhyNot(path, content);
+    if (reason == 0) {
+        return std::nullopt;
+    }
+    return reason == kNotRegular ? std::string{"Not a regular file"} : systemErrorText(reason);
+}
+
+bool saveFileOrSay(const std::string& path, std::string_view content, Messages& messages,
+                   const std::string& caption) {
+    if (const std::optional<std::string> failure = saveFileFailure(path, content)) {
+        messages.show("Error: " + *failure, caption);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kelpwise

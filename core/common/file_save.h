@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,16 @@ namespace kelpwise {
 // place instead, once the space for the new content is reserved: the names stay one file. A
 // folder, device, pipe or socket is refused at once.
 [[nodiscard]] bool saveFile(const std::string& path, std::string_view content);
+// The same, saying why it failed: the system's reason ("Read-only file system", "No space
+// left on device"), or nothing when it was saved.
+[[nodiscard]] std::optional<std::string> saveFileFailure(const std::string& path,
+                                                         std::string_view content);
+
+class Messages;
+
+// Saves, or shows "Error: REASON" under `caption` and gives false.
+bool saveFileOrSay(const std::string& path, std::string_view content, Messages& messages,
+                   const std::string& caption);
 
 namespace file_save_detail {
 

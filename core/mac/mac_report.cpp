@@ -35,11 +35,8 @@ std::string macReportText(const MacAssessment& mac) {
 }
 
 bool writeMacReport(const MacAssessment& mac, Messages& messages) {
-    if (!saveFile(mac.reportFileName, macReportText(mac))) {
-        messages.show("Error", "Error opening MAC data export file " + mac.reportFileName);
-        return false;
-    }
-    return true;
+    return saveFileOrSay(mac.reportFileName, macReportText(mac), messages,
+                         "Error opening MAC data export file " + mac.reportFileName);
 }
 
 }  // namespace kelpwise

@@ -158,11 +158,8 @@ void writeTail(LineWriter& out, const FurtherConsiderations& further,
 }
 
 bool saveReport(const std::string& fileName, const std::string& text, Messages& messages) {
-    if (!saveFile(fileName, text)) {
-        messages.show("Error", "Error opening SIC data export file " + fileName);
-        return false;
-    }
-    return true;
+    return saveFileOrSay(fileName, text, messages,
+                         "Error opening SIC data export file " + fileName);
 }
 
 bool readSection(const std::string& fileName, SicSource source, const SectionRecord& record,

@@ -215,9 +215,9 @@ TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
     const std::string name(250, 'c');
     writeFile(name, "earlier assessment");
     EXPECT_FALSE(saveCombinedFile(app.marineAssessment, name, messages));
-    EXPECT_EQ(
-        messages.entries,
-        (std::vector<RecordedMessage>{{"Error", "Error opening SFRG data export file " + name}}));
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"Error: File name too long", "Error opening SFRG data export file " + name}}));
     EXPECT_EQ(readFile(name), "earlier assessment");
 }
 
@@ -232,10 +232,13 @@ TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
         EXPECT_FALSE(writeSicReport(site.freshwaterChecklist(), messages));
         app.marineAssessment.marineChecklist().sicOutputFileName = name;
         EXPECT_FALSE(writeSicReport(app.marineAssessment.marineChecklist(), messages));
+        // Each with its reason: a pipe is no regular file, a folder is a folder.
+        const std::string reason =
+            name == "pipe.fws" ? "Error: Not a regular file" : "Error: Is a directory";
         EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
-                                        {"Error", "Error opening SFRG data export file " + name},
-                                        {"Error", "Error opening SIC data export file " + name},
-                                        {"Error", "Error opening SIC data export file " + name}}));
+                                        {reason, "Error opening SFRG data export file " + name},
+                                        {reason, "Error opening SIC data export file " + name},
+                                        {reason, "Error opening SIC data export file " + name}}));
     }
     EXPECT_TRUE(std::filesystem::is_fifo("pipe.fws"));
     EXPECT_TRUE(std::filesystem::is_empty("folder.fws"));

@@ -123,17 +123,17 @@ TEST_F(MacReport, TheReportReplacesTheFileItIsSavedTo) {
 TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
     fresh.mac.reportFileName = "no-such-folder/r.csv";
     EXPECT_FALSE(writeMacReport(fresh.mac, messages));
-    EXPECT_EQ(messages.entries,
-              (std::vector<RecordedMessage>{
-                  {"Error", "Error opening MAC data export file no-such-folder/r.csv"}}));
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                    {"Error: No such file or directory",
+                                     "Error opening MAC data export file no-such-folder/r.csv"}}));
 
     if (std::filesystem::exists("/dev/full")) {
         messages.entries.clear();
         fresh.mac.reportFileName = "/dev/full";
         EXPECT_FALSE(writeMacReport(fresh.mac, messages));
         EXPECT_EQ(messages.entries,
-                  (std::vector<RecordedMessage>{
-                      {"Error", "Error opening MAC data export file /dev/full"}}));
+                  (std::vector<RecordedMessage>{{"Error: Not a regular file",
+                                                 "Error opening MAC data export file /dev/full"}}));
     }
 }
 

@@ -368,9 +368,9 @@ TEST_F(SicReport, WritersReplaceAndReportFailures) {
 
     c.sicOutputFileName = "no-such-folder/x.fsf";
     EXPECT_FALSE(writeSicReport(c, messages));
-    EXPECT_EQ(messages.entries,
-              (std::vector<RecordedMessage>{
-                  {"Error", "Error opening SIC data export file no-such-folder/x.fsf"}}));
+    EXPECT_EQ(messages.entries, (std::vector<RecordedMessage>{
+                                    {"Error: No such file or directory",
+                                     "Error opening SIC data export file no-such-folder/x.fsf"}}));
 }
 
 }  // namespace

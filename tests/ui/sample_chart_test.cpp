@@ -262,9 +262,11 @@ private slots:
             chartOf(dialog).savePngAction().trigger();
             QCOMPARE(bench_.files.requests.back().initialName, std::string{"MarineMAC.png"});
         });
-        QCOMPARE(bench_.messages.entries,
-                 (std::vector<RecordedMessage>{
-                     {"Error saving the chart to no-such-folder/chart.png", "Error"}}));
+        QCOMPARE(
+            bench_.messages.entries,
+            (std::vector<RecordedMessage>{
+                {"Error saving the chart to no-such-folder/chart.png: No such file or directory",
+                 "Error"}}));
         QVERIFY(!QFile::exists(QStringLiteral("no-such-folder/chart.png")));
     }
 
@@ -286,7 +288,8 @@ private slots:
             chart.savePngAction().trigger();
         });
         QCOMPARE(bench_.messages.entries,
-                 (std::vector<RecordedMessage>{{"Error saving the chart to pipe.png", "Error"}}));
+                 (std::vector<RecordedMessage>{
+                     {"Error saving the chart to pipe.png: Not a regular file", "Error"}}));
         for (const char* extension : {"png", "svg"}) {
             const std::string linked = std::string{"linked."} + extension;
             const std::string other = std::string{"other-name."} + extension;
