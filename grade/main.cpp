@@ -2,11 +2,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -75,18 +78,34 @@ private:
     const std::size_t ahead_;
 };
 
+// Writes `text` to standard output whole: true, or false with a message that gives the
+// system's reason. A full disk or a closed pipe is a failure of the run, never a silent one.
+bool writeOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = write(STDOUT_FILENO, text.data(), text.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            std::cerr << "kelpwise-grade: cannot write the output: " << std::strerror(errno)
+                      << '\n';
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedGradeOptions parsed = parseGradeOptions(arguments);
     if (parsed.help) {
-        std::cout << gradeUsage() << '\n' << gradeHelp();
-        return 0;
+        return writeOutput(std::string{gradeUsage()} + '\n' + std::string{gradeHelp()}) ? 0 : 1;
     }
     if (parsed.version) {
-        std::cout << gradeVersion() << '\n';
-        return 0;
+        return writeOutput(std::string{gradeVersion()} + '\n') ? 0 : 1;
     }
     if (!parsed.options) {
         std::cerr << "kelpwise-grade: " << parsed.error << '\n' << gradeUsage();
@@ -141,7 +160,8 @@ int main(int argc, char** argv) {
     if (showProgress) {
         std::cerr << "\r\033[K" << std::flush;
     }
-    writeGradeRows(std::cout, options.format, rows);
-    std::cout.flush();
-    return allGraded && std::cout.good() ? 0 : 1;
+    std::ostringstream out;
+    writeGradeRows(out, options.format, rows);
+    const bool written = writeOutput(out.view());
+    return allGraded && written ? 0 : 1;
 }
