@@ -516,12 +516,11 @@ TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
                   std::vector<std::string>(data[i + 1].begin() + 3, data[i + 1].end()))
             << names[i];
     }
-    EXPECT_EQ(table[3],
-              (std::vector<std::string>{"table.csv", "false", "Tiny", "", "", "", "", "", "", "",
-                                        "", "", "", "freshwater",
-                                        "Insufficient Data: Unable to complete due to "
-                                        "insufficient data\n(a minimum set of 20 data points is "
-                                        "required) "}));
+    const std::string tooFew =
+        "Insufficient Data: Unable to complete due to insufficient data\n(a minimum set of 20 "
+        "data points is required) ";
+    EXPECT_EQ(table[3], (std::vector<std::string>{"table.csv", "false", "Tiny", "", "", "", "", "",
+                                                  "", "", "", "", "", "freshwater", tooFew}));
     EXPECT_EQ(asTable.err,
               "table.csv [Tiny]: Insufficient Data: Unable to complete due to "
               "insufficient data\n(a minimum set of 20 data points is required) \n");
