@@ -178,7 +178,8 @@ public:
     // it cannot be held.
     bool open(std::string& error) {
         struct stat status {};
-        // A closed or regular standard input is opened by name: the import says what fails.
+        // A regular standard input is opened by name; so is one that cannot be looked at,
+        // and the import says what fails.
         if (fstat(STDIN_FILENO, &status) != 0 || S_ISREG(status.st_mode)) {
             path_ = "/dev/stdin";
             return true;
@@ -330,6 +331,12 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
         }
         // The import opens files by name; standard input is given one, and its messages
         // name it as the command line does.
+        if (settings.standardInputClosed) {
+            sites.push_back(
+                failedFile(file, settings.environment,
+                           {"Standard input is closed: there is nothing to read as -", "Error"}));
+            return sites;
+        }
         StandardInputFile input;
         std::string error;
         if (!input.open(error)) {

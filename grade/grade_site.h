@@ -83,6 +83,7 @@ private:
 inline constexpr std::size_t kStandardInputLimit = std::size_t{256} << 20U;
 
 struct GradeSettings {
+    bool standardInputClosed = false;  // the program started with no standard input
     // The environment given; nothing with --combined alone, each file naming its own.
     std::optional<Environment> environment;
     bool combined = false;     // the files are combined assessment files

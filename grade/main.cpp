@@ -1,10 +1,12 @@
 // kelpwise-grade: grades the MAC of many sites' data files in one run.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -96,9 +98,32 @@ bool writeOutput(std::string_view text) {
     return true;
 }
 
+// A standard descriptor that was closed when the program started is held open on /dev/null,
+// read-only: otherwise the first file a grading thread opens would take its number, and
+// standard input would read that file, or the output be written into it. Reading the held
+// descriptor finds nothing, and writing to it fails, so nothing is lost in silence. Returns
+// whether standard input was closed.
+bool holdClosedStandardDescriptors() {
+    bool inputClosed = false;
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        inputClosed = inputClosed || descriptor == STDIN_FILENO;
+        // open() takes the lowest free number, which is this one; where /dev/null cannot
+        // be opened the descriptor stays closed, as it was.
+        const int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != descriptor) {
+            close(held);
+        }
+    }
+    return inputClosed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool inputClosed = holdClosedStandardDescriptors();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedGradeOptions parsed = parseGradeOptions(arguments);
     if (parsed.help) {
@@ -124,7 +149,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const GradeSettings settings{.environment = options.environment,
+    const GradeSettings settings{.standardInputClosed = inputClosed,
+                                 .environment = options.environment,
                                  .combined = options.combined,
                                  .monthFirst = options.monthFirst,
                                  .keepSamples = reports.has_value()};

@@ -17,8 +17,8 @@ struct ProgramRun {
 
 // Runs the built grader with `arguments` (already quoted where needed) in the current folder,
 // as a user's shell would: with `input`, the shell command whose output is piped to standard
-// input; its output goes to `output` (read back unless it is a device) and its messages to
-// err.txt.
+// input; its output goes to `output` (read back unless it is a device or a descriptor, &-
+// closing it) and its messages to err.txt.
 inline ProgramRun runGrader(const std::string& arguments, const std::string& input = "",
                             const std::string& output = "out.txt") {
     const std::string command = (input.empty() ? "" : input + " | ") + "'" + KELPWISE_GRADE + "' " +
@@ -26,7 +26,7 @@ inline ProgramRun runGrader(const std::string& arguments, const std::string& inp
     const int raw = std::system(command.c_str());
     ProgramRun result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    if (output.starts_with("/dev/")) {
+    if (output.starts_with("/dev/") || output.starts_with("&")) {  // a device, or closed: &-
         result.out = "";
     } else {
         result.out = readWholeFile(output).value_or("<missing>");

@@ -192,6 +192,22 @@ TEST_F(GradeSafety, OutputThatCannotBeWrittenFailsWithTheReason) {
     }
 }
 
+// A standard descriptor closed at the start is held, so that no file the grader opens takes
+// its place: a closed standard input is said, and a closed output is a write failure.
+TEST_F(GradeSafety, ClosedStandardDescriptorsAreSaidAndNeverTaken) {
+    const ProgramRun in = runGrader("--freshwater --format csv - sunnyside.csv <&-");
+    EXPECT_EQ(in.status, 1);
+    EXPECT_EQ(in.err, "-: Error: Standard input is closed: there is nothing to read as -\n");
+    const std::vector<std::vector<std::string>> rows = csvRecords(in.out);
+    ASSERT_EQ(rows.size(), 3U) << in.out;
+    EXPECT_EQ(rows[1][1], "false");
+    EXPECT_EQ(rows[2][1], "true");
+
+    const ProgramRun out = runGrader("--freshwater sunnyside.csv", "", "&-");
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.err, "kelpwise-grade: cannot write the output: Bad file descriptor\n");
+}
+
 // A piped table is read once and graded as the same table named on the command line; its
 // messages name it -.
 TEST_F(GradeSafety, StandardInputIsReadOnceAndNamedDash) {
