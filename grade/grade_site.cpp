@@ -325,19 +325,26 @@ void replaceAll(std::string& text, const std::string& name, std::string_view sho
 std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& settings) {
     RecordingMessages messages;
     std::vector<GradedSite> sites;
+    // The import opens files by name; standard input is given one, and its messages name it
+    // as the command line does.
+    StandardInputFile input;
+    const auto nameStandardInput = [&input](std::vector<RecordedMessage>& shown) {
+        if (!input.path().empty()) {
+            for (RecordedMessage& message : shown) {
+                replaceAll(message.text, input.path(), kStandardInput);
+            }
+        }
+    };
     try {
         if (file != kStandardInput) {
             return gradeSource(file, file, settings, messages);
         }
-        // The import opens files by name; standard input is given one, and its messages
-        // name it as the command line does.
         if (settings.standardInputClosed) {
             sites.push_back(
                 failedFile(file, settings.environment,
                            {"Standard input is closed: there is nothing to read as -", "Error"}));
             return sites;
         }
-        StandardInputFile input;
         std::string error;
         if (!input.open(error)) {
             sites.push_back(failedFile(file, settings.environment, {error, "Error"}));
@@ -345,9 +352,7 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
         }
         sites = gradeSource(file, input.path(), settings, messages);
         for (GradedSite& site : sites) {
-            for (RecordedMessage& message : site.row.messages) {
-                replaceAll(message.text, input.path(), kStandardInput);
-            }
+            nameStandardInput(site.row.messages);
         }
         return sites;
     } catch (const std::bad_alloc&) {
@@ -359,6 +364,7 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
                            {"Not enough memory to import MAC data file " + file, "Error"});
             failed.row.messages.insert(failed.row.messages.begin(), messages.entries.begin(),
                                        messages.entries.end());
+            nameStandardInput(failed.row.messages);
             sites.push_back(std::move(failed));
         } catch (const std::bad_alloc&) {
             sites.clear();
