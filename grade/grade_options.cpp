@@ -1,10 +1,18 @@
 #include "grade/grade_options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace kelpwise {
 
 std::string_view gradeUsage() {
-    return "usage: kelpwise-grade --freshwater|--marine [--combined] [--format table|csv|json]\n"
+    return "usage: kelpwise-grade --freshwater|--marine [--format table|csv|json]\n"
            "                      [--report-dir DIR] [--month-first] FILE...\n"
+           "       kelpwise-grade [--freshwater|--marine] --combined [--format table|csv|json]\n"
+           "                      [--report-dir DIR] FILE...\n"
            "       kelpwise-grade --help | --version\n";
 }
 
@@ -19,10 +27,17 @@ std::string_view gradeHelp() {
            "saved MAC report; with --combined, a combined assessment file) and prints one row\n"
            "per file: file, site name, latest season, samples in the five latest seasons, Hazen\n"
            "95th percentile, MAC grade and data-set extent. A FILE of - is standard input (once\n"
-           "at most; name a file called - as ./-). A file that cannot be graded gets a row that\n"
-           "says so, and its messages go to standard error, each as 'FILE: CAPTION: TEXT'.\n"
+           "at most; name a file called - as ./-); a pipe is read once into memory, 256 MiB at\n"
+           "most, and messages name it -. A file that cannot be graded gets a row that says\n"
+           "so, and its messages go to standard error, each as 'FILE: CAPTION: TEXT'.\n"
            "Input files are never modified. Files are graded on several threads; rows and\n"
            "messages come in the order of the FILEs all the same.\n"
+           "\n"
+           "A combined file is graded in the environment its extension names, .fws freshwater\n"
+           "and .all marine, so that with --combined the environment may be left out. A file\n"
+           "whose extension disagrees with the environment given is not graded ('FILE is a\n"
+           "marine assessment; --freshwater was given'); one with neither extension (standard\n"
+           "input among them) needs --freshwater or --marine.\n"
            "\n"
            "A data file in which no data line is found is read as a sample table: a header\n"
            "row, then one sample a row, any number of sites. Every site is graded on its own,\n"
@@ -42,13 +57,23 @@ std::string_view gradeHelp() {
            "\n"
            "csv and json also give each of the five latest seasons' sample count, the latest\n"
            "first (season_1_samples to season_5_samples; json: season_samples), so that a thin\n"
-           "or missing season shows.\n"
+           "or missing season shows, then the row's environment (freshwater or marine; empty,\n"
+           "json null, when none could be settled) and, for a row not graded, its first\n"
+           "message as 'CAPTION: TEXT' (message; empty, json null, when graded).\n"
            "\n"
            "Text is written as UTF-8: bytes that are valid UTF-8 stay, every other byte is read\n"
            "as Windows-1252. The table and standard error show control characters as escapes\n"
-           "such as \\x1b; json escapes them; csv keeps every field exactly.\n"
+           "such as \\x1b; json escapes them and keeps every text exactly; csv keeps every\n"
+           "field exactly but that a text field (file, site, message) that begins with = + - @,\n"
+           "a tab or a carriage return gets a leading ', so that a spreadsheet shows it as\n"
+           "text and never runs it as a formula (a lone -, standard input, stays -).\n"
+           "\n"
+           "Options may be shortened to any unambiguous prefix (--fresh); an option that takes\n"
+           "no value refuses one (--freshwater=marine is a usage error); a value follows its\n"
+           "option or is joined to it with =; after -- every argument is a FILE.\n"
            "\n"
            "  --freshwater, --marine  the environment: E. coli or Enterococci thresholds\n"
+           "                          (with --combined, each file's extension names it)\n"
            "  --combined              read combined assessment files (.fws, .all)\n"
            "  --format FORMAT         table (default, for people), csv or json (for machines)\n"
            "  --report-dir DIR        also write each graded site's MAC report to DIR (made if\n"
@@ -67,7 +92,8 @@ std::string_view gradeHelp() {
            "  --version               the program's name and version\n"
            "\n"
            "Exit status: 0 when every file was graded, 1 when any was not (or its report was\n"
-           "not written, or the report folder could not be made), 2 for a usage error.\n";
+           "not written, the report folder could not be made, or the output could not be\n"
+           "written: 'kelpwise-grade: cannot write the output: REASON'), 2 for a usage error.\n";
 }
 
 namespace {
@@ -91,88 +117,172 @@ ParsedGradeOptions usageError(std::string error) {
     return parsed;
 }
 
+// The long options' codes, above every character a short option could be.
+enum OptionCode : int {
+    kFreshwater = 256,
+    kMarine,
+    kCombined,
+    kFormat,
+    kReportDir,
+    kMonthFirst,
+    kHelp,
+    kVersion,
+};
+
+constexpr std::array<option, 9> kLongOptions{{
+    {"freshwater", no_argument, nullptr, kFreshwater},
+    {"marine", no_argument, nullptr, kMarine},
+    {"combined", no_argument, nullptr, kCombined},
+    {"format", required_argument, nullptr, kFormat},
+    {"report-dir", required_argument, nullptr, kReportDir},
+    {"month-first", no_argument, nullptr, kMonthFirst},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+}};
+
+std::string longName(int code) {
+    for (const option& entry : kLongOptions) {
+        if (entry.name != nullptr && entry.val == code) {
+            return std::string{"--"} + entry.name;
+        }
+    }
+    return {};
+}
+
+// Why the C library refused `argument`, a long option that is unknown or ambiguous.
+std::string refusedLongOption(std::string_view argument) {
+    std::string_view name = argument.substr(0, argument.find('='));
+    name.remove_prefix(std::min<std::size_t>(2, name.size()));
+    std::vector<std::string> matches;
+    for (const option& entry : kLongOptions) {
+        if (entry.name != nullptr && !name.empty() &&
+            std::string_view{entry.name}.starts_with(name)) {
+            matches.push_back(std::string{"--"} + entry.name);
+        }
+    }
+    if (matches.size() < 2) {
+        return "unknown option " + std::string{argument};
+    }
+    std::string list;
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == matches.size() ? " or " : ", ") + matches[i];
+    }
+    return "ambiguous option --" + std::string{name} + ": " + list;
+}
+
 }  // namespace
 
 ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments) {
+    // getopt_long wants a C argument vector; it reads, and with these settings never
+    // reorders, what it is given.
+    std::vector<std::string> copies{"kelpwise-grade"};
+    copies.insert(copies.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    argv.reserve(copies.size() + 1);
+    for (std::string& copy : copies) {
+        argv.push_back(copy.data());
+    }
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copies.size());
+
     GradeOptions options;
-    std::optional<Environment> environment;
-    bool onlyFiles = false;
     bool standardInput = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (onlyFiles || argument.empty() || argument.front() != '-' || argument == "-") {
-            if (argument == "-") {
-                if (standardInput) {
+    const auto addFile = [&](std::string_view file) {
+        if (file == kStandardInput) {
+            if (standardInput) {
+                return false;
+            }
+            standardInput = true;
+        }
+        options.files.emplace_back(file);
+        return true;
+    };
+    // '-': every file comes back in its place, so options and files may mix whatever the
+    // environment says; ':': a missing value is told from an unknown option; no messages
+    // from the library, the grader says its own.
+    opterr = 0;
+    optind = 0;  // a fresh scan
+    for (;;) {
+        const int code = getopt_long(argc, argv.data(), "-:h", kLongOptions.data(), nullptr);
+        if (code == -1) {
+            break;
+        }
+        const std::string_view value = optarg != nullptr ? std::string_view{optarg} : "";
+        switch (code) {
+            case 1:
+                if (!addFile(value)) {
                     return usageError("standard input (-) can be read only once");
                 }
-                standardInput = true;
+                break;
+            case 'h':
+            case kHelp: {
+                ParsedGradeOptions parsed;
+                parsed.help = true;
+                return parsed;
             }
-            options.files.emplace_back(argument);
-            continue;
-        }
-        // An option's value may follow it or be joined to it with '='.
-        std::string_view name = argument;
-        std::optional<std::string_view> joinedValue;
-        if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-            name = argument.substr(0, equals);
-            joinedValue = argument.substr(equals + 1);
-        }
-        const auto value = [&]() -> std::optional<std::string_view> {
-            if (joinedValue) {
-                return joinedValue;
+            case kVersion: {
+                ParsedGradeOptions parsed;
+                parsed.version = true;
+                return parsed;
             }
-            if (i + 1 < arguments.size()) {
-                return arguments[++i];
+            case kFreshwater:
+            case kMarine: {
+                const Environment chosen =
+                    code == kFreshwater ? Environment::Freshwater : Environment::Marine;
+                if (options.environment && *options.environment != chosen) {
+                    return usageError("choose one of --freshwater and --marine");
+                }
+                options.environment = chosen;
+                break;
             }
-            return std::nullopt;
-        };
-
-        if (name == "--") {
-            onlyFiles = true;
-        } else if (name == "--help" || name == "-h") {
-            ParsedGradeOptions parsed;
-            parsed.help = true;
-            return parsed;
-        } else if (name == "--version") {
-            ParsedGradeOptions parsed;
-            parsed.version = true;
-            return parsed;
-        } else if (name == "--freshwater" || name == "--marine") {
-            const Environment chosen =
-                name == "--freshwater" ? Environment::Freshwater : Environment::Marine;
-            if (environment && *environment != chosen) {
-                return usageError("choose one of --freshwater and --marine");
+            case kCombined:
+                options.combined = true;
+                break;
+            case kMonthFirst:
+                options.monthFirst = true;
+                break;
+            case kFormat: {
+                const std::optional<OutputFormat> format = formatNamed(value);
+                if (!format) {
+                    return usageError("--format takes table, csv or json");
+                }
+                options.format = *format;
+                break;
             }
-            environment = chosen;
-        } else if (name == "--combined") {
-            options.combined = true;
-        } else if (name == "--month-first") {
-            options.monthFirst = true;
-        } else if (name == "--format") {
-            const std::optional<std::string_view> text = value();
-            const std::optional<OutputFormat> format =
-                text ? formatNamed(*text) : std::optional<OutputFormat>{};
-            if (!format) {
-                return usageError("--format takes table, csv or json");
-            }
-            options.format = *format;
-        } else if (name == "--report-dir") {
-            const std::optional<std::string_view> dir = value();
-            if (!dir || dir->empty()) {
-                return usageError("--report-dir takes a folder");
-            }
-            options.reportDir = std::string{*dir};
-        } else {
-            return usageError("unknown option " + std::string{argument});
+            case kReportDir:
+                if (value.empty()) {
+                    return usageError("--report-dir takes a folder");
+                }
+                options.reportDir = std::string{value};
+                break;
+            case ':':  // the value missing, at the end
+                return usageError(optopt == kFormat      ? "--format takes table, csv or json"
+                                  : optopt == kReportDir ? "--report-dir takes a folder"
+                                                         : longName(optopt) + " takes a value");
+            default:  // '?'
+                if (optopt >= kFreshwater) {
+                    return usageError(longName(optopt) + " takes no value");
+                }
+                if (optopt != 0) {
+                    return usageError("unknown option -" +
+                                      std::string(1, static_cast<char>(optopt)));
+                }
+                return usageError(refusedLongOption(argv[static_cast<std::size_t>(optind) - 1]));
         }
     }
-    if (!environment) {
+    // After "--" every argument is a file.
+    for (int i = optind; i < argc; ++i) {
+        if (!addFile(argv[static_cast<std::size_t>(i)])) {
+            return usageError("standard input (-) can be read only once");
+        }
+    }
+    if (!options.environment && !options.combined) {
         return usageError("choose --freshwater or --marine");
     }
     if (options.files.empty()) {
         return usageError("name at least one FILE");
     }
-    options.environment = *environment;
     ParsedGradeOptions parsed;
     parsed.options = std::move(options);
     return parsed;

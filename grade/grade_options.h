@@ -10,10 +10,14 @@
 
 namespace kelpwise {
 
+// The FILE that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 enum class OutputFormat { Table, Csv, Json };
 
 struct GradeOptions {
-    Environment environment = Environment::Freshwater;
+    // The environment given; with --combined it may be left out: each file names its own.
+    std::optional<Environment> environment;
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> reportDir;
     bool combined = false;    // the files are combined assessment files

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ std::string csvField(const std::string& bytes) {
     return quoted + '"';
 }
 
+// A text field as a spreadsheet must not run it: one that begins with = + - @, a tab or a
+// carriage return (a formula, or one behind a blank) begins with ' instead, which shows as
+// text. A lone - (standard input's name) is no formula and stays.
+std::string csvTextField(const std::string& bytes) {
+    const bool formula = !bytes.empty() && bytes != "-" &&
+                         std::string_view{"=+-@\t\r"}.find(bytes.front()) != std::string_view::npos;
+    return csvField(formula ? "'" + bytes : bytes);
+}
+
 // A JSON string of valid UTF-8 text; every control character (C0, DEL and C1) is escaped, so
 // the output is safe to show and every strict decoder reads it.
 std::string jsonString(const std::string& bytes) {
@@ -76,6 +86,18 @@ std::string jsonString(const std::string& bytes) {
         }
     }
     return out + '"';
+}
+
+std::string environmentName(Environment environment) {
+    return environment == Environment::Freshwater ? "freshwater" : "marine";
+}
+
+// Why a row was not graded: its first message, "CAPTION: TEXT"; nothing for a graded row.
+std::optional<std::string> notGradedMessage(const GradeResult& row) {
+    if (row.graded || row.messages.empty()) {
+        return std::nullopt;
+    }
+    return row.messages.front().caption + ": " + row.messages.front().text;
 }
 
 // Text for the terminal: the file's bytes read by the one rule, each control character shown
@@ -148,20 +170,21 @@ void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows) {
     for (int season = 1; season <= kMacSeasons; ++season) {
         out << ",season_" << season << "_samples";
     }
-    out << '\n';
+    out << ",environment,message\n";
     for (const GradeResult& r : rows) {
-        out << csvField(r.file) << ',' << (r.graded ? "true" : "false") << ',';
+        out << csvTextField(r.file) << ',' << (r.graded ? "true" : "false") << ',';
         if (r.graded) {
-            out << csvField(r.site) << ',' << r.latestSeason << ',' << r.samples << ','
+            out << csvTextField(r.site) << ',' << r.latestSeason << ',' << r.samples << ','
                 << fullPrecision(r.hazenPercentile) << ',' << csvField(r.grade) << ','
                 << csvField(r.dataSetExtent);
             for (const int samples : r.seasonSamples) {
                 out << ',' << samples;
             }
         } else {
-            out << (r.tableSite ? csvField(r.site) : std::string{}) << ",,,,,,,,,,";
+            out << (r.tableSite ? csvTextField(r.site) : std::string{}) << ",,,,,,,,,,";
         }
-        out << '\n';
+        out << ',' << (r.environment ? environmentName(*r.environment) : std::string{}) << ','
+            << csvTextField(notGradedMessage(r).value_or(std::string{})) << '\n';
     }
 }
 
@@ -194,7 +217,11 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
             out << (m == 0 ? "" : ", ") << "{\"caption\": " << jsonString(r.messages[m].caption)
                 << ", \"text\": " << jsonString(r.messages[m].text) << "}";
         }
-        out << "]}";
+        out << "], \"environment\": "
+            << (r.environment ? jsonString(environmentName(*r.environment)) : "null")
+            << ", \"message\": ";
+        const std::optional<std::string> message = notGradedMessage(r);
+        out << (message ? jsonString(*message) : "null") << "}";
     }
     out << (rows.empty() ? "]\n" : "\n]\n");
 }

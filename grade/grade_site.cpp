@@ -1,13 +1,19 @@
 #include "grade/grade_site.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <new>
 #include <string_view>
 #include <system_error>
 
 #include "assessment/assessment_app.h"
+#include "assessment/combined_file.h"
+#include "common/environment_table.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
 #include "mac/table_import.h"
@@ -100,13 +106,15 @@ void fillRow(GradeResult& row, const MacAssessment& mac, bool graded) {
 }
 
 std::vector<GradedSite> gradeTable(const std::string& file, const std::string& source,
-                                   const GradeSettings& settings, RecordingMessages& messages) {
+                                   Environment environment, const GradeSettings& settings,
+                                   RecordingMessages& messages) {
     std::vector<GradedSite> sites;
     const std::optional<TableReadResult> table =
         readImportTable(source, TableOptions{.monthFirst = settings.monthFirst}, messages);
     if (!table) {
         GradedSite failed;
         failed.row.file = file;
+        failed.row.environment = environment;
         failed.row.messages = std::move(messages.entries);
         sites.push_back(std::move(failed));
         return sites;
@@ -116,8 +124,9 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
         GradedSite graded;
         graded.row.file = file;
         graded.row.tableSite = true;
+        graded.row.environment = environment;
         graded.row.site = site.name;  // named in its messages whether or not it grades
-        auto mac = std::make_unique<MacAssessment>(settings.environment);
+        auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         const MacImportResult imported = importTableSite(*mac, site, source, siteMessages);
         fillRow(graded.row, *mac, imported.result == 1);
@@ -147,52 +156,215 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
     }
 }
 
-std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& settings) {
-    // The import opens files by name; standard input has one.
-    const std::string source = file == kStandardInput ? "/dev/stdin" : file;
-    RecordingMessages messages;
+namespace {
+
+// Standard input as a file the import can open by name, as often as it reads it. A regular
+// file is opened again where it lies (/dev/stdin), at any size; anything else, a pipe above
+// all, can be read only once, so it is read into a memory file first, whose name in
+// /proc/self/fd the import opens: the data-file reader and the table reader then read the
+// same bytes, and the import needs no second way in.
+class StandardInputFile {
+public:
+    StandardInputFile() = default;
+    StandardInputFile(const StandardInputFile&) = delete;
+    StandardInputFile& operator=(const StandardInputFile&) = delete;
+    ~StandardInputFile() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+
+    // Makes standard input ready to be opened by path(); false, and `error` says why, when
+    // it cannot be held.
+    bool open(std::string& error) {
+        struct stat status {};
+        // A regular standard input is opened by name; so is one that cannot be looked at,
+        // and the import says what fails.
+        if (fstat(STDIN_FILENO, &status) != 0 || S_ISREG(status.st_mode)) {
+            path_ = "/dev/stdin";
+            return true;
+        }
+        descriptor_ = memfd_create("kelpwise-grade-stdin", MFD_CLOEXEC);
+        if (descriptor_ < 0) {
+            error = "Cannot hold standard input: " + std::string{std::strerror(errno)};
+            return false;
+        }
+        path_ = "/proc/self/fd/" + std::to_string(descriptor_);
+        std::vector<char> buffer(std::size_t{1} << 16U);
+        std::size_t total = 0;
+        for (;;) {
+            const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                error = "Cannot read standard input: " + std::string{std::strerror(errno)};
+                return false;
+            }
+            if (got == 0) {
+                return true;
+            }
+            total += static_cast<std::size_t>(got);
+            if (total > kStandardInputLimit) {
+                error = "Standard input holds more than " +
+                        std::to_string(kStandardInputLimit >> 20U) +
+                        " MiB; name the file or redirect it (- <FILE) instead of piping it";
+                return false;
+            }
+            for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
+                const ssize_t put =
+                    write(descriptor_, buffer.data() + done, static_cast<std::size_t>(got) - done);
+                if (put < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (put < 0) {
+                    error = "Cannot hold standard input: " + std::string{std::strerror(errno)};
+                    return false;
+                }
+                done += static_cast<std::size_t>(put);
+            }
+        }
+    }
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    int descriptor_ = -1;
+    std::string path_;
+};
+
+GradedSite failedFile(const std::string& file, std::optional<Environment> environment,
+                      RecordedMessage message) {
+    GradedSite failed;
+    failed.row.file = file;
+    failed.row.environment = environment;
+    failed.row.messages.push_back(std::move(message));
+    return failed;
+}
+
+// The environment a combined file is graded in: the one its extension names, else the one
+// given; nothing, with the file's message, when they disagree or there is neither.
+std::optional<Environment> combinedEnvironment(const std::string& file,
+                                               std::optional<Environment> given,
+                                               RecordingMessages& messages) {
+    const auto word = [](Environment environment) {
+        return std::string{environment == Environment::Freshwater ? "freshwater" : "marine"};
+    };
+    const auto extension = [](Environment environment) {
+        return std::string{environmentTable(environment).sfrgFile.extension};
+    };
+    const std::optional<Environment> named = combinedFileEnvironment(file);
+    if (named && given && *named != *given) {
+        messages.show(
+            file + " is a " + word(*named) + " assessment; --" + word(*given) + " was given",
+            "Wrong environment");
+        return std::nullopt;
+    }
+    if (!named && !given) {
+        messages.show(file + " has no ." + extension(Environment::Freshwater) +
+                          " (freshwater) or ." + extension(Environment::Marine) +
+                          " (marine) extension; give --freshwater or --marine",
+                      "Unknown environment");
+        return std::nullopt;
+    }
+    return named ? named : given;
+}
+
+std::vector<GradedSite> gradeSource(const std::string& file, const std::string& source,
+                                    const GradeSettings& settings, RecordingMessages& messages) {
     std::vector<GradedSite> sites;
-    try {
-        if (settings.combined) {
+    if (settings.combined) {
+        GradedSite graded;
+        graded.row.file = file;
+        graded.row.environment = combinedEnvironment(file, settings.environment, messages);
+        if (graded.row.environment) {
             AssessmentApp app;
-            SiteAssessment& site = app.assessment(settings.environment);
+            SiteAssessment& site = app.assessment(*graded.row.environment);
             site.importFileName = source;
-            GradedSite graded;
-            graded.row.file = file;
             // A file read to the end whose samples are too few keeps no grade either.
             fillRow(graded.row, site.mac,
                     site.importMacData(MacSource::CombinedFile, messages) == 1);
             if (graded.row.graded && settings.keepSamples) {
                 graded.mac = std::make_unique<MacAssessment>(std::move(site.mac));
             }
-            graded.row.messages = std::move(messages.entries);
-            sites.push_back(std::move(graded));
-            return sites;
-        }
-        auto mac = std::make_unique<MacAssessment>(settings.environment);
-        mac->dataFileName = source;
-        const MacImportResult imported = importMacDataLines(*mac, source, messages);
-        if (imported.noDataLine) {
-            return gradeTable(file, source, settings, messages);
-        }
-        GradedSite graded;
-        graded.row.file = file;
-        fillRow(graded.row, *mac, imported.result == 1);
-        if (graded.row.graded && settings.keepSamples) {
-            graded.mac = std::move(mac);
         }
         graded.row.messages = std::move(messages.entries);
         sites.push_back(std::move(graded));
         return sites;
+    }
+    // Without --combined the options hold an environment.
+    const Environment environment = settings.environment.value_or(Environment::Freshwater);
+    auto mac = std::make_unique<MacAssessment>(environment);
+    mac->dataFileName = source;
+    const MacImportResult imported = importMacDataLines(*mac, source, messages);
+    if (imported.noDataLine) {
+        return gradeTable(file, source, environment, settings, messages);
+    }
+    GradedSite graded;
+    graded.row.file = file;
+    graded.row.environment = environment;
+    fillRow(graded.row, *mac, imported.result == 1);
+    if (graded.row.graded && settings.keepSamples) {
+        graded.mac = std::move(mac);
+    }
+    graded.row.messages = std::move(messages.entries);
+    sites.push_back(std::move(graded));
+    return sites;
+}
+
+// Every `name` in `text` made `shown`.
+void replaceAll(std::string& text, const std::string& name, std::string_view shown) {
+    for (std::size_t at = text.find(name); at != std::string::npos;
+         at = text.find(name, at + shown.size())) {
+        text.replace(at, name.size(), shown);
+    }
+}
+
+}  // namespace
+
+std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& settings) {
+    RecordingMessages messages;
+    std::vector<GradedSite> sites;
+    // The import opens files by name; standard input is given one, and its messages name it
+    // as the command line does.
+    StandardInputFile input;
+    const auto nameStandardInput = [&input](std::vector<RecordedMessage>& shown) {
+        if (!input.path().empty()) {
+            for (RecordedMessage& message : shown) {
+                replaceAll(message.text, input.path(), kStandardInput);
+            }
+        }
+    };
+    try {
+        if (file != kStandardInput) {
+            return gradeSource(file, file, settings, messages);
+        }
+        if (settings.standardInputClosed) {
+            sites.push_back(
+                failedFile(file, settings.environment,
+                           {"Standard input is closed: there is nothing to read as -", "Error"}));
+            return sites;
+        }
+        std::string error;
+        if (!input.open(error)) {
+            sites.push_back(failedFile(file, settings.environment, {error, "Error"}));
+            return sites;
+        }
+        sites = gradeSource(file, input.path(), settings, messages);
+        for (GradedSite& site : sites) {
+            nameStandardInput(site.row.messages);
+        }
+        return sites;
     } catch (const std::bad_alloc&) {
         // What was graded goes, and the file is not graded.
         sites.clear();
-        GradedSite failed;
-        failed.row.file = file;
         try {
-            failed.row.messages = std::move(messages.entries);
-            failed.row.messages.push_back(
-                {"Not enough memory to import MAC data file " + source, "Error"});
+            GradedSite failed =
+                failedFile(file, settings.environment,
+                           {"Not enough memory to import MAC data file " + file, "Error"});
+            failed.row.messages.insert(failed.row.messages.begin(), messages.entries.begin(),
+                                       messages.entries.end());
+            nameStandardInput(failed.row.messages);
             sites.push_back(std::move(failed));
         } catch (const std::bad_alloc&) {
             sites.clear();

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "common/environment.h"
 #include "common/recording_messages.h"
+#include "grade/grade_options.h"
 #include "mac/mac_assessment.h"
 
 namespace kelpwise {
@@ -24,6 +26,9 @@ struct GradeResult {
     std::string file;
     bool graded = false;
     bool tableSite = false;  // a site of a sample table: its messages name the site
+    // The environment the row was graded in; nothing when none could be settled (a combined
+    // file whose extension disagrees with the environment given, or names none).
+    std::optional<Environment> environment;
     std::string site;
     int latestSeason = 0;
     int samples = 0;  // in the five latest seasons
@@ -35,9 +40,6 @@ struct GradeResult {
     bool reportFailed = false;
     std::vector<RecordedMessage> messages;
 };
-
-// The FILE that stands for standard input.
-inline constexpr std::string_view kStandardInput = "-";
 
 // The folder --report-dir names, and the files it must not replace: the run's inputs and the
 // reports it has written. Files are told apart by device and inode, found once for each
@@ -76,8 +78,14 @@ private:
     std::map<FileId, std::string> reports_;  // each report written, and whose report it is
 };
 
+// The most a standard input that is not a regular file (a pipe) may hold: it is held in
+// memory to be read as often as the import reads it.
+inline constexpr std::size_t kStandardInputLimit = std::size_t{256} << 20U;
+
 struct GradeSettings {
-    Environment environment = Environment::Freshwater;
+    bool standardInputClosed = false;  // the program started with no standard input
+    // The environment given; nothing with --combined alone, each file naming its own.
+    std::optional<Environment> environment;
     bool combined = false;     // the files are combined assessment files
     bool monthFirst = false;   // a sample table's dates written with / - . are month first
     bool keepSamples = false;  // keep each graded site's assessment, for its report
@@ -90,10 +98,13 @@ struct GradedSite {
 };
 
 // Grades `file` (kStandardInput: standard input), with the desktop program's import, in an
-// assessment of its own: one row. A data file in which no data line is found is read as a
-// sample table, and every site of it is graded on its own: a row per site, in the order each
-// first appears (one row, not graded, when the table cannot be read). Safe to call on several
-// threads at once.
+// assessment of its own: one row. A combined file is graded in the environment its extension
+// names (.fws freshwater, .all marine), or the one given where it names none; a given one
+// that disagrees, or none at all, is the file's error. Standard input is read once: a pipe is
+// held in memory (up to kStandardInputLimit) and read from there, and messages name it -. A data
+// file in which no data line is found is read as a sample table, and every site of it is graded on
+// its own: a row per site, in the order each first appears (one row, not graded, when the table
+// cannot be read). Safe to call on several threads at once.
 [[nodiscard]] std::vector<GradedSite> gradeFile(const std::string& file,
                                                 const GradeSettings& settings);
 

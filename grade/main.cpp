@@ -1,12 +1,17 @@
 // kelpwise-grade: grades the MAC of many sites' data files in one run.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -75,18 +80,57 @@ private:
     const std::size_t ahead_;
 };
 
+// Writes `text` to standard output whole: true, or false with a message that gives the
+// system's reason. A full disk or a closed pipe is a failure of the run, never a silent one.
+bool writeOutput(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t put = write(STDOUT_FILENO, text.data(), text.size());
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            std::cerr << "kelpwise-grade: cannot write the output: " << std::strerror(errno)
+                      << '\n';
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// A standard descriptor that was closed when the program started is held open on /dev/null,
+// read-only: otherwise the first file a grading thread opens would take its number, and
+// standard input would read that file, or the output be written into it. Reading the held
+// descriptor finds nothing, and writing to it fails, so nothing is lost in silence. Returns
+// whether standard input was closed.
+bool holdClosedStandardDescriptors() {
+    bool inputClosed = false;
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        inputClosed = inputClosed || descriptor == STDIN_FILENO;
+        // open() takes the lowest free number, which is this one; where /dev/null cannot
+        // be opened the descriptor stays closed, as it was.
+        const int held = open("/dev/null", O_RDONLY);
+        if (held >= 0 && held != descriptor) {
+            close(held);
+        }
+    }
+    return inputClosed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool inputClosed = holdClosedStandardDescriptors();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
     const ParsedGradeOptions parsed = parseGradeOptions(arguments);
     if (parsed.help) {
-        std::cout << gradeUsage() << '\n' << gradeHelp();
-        return 0;
+        return writeOutput(std::string{gradeUsage()} + '\n' + std::string{gradeHelp()}) ? 0 : 1;
     }
     if (parsed.version) {
-        std::cout << gradeVersion() << '\n';
-        return 0;
+        return writeOutput(std::string{gradeVersion()} + '\n') ? 0 : 1;
     }
     if (!parsed.options) {
         std::cerr << "kelpwise-grade: " << parsed.error << '\n' << gradeUsage();
@@ -105,7 +149,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    const GradeSettings settings{.environment = options.environment,
+    const GradeSettings settings{.standardInputClosed = inputClosed,
+                                 .environment = options.environment,
                                  .combined = options.combined,
                                  .monthFirst = options.monthFirst,
                                  .keepSamples = reports.has_value()};
@@ -141,7 +186,8 @@ int main(int argc, char** argv) {
     if (showProgress) {
         std::cerr << "\r\033[K" << std::flush;
     }
-    writeGradeRows(std::cout, options.format, rows);
-    std::cout.flush();
-    return allGraded && std::cout.good() ? 0 : 1;
+    std::ostringstream out;
+    writeGradeRows(out, options.format, rows);
+    const bool written = writeOutput(out.view());
+    return allGraded && written ? 0 : 1;
 }

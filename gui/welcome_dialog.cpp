@@ -16,7 +16,6 @@
 #include "gui/dialog_units.h"
 #include "gui/environment_menu_dialog.h"
 #include "gui/widgets.h"
-#include "report/assessment_report.h"
 
 namespace kelpwise {
 

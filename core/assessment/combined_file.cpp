@@ -1,5 +1,9 @@
 #include "assessment/combined_file.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "common/environment_table.h"
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
@@ -39,6 +43,26 @@ void importCombinedFile(SiteAssessment& site, const std::string& fileName, Messa
     site.importFileName = fileName;
     site.readSicReport(SicSource::CombinedFile, messages);
     site.importMacData(MacSource::CombinedFile, messages);  // runs whatever the SIC reader found
+}
+
+std::optional<Environment> combinedFileEnvironment(std::string_view fileName) {
+    const auto endsWith = [fileName](std::string_view extension) {
+        const std::size_t length = extension.size() + 1;
+        if (fileName.size() <= length || fileName[fileName.size() - length] != '.') {
+            return false;
+        }
+        return std::equal(extension.begin(), extension.end(), fileName.end() - extension.size(),
+                          [](char a, char b) {
+                              return std::tolower(static_cast<unsigned char>(a)) ==
+                                     std::tolower(static_cast<unsigned char>(b));
+                          });
+    };
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        if (endsWith(environmentTable(environment).sfrgFile.extension)) {
+            return environment;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kelpwise

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "assessment/site_assessment.h"
 
@@ -16,5 +18,9 @@ class Messages;
 bool saveCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages);
 // Reads the checklist and then the samples back from a combined file.
 void importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages);
+
+// The environment of a saved combined assessment by its extension, in any case: ".fws"
+// freshwater, ".all" marine; nothing for any other name.
+[[nodiscard]] std::optional<Environment> combinedFileEnvironment(std::string_view fileName);
 
 }  // namespace kelpwise

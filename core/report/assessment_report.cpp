@@ -1,7 +1,5 @@
 #include "report/assessment_report.h"
 
-#include <algorithm>
-#include <cctype>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -348,26 +346,6 @@ std::string reportFileName(const SiteAssessment& site) {
     const bool hasExtension =
         dot != std::string::npos && (slash == std::string::npos || dot > slash);
     return (hasExtension ? saved.substr(0, dot) : saved) + ".pdf";
-}
-
-std::optional<Environment> combinedFileEnvironment(std::string_view fileName) {
-    const auto endsWith = [fileName](std::string_view extension) {
-        const std::size_t length = extension.size() + 1;
-        if (fileName.size() <= length || fileName[fileName.size() - length] != '.') {
-            return false;
-        }
-        return std::equal(extension.begin(), extension.end(), fileName.end() - extension.size(),
-                          [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          });
-    };
-    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
-        if (endsWith(environmentTable(environment).sfrgFile.extension)) {
-            return environment;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace kelpwise

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -71,9 +69,5 @@ struct AssessmentReport {
 
 // The name a report of `site` is first offered under: its assessment's save name as a PDF.
 [[nodiscard]] std::string reportFileName(const SiteAssessment& site);
-
-// The environment of a saved combined assessment by its extension, in any case: ".fws"
-// freshwater, ".all" marine; nothing for any other name.
-[[nodiscard]] std::optional<Environment> combinedFileEnvironment(std::string_view fileName);
 
 }  // namespace kelpwise

@@ -265,22 +265,5 @@ TEST_F(AssessmentReportTest, TheReportIsOfferedUnderTheSaveNameAsAPdf) {
     }
 }
 
-TEST_F(AssessmentReportTest, ACombinedFileIsFreshwaterOrMarineByItsExtension) {
-    const std::vector<std::pair<std::string, std::optional<Environment>>> cases{
-        {"sunnyside.fws", Environment::Freshwater},
-        {"SUNNYSIDE.FWS", Environment::Freshwater},
-        {"reports/bay.all", Environment::Marine},
-        {"bay.All", Environment::Marine},
-        {"bay.csv", std::nullopt},
-        {"bayall", std::nullopt},  // no dot
-        {".all", std::nullopt},    // no name before it
-        {"bay.fws.txt", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& [name, environment] : cases) {
-        EXPECT_EQ(combinedFileEnvironment(name), environment) << name;
-    }
-}
-
 }  // namespace
 }  // namespace kelpwise

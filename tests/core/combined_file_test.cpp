@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assessment/assessment_app.h"
@@ -242,6 +244,23 @@ TEST_F(CombinedFile, APipeOrAFolderGetsTheWritersOwnMessageAtOnce) {
     }
     EXPECT_TRUE(std::filesystem::is_fifo("pipe.fws"));
     EXPECT_TRUE(std::filesystem::is_empty("folder.fws"));
+}
+
+TEST(CombinedFileEnvironment, IsFreshwaterOrMarineByTheExtension) {
+    const std::vector<std::pair<std::string, std::optional<Environment>>> cases{
+        {"sunnyside.fws", Environment::Freshwater},
+        {"SUNNYSIDE.FWS", Environment::Freshwater},
+        {"reports/bay.all", Environment::Marine},
+        {"bay.All", Environment::Marine},
+        {"bay.csv", std::nullopt},
+        {"bayall", std::nullopt},  // no dot
+        {".all", std::nullopt},    // no name before it
+        {"bay.fws.txt", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, environment] : cases) {
+        EXPECT_EQ(combinedFileEnvironment(name), environment) << name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "assessment/combined_file.h"
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
+#include "grade_run.h"
 #include "mac/hazen.h"
 #include "mac/mac_report.h"
 #include "output_readers.h"
@@ -20,13 +19,8 @@ namespace {
 
 using testing::csvRecords;
 using testing::JsonValue;
+using testing::ProgramRun;
 using testing::StrictJsonReader;
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 class GradeCli : public testing::TempFolderTest {
 protected:
@@ -51,14 +45,7 @@ protected:
     // Runs the program with `arguments` (already quoted where needed) in the test's folder;
     // with `input`, the shell command whose output is piped to standard input.
     static ProgramRun run(const std::string& arguments, const std::string& input = "") {
-        const std::string command = (input.empty() ? "" : input + " | ") + "'" + KELPWISE_GRADE +
-                                    "' " + arguments + " >out.txt 2>err.txt";
-        const int raw = std::system(command.c_str());
-        ProgramRun result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile("out.txt");
-        result.err = readFile("err.txt");
-        return result;
+        return testing::runGrader(arguments, input);
     }
 };
 
@@ -123,14 +110,18 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
     EXPECT_EQ(
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
-        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
+        "environment,message\n"
         "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
             kComplete +
-            ",110,105,105,105,77\n"
-            "bad.csv,false,,,,,,,,,,,\n"
-            "missing.csv,false,,,,,,,,,,,\n"
+            ",110,105,105,105,77,freshwater,\n"
+            "bad.csv,false,,,,,,,,,,,,freshwater,\"Import Failed - Invalid Entry: Invalid "
+            "Escherichia Coli value entered on dataline 2\n'abc' - Entry Invalid! Importing of "
+            "datafile aborted.\"\n"
+            "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data file "
+            "missing.csv\n"
             "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-            kComplete + ",104,104,105,93,77\n");
+            kComplete + ",104,104,105,93,77,freshwater,\n");
 }
 
 TEST_F(GradeCli, APercentileOnABoundKeepsItsGradeAndItsShortestForm) {
@@ -178,7 +169,7 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
         << r.out;
     EXPECT_NE(r.out.find("\"grade\": \"C\", \"data_set_extent\": \"Interim Data Set (< 5 years, "
                          "or < 100 samples used)\", \"season_samples\": [21, 0, 0, 0, 0], "
-                         "\"messages\": []}"),
+                         "\"messages\": [], \"environment\": \"marine\", \"message\": null}"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"file\": \"missing.csv\", \"graded\": false, \"site\": null, "
@@ -186,7 +177,8 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
                          "\"grade\": null, \"data_set_extent\": null, \"season_samples\": null, "
                          "\"messages\": "
                          "[{\"caption\": \"Error\", \"text\": \"Error opening MAC data file "
-                         "missing.csv\"}]}"),
+                         "missing.csv\"}], \"environment\": \"marine\", \"message\": \"Error: "
+                         "Error opening MAC data file missing.csv\"}"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.front(), '[');
@@ -405,9 +397,10 @@ TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
     EXPECT_EQ(
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
-        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
+        "environment,message\n"
         "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-            kComplete + ",104,104,105,93,77\n");
+            kComplete + ",104,104,105,93,77,marine,\n");
     EXPECT_EQ(readFile("marie.all"), combined);
 }
 
@@ -474,12 +467,13 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
     EXPECT_EQ(
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
-        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples\n"
+        "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
+        "environment,message\n"
         "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
             kComplete +
-            ",104,104,105,93,77\n"
+            ",104,104,105,93,77,freshwater,\n"
             "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
-            kComplete + ",110,105,105,105,77\n");
+            kComplete + ",110,105,105,105,77,freshwater,\n");
     EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
@@ -546,8 +540,11 @@ TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
                   std::vector<std::string>(data[i + 1].begin() + 3, data[i + 1].end()))
             << names[i];
     }
+    const std::string tooFew =
+        "Insufficient Data: Unable to complete due to insufficient data\n(a minimum set of 20 "
+        "data points is required) ";
     EXPECT_EQ(table[3], (std::vector<std::string>{"table.csv", "false", "Tiny", "", "", "", "", "",
-                                                  "", "", "", "", ""}));
+                                                  "", "", "", "", "", "freshwater", tooFew}));
     EXPECT_EQ(asTable.err,
               "table.csv [Tiny]: Insufficient Data: Unable to complete due to "
               "insufficient data\n(a minimum set of 20 data points is required) \n");
@@ -583,7 +580,7 @@ TEST_F(GradeCli, TheSeasonsSampleCountsLatestFirst) {
     const ProgramRun r = run("--freshwater --format csv gaps.csv");
     const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
     ASSERT_EQ(rows.size(), 2U) << r.out;
-    EXPECT_EQ(std::vector<std::string>(rows[1].end() - 5, rows[1].end()),
+    EXPECT_EQ(std::vector<std::string>(rows[1].begin() + 8, rows[1].begin() + 13),
               (std::vector<std::string>{"12", "12", "0", "0", "1"}));
 }
 
@@ -638,11 +635,11 @@ TEST_F(GradeCli, MonthFirstOnlyWhenAsked) {
     ASSERT_EQ(m.size(), 2U) << monthFirst.out << monthFirst.err;
     EXPECT_EQ(d[1][2], "dates");
     EXPECT_EQ(d[1][3], "2011");
-    EXPECT_EQ(std::vector<std::string>(d[1].end() - 5, d[1].end()),
+    EXPECT_EQ(std::vector<std::string>(d[1].begin() + 8, d[1].begin() + 13),
               (std::vector<std::string>{"12", "12", "0", "0", "0"}));
     // Month first: January to December 2010, November and December in season 2011.
     EXPECT_EQ(m[1][3], "2011");
-    EXPECT_EQ(std::vector<std::string>(m[1].end() - 5, m[1].end()),
+    EXPECT_EQ(std::vector<std::string>(m[1].begin() + 8, m[1].begin() + 13),
               (std::vector<std::string>{"4", "20", "0", "0", "0"}));
 }
 

@@ -51,5 +51,15 @@ TEST(StrictJsonReader, DecodesStringsNumbersAndNesting) {
     EXPECT_EQ(value->items[1].text, "\xC3\xA9");
 }
 
+// The grader's csv tests read trailing empty fields, guarded texts and quoted line ends.
+TEST(GraderCsvReader, ReadsQuotedFieldsAndEmptyTrailingFields) {
+    const std::vector<std::vector<std::string>> records =
+        csvRecords("a,b,\r\n\"'=x(\"\"y\"\",z)\",\"'\rR\",\"two\nlines\"\n,,\n");
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(records[1], (std::vector<std::string>{"'=x(\"y\",z)", "'\rR", "two\nlines"}));
+    EXPECT_EQ(records[2], (std::vector<std::string>{"", "", ""}));
+}
+
 }  // namespace
 }  // namespace kelpwise::testing
