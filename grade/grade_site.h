@@ -15,6 +15,7 @@
 #include "common/environment.h"
 #include "common/recording_messages.h"
 #include "mac/mac_assessment.h"
+#include "mac/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -81,6 +82,7 @@ struct GradeSettings {
     bool combined = false;     // the files are combined assessment files
     bool monthFirst = false;   // a sample table's dates written with / - . are month first
     bool keepSamples = false;  // keep each graded site's assessment, for its report
+    TableColumnChoice columns;  // a sample table's columns, where chosen
 };
 
 // One row of the output, with the assessment it was graded in when asked for.

@@ -40,7 +40,8 @@ class QtTableSiteChooser final : public TableSiteChooser {
 public:
     explicit QtTableSiteChooser(ModalRunner& runner) : runner_(runner) {}
     std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override;
+                                          const std::string& fileName,
+                                          const TableRereader& reread) override;
 
 private:
     ModalRunner& runner_;

@@ -35,7 +35,8 @@ struct ColumnPick {
 
 // The officer's choices, by role; a role without one is found from the header.
 struct TableColumnChoice {
-    std::array<std::optional<ColumnPick>, kColumnRoles> picks{};
+    TableColumnChoice() = default;  // not an aggregate: none of its picks is left unsaid
+    std::array<std::optional<ColumnPick>, kColumnRoles> picks;
 
     [[nodiscard]] const std::optional<ColumnPick>& operator[](ColumnRole role) const {
         return picks[static_cast<std::size_t>(role)];

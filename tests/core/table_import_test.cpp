@@ -26,7 +26,8 @@ class ScriptedChooser final : public TableSiteChooser {
 public:
     explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(answer) {}
     std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override {
+                                          const std::string& fileName,
+                                          const TableRereader& /*reread*/) override {
         ++calls;
         askedFile = fileName;
         askedSites.clear();

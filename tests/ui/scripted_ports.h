@@ -75,7 +75,8 @@ public:
     };
 
     std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override {
+                                          const std::string& fileName,
+                                          const TableRereader& /*reread*/) override {
         Question question{fileName, {}, {}, table.dayMonthAmbiguous};
         for (const TableSite& site : table.sites) {
             question.siteNames.push_back(site.name);

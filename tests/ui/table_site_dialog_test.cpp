@@ -217,7 +217,7 @@ private slots:
             }
         });
         QtTableSiteChooser chooser(runner_);
-        const std::optional<TableSiteChoice> choice = chooser.choose(sites.table, "export.csv");
+        const std::optional<TableSiteChoice> choice = chooser.choose(sites.table, "export.csv", {});
         QVERIFY(runner_.scripts.empty());
         QCOMPARE(runner_.opened, std::vector<QString>{QStringLiteral("tableSite")});
         QCOMPARE(choice.has_value(), expected.has_value());
