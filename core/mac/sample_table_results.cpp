@@ -53,10 +53,10 @@ std::string_view indicatorName(Environment environment) {
 }
 
 bool isPer100MlCount(std::string_view unit) {
-    const std::string name = compared(unit, "#/");
-    if (name.empty()) {
+    if (unit.find_first_not_of(" \t") == std::string_view::npos) {
         return true;
     }
+    const std::string name = compared(unit, "#/");
     for (const std::string_view per : {std::string_view{"/100ml"}, std::string_view{"per100ml"}}) {
         if (name.size() > per.size() && name.ends_with(per)) {
             const std::string what = name.substr(0, name.size() - per.size());
