@@ -122,8 +122,12 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
                       text.size() - records.rest().size(),
                       records.nextLine()};
         header.columns = header.finding.columns;
+        // A choice that names no column leaves a table's header a table's all the same.
+        const bool isTable = header.finding.isTable() ||
+                             (header.finding.pickFault &&
+                              findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
-        if (header.finding.isTable() && !records.unterminatedQuote()) {
+        if (isTable && !records.unterminatedQuote()) {
             return header;
         }
         if (!shown) {
