@@ -46,7 +46,7 @@ std::string_view gradeHelp() {
            "and its message lists the candidates: choose with --site-column, --date-column or\n"
            "--count-column. Where a City, Town, Municipality, Council, County or Region column\n"
            "holds two places for one site name, every site of the table is named with its\n"
-           "place: 'CENTRO (ITANHAEM)'. Optional 'method' and 'depth' columns hold the data\n"
+           "place: 'CENTRO (SANTOS)'. Optional 'method' and 'depth' columns hold the data\n"
            "file's letters, else A and S. Fields as RFC 4180; the separator ',' ';' or tab is\n"
            "found from the header; dates are ISO 8601 with an optional time, or day first with\n"
            "/ - or .; month first only with --month-first.\n"

@@ -353,5 +353,26 @@ TEST(TableExports, APortalsExportOfSixtyFiveColumns) {
     }
 }
 
+// Small exports as agencies and laboratories write them.
+TEST(TableExports, SmallExportsReadAsTheirSitesAndSamples) {
+    const TableReadResult places =
+        readSampleTable({fixture("state-agency-places.csv"), "places.csv", "x"},
+                        {.environment = kMarine});
+    ASSERT_FALSE(places.error) << places.error->text;
+    EXPECT_EQ(siteNames(places), (std::vector<std::string>{"CENTRO (ITANHA\xC3\x89M)",
+                                                           "CENTRO (SANTOS)", "GONZAGA (SANTOS)"}));
+    EXPECT_EQ(samplesOf(places), (std::vector<std::vector<std::string>>{
+                                     {"10@2024-1-2"}, {"<10@2024-1-2"}, {"40@2024-1-2"}}));
+
+    const TableReadResult lab =
+        readSampleTable({fixture("lab-qualifiers.csv"), "lab.csv", "x"}, {});
+    ASSERT_FALSE(lab.error) << lab.error->text;
+    EXPECT_EQ(siteNames(lab), (std::vector<std::string>{"Weir", "Pier"}));
+    EXPECT_EQ(samplesOf(lab), (std::vector<std::vector<std::string>>{{"<10@2024-6-1"},
+                                                                     {"<12@2024-6-3"}}));
+    EXPECT_EQ(lab.sites[0].otherParameterRows, 1U);
+    EXPECT_EQ(lab.sites[1].noResultRows, 1U);
+}
+
 }  // namespace
 }  // namespace kelpwise
