@@ -17,8 +17,8 @@ struct GradeOptions {
     Environment environment = Environment::Freshwater;
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> reportDir;
-    bool combined = false;    // the files are combined assessment files
-    bool monthFirst = false;  // a sample table's dates written with / - . are month first
+    bool combined = false;      // the files are combined assessment files
+    bool monthFirst = false;    // a sample table's dates written with / - . are month first
     TableColumnChoice columns;  // --site-column, --date-column, --count-column
     std::vector<std::string> files;
 };

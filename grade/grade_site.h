@@ -79,9 +79,9 @@ private:
 
 struct GradeSettings {
     Environment environment = Environment::Freshwater;
-    bool combined = false;     // the files are combined assessment files
-    bool monthFirst = false;   // a sample table's dates written with / - . are month first
-    bool keepSamples = false;  // keep each graded site's assessment, for its report
+    bool combined = false;      // the files are combined assessment files
+    bool monthFirst = false;    // a sample table's dates written with / - . are month first
+    bool keepSamples = false;   // keep each graded site's assessment, for its report
     TableColumnChoice columns;  // a sample table's columns, where chosen
 };
 

@@ -39,8 +39,7 @@ public:
 class QtTableSiteChooser final : public TableSiteChooser {
 public:
     explicit QtTableSiteChooser(ModalRunner& runner) : runner_(runner) {}
-    std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName,
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
                                           const TableRereader& reread) override;
 
 private:

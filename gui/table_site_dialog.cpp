@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -35,8 +35,9 @@ QString isoDate(const SampleDate& date) {
 QString explanation(const TableReadResult& table, const QString& file) {
     if (table.sites.empty()) {
         return table.columns.anyUnclear()
-                   ? QStringLiteral("Which columns of \"%1\" are the site, the date and the "
-                                    "count is not clear. Choose them below.")
+                   ? QStringLiteral(
+                         "Which columns of \"%1\" are the site, the date and the "
+                         "count is not clear. Choose them below.")
                          .arg(file)
                    : QStringLiteral("\"%1\" cannot be read with these columns.").arg(file);
     }
@@ -88,9 +89,9 @@ TableSiteDialog::TableSiteDialog(const TableReadResult& table, const std::string
     // The three columns: each header name by its number, set to what was found; a role not
     // clear shows that it is to be chosen, the site may be no column (one site).
     auto* form = new QFormLayout;
-    const std::array<QString, kColumnRoles> captions{
-        QStringLiteral("S&ite column:"), QStringLiteral("&Date column:"),
-        QStringLiteral("Co&unt column:")};
+    const std::array<QString, kColumnRoles> captions{QStringLiteral("S&ite column:"),
+                                                     QStringLiteral("&Date column:"),
+                                                     QStringLiteral("Co&unt column:")};
     const std::array<QString, kColumnRoles> names{
         QStringLiteral("siteColumn"), QStringLiteral("dateColumn"), QStringLiteral("countColumn")};
     const std::array<std::optional<std::size_t>, kColumnRoles> found{

@@ -26,8 +26,8 @@ class TableSiteDialog : public QDialog {
 public:
     TableSiteDialog(const TableReadResult& table, const std::string& fileName,
                     QWidget* parent = nullptr);
-    TableSiteDialog(const TableReadResult& table, const std::string& fileName,
-                    TableRereader reread, QWidget* parent = nullptr);
+    TableSiteDialog(const TableReadResult& table, const std::string& fileName, TableRereader reread,
+                    QWidget* parent = nullptr);
 
     // The site chosen and the order picked for the dates (day first where the box is not
     // shown).

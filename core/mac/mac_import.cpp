@@ -168,8 +168,7 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
         }
     }
     TableSiteChoice choice;
-    if (chooser != nullptr &&
-        (unclear || table->sites.size() > 1 || table->dayMonthAmbiguous)) {
+    if (chooser != nullptr && (unclear || table->sites.size() > 1 || table->dayMonthAmbiguous)) {
         const TableRereader reread = [&](const TableColumnChoice& columns) {
             TableOptions other = options;
             other.columns = columns;

@@ -99,8 +99,7 @@ std::string headerFault(const Header& header, std::string_view fileName) {
 // it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
 // with `fault` empty when the text may end inside the header and more of it is needed.
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 const TableOptions& options,
-                                 std::optional<TableMessage>& fault) {
+                                 const TableOptions& options, std::optional<TableMessage>& fault) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
     for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
@@ -123,9 +122,9 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
                       records.nextLine()};
         header.columns = header.finding.columns;
         // A choice that names no column leaves a table's header a table's all the same.
-        const bool isTable = header.finding.isTable() ||
-                             (header.finding.pickFault &&
-                              findTableColumns(fields, options.environment).isTable());
+        const bool isTable =
+            header.finding.isTable() ||
+            (header.finding.pickFault && findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
         if (isTable && !records.unterminatedQuote()) {
             return header;
@@ -366,12 +365,11 @@ TableReadResult TableMerge::result() {
     }
     result.otherParameters = otherParameters_;
     if (rows_ == 0) {
-        result.error =
-            otherParameterRows_ > 0
-                ? TableMessage{noIndicatorText(), kNoData}
-                : TableMessage{"No samples found in " + std::string{context_.fileName} +
-                                   " below its header",
-                               kNoData};
+        result.error = otherParameterRows_ > 0
+                           ? TableMessage{noIndicatorText(), kNoData}
+                           : TableMessage{"No samples found in " + std::string{context_.fileName} +
+                                              " below its header",
+                                          kNoData};
         return result;
     }
     result.sites.resize(numberOfSite_.size());

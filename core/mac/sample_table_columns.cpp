@@ -43,9 +43,8 @@ using Words = std::initializer_list<std::string_view>;
 
 template <typename List>
 bool holdsAny(const std::string& name, const List& words) {
-    return std::any_of(std::begin(words), std::end(words), [&](std::string_view word) {
-        return name.find(word) != std::string::npos;
-    });
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 bool holdsAny(const std::string& name, Words words) {
     return holdsAny<Words>(name, words);
@@ -58,49 +57,66 @@ bool isAny(const std::string& name, Names words) {
 }
 
 // Well-known names of each role, as compared.
-constexpr std::string_view kDateNames[]{"date",           "sampledate",        "samplingdate",
-                           "sampleddate",    "collectiondate",    "datesampled",
-                           "datecollected",  "activitystartdate", "sampledatetime",
-                           "datetime",       "samplingdatetime",  "collectiondatetime",
-                           "sampletime",     "samplingtime",      "collectiontime",
-                           "time"};
-constexpr std::string_view kCountNames[]{"count",       "result",      "value",     "resultvalue",
-                            "resultmeasurevalue", "cfu", "mpn", "samplevalue",
-                            "measurement", "measuredvalue"};
-constexpr std::string_view kSiteNames[]{"site",          "sitename",      "beach",        "beachname",
-                           "station",       "stationname",   "location",     "locationname",
-                           "monitoringlocationname", "samplingsite", "samplingpoint",
-                           "samplingpointname", "samplingsitename", "bathingwater",
-                           "bathingwatername"};
+constexpr std::string_view kDateNames[]{
+    "date",           "sampledate",   "samplingdate",     "sampleddate",
+    "collectiondate", "datesampled",  "datecollected",    "activitystartdate",
+    "sampledatetime", "datetime",     "samplingdatetime", "collectiondatetime",
+    "sampletime",     "samplingtime", "collectiontime",   "time"};
+constexpr std::string_view kCountNames[]{
+    "count", "result", "value",       "resultvalue", "resultmeasurevalue",
+    "cfu",   "mpn",    "samplevalue", "measurement", "measuredvalue"};
+constexpr std::string_view kSiteNames[]{"site",
+                                        "sitename",
+                                        "beach",
+                                        "beachname",
+                                        "station",
+                                        "stationname",
+                                        "location",
+                                        "locationname",
+                                        "monitoringlocationname",
+                                        "samplingsite",
+                                        "samplingpoint",
+                                        "samplingpointname",
+                                        "samplingsitename",
+                                        "bathingwater",
+                                        "bathingwatername"};
 // Names about when a record was made or changed, not when the sample was taken.
 constexpr std::string_view kRecordKeeping[]{"update", "creat", "modif", "export", "upload", "load"};
 
-constexpr std::string_view kParameterNames[]{"characteristicname", "characteristic", "parameter",
-                                "parametername",      "analyte",        "analytename",
-                                "determinand",        "determinandname", "determinandlabel",
-                                "indicator",          "indicatorname"};
-constexpr std::string_view kUnitNames[]{"unit",     "units",    "resultmeasure/measureunitcode",
-                           "unitcode", "resultunit", "resultunits", "unitofmeasure",
-                           "uom",      "measureunit", "measureunitcode"};
-constexpr std::string_view kQualifierNames[]{"resultdetectionconditiontext", "labqualifier", "qualifier",
-                                "resultqualifier",              "measurequalifiercode",
-                                "qualifiercode",                "detectioncondition",
-                                "labqualifiers",                "qualifiers"};
+constexpr std::string_view kParameterNames[]{
+    "characteristicname", "characteristic", "parameter",       "parametername",    "analyte",
+    "analytename",        "determinand",    "determinandname", "determinandlabel", "indicator",
+    "indicatorname"};
+constexpr std::string_view kUnitNames[]{
+    "unit",           "units",      "resultmeasure/measureunitcode",
+    "unitcode",       "resultunit", "resultunits",
+    "unitofmeasure",  "uom",        "measureunit",
+    "measureunitcode"};
+constexpr std::string_view kQualifierNames[]{"resultdetectionconditiontext",
+                                             "labqualifier",
+                                             "qualifier",
+                                             "resultqualifier",
+                                             "measurequalifiercode",
+                                             "qualifiercode",
+                                             "detectioncondition",
+                                             "labqualifiers",
+                                             "qualifiers"};
 constexpr std::string_view kLimitNames[]{"detectionquantitationlimitmeasure/measurevalue",
-                            "reportinglimit",
-                            "detectionlimit",
-                            "mdl",
-                            "methoddetectionlimit",
-                            "quantitationlimit",
-                            "limit",
-                            "rl",
-                            "lod",
-                            "loq"};
+                                         "reportinglimit",
+                                         "detectionlimit",
+                                         "mdl",
+                                         "methoddetectionlimit",
+                                         "quantitationlimit",
+                                         "limit",
+                                         "rl",
+                                         "lod",
+                                         "loq"};
 // The place a site lies in, the narrowest first: where a table has several, the narrowest
 // tells sites apart.
-constexpr std::string_view kPlaceNames[]{"city",         "cityname",  "town",      "townname", "municipality",
-                            "municipio",    "munic\xC3\xADpio", "council", "councilname",
-                            "county",       "countyname", "region",   "regionname"};
+constexpr std::string_view kPlaceNames[]{
+    "city",       "cityname",         "town",      "townname",    "municipality",
+    "municipio",  "munic\xC3\xADpio", "council",   "councilname", "county",
+    "countyname", "region",           "regionname"};
 
 struct Header {
     std::vector<std::string> names;
@@ -177,8 +193,8 @@ bool isIndicatorOf(const std::string& name, Environment environment) {
 // The column `pick` names in `header`; nothing, and `fault` said, when it names none or more
 // than one.
 std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
-                                        std::span<const std::string_view> header,
-                                        ColumnRole role, std::string& fault) {
+                                        std::span<const std::string_view> header, ColumnRole role,
+                                        std::string& fault) {
     const std::string what = "--" + std::string{columnRoleName(role)} + "-column";
     if (pick.index) {
         if (*pick.index < header.size()) {
@@ -300,24 +316,23 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         return holdsAny(name, kRecordKeeping);
     };
     if (!chosen[1]) {
-        std::vector<std::size_t> dates = names.where(
-            [&](const std::string& name) { return holdsAny(name, {"date"}) && !aboutRecords(name); });
+        std::vector<std::size_t> dates = names.where([&](const std::string& name) {
+            return holdsAny(name, {"date"}) && !aboutRecords(name);
+        });
         if (dates.empty()) {
             dates = names.where([&](const std::string& name) {
                 return holdsAny(name, {"time"}) && !aboutRecords(name);
             });
         }
-        columns.date = names.take(onlyOne(
-            names, dates, [](const std::string& name) { return isAny(name, kDateNames); }));
+        columns.date = names.take(
+            onlyOne(names, dates, [](const std::string& name) { return isAny(name, kDateNames); }));
         if (!columns.date && !dates.empty()) {
             // Read as the first, the others checked against it row by row.
             columns.date = names.take(dates.front());
             columns.sameDay = names.takeAll({dates.begin() + 1, dates.end()});
         }
     }
-    const auto isDateNamed = [](const std::string& name) {
-        return holdsAny(name, {"date"});
-    };
+    const auto isDateNamed = [](const std::string& name) { return holdsAny(name, {"date"}); };
     if (!chosen[2]) {
         const std::vector<std::size_t> counts = names.where([&](const std::string& name) {
             return !isDateNamed(name) &&
@@ -336,8 +351,8 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         const std::vector<std::size_t> sites = names.where([&](const std::string& name) {
             return !isDateNamed(name) && holdsAny(name, {"site", "beach", "station", "location"});
         });
-        columns.site = names.take(onlyOne(
-            names, sites, [](const std::string& name) { return isAny(name, kSiteNames); }));
+        columns.site = names.take(
+            onlyOne(names, sites, [](const std::string& name) { return isAny(name, kSiteNames); }));
         if (!columns.site && sites.size() > 1) {
             finding.unclear[0] = sites;
         }
@@ -347,7 +362,8 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     // than a guess (an export's many "...Method/MethodName" columns hold no method letter).
     const auto optionalColumn = [&](std::string_view word) {
         const std::vector<std::size_t> named = names.where([&](const std::string& name) {
-            return name.find(word) != std::string::npos && name.find("measure") == std::string::npos;
+            return name.find(word) != std::string::npos &&
+                   name.find("measure") == std::string::npos;
         });
         return names.take(
             onlyOne(names, named, [&](const std::string& name) { return name == word; }));
@@ -372,11 +388,13 @@ std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std
         text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
                 std::string{fileName} + " could be the " + role + ":";
         for (const std::size_t column : candidates) {
-            text += " \"" + cutToLength(textFromBytes(column < header.size() ? header[column] : ""), 60) +
+            text += " \"" +
+                    cutToLength(textFromBytes(column < header.size() ? header[column] : ""), 60) +
                     "\" (column " + std::to_string(column + 1) + ")";
             text += column == candidates.back() ? "." : ",";
         }
-        text += "\nChoose it with --" + role + "-column NAME or NUMBER in kelpwise-grade, or in "
+        text += "\nChoose it with --" + role +
+                "-column NAME or NUMBER in kelpwise-grade, or in "
                 "the column choices of the program's Choose a Site dialog.";
     }
     return text;

@@ -44,9 +44,7 @@ struct TableColumnChoice {
     [[nodiscard]] std::optional<ColumnPick>& operator[](ColumnRole role) {
         return picks[static_cast<std::size_t>(role)];
     }
-    [[nodiscard]] bool empty() const {
-        return !picks[0] && !picks[1] && !picks[2];
-    }
+    [[nodiscard]] bool empty() const { return !picks[0] && !picks[1] && !picks[2]; }
     bool operator==(const TableColumnChoice&) const = default;
 };
 

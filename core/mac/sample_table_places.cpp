@@ -27,8 +27,7 @@ std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
 
 }  // namespace
 
-std::string_view placedSiteKey(std::string_view site, std::string_view place,
-                               std::string& buffer) {
+std::string_view placedSiteKey(std::string_view site, std::string_view place, std::string& buffer) {
     buffer.assign(site);
     buffer.append(place);
     const auto placeSize = static_cast<std::uint32_t>(place.size());

@@ -44,8 +44,8 @@ bool namesIndicator(std::string_view parameter, Environment environment) {
         return isAny(name, {"ecoli", "escherichiacoli", "escherichia", "ecolimpn", "ecolicfu"});
     }
     return isAny(name, {"enterococci", "enterococcus", "enterococcusspp", "enterococcispp",
-                        "intestinalenterococci", "enterococcusgroup", "enterococcigroup",
-                        "entero", "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
+                        "intestinalenterococci", "enterococcusgroup", "enterococcigroup", "entero",
+                        "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
 }
 
 std::string_view indicatorName(Environment environment) {
@@ -60,8 +60,8 @@ bool isPer100MlCount(std::string_view unit) {
     for (const std::string_view per : {std::string_view{"/100ml"}, std::string_view{"per100ml"}}) {
         if (name.size() > per.size() && name.ends_with(per)) {
             const std::string what = name.substr(0, name.size() - per.size());
-            return isAny(what, {"mpn", "cfu", "#", "no", "n", "count", "counts", "colonies",
-                                "org", "organisms", "ufc", "nmp", "cells", "mpnu"});
+            return isAny(what, {"mpn", "cfu", "#", "no", "n", "count", "counts", "colonies", "org",
+                                "organisms", "ufc", "nmp", "cells", "mpnu"});
         }
     }
     return false;
@@ -69,10 +69,10 @@ bool isPer100MlCount(std::string_view unit) {
 
 bool marksBelowLimit(std::string_view qualifier) {
     const std::string name = compared(qualifier, "<");
-    return isAny(name, {"<", "u", "nd", "notdetected", "presentbelowquantificationlimit",
-                        "belowdetectionlimit", "bdl", "belowreportinglimit", "brl",
-                        "belowquantificationlimit", "lessthan", "<mdl", "<rl", "<dl", "<lod",
-                        "<loq", "lt"});
+    return isAny(
+        name, {"<", "u", "nd", "notdetected", "presentbelowquantificationlimit",
+               "belowdetectionlimit", "bdl", "belowreportinglimit", "brl",
+               "belowquantificationlimit", "lessthan", "<mdl", "<rl", "<dl", "<lod", "<loq", "lt"});
 }
 
 bool isNoResult(std::string_view result) {

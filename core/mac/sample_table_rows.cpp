@@ -143,8 +143,7 @@ namespace {
 
 std::string_view cellOf(std::span<const std::string_view> fields,
                         std::optional<std::size_t> column) {
-    return column && *column < fields.size() ? withoutBlanks(fields[*column])
-                                             : std::string_view{};
+    return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
 }
 
 RowFault faultOf(RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
@@ -177,8 +176,8 @@ std::optional<RowFault> RowRules::readExportCells(std::span<const std::string_vi
     }
     if (below) {
         // Below the laboratory's limit: the result where there is one, else the limit.
-        std::string_view number = isNoResult(countText) ? cellOf(fields, columns_.limit)
-                                                        : countText;
+        std::string_view number =
+            isNoResult(countText) ? cellOf(fields, columns_.limit) : countText;
         if (number.starts_with('<')) {
             number.remove_prefix(1);
         }
@@ -376,14 +375,16 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
             }
             dates.insert(dates.end(), columns.sameDay.begin(), columns.sameDay.end());
             for (const std::size_t column : dates) {
-                text += " \"" + (column < header.size() ? shownEntry(withoutBlanks(header[column]))
-                                                         : std::string{}) +
+                text += " \"" +
+                        (column < header.size() ? shownEntry(withoutBlanks(header[column]))
+                                                : std::string{}) +
                         "\" (column " + std::to_string(column + 1) + ")" +
                         (column == dates.back() ? "." : ",");
             }
-            return {text + "\nWhich is the sample date is not clear. Choose it with "
-                           "--date-column NAME or NUMBER in kelpwise-grade, or in the column "
-                           "choices of the program's Choose a Site dialog.",
+            return {text +
+                        "\nWhich is the sample date is not clear. Choose it with "
+                        "--date-column NAME or NUMBER in kelpwise-grade, or in the column "
+                        "choices of the program's Choose a Site dialog.",
                     std::string{kUnclearColumnsCaption}};
         }
         case RowFaultKind::UnclosedQuote:

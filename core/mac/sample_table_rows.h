@@ -26,9 +26,9 @@ enum class RowFaultKind {
     Depth,
     Site,
     UnclosedQuote,
-    Unit,          // a result's unit that is no count per 100 mL
-    NoLimit,       // a result marked below the limit, with no limit to give it
-    DatesDiffer,   // date columns taken for one date give two days: the date is not clear
+    Unit,         // a result's unit that is no count per 100 mL
+    NoLimit,      // a result marked below the limit, with no limit to give it
+    DatesDiffer,  // date columns taken for one date give two days: the date is not clear
 };
 
 // A row that stops the reading, with what its message needs.
@@ -86,8 +86,8 @@ struct RowRead {
     std::uint8_t order = 0;
     RowSkip skip = RowSkip::None;
     std::string_view parameter;
-    std::string key;        // the site with its place, where the table has a place column
-    std::string censored;   // the count made of a limit: "<LIMIT"
+    std::string key;       // the site with its place, where the table has a place column
+    std::string censored;  // the count made of a limit: "<LIMIT"
 };
 
 [[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {

@@ -106,9 +106,8 @@ void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>
 
 void Run::noteLeftOut(const RowRead& row, const RowReading& reading, SiteCache& cache) {
     const std::uint32_t number =
-        reading.sites != nullptr
-            ? cache.numberOf(row.site, siteNameHash(row.site), *reading.sites)
-            : 0;
+        reading.sites != nullptr ? cache.numberOf(row.site, siteNameHash(row.site), *reading.sites)
+                                 : 0;
     found.leftOut.emplace_back(number, row.skip);
     std::vector<std::string>& seen = found.otherParameters;
     if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&

@@ -27,13 +27,12 @@ void showNoMacData(Messages& messages, const std::string& fileName) {
 
 std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                const TableOptions& options, Messages& messages) {
-    return checkedImportTable(
-        readSampleTableFile(fileName, tableSiteNameFor(fileName), options), fileName, messages);
+    return checkedImportTable(readSampleTableFile(fileName, tableSiteNameFor(fileName), options),
+                              fileName, messages);
 }
 
 std::optional<TableReadResult> checkedImportTable(TableReadResult table,
-                                                  const std::string& fileName,
-                                                  Messages& messages) {
+                                                  const std::string& fileName, Messages& messages) {
     if (!table.isTable) {
         showNoMacData(messages, fileName);
         return std::nullopt;
@@ -49,8 +48,8 @@ std::optional<TableReadResult> checkedImportTable(TableReadResult table,
     return table;
 }
 
-void showRowsLeftOut(const TableReadResult& table, const TableSite& site,
-                     Environment environment, Messages& messages) {
+void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Environment environment,
+                     Messages& messages) {
     const std::size_t leftOut = site.otherParameterRows + site.noResultRows;
     if (leftOut == 0) {
         return;

@@ -12,8 +12,8 @@ namespace kelpwise {
 // What the officer picks from a sample table that holds several sites, whose dates read either
 // way, or whose columns are not clear.
 struct TableSiteChoice {
-    std::size_t site = 0;     // index into the sites of the table read with `columns`
-    bool monthFirst = false;  // read the dates written with `/`, `-` or `.` month first
+    std::size_t site = 0;         // index into the sites of the table read with `columns`
+    bool monthFirst = false;      // read the dates written with `/`, `-` or `.` month first
     TableColumnChoice columns{};  // the columns chosen; none: as the header gave them
 };
 

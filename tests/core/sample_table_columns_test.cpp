@@ -73,24 +73,38 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"Location", {"Location", "Date", "Count"}, 1, 2, 0},
         HeaderCase{"ASiteNameBeatsItsCode", {"Site ID", "Site name", "Date", "Count"}, 2, 3, 1},
         HeaderCase{"LocationTypeIsNoSiteBesideASiteName",
-                   {"Location Type", "Site Name", "Date", "Result"}, 2, 3, 1},
+                   {"Location Type", "Site Name", "Date", "Result"},
+                   2,
+                   3,
+                   1},
         HeaderCase{"SampleDateBeatsLastUpdated",
-                   {"Beach", "Last Updated", "Sample Date", "E. coli"}, 2, 3, 0},
-        HeaderCase{"AnUpdatedDateIsNeverTheDate", {"Date Updated", "Sampled On Date", "Count"},
-                   1, 2},
+                   {"Beach", "Last Updated", "Sample Date", "E. coli"},
+                   2,
+                   3,
+                   0},
+        HeaderCase{
+            "AnUpdatedDateIsNeverTheDate", {"Date Updated", "Sampled On Date", "Count"}, 1, 2},
         HeaderCase{"TheFreshwaterIndicatorIsTheCount",
-                   {"Beach", "Date", "Sample Count", "E. coli (MPN/100 mL)"}, 1, 3, 0},
+                   {"Beach", "Date", "Sample Count", "E. coli (MPN/100 mL)"},
+                   1,
+                   3,
+                   0},
         HeaderCase{"OfAWideTableTheFreshwaterIndicator",
-                   {"Beach", "Date", "E_Coli", "Enterococci"}, 1, 2, 0},
-        HeaderCase{"APortalsLongForm",
-                   {"MonitoringLocationIdentifier", "MonitoringLocationName",
-                    "MonitoringLocationTypeName", "ActivityStartDate", "ActivityStartTime/Time",
-                    "ActivityEndDate", "CharacteristicName", "ResultDetectionConditionText",
-                    "ResultMeasureValue", "ResultMeasure/MeasureUnitCode",
-                    "ResultAnalyticalMethod/MethodIdentifier", "ResultAnalyticalMethod/MethodName",
-                    "ActivityDepthHeightMeasure/MeasureValue",
-                    "DetectionQuantitationLimitMeasure/MeasureValue", "LastUpdated"},
-                   3, 8, 1},
+                   {"Beach", "Date", "E_Coli", "Enterococci"},
+                   1,
+                   2,
+                   0},
+        HeaderCase{
+            "APortalsLongForm",
+            {"MonitoringLocationIdentifier", "MonitoringLocationName", "MonitoringLocationTypeName",
+             "ActivityStartDate", "ActivityStartTime/Time", "ActivityEndDate", "CharacteristicName",
+             "ResultDetectionConditionText", "ResultMeasureValue", "ResultMeasure/MeasureUnitCode",
+             "ResultAnalyticalMethod/MethodIdentifier", "ResultAnalyticalMethod/MethodName",
+             "ActivityDepthHeightMeasure/MeasureValue",
+             "DetectionQuantitationLimitMeasure/MeasureValue", "LastUpdated"},
+            3,
+            8,
+            1},
         HeaderCase{
             "MethodAndDepth", {"Depth (m)", "Date", "Count", "Site", "Method"}, 1, 2, 3, 4, 0},
         HeaderCase{"NoDate", {"Site", "Count"}, kNone, 1, 0},
@@ -115,30 +129,45 @@ TEST_P(UnclearColumns, ListTheirCandidates) {
     const ColumnFinding finding = findTableColumns(c.header, c.environment);
     EXPECT_TRUE(finding.isTable());
     for (std::size_t r = 0; r < kColumnRoles; ++r) {
-        EXPECT_EQ(finding.unclear[r], r == static_cast<std::size_t>(c.role)
-                                          ? c.candidates
-                                          : std::vector<std::size_t>{})
+        EXPECT_EQ(finding.unclear[r],
+                  r == static_cast<std::size_t>(c.role) ? c.candidates : std::vector<std::size_t>{})
             << columnRoleName(static_cast<ColumnRole>(r));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UnclearColumns,
-    ::testing::Values(
-        UnclearCase{"TwoWellKnownCounts", {"Date", "Result", "Count"}, Environment::Freshwater,
-                    ColumnRole::Count, {1, 2}},
-        UnclearCase{"ACountAndTheOtherIndicator",
-                    {"Beach", "Date", "Sample Count", "E. coli (MPN/100 mL)"},
-                    Environment::Marine, ColumnRole::Count, {2, 3}},
-        UnclearCase{"TwoCountsOfTheSameName", {"Site", "Date", "Count", "Count"},
-                    Environment::Freshwater, ColumnRole::Count, {2, 3}},
-        UnclearCase{"TwoSitesOfTheSameName", {"Beach", "Beach", "Date", "Count"},
-                    Environment::Freshwater, ColumnRole::Site, {0, 1}},
-        UnclearCase{"TwoSiteCodes", {"Site Code", "Station ID", "Date", "Count"},
-                    Environment::Marine, ColumnRole::Site, {0, 1}},
-        UnclearCase{"TwoIndicatorColumns", {"Date", "E. coli MPN", "E. coli CFU"},
-                    Environment::Freshwater, ColumnRole::Count, {1, 2}}),
-    [](const auto& test) { return std::string{test.param.name}; });
+INSTANTIATE_TEST_SUITE_P(Cases, UnclearColumns,
+                         ::testing::Values(UnclearCase{"TwoWellKnownCounts",
+                                                       {"Date", "Result", "Count"},
+                                                       Environment::Freshwater,
+                                                       ColumnRole::Count,
+                                                       {1, 2}},
+                                           UnclearCase{"ACountAndTheOtherIndicator",
+                                                       {"Beach", "Date", "Sample Count",
+                                                        "E. coli (MPN/100 mL)"},
+                                                       Environment::Marine,
+                                                       ColumnRole::Count,
+                                                       {2, 3}},
+                                           UnclearCase{"TwoCountsOfTheSameName",
+                                                       {"Site", "Date", "Count", "Count"},
+                                                       Environment::Freshwater,
+                                                       ColumnRole::Count,
+                                                       {2, 3}},
+                                           UnclearCase{"TwoSitesOfTheSameName",
+                                                       {"Beach", "Beach", "Date", "Count"},
+                                                       Environment::Freshwater,
+                                                       ColumnRole::Site,
+                                                       {0, 1}},
+                                           UnclearCase{"TwoSiteCodes",
+                                                       {"Site Code", "Station ID", "Date", "Count"},
+                                                       Environment::Marine,
+                                                       ColumnRole::Site,
+                                                       {0, 1}},
+                                           UnclearCase{"TwoIndicatorColumns",
+                                                       {"Date", "E. coli MPN", "E. coli CFU"},
+                                                       Environment::Freshwater,
+                                                       ColumnRole::Count,
+                                                       {1, 2}}),
+                         [](const auto& test) { return std::string{test.param.name}; });
 
 // Of a wide table's columns, the environment's own indicator is the count.
 TEST(TableColumns, TheMarineIndicatorIsTheCountOfAWideTable) {
@@ -157,9 +186,9 @@ TEST(TableColumns, DateColumnsOfNoWellKnownNameAreCheckedToBeOneDate) {
 }
 
 TEST(TableColumns, ThePlaceAndTheExportsColumnsByTheirNames) {
-    const std::vector<std::string_view> header{
-        "City", "Beach", "Date", "Enterococcus", "Parameter", "Units", "Lab_Qualifier",
-        "Reporting_Limit"};
+    const std::vector<std::string_view> header{"City",          "Beach",          "Date",
+                                               "Enterococcus",  "Parameter",      "Units",
+                                               "Lab_Qualifier", "Reporting_Limit"};
     const TableColumns columns = findTableColumns(header, Environment::Marine).columns;
     EXPECT_EQ(columns.place, 0U);
     EXPECT_EQ(columns.site, 1U);

@@ -54,8 +54,8 @@ bool holds(const std::string& text, std::string_view part) {
 
 // The same outcome however the table is cut into runs and threads.
 void expectSameInRuns(std::string_view text, const TableOptions& options) {
-    const TableReadResult whole = readSampleTable({text, "export.csv", "x"}, options,
-                                                  {text.size() + 1, 1});
+    const TableReadResult whole =
+        readSampleTable({text, "export.csv", "x"}, options, {text.size() + 1, 1});
     for (const std::size_t runBytes : {std::size_t{16}, std::size_t{64}, std::size_t{200}}) {
         const TableReadResult inRuns =
             readSampleTable({text, "export.csv", "x"}, options, {runBytes, 3});
@@ -129,11 +129,11 @@ TEST(TableExports, TwoDateColumnsOfTheSameDayAreOneDate) {
         "Weir,2024-06-08T10:00,08/06/2024,7\n";
     const TableReadResult one = readTable(agree);
     ASSERT_FALSE(one.error) << one.error->text;
-    EXPECT_EQ(samplesOf(one), (std::vector<std::vector<std::string>>{{"5@2024-6-1", "7@2024-6-8"}}));
+    EXPECT_EQ(samplesOf(one),
+              (std::vector<std::vector<std::string>>{{"5@2024-6-1", "7@2024-6-8"}}));
     expectSameInRuns(agree, {});
 
-    const TableReadResult two =
-        readTable(agree + "Weir,2024-06-15 09:00,2024-06-16,8\n");
+    const TableReadResult two = readTable(agree + "Weir,2024-06-15 09:00,2024-06-16,8\n");
     ASSERT_TRUE(two.error);
     EXPECT_EQ(two.error->caption, kUnclearColumnsCaption);
     EXPECT_TRUE(holds(two.error->text, "two different days on line 4 of export.csv"))
@@ -144,7 +144,8 @@ TEST(TableExports, TwoDateColumnsOfTheSameDayAreOneDate) {
 
     TableOptions chosen;
     chosen.columns[ColumnRole::Date] = ColumnPick::typed("sdate");
-    const TableReadResult byName = readTable(agree + "Weir,2024-06-15 09:00,2024-06-16,8\n", chosen);
+    const TableReadResult byName =
+        readTable(agree + "Weir,2024-06-15 09:00,2024-06-16,8\n", chosen);
     ASSERT_FALSE(byName.error) << byName.error->text;
     EXPECT_EQ(samplesOf(byName).at(0).back(), "8@2024-6-16");
 }
@@ -203,22 +204,17 @@ constexpr Environment kMarine = Environment::Marine;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IndicatorNames,
-    ::testing::Values(IndicatorCase{"E. coli", kFresh, true},
-                      IndicatorCase{"Escherichia coli", kFresh, true},
-                      IndicatorCase{"ESCHERICHIA COLI", kFresh, true},
-                      IndicatorCase{"E.COLI", kFresh, true}, IndicatorCase{"e-coli", kFresh, true},
-                      IndicatorCase{"E_coli", kFresh, true},
-                      IndicatorCase{"Escherichia coli (E. coli)", kFresh, true},
-                      IndicatorCase{"Enterococci", kFresh, false},
-                      IndicatorCase{"Fecal Coliform", kFresh, false},
-                      IndicatorCase{"Enterococci", kMarine, true},
-                      IndicatorCase{"Enterococcus", kMarine, true},
-                      IndicatorCase{"ENTEROCOCCUS", kMarine, true},
-                      IndicatorCase{"enterococci", kMarine, true},
-                      IndicatorCase{"Intestinal enterococci", kMarine, true},
-                      IndicatorCase{"Enterococcus spp.", kMarine, true},
-                      IndicatorCase{"Escherichia coli", kMarine, false},
-                      IndicatorCase{"", kMarine, false}));
+    ::testing::Values(
+        IndicatorCase{"E. coli", kFresh, true}, IndicatorCase{"Escherichia coli", kFresh, true},
+        IndicatorCase{"ESCHERICHIA COLI", kFresh, true}, IndicatorCase{"E.COLI", kFresh, true},
+        IndicatorCase{"e-coli", kFresh, true}, IndicatorCase{"E_coli", kFresh, true},
+        IndicatorCase{"Escherichia coli (E. coli)", kFresh, true},
+        IndicatorCase{"Enterococci", kFresh, false}, IndicatorCase{"Fecal Coliform", kFresh, false},
+        IndicatorCase{"Enterococci", kMarine, true}, IndicatorCase{"Enterococcus", kMarine, true},
+        IndicatorCase{"ENTEROCOCCUS", kMarine, true}, IndicatorCase{"enterococci", kMarine, true},
+        IndicatorCase{"Intestinal enterococci", kMarine, true},
+        IndicatorCase{"Enterococcus spp.", kMarine, true},
+        IndicatorCase{"Escherichia coli", kMarine, false}, IndicatorCase{"", kMarine, false}));
 
 // E. coli and Enterococci rows in one file: each site is graded on its own indicator only, and
 // where none is, the parameters found are listed.
@@ -260,8 +256,8 @@ class Units : public ::testing::TestWithParam<UnitCase> {};
 TEST_P(Units, OnlyCountsPer100MlAreRead) {
     const UnitCase& c = GetParam();
     EXPECT_EQ(isPer100MlCount(c.unit), c.perHundredMl);
-    const TableReadResult result = readTable("Site,Date,Result,Unit\nWeir,2024-06-01,5,\"" +
-                                             std::string{c.unit} + "\"\n");
+    const TableReadResult result =
+        readTable("Site,Date,Result,Unit\nWeir,2024-06-01,5,\"" + std::string{c.unit} + "\"\n");
     EXPECT_EQ(!result.error, c.perHundredMl);
     if (!c.perHundredMl) {
         ASSERT_TRUE(result.error);
@@ -271,14 +267,14 @@ TEST_P(Units, OnlyCountsPer100MlAreRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Units,
-    ::testing::Values(UnitCase{"MPN/100 mL", true}, UnitCase{"CFU/100 mL", true},
-                      UnitCase{"#/100mL", true}, UnitCase{"cfu/100ml", true},
-                      UnitCase{"MPN/100ml", true}, UnitCase{"No./100 mL", true},
-                      UnitCase{"", true}, UnitCase{"mg/L", false}, UnitCase{"CFU/mL", false},
-                      UnitCase{"MPN/L", false}, UnitCase{"%", false},
-                      UnitCase{"cfu/1000ml", false}));
+INSTANTIATE_TEST_SUITE_P(Cases, Units,
+                         ::testing::Values(UnitCase{"MPN/100 mL", true},
+                                           UnitCase{"CFU/100 mL", true}, UnitCase{"#/100mL", true},
+                                           UnitCase{"cfu/100ml", true}, UnitCase{"MPN/100ml", true},
+                                           UnitCase{"No./100 mL", true}, UnitCase{"", true},
+                                           UnitCase{"mg/L", false}, UnitCase{"CFU/mL", false},
+                                           UnitCase{"MPN/L", false}, UnitCase{"%", false},
+                                           UnitCase{"cfu/1000ml", false}));
 
 // Below the laboratory's limit: the result where there is one, else the limit, as "<N".
 TEST(TableExports, AResultBelowTheLimitIsACensoredSample) {
@@ -288,9 +284,9 @@ TEST(TableExports, AResultBelowTheLimitIsACensoredSample) {
         "Weir,2024-06-05,<2,u,\n";
     const TableReadResult result = readTable(text);
     ASSERT_FALSE(result.error) << result.error->text;
-    EXPECT_EQ(samplesOf(result), (std::vector<std::vector<std::string>>{
-                                     {"<10@2024-6-1", "<1@2024-6-2", "<5@2024-6-3",
-                                      "40@2024-6-4", "<2@2024-6-5"}}));
+    EXPECT_EQ(samplesOf(result),
+              (std::vector<std::vector<std::string>>{
+                  {"<10@2024-6-1", "<1@2024-6-2", "<5@2024-6-3", "40@2024-6-4", "<2@2024-6-5"}}));
     const MacSample& first = result.sites[0].samples[0];
     EXPECT_TRUE(first.lessThan);
     EXPECT_EQ(first.count, 10.0);
@@ -300,8 +296,8 @@ TEST(TableExports, AResultBelowTheLimitIsACensoredSample) {
         "DetectionQuantitationLimitMeasure/MeasureValue\nWeir,2024-06-01,Not Detected,,10\n"
         "Weir,2024-06-02,Present Below Quantification Limit,3,10\n");
     ASSERT_FALSE(portal.error) << portal.error->text;
-    EXPECT_EQ(samplesOf(portal), (std::vector<std::vector<std::string>>{
-                                     {"<10@2024-6-1", "<3@2024-6-2"}}));
+    EXPECT_EQ(samplesOf(portal),
+              (std::vector<std::vector<std::string>>{{"<10@2024-6-1", "<3@2024-6-2"}}));
 
     const TableReadResult noLimit =
         readTable("Site,Date,Result,Qualifier\nWeir,2024-06-01,7,\nWeir,2024-06-02,,ND\n");
@@ -325,8 +321,8 @@ TEST(TableExports, ARowWithoutAResultIsLeftOutAndOtherTextIsABadRow) {
     expectSameInRuns(text, {});
 
     for (const std::string_view bad : {"TNTC", "abc"}) {
-        const TableReadResult refused = readTable(
-            "Site,Date,Result,Qualifier\nWeir,2024-06-01," + std::string{bad} + ",\n");
+        const TableReadResult refused =
+            readTable("Site,Date,Result,Qualifier\nWeir,2024-06-01," + std::string{bad} + ",\n");
         ASSERT_TRUE(refused.error) << bad;
         EXPECT_TRUE(holds(refused.error->text, "Invalid count on line 2")) << refused.error->text;
     }
@@ -355,9 +351,8 @@ TEST(TableExports, APortalsExportOfSixtyFiveColumns) {
 
 // Small exports as agencies and laboratories write them.
 TEST(TableExports, SmallExportsReadAsTheirSitesAndSamples) {
-    const TableReadResult places =
-        readSampleTable({fixture("state-agency-places.csv"), "places.csv", "x"},
-                        {.environment = kMarine});
+    const TableReadResult places = readSampleTable(
+        {fixture("state-agency-places.csv"), "places.csv", "x"}, {.environment = kMarine});
     ASSERT_FALSE(places.error) << places.error->text;
     EXPECT_EQ(siteNames(places), (std::vector<std::string>{"CENTRO (ITANHA\xC3\x89M)",
                                                            "CENTRO (SANTOS)", "GONZAGA (SANTOS)"}));
@@ -368,8 +363,8 @@ TEST(TableExports, SmallExportsReadAsTheirSitesAndSamples) {
         readSampleTable({fixture("lab-qualifiers.csv"), "lab.csv", "x"}, {});
     ASSERT_FALSE(lab.error) << lab.error->text;
     EXPECT_EQ(siteNames(lab), (std::vector<std::string>{"Weir", "Pier"}));
-    EXPECT_EQ(samplesOf(lab), (std::vector<std::vector<std::string>>{{"<10@2024-6-1"},
-                                                                     {"<12@2024-6-3"}}));
+    EXPECT_EQ(samplesOf(lab),
+              (std::vector<std::vector<std::string>>{{"<10@2024-6-1"}, {"<12@2024-6-3"}}));
     EXPECT_EQ(lab.sites[0].otherParameterRows, 1U);
     EXPECT_EQ(lab.sites[1].noResultRows, 1U);
 }

@@ -26,8 +26,7 @@ const std::string kHeading = "year,month,day,count,method,depth\n";
 class ScriptedChooser final : public TableSiteChooser {
 public:
     explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(answer) {}
-    std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName,
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
                                           const TableRereader& reread) override {
         ++calls;
         askedFile = fileName;
@@ -346,8 +345,8 @@ TEST_F(TableImport, ATableWhoseColumnsAreNotClearAsksForThem) {
     importPrevious();
     std::string table = "Beach,Date,Result,Count\n";
     for (int day = 1; day <= 25; ++day) {
-        table += "Weir,2010-02-" + std::string{day < 10 ? "0" : ""} + std::to_string(day) +
-                 ",1," + std::to_string(day * 40) + "\n";
+        table += "Weir,2010-02-" + std::string{day < 10 ? "0" : ""} + std::to_string(day) + ",1," +
+                 std::to_string(day * 40) + "\n";
     }
     TableSiteChoice answer;
     answer.columns[ColumnRole::Count] = ColumnPick::at(3);

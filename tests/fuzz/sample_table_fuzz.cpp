@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileRunBytes = std::max<std::size_t>(13, size / 40);
     // Both environments: the count of a wide table, the rows of a long one, differ.
     for (const bool monthFirst : {false, true}) {
-        const TableOptions options{.monthFirst = monthFirst,
-                                   .environment = monthFirst ? Environment::Marine
-                                                             : Environment::Freshwater};
+        const TableOptions options{
+            .monthFirst = monthFirst,
+            .environment = monthFirst ? Environment::Marine : Environment::Freshwater};
         const TableReadResult whole =
             readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
         const TableReadResult inRuns =

@@ -665,8 +665,8 @@ template <typename Row>
 std::string rowsOf(int days, Row row) {
     std::string rows;
     for (int day = 1; day <= days; ++day) {
-        rows += row(day, std::string{"2010-02-"} + (day < 10 ? "0" : "") + std::to_string(day)) +
-                "\n";
+        rows +=
+            row(day, std::string{"2010-02-"} + (day < 10 ? "0" : "") + std::to_string(day)) + "\n";
     }
     return rows;
 }
@@ -693,10 +693,10 @@ TEST_F(GradeCli, ASampleCountBesideTheIndicatorIsNeverGraded) {
               std::string::npos)
         << marine.err;
     EXPECT_NE(marine.err.find("--count-column NAME or NUMBER"), std::string::npos);
-    for (const char* choice : {"--count-column 4", "--count-column 'e. coli (mpn/100 ml)'",
-                               "--count-column=4"}) {
-        const ProgramRun chosen = run(std::string{"--marine --format csv "} + choice +
-                                      " counts.csv");
+    for (const char* choice :
+         {"--count-column 4", "--count-column 'e. coli (mpn/100 ml)'", "--count-column=4"}) {
+        const ProgramRun chosen =
+            run(std::string{"--marine --format csv "} + choice + " counts.csv");
         EXPECT_EQ(chosen.status, 0) << choice << chosen.err;
         EXPECT_EQ(csvRecords(chosen.out).at(1).at(6), "D") << choice;
     }
@@ -752,11 +752,12 @@ TEST_F(GradeCli, SitesOfOneNameInThreeCitiesAreThreeSites) {
 // the rows left out are said on standard error, which is no failure.
 TEST_F(GradeCli, ALongExportIsGradedOnTheEnvironmentsIndicatorOnly) {
     writeFile("long.csv", "Site,ActivityStartDate,CharacteristicName,ResultMeasureValue\n" +
-                              rowsOf(22, [](int day, const std::string& date) {
-                                  return "Weir," + date + ",Escherichia coli," +
-                                         std::to_string(day) + "\nWeir," + date +
-                                         ",Enterococcus," + std::to_string(600 + day);
-                              }) +
+                              rowsOf(22,
+                                     [](int day, const std::string& date) {
+                                         return "Weir," + date + ",Escherichia coli," +
+                                                std::to_string(day) + "\nWeir," + date +
+                                                ",Enterococcus," + std::to_string(600 + day);
+                                     }) +
                               "Weir,2010-02-23,Escherichia coli,NA\n");
     const ProgramRun fresh = run("--freshwater --format csv long.csv");
     EXPECT_EQ(fresh.status, 0) << fresh.err;
@@ -774,11 +775,10 @@ TEST_F(GradeCli, ALongExportIsGradedOnTheEnvironmentsIndicatorOnly) {
     EXPECT_EQ(rows.at(1).at(4), "22");
     EXPECT_EQ(rows.at(1).at(6), "D");
 
-    writeFile("other.csv", "Site,Date,Parameter,Result\n" +
-                               rowsOf(20, [](int day, const std::string& date) {
-                                   return "Weir," + date + ",Total Coliform," +
-                                          std::to_string(day);
-                               }));
+    writeFile("other.csv",
+              "Site,Date,Parameter,Result\n" + rowsOf(20, [](int day, const std::string& date) {
+                  return "Weir," + date + ",Total Coliform," + std::to_string(day);
+              }));
     const ProgramRun none = run("--freshwater --format csv other.csv");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("No E. coli rows in other.csv: its parameter column \"Parameter\" "
@@ -788,11 +788,11 @@ TEST_F(GradeCli, ALongExportIsGradedOnTheEnvironmentsIndicatorOnly) {
 }
 
 TEST_F(GradeCli, AUnitThatIsNoCountPer100MlIsNotGraded) {
-    writeFile("units.csv", "Site,Date,Result,Unit\n" +
-                               rowsOf(20, [](int day, const std::string& date) {
-                                   return "Weir," + date + "," + std::to_string(day) +
-                                          (day == 7 ? ",mg/L" : ",cfu/100ml");
-                               }));
+    writeFile("units.csv",
+              "Site,Date,Result,Unit\n" + rowsOf(20, [](int day, const std::string& date) {
+                  return "Weir," + date + "," + std::to_string(day) +
+                         (day == 7 ? ",mg/L" : ",cfu/100ml");
+              }));
     const ProgramRun r = run("--freshwater --format csv units.csv");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Invalid unit on line 8 of units.csv\nColumn: Unit\nEntry: 'mg/L'"),
@@ -802,8 +802,9 @@ TEST_F(GradeCli, AUnitThatIsNoCountPer100MlIsNotGraded) {
 
 TEST_F(GradeCli, ColumnOptionsTakeANameOrNumberOnce) {
     writeFile("t.csv", "Site,Date,Count\n" + tableRows("Weir", 20));
-    for (const char* arguments : {"--freshwater --count-column", "--freshwater --site-column= t.csv",
-                                  "--freshwater --date-column 2 --date-column 2 t.csv"}) {
+    for (const char* arguments :
+         {"--freshwater --count-column", "--freshwater --site-column= t.csv",
+          "--freshwater --date-column 2 --date-column 2 t.csv"}) {
         const ProgramRun r = run(arguments);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("usage: kelpwise-grade"), std::string::npos) << arguments;
@@ -812,11 +813,13 @@ TEST_F(GradeCli, ColumnOptionsTakeANameOrNumberOnce) {
     EXPECT_EQ(far.status, 1);
     EXPECT_NE(far.err.find("--count-column 9: the table has columns 1 to 3"), std::string::npos)
         << far.err;
-    const ProgramRun named = run("--freshwater --format csv --site-column Site --date-column 2 t.csv");
+    const ProgramRun named =
+        run("--freshwater --format csv --site-column Site --date-column 2 t.csv");
     EXPECT_EQ(named.status, 0) << named.err;
     const ProgramRun help = run("--help");
-    for (const char* part : {"--site-column COLUMN", "--date-column COLUMN", "--count-column COLUMN",
-                             "never graded on a guess", "parameter column"}) {
+    for (const char* part :
+         {"--site-column COLUMN", "--date-column COLUMN", "--count-column COLUMN",
+          "never graded on a guess", "parameter column"}) {
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     }
 }
