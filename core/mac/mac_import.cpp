@@ -160,8 +160,12 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
     TableOptions options{.environment = mac.environment()};
     TableReadResult read = readSampleTableFile(fileName, siteName, options);
     const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
+    // A table whose columns are not clear goes to the chooser, which asks for them.
+    std::optional<TableReadResult> unclearTable;
     std::optional<TableReadResult> table;
-    if (!unclear || chooser == nullptr) {
+    if (unclear && chooser != nullptr) {
+        unclearTable = std::move(read);
+    } else {
         table = checkedImportTable(std::move(read), fileName, messages);
         if (!table) {
             return nothing;
@@ -175,7 +179,7 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
             return readSampleTableFile(fileName, siteName, other);
         };
         const std::optional<TableSiteChoice> chosen =
-            chooser->choose(unclear ? read : *table, fileName, reread);
+            chooser->choose(unclearTable ? *unclearTable : *table, fileName, reread);
         if (!chosen) {
             return nothing;  // the officer cancelled: nothing changes, nothing to say
         }

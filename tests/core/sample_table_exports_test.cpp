@@ -15,7 +15,7 @@
 namespace kelpwise {
 namespace {
 
-TableReadResult readTable(std::string_view text, TableOptions options = {}) {
+TableReadResult readTable(std::string_view text, const TableOptions& options = {}) {
     return readSampleTable({text, "export.csv", "Named after the file"}, options);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assessment/assessment_app.h"
@@ -25,7 +26,7 @@ const std::string kHeading = "year,month,day,count,method,depth\n";
 // Answers as scripted, and keeps what it was asked.
 class ScriptedChooser final : public TableSiteChooser {
 public:
-    explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(answer) {}
+    explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(std::move(answer)) {}
     std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
                                           const TableRereader& reread) override {
         ++calls;
@@ -382,7 +383,9 @@ TEST_F(TableImport, RowsLeftOutOfALongExportAreSaid) {
     for (int day = 1; day <= 21; ++day) {
         const std::string date =
             "2010-02-" + std::string{day < 10 ? "0" : ""} + std::to_string(day);
-        table += "Weir," + date + ",E. coli,5\nWeir," + date + ",Enterococci,700\n";
+        table += "Weir," + date;
+        table += ",E. coli,5\nWeir," + date;
+        table += ",Enterococci,700\n";
     }
     EXPECT_EQ(import("long.csv", table), 1);
     EXPECT_EQ(site.mac.samples.size(), 21U);

@@ -165,7 +165,8 @@ private slots:
         QTest::addColumn<bool>("ambiguous");
         QTest::addColumn<QString>("way");
         QTest::addColumn<std::optional<TableSiteChoice>>("expected");
-        const auto row = [](const char* name, bool ambiguous, std::optional<TableSiteChoice> c) {
+        const auto row = [](const char* name, bool ambiguous,
+                            const std::optional<TableSiteChoice>& c) {
             QTest::newRow(name) << ambiguous << QString::fromLatin1(name) << c;
         };
         row("OK at once", false, TableSiteChoice{0, false});
