@@ -57,7 +57,7 @@ std::string_view gradeHelp() {
            "with none of its rows is not graded, and its message lists the parameters found.\n"
            "A unit column's value must be a count per 100 mL (MPN/100 mL, CFU/100 mL, #/100mL).\n"
            "A qualifier (U, ND, <, Not Detected, Present Below Quantification Limit) makes the\n"
-           "sample '<LIMIT', the limit from the result or the detection-limit column. A row\n"
+           "sample '<N', N the result or, without one, the detection-limit column. A row\n"
            "with neither a result nor a qualifier (blank, NA, N/A: a visit without a sample)\n"
            "is left out. Rows left out are counted in the site's 'Rows Left Out' message on\n"
            "standard error, which is no failure.\n"

@@ -241,7 +241,9 @@ std::string TableMerge::noIndicatorText() const {
                        std::string{context_.fileName} + ": its parameter column \"" +
                        shownEntry(withoutBlanks(header[column])) + "\" holds";
     for (std::size_t i = 0; i < otherParameters_.size(); ++i) {
-        text += (i == 0 ? " \"" : ", \"") + shownEntry(otherParameters_[i]) + "\"";
+        const std::string shown =
+            otherParameters_[i].empty() ? std::string{"(blank)"} : shownEntry(otherParameters_[i]);
+        text += (i == 0 ? " \"" : ", \"") + shown + "\"";
     }
     return text + (otherParameters_.size() == kListedParameters ? " and more." : ".") +
            "\nThe rows graded are those of the environment's indicator: E. coli (Escherichia "

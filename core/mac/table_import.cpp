@@ -62,7 +62,9 @@ void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Enviro
         text += " " + rows(site.otherParameterRows) + " of parameters other than " +
                 std::string{indicatorName(environment)};
         for (std::size_t i = 0; i < table.otherParameters.size(); ++i) {
-            text += (i == 0 ? " (" : ", ") + shownEntry(table.otherParameters[i]);
+            const std::string& parameter = table.otherParameters[i];
+            text += (i == 0 ? " (" : ", ") +
+                    (parameter.empty() ? std::string{"blank"} : shownEntry(parameter));
         }
         text += table.otherParameters.empty() ? "" : ")";
     }
