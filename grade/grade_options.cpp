@@ -10,7 +10,8 @@ namespace kelpwise {
 
 std::string_view gradeUsage() {
     return "usage: kelpwise-grade --freshwater|--marine [--format table|csv|json]\n"
-           "                      [--report-dir DIR] [--month-first] FILE...\n"
+           "                      [--report-dir DIR] [--month-first] [--site-column COLUMN]\n"
+           "                      [--date-column COLUMN] [--count-column COLUMN] FILE...\n"
            "       kelpwise-grade [--freshwater|--marine] --combined [--format table|csv|json]\n"
            "                      [--report-dir DIR] FILE...\n"
            "       kelpwise-grade --help | --version\n";
@@ -44,16 +45,37 @@ std::string_view gradeHelp() {
            "a row each in the order each first appears (file: the table's path, site: the\n"
            "site column's text; without a site column the table is one site named after the\n"
            "file, without its folders and extension), and its messages name it as\n"
-           "'FILE [SITE]: CAPTION: TEXT'. Columns are found by their header, case-insensitive,\n"
-           "ignoring spaces, dots, underscores, hyphens and units in brackets: the date\n"
-           "column is the first whose name contains 'date' (or 'time' when none does); the\n"
-           "count column the first that contains one of 'count', 'result', 'value', 'ecoli',\n"
-           "'e coli', 'enterococci', 'entero', 'cfu', 'mpn'; the site column (optional) the\n"
-           "first that contains 'site', 'beach', 'station' or 'location'; optional 'method'\n"
-           "and 'depth' columns hold the data file's letters, else A and S. Fields as RFC\n"
-           "4180; the separator ',' ';' or tab is found from the header; dates are ISO 8601\n"
-           "with an optional time, or day first with / - or .; month first only with\n"
-           "--month-first.\n"
+           "'FILE [SITE]: CAPTION: TEXT'.\n"
+           "\n"
+           "Columns are found by their header, case-insensitive, ignoring spaces, dots,\n"
+           "underscores, hyphens and units in brackets. A date column's name contains 'date'\n"
+           "(or 'time' when none does) and is not about updating, creating or exporting ('Last\n"
+           "Updated'); a count column's contains 'count', 'result', 'value', 'ecoli', 'e coli',\n"
+           "'escherichia', 'enterococci', 'entero', 'cfu' or 'mpn'; a site column's (optional)\n"
+           "'site', 'beach', 'station' or 'location'. A table is never graded on a guess: where\n"
+           "more than one column could be the site, date or count, the one named as the\n"
+           "environment's indicator is the count (E. coli freshwater, Enterococci marine: a\n"
+           "wide table's column per indicator), else the one with a well-known name ('Sample\n"
+           "Date', 'Site Name', 'Result', ...) when there is exactly one; two date columns\n"
+           "that give the same day on every row are one date; otherwise the file is not graded\n"
+           "and its message lists the candidates: choose with --site-column, --date-column or\n"
+           "--count-column. Where a City, Town, Municipality, Council, County or Region column\n"
+           "holds two places for one site name, every site of the table is named with its\n"
+           "place: 'CENTRO (SANTOS)'. Optional 'method' and 'depth' columns hold the data\n"
+           "file's letters, else A and S. Fields as RFC 4180; the separator ',' ';' or tab is\n"
+           "found from the header; dates are ISO 8601 with an optional time, or day first with\n"
+           "/ - or .; month first only with --month-first.\n"
+           "\n"
+           "A long export's rows: with a parameter column (CharacteristicName, Parameter,\n"
+           "Analyte, Determinand, Indicator) only the environment's indicator is graded (E.\n"
+           "coli or Escherichia coli freshwater, Enterococci or Enterococcus marine); a table\n"
+           "with none of its rows is not graded, and its message lists the parameters found.\n"
+           "A unit column's value must be a count per 100 mL (MPN/100 mL, CFU/100 mL, #/100mL).\n"
+           "A qualifier (U, ND, <, Not Detected, Present Below Quantification Limit) makes the\n"
+           "sample '<N', N the result or, without one, the detection-limit column. A row\n"
+           "with neither a result nor a qualifier (blank, NA, N/A: a visit without a sample)\n"
+           "is left out. Rows left out are counted in the site's 'Rows Left Out' message on\n"
+           "standard error, which is no failure.\n"
            "\n"
            "csv and json also give each of the five latest seasons' sample count, the latest\n"
            "first (season_1_samples to season_5_samples; json: season_samples), so that a thin\n"
@@ -88,6 +110,10 @@ std::string_view gradeHelp() {
            "                          taken; each imports again as a data file\n"
            "  --month-first           read a sample table's dates written with / - or . month\n"
            "                          first (01/15/2024); ISO dates are the same either way\n"
+           "  --site-column COLUMN    a sample table's site column: its header name, or its\n"
+           "                          number counted from 1\n"
+           "  --date-column COLUMN    a sample table's date column, likewise\n"
+           "  --count-column COLUMN   a sample table's count column, likewise\n"
            "  --help                  this text\n"
            "  --version               the program's name and version\n"
            "\n"
@@ -127,9 +153,12 @@ enum OptionCode : int {
     kMonthFirst,
     kHelp,
     kVersion,
+    kSiteColumn,
+    kDateColumn,
+    kCountColumn,
 };
 
-constexpr std::array<option, 9> kLongOptions{{
+constexpr std::array<option, 12> kLongOptions{{
     {"freshwater", no_argument, nullptr, kFreshwater},
     {"marine", no_argument, nullptr, kMarine},
     {"combined", no_argument, nullptr, kCombined},
@@ -138,6 +167,9 @@ constexpr std::array<option, 9> kLongOptions{{
     {"month-first", no_argument, nullptr, kMonthFirst},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
+    {"site-column", required_argument, nullptr, kSiteColumn},
+    {"date-column", required_argument, nullptr, kDateColumn},
+    {"count-column", required_argument, nullptr, kCountColumn},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -172,6 +204,32 @@ std::string refusedLongOption(std::string_view argument) {
 }
 
 }  // namespace
+
+std::optional<ColumnRole> columnOptionRole(std::string_view option) {
+    if (option == "--site-column") {
+        return ColumnRole::Site;
+    }
+    if (option == "--date-column") {
+        return ColumnRole::Date;
+    }
+    if (option == "--count-column") {
+        return ColumnRole::Count;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> chooseColumn(ColumnRole role, std::optional<std::string_view> value,
+                                        TableColumnChoice& columns) {
+    const std::string option = "--" + std::string{columnRoleName(role)} + "-column";
+    if (!value || value->empty()) {
+        return option + " takes a column's header name or number";
+    }
+    if (columns[role]) {
+        return option + " given twice";
+    }
+    columns[role] = ColumnPick::typed(*value);
+    return std::nullopt;
+}
 
 ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments) {
     // getopt_long wants a C argument vector; it reads, and with these settings never
@@ -256,7 +314,18 @@ ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments
                 }
                 options.reportDir = std::string{value};
                 break;
+            case kSiteColumn:
+            case kDateColumn:
+            case kCountColumn:
+                if (std::optional<std::string> error =
+                        chooseColumn(*columnOptionRole(longName(code)), value, options.columns)) {
+                    return usageError(std::move(*error));
+                }
+                break;
             case ':':  // the value missing, at the end
+                if (const std::optional<ColumnRole> role = columnOptionRole(longName(optopt))) {
+                    return usageError(*chooseColumn(*role, std::nullopt, options.columns));
+                }
                 return usageError(optopt == kFormat      ? "--format takes table, csv or json"
                                   : optopt == kReportDir ? "--report-dir takes a folder"
                                                          : longName(optopt) + " takes a value");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/environment.h"
+#include "mac/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -20,8 +21,9 @@ struct GradeOptions {
     std::optional<Environment> environment;
     OutputFormat format = OutputFormat::Table;
     std::optional<std::string> reportDir;
-    bool combined = false;    // the files are combined assessment files
-    bool monthFirst = false;  // a sample table's dates written with / - . are month first
+    bool combined = false;      // the files are combined assessment files
+    bool monthFirst = false;    // a sample table's dates written with / - . are month first
+    TableColumnChoice columns;  // --site-column, --date-column, --count-column
     std::vector<std::string> files;
 };
 
@@ -31,6 +33,15 @@ struct ParsedGradeOptions {
     std::optional<GradeOptions> options;  // nothing: a usage error, said in `error`
     std::string error;
 };
+
+// The role of a column option ("--site-column", "--date-column", "--count-column"); nothing for
+// any other option.
+[[nodiscard]] std::optional<ColumnRole> columnOptionRole(std::string_view option);
+// Takes the value of a column option into `columns`: a header name or a 1-based number. The
+// usage error when there is no value, or the role is chosen twice.
+[[nodiscard]] std::optional<std::string> chooseColumn(ColumnRole role,
+                                                      std::optional<std::string_view> value,
+                                                      TableColumnChoice& columns);
 
 [[nodiscard]] ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments);
 [[nodiscard]] std::string_view gradeUsage();

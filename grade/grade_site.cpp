@@ -110,7 +110,11 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
                                    RecordingMessages& messages) {
     std::vector<GradedSite> sites;
     const std::optional<TableReadResult> table =
-        readImportTable(source, TableOptions{.monthFirst = settings.monthFirst}, messages);
+        readImportTable(source,
+                        TableOptions{.monthFirst = settings.monthFirst,
+                                     .environment = environment,
+                                     .columns = settings.columns},
+                        messages);
     if (!table) {
         GradedSite failed;
         failed.row.file = file;
@@ -128,6 +132,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
         graded.row.site = site.name;  // named in its messages whether or not it grades
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
+        showRowsLeftOut(*table, site, environment, siteMessages);
         const MacImportResult imported = importTableSite(*mac, site, source, siteMessages);
         fillRow(graded.row, *mac, imported.result == 1);
         graded.row.messages = std::move(siteMessages.entries);

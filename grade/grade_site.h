@@ -17,6 +17,7 @@
 #include "common/recording_messages.h"
 #include "grade/grade_options.h"
 #include "mac/mac_assessment.h"
+#include "mac/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -86,9 +87,10 @@ struct GradeSettings {
     bool standardInputClosed = false;  // the program started with no standard input
     // The environment given; nothing with --combined alone, each file naming its own.
     std::optional<Environment> environment;
-    bool combined = false;     // the files are combined assessment files
-    bool monthFirst = false;   // a sample table's dates written with / - . are month first
-    bool keepSamples = false;  // keep each graded site's assessment, for its report
+    bool combined = false;      // the files are combined assessment files
+    bool monthFirst = false;    // a sample table's dates written with / - . are month first
+    bool keepSamples = false;   // keep each graded site's assessment, for its report
+    TableColumnChoice columns;  // a sample table's columns, where chosen
 };
 
 // One row of the output, with the assessment it was graded in when asked for.

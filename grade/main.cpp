@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
                                  .environment = options.environment,
                                  .combined = options.combined,
                                  .monthFirst = options.monthFirst,
-                                 .keepSamples = reports.has_value()};
+                                 .keepSamples = reports.has_value(),
+                                 .columns = options.columns};
     // A progress line only where a person watches it, and only when there is a wait.
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
     std::vector<GradeResult> rows;

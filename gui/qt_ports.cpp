@@ -64,8 +64,9 @@ int QtModalRunner::run(QDialog& dialog) {
 }
 
 std::optional<TableSiteChoice> QtTableSiteChooser::choose(const TableReadResult& table,
-                                                          const std::string& fileName) {
-    TableSiteDialog dialog(table, fileName, QApplication::activeModalWidget());
+                                                          const std::string& fileName,
+                                                          const TableRereader& reread) {
+    TableSiteDialog dialog(table, fileName, reread, QApplication::activeModalWidget());
     if (runner_.run(dialog) != QDialog::Accepted) {
         return std::nullopt;
     }

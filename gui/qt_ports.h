@@ -39,8 +39,8 @@ public:
 class QtTableSiteChooser final : public TableSiteChooser {
 public:
     explicit QtTableSiteChooser(ModalRunner& runner) : runner_(runner) {}
-    std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override;
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
+                                          const TableRereader& reread) override;
 
 private:
     ModalRunner& runner_;

@@ -150,28 +150,55 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     return {1, true};
 }
 
-// The file as a sample table: one site of it, asked of `chooser` where there is a choice.
+// The file as a sample table: one site of it, asked of `chooser` where there is a choice (or
+// where the columns are not clear).
 MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Messages& messages,
                             TableSiteChooser* chooser) {
     MacImportResult nothing;
     nothing.noDataLine = true;
-    std::optional<TableReadResult> table = readImportTable(fileName, {}, messages);
-    if (!table) {
-        return nothing;
+    const std::string siteName = tableSiteNameFor(fileName);
+    TableOptions options{.environment = mac.environment()};
+    TableReadResult read = readSampleTableFile(fileName, siteName, options);
+    const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
+    // A table whose columns are not clear goes to the chooser, which asks for them.
+    std::optional<TableReadResult> unclearTable;
+    std::optional<TableReadResult> table;
+    if (unclear && chooser != nullptr) {
+        unclearTable = std::move(read);
+    } else {
+        table = checkedImportTable(std::move(read), fileName, messages);
+        if (!table) {
+            return nothing;
+        }
     }
     TableSiteChoice choice;
-    if (chooser != nullptr && (table->sites.size() > 1 || table->dayMonthAmbiguous)) {
-        const std::optional<TableSiteChoice> chosen = chooser->choose(*table, fileName);
+    if (chooser != nullptr && (unclear || table->sites.size() > 1 || table->dayMonthAmbiguous)) {
+        const TableRereader reread = [&](const TableColumnChoice& columns) {
+            TableOptions other = options;
+            other.columns = columns;
+            return readSampleTableFile(fileName, siteName, other);
+        };
+        const std::optional<TableSiteChoice> chosen =
+            chooser->choose(unclearTable ? *unclearTable : *table, fileName, reread);
         if (!chosen) {
             return nothing;  // the officer cancelled: nothing changes, nothing to say
         }
         choice = *chosen;
     }
+    if (unclear || !choice.columns.empty()) {
+        // The site chosen is of the table read with the columns chosen.
+        options.columns = choice.columns;
+        table = readImportTable(fileName, options, messages);
+        if (!table || choice.site >= table->sites.size()) {
+            return nothing;
+        }
+    }
     if (choice.monthFirst) {
         // The sites may differ read the other way (a date that no longer exists), so the
         // chosen one is found again by its name.
         const std::string name = table->sites.at(choice.site).name;
-        table = readImportTable(fileName, TableOptions{.monthFirst = true}, messages);
+        options.monthFirst = true;
+        table = readImportTable(fileName, options, messages);
         if (!table) {
             return nothing;
         }
@@ -183,8 +210,9 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
         }
         choice.site = static_cast<std::size_t>(site - table->sites.begin());
     }
-    MacImportResult imported =
-        importTableSite(mac, table->sites.at(choice.site), fileName, messages);
+    const TableSite& site = table->sites.at(choice.site);
+    showRowsLeftOut(*table, site, mac.environment(), messages);
+    MacImportResult imported = importTableSite(mac, site, fileName, messages);
     imported.noDataLine = true;
     return imported;
 }

@@ -30,6 +30,8 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "mac/sample_table_columns.h"
+#include "mac/sample_table_places.h"
+#include "mac/sample_table_results.h"
 #include "mac/sample_table_rows.h"
 #include "mac/sample_table_runs.h"
 #include "mac/sample_table_sites.h"
@@ -45,6 +47,7 @@ constexpr const char* kNoData = "Data input failure";
 struct Header {
     char separator = ',';
     std::vector<std::string> names;
+    ColumnFinding finding;
     TableColumns columns;
     std::size_t end = 0;  // the bytes up to the first row
     int rowsLine = 1;     // the line the rows begin on
@@ -66,19 +69,21 @@ std::string_view fromFirstFilledLine(std::string_view text) {
 std::string headerFault(const Header& header, std::string_view fileName) {
     std::string missing;
     std::string rules;
-    if (!header.columns.date) {
+    const bool hasDate = header.columns.date || !header.finding.unclear[1].empty();
+    const bool hasCount = header.columns.count || !header.finding.unclear[2].empty();
+    if (!hasDate) {
         missing = "date";
         rules =
-            "\nThe date column is the first whose name contains \"date\" (or, when none does, "
-            "\"time\").";
+            "\nA date column's name contains \"date\" (or, when none does, \"time\"), and is "
+            "not about updating, creating or exporting.";
     }
-    if (!header.columns.count) {
+    if (!hasCount) {
         missing += missing.empty() ? "count" : " or count";
         rules +=
-            "\nThe count column is the first whose name contains \"count\", \"result\", "
-            "\"value\", \"E. coli\", \"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
+            "\nA count column's name contains \"count\", \"result\", \"value\", \"E. coli\", "
+            "\"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
     }
-    if (header.columns.complete()) {  // the columns are there, but a quote is never closed
+    if (hasDate && hasCount) {  // the columns are there, but a quote is never closed
         return "The header of " + std::string{fileName} +
                " holds a quoted name that is never closed";
     }
@@ -94,7 +99,7 @@ std::string headerFault(const Header& header, std::string_view fileName) {
 // it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
 // with `fault` empty when the text may end inside the header and more of it is needed.
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 std::optional<TableMessage>& fault) {
+                                 const TableOptions& options, std::optional<TableMessage>& fault) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
     for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
@@ -111,11 +116,17 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
         }
         Header header{separator,
                       {fields.begin(), fields.end()},
-                      findTableColumns(fields),
+                      findTableColumns(fields, options.environment, options.columns),
+                      {},
                       text.size() - records.rest().size(),
                       records.nextLine()};
+        header.columns = header.finding.columns;
+        // A choice that names no column leaves a table's header a table's all the same.
+        const bool isTable =
+            header.finding.isTable() ||
+            (header.finding.pickFault && findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
-        if (header.columns.complete() && !records.unterminatedQuote()) {
+        if (isTable && !records.unterminatedQuote()) {
             return header;
         }
         if (!shown) {
@@ -142,7 +153,19 @@ struct ReadContext {
     std::string_view fileName;
     std::string_view siteName;  // without a site column
     bool monthFirst;
+    Environment environment;
 };
+
+// The columns as the result shows them.
+TableColumnsSeen columnsSeen(const Header& header) {
+    TableColumnsSeen seen;
+    seen.names = header.names;
+    seen.site = header.columns.site;
+    seen.date = header.columns.date;
+    seen.count = header.columns.count;
+    seen.unclear = header.finding.unclear;
+    return seen;
+}
 
 // Merges checked runs, in file order, into the table's sites. A run that the end of the one
 // before began inside quotes is checked again here, with that run's unfinished record in
@@ -178,8 +201,84 @@ private:
     const std::size_t parts_;
     // Every run's rows, in file order, until they are gathered into the storage.
     std::vector<RunRows> found_;
+    // Rows left out of an export, by SharedSites number: of other parameters, without a
+    // result; and the other parameters seen.
+    std::vector<std::pair<std::size_t, std::size_t>> leftOutOf_;
+    std::size_t otherParameterRows_ = 0;
+    std::vector<std::string> otherParameters_;
+    void noteLeftOut(const RunRows& found);
+    void nameSites(TableReadResult& result) const;
+    [[nodiscard]] std::string noIndicatorText() const;
     std::optional<TableMessage> error_;
+    bool datesDiffer_ = false;  // the error: the date columns read as one give two days
 };
+
+void TableMerge::noteLeftOut(const RunRows& found) {
+    for (const auto& [number, why] : found.leftOut) {
+        if (number >= leftOutOf_.size()) {
+            leftOutOf_.resize(std::max<std::size_t>(number + 1, 2 * leftOutOf_.size()));
+        }
+        if (why == RowSkip::OtherParameter) {
+            ++leftOutOf_[number].first;
+            ++otherParameterRows_;
+        } else {
+            ++leftOutOf_[number].second;
+        }
+    }
+    for (const std::string& parameter : found.otherParameters) {
+        if (otherParameters_.size() < kListedParameters &&
+            std::find(otherParameters_.begin(), otherParameters_.end(), parameter) ==
+                otherParameters_.end()) {
+            otherParameters_.push_back(parameter);
+        }
+    }
+}
+
+std::string TableMerge::noIndicatorText() const {
+    const std::vector<std::string>& header = context_.header.names;
+    const std::size_t column = *context_.header.columns.parameter;
+    std::string text = "No " + std::string{indicatorName(context_.environment)} + " rows in " +
+                       std::string{context_.fileName} + ": its parameter column \"" +
+                       shownEntry(withoutBlanks(header[column])) + "\" holds";
+    for (std::size_t i = 0; i < otherParameters_.size(); ++i) {
+        const std::string shown =
+            otherParameters_[i].empty() ? std::string{"(blank)"} : shownEntry(otherParameters_[i]);
+        text += (i == 0 ? " \"" : ", \"") + shown + "\"";
+    }
+    return text + (otherParameters_.size() == kListedParameters ? " and more." : ".") +
+           "\nThe rows graded are those of the environment's indicator: E. coli (Escherichia "
+           "coli) in freshwater, Enterococci (Enterococcus) in marine water.";
+}
+
+// The sites' names (with their places where a place tells sites of one name apart) and the
+// rows each has left out.
+void TableMerge::nameSites(TableReadResult& result) const {
+    if (context_.reading.sites != nullptr) {
+        const std::vector<std::string_view> names = context_.reading.sites->namesByNumber();
+        if (context_.header.columns.place) {
+            std::vector<std::string_view> keys(result.sites.size());
+            for (std::size_t i = 0; i < result.sites.size(); ++i) {
+                keys[i] = names[numberOfSite_[i]];
+            }
+            std::vector<std::string> placed = placedSiteNames(keys);
+            for (std::size_t i = 0; i < result.sites.size(); ++i) {
+                result.sites[i].name = std::move(placed[i]);
+            }
+        } else {
+            for (std::size_t i = 0; i < result.sites.size(); ++i) {
+                result.sites[i].name = names[numberOfSite_[i]];
+            }
+        }
+    } else {
+        result.sites[0].name = context_.siteName;
+    }
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        if (numberOfSite_[i] < leftOutOf_.size()) {
+            result.sites[i].otherParameterRows = leftOutOf_[numberOfSite_[i]].first;
+            result.sites[i].noResultRows = leftOutOf_[numberOfSite_[i]].second;
+        }
+    }
+}
 
 constexpr std::uint32_t kNoSite = UINT32_MAX;
 
@@ -206,8 +305,10 @@ bool TableMerge::merge(Run& run) {
         fault.line += firstLine - 1;
         error_ = describeRowFault(fault, context_.fileName, context_.header.names,
                                   context_.header.columns, context_.monthFirst);
+        datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
         return false;
     }
+    noteLeftOut(run.found);
     // Sites are numbered again by their first appearance in the file: a run's sites are in
     // the order of their first rows in it.
     RunRows& found = run.found;
@@ -251,24 +352,30 @@ TableReadResult TableMerge::result() {
                                   context_.fileName, context_.header.names, context_.header.columns,
                                   context_.monthFirst);
     }
+    result.columns = columnsSeen(context_.header);
     if (error_) {
         result.error = std::move(error_);
+        if (datesDiffer_) {
+            std::vector<std::size_t>& dates = result.columns.unclear[1];
+            dates.push_back(*context_.header.columns.date);
+            dates.insert(dates.end(), context_.header.columns.sameDay.begin(),
+                         context_.header.columns.sameDay.end());
+            std::sort(dates.begin(), dates.end());
+            result.columns.date.reset();
+        }
         return result;
     }
+    result.otherParameters = otherParameters_;
     if (rows_ == 0) {
-        result.error = TableMessage{
-            "No samples found in " + std::string{context_.fileName} + " below its header", kNoData};
+        result.error = otherParameterRows_ > 0
+                           ? TableMessage{noIndicatorText(), kNoData}
+                           : TableMessage{"No samples found in " + std::string{context_.fileName} +
+                                              " below its header",
+                                          kNoData};
         return result;
     }
     result.sites.resize(numberOfSite_.size());
-    if (context_.reading.sites != nullptr) {
-        const std::vector<std::string_view> names = context_.reading.sites->namesByNumber();
-        for (std::size_t i = 0; i < result.sites.size(); ++i) {
-            result.sites[i].name = names[numberOfSite_[i]];
-        }
-    } else {
-        result.sites[0].name = context_.siteName;
-    }
+    nameSites(result);
     std::vector<OrderSeen> orders(result.sites.size());
     gather(result, orders);
 
@@ -454,7 +561,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     }
     std::optional<Header> header;
     for (;;) {
-        header = findHeader(first->text, source.ended(), fileName, result.error);
+        header = findHeader(first->text, source.ended(), fileName, options, result.error);
         if (header || result.error) {
             break;
         }
@@ -463,10 +570,26 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     if (!header) {
         return result;
     }
+    if (header->finding.pickFault || header->finding.anyUnclear()) {
+        // Not graded on a guess: the officer says which column is which.
+        result.isTable = true;
+        result.columns = columnsSeen(*header);
+        std::string text = header->finding.pickFault.value_or("");
+        if (header->finding.anyUnclear()) {
+            text += unclearColumnsText(header->finding, header->names, fileName);
+        } else if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (header->finding.pickFault) {
+            text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
+        }
+        result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
+        return result;
+    }
     first->text.remove_prefix(header->end);
 
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
-    const RowRules rules{header->columns, options.monthFirst};
+    const RowRules rules{header->columns, options.monthFirst, options.environment};
     SharedSites sites;
     RunWorkspaces workspaces;
     const bool bySite = header->columns.site.has_value();
@@ -474,7 +597,8 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
                               {rules, header->separator, bySite ? &sites : nullptr, &workspaces},
                               fileName,
                               siteName,
-                              options.monthFirst};
+                              options.monthFirst,
+                              options.environment};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
     TableMerge merger{context, threads};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -7,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/environment.h"
 #include "mac/mac_sample.h"
+#include "mac/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -18,6 +21,10 @@ namespace kelpwise {
 struct TableOptions {
     // Read dates written day and month before the year (01/15/2024) month first.
     bool monthFirst = false;
+    // Whose indicator the count is: the column of a wide table, the rows of a long one.
+    Environment environment = Environment::Freshwater;
+    // The officer's choice of columns, where the header leaves one unclear.
+    TableColumnChoice columns{};
 };
 
 // What is read: the whole file and the names it goes by.
@@ -44,6 +51,22 @@ struct TableSite {
     // Every date written day and month before the year reads either way (both numbers at
     // most 12), and there is at least one: the program can offer the other order.
     bool dayMonthAmbiguous = false;
+    // Rows of the site left out of an export: of other parameters, and without a result.
+    std::size_t otherParameterRows = 0;
+    std::size_t noResultRows = 0;
+};
+
+// The header's columns as the reading took them, for the officer to see and change.
+struct TableColumnsSeen {
+    std::vector<std::string> names;  // the header's names, bytes as read
+    std::optional<std::size_t> site;
+    std::optional<std::size_t> date;
+    std::optional<std::size_t> count;
+    // By role (ColumnRole): where it is not clear, the columns it could be.
+    std::array<std::vector<std::size_t>, kColumnRoles> unclear;
+    [[nodiscard]] bool anyUnclear() const {
+        return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
+    }
 };
 
 // Storage for samples that is written by several threads at once, each its own part, with no
@@ -67,6 +90,11 @@ struct TableReadResult {
     std::optional<TableMessage> error;
     // As for a site, over the whole table.
     bool dayMonthAmbiguous = false;
+    // The columns read (names filled in once the header is found): `error` says which roles
+    // are unclear, and these tell the program's dialog what to ask.
+    TableColumnsSeen columns;
+    // The other parameters the table's parameter column holds (a few at most).
+    std::vector<std::string> otherParameters;
     // Every site's samples, site after site: what the sites' spans show. A result is moved,
     // never copied.
     SampleStorage storage;

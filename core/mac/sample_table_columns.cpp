@@ -1,7 +1,10 @@
 #include "mac/sample_table_columns.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
+
+#include "common/text_encoding.h"
 
 namespace kelpwise {
 
@@ -22,55 +25,379 @@ std::string comparableColumnName(std::string_view name) {
     return comparable;
 }
 
+std::string_view columnRoleName(ColumnRole role) {
+    switch (role) {
+        case ColumnRole::Site:
+            return "site";
+        case ColumnRole::Date:
+            return "date";
+        case ColumnRole::Count:
+            return "count";
+    }
+    return {};
+}
+
 namespace {
 
 using Words = std::initializer_list<std::string_view>;
 
-// The first column not yet taken whose name contains one of `words`.
-std::optional<std::size_t> firstWith(const std::vector<std::string>& names,
-                                     const std::vector<bool>& taken, Words words) {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (taken[i]) {
-            continue;
-        }
-        for (const std::string_view word : words) {
-            if (names[i].find(word) != std::string::npos) {
-                return i;
+template <typename List>
+bool holdsAny(const std::string& name, const List& words) {
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](std::string_view word) { return name.find(word) != std::string::npos; });
+}
+bool holdsAny(const std::string& name, Words words) {
+    return holdsAny<Words>(name, words);
+}
+
+using Names = std::span<const std::string_view>;
+
+bool isAny(const std::string& name, Names words) {
+    return std::find(words.begin(), words.end(), name) != words.end();
+}
+
+// Well-known names of each role, as compared.
+constexpr std::string_view kDateNames[]{
+    "date",           "sampledate",   "samplingdate",     "sampleddate",
+    "collectiondate", "datesampled",  "datecollected",    "activitystartdate",
+    "sampledatetime", "datetime",     "samplingdatetime", "collectiondatetime",
+    "sampletime",     "samplingtime", "collectiontime",   "time"};
+constexpr std::string_view kCountNames[]{
+    "count", "result", "value",       "resultvalue", "resultmeasurevalue",
+    "cfu",   "mpn",    "samplevalue", "measurement", "measuredvalue"};
+constexpr std::string_view kSiteNames[]{"site",
+                                        "sitename",
+                                        "beach",
+                                        "beachname",
+                                        "station",
+                                        "stationname",
+                                        "location",
+                                        "locationname",
+                                        "monitoringlocationname",
+                                        "samplingsite",
+                                        "samplingpoint",
+                                        "samplingpointname",
+                                        "samplingsitename",
+                                        "bathingwater",
+                                        "bathingwatername"};
+// Names about when a record was made or changed, not when the sample was taken.
+constexpr std::string_view kRecordKeeping[]{"update", "creat", "modif", "export", "upload", "load"};
+
+constexpr std::string_view kParameterNames[]{
+    "characteristicname", "characteristic", "parameter",       "parametername",    "analyte",
+    "analytename",        "determinand",    "determinandname", "determinandlabel", "indicator",
+    "indicatorname"};
+constexpr std::string_view kUnitNames[]{
+    "unit",           "units",      "resultmeasure/measureunitcode",
+    "unitcode",       "resultunit", "resultunits",
+    "unitofmeasure",  "uom",        "measureunit",
+    "measureunitcode"};
+constexpr std::string_view kQualifierNames[]{"resultdetectionconditiontext",
+                                             "labqualifier",
+                                             "qualifier",
+                                             "resultqualifier",
+                                             "measurequalifiercode",
+                                             "qualifiercode",
+                                             "detectioncondition",
+                                             "labqualifiers",
+                                             "qualifiers"};
+constexpr std::string_view kLimitNames[]{"detectionquantitationlimitmeasure/measurevalue",
+                                         "reportinglimit",
+                                         "detectionlimit",
+                                         "mdl",
+                                         "methoddetectionlimit",
+                                         "quantitationlimit",
+                                         "limit",
+                                         "rl",
+                                         "lod",
+                                         "loq"};
+// The place a site lies in, the narrowest first: where a table has several, the narrowest
+// tells sites apart.
+constexpr std::string_view kPlaceNames[]{
+    "city",       "cityname",         "town",      "townname",    "municipality",
+    "municipio",  "munic\xC3\xADpio", "council",   "councilname", "county",
+    "countyname", "region",           "regionname"};
+
+struct Header {
+    std::vector<std::string> names;
+    std::vector<bool> taken;
+
+    // The columns not taken whose name passes `is`.
+    template <typename Test>
+    std::vector<std::size_t> where(Test is) const {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!taken[i] && is(names[i])) {
+                found.push_back(i);
             }
         }
+        return found;
+    }
+    std::vector<std::size_t> exact(Names words) const {
+        return where([&](const std::string& name) { return isAny(name, words); });
+    }
+    std::optional<std::size_t> take(std::optional<std::size_t> column) {
+        if (column) {
+            taken[*column] = true;
+        }
+        return column;
+    }
+    std::vector<std::size_t> takeAll(std::vector<std::size_t> columns) {
+        for (const std::size_t column : columns) {
+            taken[column] = true;
+        }
+        return columns;
+    }
+};
+
+std::optional<std::size_t> firstOf(const std::vector<std::size_t>& columns) {
+    return columns.empty() ? std::nullopt : std::optional<std::size_t>{columns.front()};
+}
+
+// One of `candidates`: the only one, else the only one that passes a preference in turn (an
+// empty one is passed over); nothing when that leaves more than one.
+template <typename... Preferences>
+std::optional<std::size_t> onlyOne(const Header& header, const std::vector<std::size_t>& candidates,
+                                   Preferences... preferences) {
+    if (candidates.size() == 1) {
+        return candidates.front();
+    }
+    std::optional<std::size_t> chosen;
+    bool decided = false;
+    const auto prefer = [&](auto preference) {
+        if (decided) {
+            return;
+        }
+        std::vector<std::size_t> preferred;
+        for (const std::size_t column : candidates) {
+            if (preference(header.names[column])) {
+                preferred.push_back(column);
+            }
+        }
+        if (!preferred.empty()) {
+            decided = true;
+            if (preferred.size() == 1) {
+                chosen = preferred.front();
+            }
+        }
+    };
+    (prefer(preferences), ...);
+    return chosen;
+}
+
+bool isIndicatorOf(const std::string& name, Environment environment) {
+    return environment == Environment::Freshwater ? holdsAny(name, {"ecoli", "escherichia"})
+                                                  : holdsAny(name, {"entero"});
+}
+
+// The column `pick` names in `header`; nothing, and `fault` said, when it names none or more
+// than one.
+std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
+                                        std::span<const std::string_view> header, ColumnRole role,
+                                        std::string& fault) {
+    const std::string what = "--" + std::string{columnRoleName(role)} + "-column";
+    if (pick.index) {
+        if (*pick.index < header.size()) {
+            return pick.index;
+        }
+        fault += "The table has no column " + std::to_string(*pick.index + 1) + "\n";
+        return std::nullopt;
+    }
+    const auto trimmed = [](std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.remove_suffix(1);
+        }
+        return text;
+    };
+    const std::string_view wanted = trimmed(pick.text);
+    const auto lower = [](std::string_view text) {
+        std::string lowered{text};
+        for (char& c : lowered) {
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        return lowered;
+    };
+    std::vector<std::size_t> named;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (trimmed(header[i]) == wanted) {
+            named.push_back(i);
+        }
+    }
+    if (named.empty()) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (lower(trimmed(header[i])) == lower(wanted)) {
+                named.push_back(i);
+            }
+        }
+    }
+    if (named.empty() && !wanted.empty() &&
+        std::all_of(wanted.begin(), wanted.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::size_t number = 0;
+        for (const char c : wanted.substr(0, 9)) {
+            number = number * 10 + static_cast<std::size_t>(c - '0');
+        }
+        if (wanted.size() <= 9 && number >= 1 && number <= header.size()) {
+            return number - 1;
+        }
+        fault += what + " " + std::string{wanted} + ": the table has columns 1 to " +
+                 std::to_string(header.size()) + "\n";
+        return std::nullopt;
+    }
+    if (named.size() == 1) {
+        return named.front();
+    }
+    const std::string shown = cutToLength(textFromBytes(wanted), 60);
+    if (named.empty()) {
+        fault += what + " " + shown + ": no column of the table is named so\n";
+    } else {
+        fault += what + " " + shown + ": columns";
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            fault += (i == 0 ? " " : (i + 1 == named.size() ? " and " : ", ")) +
+                     std::to_string(named[i] + 1);
+        }
+        fault += " are named so; choose one by its number\n";
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-TableColumns findTableColumns(std::span<const std::string_view> header) {
-    std::vector<std::string> names;
-    names.reserve(header.size());
+ColumnFinding findTableColumns(std::span<const std::string_view> header, Environment environment,
+                               const TableColumnChoice& choice) {
+    Header names;
+    names.names.reserve(header.size());
     for (const std::string_view name : header) {
-        names.push_back(comparableColumnName(name));
+        names.names.push_back(comparableColumnName(name));
     }
-    std::vector<bool> taken(names.size(), false);
-    const auto take = [&](Words words) {
-        const std::optional<std::size_t> column = firstWith(names, taken, words);
-        if (column) {
-            taken[*column] = true;
-        }
-        return column;
-    };
+    names.taken.assign(header.size(), false);
+    ColumnFinding finding;
+    TableColumns& columns = finding.columns;
 
-    TableColumns columns;
-    columns.date = take({"date"});
-    if (!columns.date) {
-        columns.date = take({"time"});
+    // What the officer chose comes first, and no other role takes it.
+    std::array<bool, kColumnRoles> chosen{};
+    std::string pickFault;
+    for (std::size_t r = 0; r < kColumnRoles; ++r) {
+        const std::optional<ColumnPick>& pick = choice.picks[r];
+        if (!pick) {
+            continue;
+        }
+        chosen[r] = true;
+        if (pick->none) {
+            if (static_cast<ColumnRole>(r) != ColumnRole::Site) {
+                pickFault += "The " + std::string{columnRoleName(static_cast<ColumnRole>(r))} +
+                             " column cannot be left out\n";
+            }
+            continue;
+        }
+        const std::optional<std::size_t> column =
+            names.take(pickedColumn(*pick, header, static_cast<ColumnRole>(r), pickFault));
+        (r == 0 ? columns.site : r == 1 ? columns.date : columns.count) = column;
     }
-    // "E. coli" compares as "ecoli": blanks and dots are dropped before the words are sought.
-    columns.count =
-        take({"count", "result", "value", "ecoli", "enterococci", "entero", "cfu", "mpn"});
-    columns.site = take({"site", "beach", "station", "location"});
-    columns.method = take({"method"});
-    columns.depth = take({"depth"});
-    return columns;
+    if (!pickFault.empty()) {
+        finding.pickFault = pickFault;
+    }
+
+    // The export's columns and the place, by exact names only: a parameter's name must never
+    // be read as a count, nor a limit's.
+    columns.parameter = names.take(firstOf(names.exact(kParameterNames)));
+    columns.units = names.takeAll(names.exact(kUnitNames));
+    columns.qualifiers = names.takeAll(names.exact(kQualifierNames));
+    columns.limit = names.take(firstOf(names.exact(kLimitNames)));
+    for (const std::string_view place : kPlaceNames) {
+        if (!columns.place) {
+            columns.place = names.take(firstOf(names.exact(Names{&place, 1})));
+        }
+    }
+
+    const auto aboutRecords = [](const std::string& name) {
+        return holdsAny(name, kRecordKeeping);
+    };
+    if (!chosen[1]) {
+        std::vector<std::size_t> dates = names.where([&](const std::string& name) {
+            return holdsAny(name, {"date"}) && !aboutRecords(name);
+        });
+        if (dates.empty()) {
+            dates = names.where([&](const std::string& name) {
+                return holdsAny(name, {"time"}) && !aboutRecords(name);
+            });
+        }
+        columns.date = names.take(
+            onlyOne(names, dates, [](const std::string& name) { return isAny(name, kDateNames); }));
+        if (!columns.date && !dates.empty()) {
+            // Read as the first, the others checked against it row by row.
+            columns.date = names.take(dates.front());
+            columns.sameDay = names.takeAll({dates.begin() + 1, dates.end()});
+        }
+    }
+    const auto isDateNamed = [](const std::string& name) { return holdsAny(name, {"date"}); };
+    if (!chosen[2]) {
+        const std::vector<std::size_t> counts = names.where([&](const std::string& name) {
+            return !isDateNamed(name) &&
+                   holdsAny(name, {"count", "result", "value", "ecoli", "escherichia", "enterococ",
+                                   "entero", "cfu", "mpn"});
+        });
+        columns.count = names.take(onlyOne(
+            names, counts,
+            [&](const std::string& name) { return isIndicatorOf(name, environment); },
+            [](const std::string& name) { return isAny(name, kCountNames); }));
+        if (!columns.count && counts.size() > 1) {
+            finding.unclear[2] = counts;
+        }
+    }
+    if (!chosen[0]) {
+        const std::vector<std::size_t> sites = names.where([&](const std::string& name) {
+            return !isDateNamed(name) && holdsAny(name, {"site", "beach", "station", "location"});
+        });
+        columns.site = names.take(
+            onlyOne(names, sites, [](const std::string& name) { return isAny(name, kSiteNames); }));
+        if (!columns.site && sites.size() > 1) {
+            finding.unclear[0] = sites;
+        }
+    }
+
+    // Method and depth are optional: where several columns could be one, none is used rather
+    // than a guess (an export's many "...Method/MethodName" columns hold no method letter).
+    const auto optionalColumn = [&](std::string_view word) {
+        const std::vector<std::size_t> named = names.where([&](const std::string& name) {
+            return name.find(word) != std::string::npos &&
+                   name.find("measure") == std::string::npos;
+        });
+        return names.take(
+            onlyOne(names, named, [&](const std::string& name) { return name == word; }));
+    };
+    columns.method = optionalColumn("method");
+    columns.depth = optionalColumn("depth");
+    if (!columns.site) {
+        columns.place.reset();  // one site: nothing to tell apart
+    }
+    return finding;
+}
+
+std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
+                               std::string_view fileName) {
+    std::string text;
+    for (std::size_t r = 0; r < kColumnRoles; ++r) {
+        const std::vector<std::size_t>& candidates = finding.unclear[r];
+        if (candidates.empty()) {
+            continue;
+        }
+        const std::string role{columnRoleName(static_cast<ColumnRole>(r))};
+        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
+                std::string{fileName} + " could be the " + role + ":";
+        for (const std::size_t column : candidates) {
+            text += " \"" +
+                    cutToLength(textFromBytes(column < header.size() ? header[column] : ""), 60) +
+                    "\" (column " + std::to_string(column + 1) + ")";
+            text += column == candidates.back() ? "." : ",";
+        }
+        text += "\nChoose it with --" + role +
+                "-column NAME or NUMBER in kelpwise-grade, or in "
+                "the column choices of the program's Choose a Site dialog.";
+    }
+    return text;
 }
 
 }  // namespace kelpwise

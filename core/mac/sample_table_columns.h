@@ -1,11 +1,52 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "common/environment.h"
 
 namespace kelpwise {
+
+// The columns a sample table is graded by, which no guess may pick: where more than one
+// column could be one of them, the officer chooses.
+enum class ColumnRole { Site, Date, Count };
+inline constexpr std::size_t kColumnRoles = 3;
+// The caption of the message that says a role is not clear.
+inline constexpr std::string_view kUnclearColumnsCaption = "Import Failed - Columns Not Clear";
+
+// A column chosen for a role: by its header name or its 1-based number, as typed; or, as a
+// dialog picks it, the column itself (0-based) or no column at all (the site only: the table
+// is then one site).
+struct ColumnPick {
+    std::string text;
+    std::optional<std::size_t> index;
+    bool none = false;
+
+    static ColumnPick typed(std::string_view text) { return {std::string{text}, {}, false}; }
+    static ColumnPick at(std::size_t index) { return {{}, index, false}; }
+    static ColumnPick noColumn() { return {{}, {}, true}; }
+    bool operator==(const ColumnPick&) const = default;
+};
+
+// The officer's choices, by role; a role without one is found from the header.
+struct TableColumnChoice {
+    TableColumnChoice() = default;  // not an aggregate: none of its picks is left unsaid
+    std::array<std::optional<ColumnPick>, kColumnRoles> picks;
+
+    [[nodiscard]] const std::optional<ColumnPick>& operator[](ColumnRole role) const {
+        return picks[static_cast<std::size_t>(role)];
+    }
+    [[nodiscard]] std::optional<ColumnPick>& operator[](ColumnRole role) {
+        return picks[static_cast<std::size_t>(role)];
+    }
+    [[nodiscard]] bool empty() const { return !picks[0] && !picks[1] && !picks[2]; }
+    bool operator==(const TableColumnChoice&) const = default;
+};
 
 // Where a sample table's columns are, found by their names in the header.
 struct TableColumns {
@@ -14,20 +55,73 @@ struct TableColumns {
     std::optional<std::size_t> site;
     std::optional<std::size_t> method;
     std::optional<std::size_t> depth;
+    // Other date columns that must give the date's calendar day on every row: then they are
+    // one date (a date with its time beside the day alone), else the date is not clear.
+    std::vector<std::size_t> sameDay;
+    // The place a site lies in (a city, a county): sites of one name in two places are told
+    // apart by it.
+    std::optional<std::size_t> place;
+    // A long export's parameter, result unit, qualifiers and detection limit.
+    std::optional<std::size_t> parameter;
+    std::vector<std::size_t> units;
+    std::vector<std::size_t> qualifiers;
+    std::optional<std::size_t> limit;
 
     [[nodiscard]] bool complete() const { return date && count; }
+    // An export's form: rows of a parameter, a unit or a qualifier, in which a row without a
+    // result is a visit without a sample.
+    [[nodiscard]] bool exportForm() const {
+        return parameter || !units.empty() || !qualifiers.empty() || limit;
+    }
+};
+
+// What the header tells of each role: the column found, or the columns it could be.
+struct ColumnFinding {
+    TableColumns columns;
+    // By role: more than one column could be it, and nothing says which (for the date, unless
+    // the rows show the candidates are one date: columns.sameDay).
+    std::array<std::vector<std::size_t>, kColumnRoles> unclear;
+    // A choice that names no column, or one of several (said as the message's first lines).
+    std::optional<std::string> pickFault;
+    // Whether the date and count each have a column or candidates: the header is a table's.
+    [[nodiscard]] bool isTable() const {
+        return (columns.date || !unclear[1].empty()) && (columns.count || !unclear[2].empty());
+    }
+    [[nodiscard]] bool anyUnclear() const {
+        return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
+    }
 };
 
 // A header name as it is compared: ASCII letters in lower case, without blanks, dots,
 // underscores, hyphens and anything in round or square brackets (units: "(MPN/100 mL)").
 [[nodiscard]] std::string comparableColumnName(std::string_view name);
 
-// The columns of a header. Each is the first column, not already taken by one before it in
-// this order, whose comparable name contains one of its words:
-// - date: "date"; when no column has it, "time";
-// - count: "count", "result", "value", "ecoli", "enterococci", "entero", "cfu", "mpn";
-// - site: "site", "beach", "station", "location";
-// - method: "method"; depth: "depth".
-[[nodiscard]] TableColumns findTableColumns(std::span<const std::string_view> header);
+// The columns of a header. Each role's candidates are the columns whose comparable name holds
+// one of its words:
+// - date: "date" (or, when no column has it, "time"), but never a name about updating,
+//   creating, modifying or exporting ("Last Updated");
+// - count: "count", "result", "value", "ecoli", "escherichia", "enterococ", "entero", "cfu",
+//   "mpn", but no date candidate;
+// - site: "site", "beach", "station", "location", but no date or count.
+// A role with one candidate takes it; with more, the one named as the environment's indicator
+// (the count: "E. coli" freshwater, "Enterococci" marine), else the one with a well-known name
+// ("Sample Date", "Site Name", "Result"), when there is exactly one; else the role is unclear.
+// Unclear date candidates are one date when every row gives them the same day (sameDay).
+// Method and depth ("method", "depth", not a "measure") are taken only when one column is
+// named so exactly, or only one could be; the export columns (parameter, unit, qualifier,
+// limit) and the place (City, Town, Municipality, Council, County, Region) only by exact
+// well-known names. `choice` overrides the roles it names.
+[[nodiscard]] ColumnFinding findTableColumns(std::span<const std::string_view> header,
+                                             Environment environment = Environment::Freshwater,
+                                             const TableColumnChoice& choice = {});
+
+// How a role is named in messages: "site", "date", "count".
+[[nodiscard]] std::string_view columnRoleName(ColumnRole role);
+
+// The message for a header whose roles are unclear: each role, its candidates by name and
+// number, and how to choose.
+[[nodiscard]] std::string unclearColumnsText(const ColumnFinding& finding,
+                                             std::span<const std::string> header,
+                                             std::string_view fileName);
 
 }  // namespace kelpwise

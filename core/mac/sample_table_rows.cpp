@@ -8,6 +8,8 @@
 
 #include "common/text_encoding.h"
 #include "mac/sample_table_dates.h"
+#include "mac/sample_table_places.h"
+#include "mac/sample_table_results.h"
 
 namespace kelpwise {
 
@@ -137,15 +139,97 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
 
 }  // namespace
 
+namespace {
+
+std::string_view cellOf(std::span<const std::string_view> fields,
+                        std::optional<std::size_t> column) {
+    return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
+}
+
+RowFault faultOf(RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
+    return RowFault{kind, 0, std::string{entry}, otherOrder};
+}
+
+}  // namespace
+
+std::optional<RowFault> RowRules::readExportCells(std::span<const std::string_view> fields,
+                                                  std::string_view& countText,
+                                                  RowRead& read) const {
+    if (columns_.parameter) {
+        const std::string_view parameter = cellOf(fields, columns_.parameter);
+        if (!namesIndicator(parameter, environment_)) {
+            read.skip = RowSkip::OtherParameter;
+            read.parameter = parameter;
+            return std::nullopt;
+        }
+    }
+    std::string_view qualifier;
+    bool below = false;
+    for (const std::size_t column : columns_.qualifiers) {
+        const std::string_view text = cellOf(fields, column);
+        qualifier = qualifier.empty() ? text : qualifier;
+        if (marksBelowLimit(text)) {
+            qualifier = text;
+            below = true;
+            break;
+        }
+    }
+    if (below) {
+        // Below the laboratory's limit: the result where there is one, else the limit.
+        std::string_view number =
+            isNoResult(countText) ? cellOf(fields, columns_.limit) : countText;
+        if (number.starts_with('<')) {
+            number.remove_prefix(1);
+        }
+        if (isNoResult(number)) {
+            return faultOf(RowFaultKind::NoLimit, qualifier);
+        }
+        read.censored.assign("<");
+        read.censored.append(number);
+        countText = read.censored;
+        return std::nullopt;
+    }
+    if (qualifier.empty() && isNoResult(countText)) {
+        read.skip = RowSkip::NoResult;  // a visit without a sample
+    }
+    return std::nullopt;
+}
+
+std::optional<RowFault> RowRules::checkSameDay(std::span<const std::string_view> fields,
+                                               const TableDate& date) const {
+    for (const std::size_t column : columns_.sameDay) {
+        const std::string_view text = cellOf(fields, column);
+        const TableDate other = readTableDate(text, monthFirst_);
+        if (other.fault != TableDateFault::None || other.year != date.year ||
+            other.month != date.month || other.day != date.day) {
+            return faultOf(RowFaultKind::DatesDiffer, text);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, RowSample& sample,
                                        RowRead& read) const {
-    const auto cell = [&](std::optional<std::size_t> column) {
-        return column && *column < fields.size() ? withoutBlanks(fields[*column])
-                                                 : std::string_view{};
-    };
+    const auto cell = [&](std::optional<std::size_t> column) { return cellOf(fields, column); };
     const auto fault = [](RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
-        return RowFault{kind, 0, std::string{entry}, otherOrder};
+        return faultOf(kind, entry, otherOrder);
     };
+
+    std::string_view countText = cell(columns_.count);
+    read.skip = RowSkip::None;
+    if (columns_.exportForm()) {
+        if (std::optional<RowFault> bad = readExportCells(fields, countText, read)) {
+            return bad;
+        }
+    }
+    const std::string_view site = cell(columns_.site);
+    if (read.skip != RowSkip::None) {  // a row left out still belongs to its site
+        if (columns_.site && site.empty()) {
+            return fault(RowFaultKind::Site, site);
+        }
+        read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
+        return std::nullopt;
+    }
 
     const std::string_view dateText = cell(columns_.date);
     const TableDate date = readTableDate(dateText, monthFirst_);
@@ -155,14 +239,23 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     if (date.fault != TableDateFault::None) {
         return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
     }
+    if (!columns_.sameDay.empty()) {
+        if (std::optional<RowFault> bad = checkSameDay(fields, date)) {
+            return bad;
+        }
+    }
     // Within the years a date may have, and its month and day within a calendar's.
     sample.year = static_cast<std::uint16_t>(date.year);
     sample.month = static_cast<std::uint8_t>(date.month);
     sample.day = static_cast<std::uint8_t>(date.day);
 
-    const std::string_view countText = cell(columns_.count);
     if (!readCount(countText, sample)) {
         return fault(RowFaultKind::Count, countText);
+    }
+    for (const std::size_t column : columns_.units) {
+        if (!isPer100MlCount(cell(column))) {
+            return fault(RowFaultKind::Unit, cell(column));
+        }
     }
     const std::string_view methodText = cell(columns_.method);
     const std::optional<char> method = letterOf(methodText, 'A', "AaBb");
@@ -177,10 +270,10 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.method = *method;
     sample.depth = *depth;
 
-    read.site = cell(columns_.site);
-    if (columns_.site && read.site.empty()) {
-        return fault(RowFaultKind::Site, read.site);
+    if (columns_.site && site.empty()) {
+        return fault(RowFaultKind::Site, site);
     }
+    read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
     read.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
                                            (date.eitherOrder ? kEitherOrder : 0));
     return std::nullopt;
@@ -188,9 +281,19 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
 
 std::size_t RowRules::fieldsNeeded() const {
     std::size_t needed = 0;
-    for (const std::optional<std::size_t>& column :
-         {columns_.date, columns_.count, columns_.method, columns_.depth, columns_.site}) {
+    const auto need = [&](std::optional<std::size_t> column) {
         needed = column ? std::max(needed, *column + 1) : needed;
+    };
+    for (const std::optional<std::size_t>& column :
+         {columns_.date, columns_.count, columns_.method, columns_.depth, columns_.site,
+          columns_.place, columns_.parameter, columns_.limit}) {
+        need(column);
+    }
+    for (const std::vector<std::size_t>* list :
+         {&columns_.sameDay, &columns_.units, &columns_.qualifiers}) {
+        for (const std::size_t column : *list) {
+            need(column);
+        }
     }
     return needed;
 }
@@ -248,6 +351,42 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         case RowFaultKind::Site:
             return {entry("site", columns.site) + "\nEvery row needs its site." + kAborted,
                     kInvalidEntry};
+        case RowFaultKind::Unit: {
+            std::optional<std::size_t> unit;
+            for (const std::size_t column : columns.units) {
+                unit = unit.value_or(column);
+            }
+            return {entry("unit", unit) +
+                        "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)." +
+                        kAborted,
+                    kInvalidEntry};
+        }
+        case RowFaultKind::NoLimit:
+            return {"A result below the limit" + where +
+                        " has no limit to give it: neither a result nor a detection limit."
+                        "\nQualifier: '" +
+                        shownEntry(fault.entry) + "'" + kAborted,
+                    kInvalidEntry};
+        case RowFaultKind::DatesDiffer: {
+            std::string text = "The date columns give two different days" + where + ":";
+            std::vector<std::size_t> dates;
+            if (columns.date) {
+                dates.push_back(*columns.date);
+            }
+            dates.insert(dates.end(), columns.sameDay.begin(), columns.sameDay.end());
+            for (const std::size_t column : dates) {
+                text += " \"" +
+                        (column < header.size() ? shownEntry(withoutBlanks(header[column]))
+                                                : std::string{}) +
+                        "\" (column " + std::to_string(column + 1) + ")" +
+                        (column == dates.back() ? "." : ",");
+            }
+            return {text +
+                        "\nWhich is the sample date is not clear. Choose it with "
+                        "--date-column NAME or NUMBER in kelpwise-grade, or in the column "
+                        "choices of the program's Choose a Site dialog.",
+                    std::string{kUnclearColumnsCaption}};
+        }
         case RowFaultKind::UnclosedQuote:
             break;
     }

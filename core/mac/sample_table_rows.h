@@ -11,13 +11,25 @@
 #include "mac/mac_sample.h"
 #include "mac/sample_table.h"
 #include "mac/sample_table_columns.h"
+#include "mac/sample_table_dates.h"
 
 namespace kelpwise {
 
 // The rows of a sample table, one at a time: what a row gives and why one is refused. The
 // same checks run on every thread that reads part of a table.
 
-enum class RowFaultKind { Date, Year, Count, Method, Depth, Site, UnclosedQuote };
+enum class RowFaultKind {
+    Date,
+    Year,
+    Count,
+    Method,
+    Depth,
+    Site,
+    UnclosedQuote,
+    Unit,         // a result's unit that is no count per 100 mL
+    NoLimit,      // a result marked below the limit, with no limit to give it
+    DatesDiffer,  // date columns taken for one date give two days: the date is not clear
+};
 
 // A row that stops the reading, with what its message needs.
 struct RowFault {
@@ -63,10 +75,19 @@ struct RowSample {
     }
 };
 
-// A good row's site (blanks around it dropped; empty without a site column) and date order.
+// Why a row that is no sample is left out of an export: another parameter's result, or a
+// visit without a sample (neither a result nor a qualifier).
+enum class RowSkip : std::uint8_t { None, OtherParameter, NoResult };
+
+// A good row's site (blanks around it dropped; empty without a site column) and date order;
+// or, for a row left out, its site and why (and the parameter it is of).
 struct RowRead {
     std::string_view site;
     std::uint8_t order = 0;
+    RowSkip skip = RowSkip::None;
+    std::string_view parameter;
+    std::string key;       // the site with its place, where the table has a place column
+    std::string censored;  // the count made of a limit: "<LIMIT"
 };
 
 [[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {
@@ -91,11 +112,13 @@ struct RowRead {
 
 class RowRules {
 public:
-    RowRules(const TableColumns& columns, bool monthFirst)
-        : columns_(columns), monthFirst_(monthFirst) {}
+    RowRules(const TableColumns& columns, bool monthFirst,
+             Environment environment = Environment::Freshwater)
+        : columns_(columns), monthFirst_(monthFirst), environment_(environment) {}
 
     // Fills `sample` (all but its site) and `read` from the fields of a row that is not blank;
-    // or gives the fault (its line left for the caller to fill in).
+    // or gives the fault (its line left for the caller to fill in). A row left out (another
+    // parameter's, or without a result in an export) sets read.skip and read.site only.
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
                                                RowSample& sample, RowRead& read) const;
 
@@ -103,8 +126,17 @@ public:
     [[nodiscard]] std::size_t fieldsNeeded() const;
 
 private:
+    // The export's part of a row: nothing when it is read on, else why it is left out or the
+    // fault. `countText` is the result to read: a censored one made "<LIMIT" in read.censored.
+    [[nodiscard]] std::optional<RowFault> readExportCells(std::span<const std::string_view> fields,
+                                                          std::string_view& countText,
+                                                          RowRead& read) const;
+    [[nodiscard]] std::optional<RowFault> checkSameDay(std::span<const std::string_view> fields,
+                                                       const TableDate& date) const;
+
     TableColumns columns_;
     bool monthFirst_;
+    Environment environment_;
 };
 
 // The message for `fault` in `fileName`, whose header is `header`.

@@ -104,6 +104,18 @@ void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>
     }
 }
 
+void Run::noteLeftOut(const RowRead& row, const RowReading& reading, SiteCache& cache) {
+    const std::uint32_t number =
+        reading.sites != nullptr ? cache.numberOf(row.site, siteNameHash(row.site), *reading.sites)
+                                 : 0;
+    found.leftOut.emplace_back(number, row.skip);
+    std::vector<std::string>& seen = found.otherParameters;
+    if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&
+        std::find(seen.begin(), seen.end(), row.parameter) == seen.end()) {
+        seen.emplace_back(row.parameter);
+    }
+}
+
 void Run::check(const RowReading& reading) noexcept {
     RunWorkspace& workspace = reading.workspaces->forThisThread();
     std::vector<std::uint32_t>& rowsOf = workspace.rowsOf;
@@ -154,6 +166,10 @@ void Run::check(const RowReading& reading) noexcept {
                 bad->line = records.recordLine();
                 fault = std::move(bad);
                 break;
+            }
+            if (row.skip != RowSkip::None) {
+                noteLeftOut(row, reading, cache);
+                continue;
             }
             sample.site = std::uint32_t{row.order} << kOrderShift;
             if (reading.sites != nullptr) {

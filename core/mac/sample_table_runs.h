@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "mac/mac_sample.h"
@@ -108,7 +109,14 @@ struct RunRows {
     std::span<const RowSample> rows;
     std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
     std::vector<std::uint32_t> firstSeen;  // the numbers of the sites in order of first row
+    // Rows left out of an export (another parameter's, or without a result): their sites'
+    // numbers and why, and the other parameters seen (each once, a few at most).
+    std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
+    std::vector<std::string> otherParameters;
 };
+
+// How many other parameters a table's message lists.
+inline constexpr std::size_t kListedParameters = 12;
 
 // Bytes read from a file, in memory that is never cleared: it grows, keeping what it holds.
 class ReadBuffer {
@@ -149,6 +157,9 @@ struct Run {
     void readAndCheck(RunSource& source, const RowReading& reading) noexcept;
     // Checks the rows of `text`; what it finds, or what it throws, goes into the run.
     void check(const RowReading& reading) noexcept;
+
+private:
+    void noteLeftOut(const RowRead& row, const RowReading& reading, SiteCache& cache);
 };
 
 // Where runs come from: a text in memory, or a file read block by block.

@@ -10,6 +10,8 @@
 
 #include "common/messages.h"
 #include "mac/mac_calculation.h"
+#include "mac/sample_table_results.h"
+#include "mac/sample_table_rows.h"
 
 namespace kelpwise {
 
@@ -25,7 +27,12 @@ void showNoMacData(Messages& messages, const std::string& fileName) {
 
 std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                const TableOptions& options, Messages& messages) {
-    TableReadResult table = readSampleTableFile(fileName, tableSiteNameFor(fileName), options);
+    return checkedImportTable(readSampleTableFile(fileName, tableSiteNameFor(fileName), options),
+                              fileName, messages);
+}
+
+std::optional<TableReadResult> checkedImportTable(TableReadResult table,
+                                                  const std::string& fileName, Messages& messages) {
     if (!table.isTable) {
         showNoMacData(messages, fileName);
         return std::nullopt;
@@ -39,6 +46,33 @@ std::optional<TableReadResult> readImportTable(const std::string& fileName,
         return std::nullopt;
     }
     return table;
+}
+
+void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Environment environment,
+                     Messages& messages) {
+    const std::size_t leftOut = site.otherParameterRows + site.noResultRows;
+    if (leftOut == 0) {
+        return;
+    }
+    const auto rows = [](std::size_t count) {
+        return std::to_string(count) + (count == 1 ? " row" : " rows");
+    };
+    std::string text = rows(leftOut) + " left out of the grade:";
+    if (site.otherParameterRows > 0) {
+        text += " " + rows(site.otherParameterRows) + " of parameters other than " +
+                std::string{indicatorName(environment)};
+        for (std::size_t i = 0; i < table.otherParameters.size(); ++i) {
+            const std::string& parameter = table.otherParameters[i];
+            text += (i == 0 ? " (" : ", ") +
+                    (parameter.empty() ? std::string{"blank"} : shownEntry(parameter));
+        }
+        text += table.otherParameters.empty() ? "" : ")";
+    }
+    if (site.noResultRows > 0) {
+        text += std::string{site.otherParameterRows > 0 ? ";" : ""} + " " +
+                rows(site.noResultRows) + " without a result (a visit without a sample)";
+    }
+    messages.show(text + ". The grade is made from the other rows.", "Rows Left Out");
 }
 
 void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,

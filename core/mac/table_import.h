@@ -34,6 +34,15 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
 [[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                              const TableOptions& options,
                                                              Messages& messages);
+// The same for a table already read from `fileName`.
+[[nodiscard]] std::optional<TableReadResult> checkedImportTable(TableReadResult table,
+                                                                const std::string& fileName,
+                                                                Messages& messages);
+
+// Where rows of `site` were left out of an export (another parameter's, or without a result),
+// says how many and why ("Rows Left Out"): the grade is made from the rest, and is no failure.
+void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Environment environment,
+                     Messages& messages);
 
 // Makes `site`'s samples mac's data set as a data file of the same samples would: the set
 // before it set aside and put back on failure (too few samples), mac.siteName the site's

@@ -7,12 +7,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
+#include "mac/sample_table_columns.h"
 #include "mac/table_site_choice.h"
 #include "temp_folder.h"
 
@@ -24,9 +26,9 @@ const std::string kHeading = "year,month,day,count,method,depth\n";
 // Answers as scripted, and keeps what it was asked.
 class ScriptedChooser final : public TableSiteChooser {
 public:
-    explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(answer) {}
-    std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override {
+    explicit ScriptedChooser(std::optional<TableSiteChoice> answer) : answer_(std::move(answer)) {}
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
+                                          const TableRereader& reread) override {
         ++calls;
         askedFile = fileName;
         askedSites.clear();
@@ -34,9 +36,19 @@ public:
             askedSites.push_back(site.name);
         }
         askedAmbiguous = table.dayMonthAmbiguous;
+        askedUnclear = table.columns.anyUnclear();
+        if (answer_ && !answer_->columns.empty()) {
+            // What the dialog shows once the columns are chosen.
+            rereadSites.clear();
+            for (const TableSite& site : reread(answer_->columns).sites) {
+                rereadSites.push_back(site.name);
+            }
+        }
         return answer_;
     }
     int calls = 0;
+    bool askedUnclear = false;
+    std::vector<std::string> rereadSites;
     std::string askedFile;
     std::vector<std::string> askedSites;
     bool askedAmbiguous = false;
@@ -326,6 +338,62 @@ TEST_F(TableImport, TheDataLinesAloneLeaveATableToTheCaller) {
     EXPECT_EQ(site.mac.siteName, "South");
     EXPECT_EQ(site.mac.samples.size(), 22U);
     EXPECT_EQ(site.mac.previousSamples.size(), 25U);
+}
+
+// A table whose count is not clear is not imported on a guess: the chooser is asked for the
+// columns, and the site is imported from the table read with them.
+TEST_F(TableImport, ATableWhoseColumnsAreNotClearAsksForThem) {
+    importPrevious();
+    std::string table = "Beach,Date,Result,Count\n";
+    for (int day = 1; day <= 25; ++day) {
+        table += "Weir,2010-02-" + std::string{day < 10 ? "0" : ""} + std::to_string(day) + ",1," +
+                 std::to_string(day * 40) + "\n";
+    }
+    TableSiteChoice answer;
+    answer.columns[ColumnRole::Count] = ColumnPick::at(3);
+    ScriptedChooser chooser{answer};
+    EXPECT_EQ(import("unclear.csv", table, &chooser), 1);
+    EXPECT_EQ(chooser.calls, 1);
+    EXPECT_TRUE(chooser.askedUnclear);
+    EXPECT_TRUE(chooser.askedSites.empty());  // no site until the columns are chosen
+    EXPECT_EQ(chooser.rereadSites, std::vector<std::string>{"Weir"});
+    EXPECT_TRUE(messages.entries.empty());
+    ASSERT_EQ(site.mac.samples.size(), 25U);
+    EXPECT_EQ(site.mac.samples.back().count, 1000.0);
+    EXPECT_EQ(site.mac.siteName, "Weir");
+
+    // Without a chooser it says which columns, and keeps what was there.
+    importPrevious();
+    EXPECT_EQ(import("unclear.csv", table), 0);
+    ASSERT_EQ(messages.entries.size(), 1U);
+    EXPECT_EQ(messages.entries[0].caption, kUnclearColumnsCaption);
+    EXPECT_EQ(site.mac.siteName, "Previous Beach");
+    // Cancelled: nothing changes, nothing is said.
+    messages.entries.clear();
+    ScriptedChooser cancel{std::nullopt};
+    EXPECT_EQ(import("unclear.csv", table, &cancel), 0);
+    EXPECT_EQ(cancel.calls, 1);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(site.mac.siteName, "Previous Beach");
+}
+
+// The rows a long export leaves out of the site's grade are said, and the grade is made.
+TEST_F(TableImport, RowsLeftOutOfALongExportAreSaid) {
+    std::string table = "Site,Date,Parameter,Result\n";
+    for (int day = 1; day <= 21; ++day) {
+        const std::string date =
+            "2010-02-" + std::string{day < 10 ? "0" : ""} + std::to_string(day);
+        table += "Weir," + date;
+        table += ",E. coli,5\nWeir," + date;
+        table += ",Enterococci,700\n";
+    }
+    EXPECT_EQ(import("long.csv", table), 1);
+    EXPECT_EQ(site.mac.samples.size(), 21U);
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"21 rows left out of the grade: 21 rows of parameters other than E. coli "
+                   "(Enterococci). The grade is made from the other rows.",
+                   "Rows Left Out"}}));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ bool sameSamples(const kelpwise::TableSite& a, const kelpwise::TableSite& b) {
 
 bool sameOutcome(const kelpwise::TableReadResult& a, const kelpwise::TableReadResult& b) {
     if (a.isTable != b.isTable || a.error.has_value() != b.error.has_value() ||
-        a.sites.size() != b.sites.size() || a.dayMonthAmbiguous != b.dayMonthAmbiguous) {
+        a.sites.size() != b.sites.size() || a.dayMonthAmbiguous != b.dayMonthAmbiguous ||
+        a.columns.unclear != b.columns.unclear || a.otherParameters != b.otherParameters) {
         return false;
     }
     if (a.error && (a.error->text != b.error->text || a.error->caption != b.error->caption)) {
@@ -36,7 +37,9 @@ bool sameOutcome(const kelpwise::TableReadResult& a, const kelpwise::TableReadRe
     }
     for (std::size_t i = 0; i < a.sites.size(); ++i) {
         if (a.sites[i].name != b.sites[i].name || !sameSamples(a.sites[i], b.sites[i]) ||
-            a.sites[i].earliest != b.sites[i].earliest || a.sites[i].latest != b.sites[i].latest) {
+            a.sites[i].earliest != b.sites[i].earliest || a.sites[i].latest != b.sites[i].latest ||
+            a.sites[i].otherParameterRows != b.sites[i].otherParameterRows ||
+            a.sites[i].noResultRows != b.sites[i].noResultRows) {
             return false;
         }
     }
@@ -53,8 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // header whose quote stays open is read again as each run is added to it.
     const std::size_t runBytes = std::max<std::size_t>(7, size / 48);
     const std::size_t fileRunBytes = std::max<std::size_t>(13, size / 40);
+    // Both environments: the count of a wide table, the rows of a long one, differ.
     for (const bool monthFirst : {false, true}) {
-        const TableOptions options{monthFirst};
+        const TableOptions options{
+            .monthFirst = monthFirst,
+            .environment = monthFirst ? Environment::Marine : Environment::Freshwater};
         const TableReadResult whole =
             readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
         const TableReadResult inRuns =

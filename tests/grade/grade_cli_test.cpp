@@ -679,5 +679,171 @@ TEST_F(GradeCli, ManyFilesInArgumentOrder) {
     }
 }
 
+// ---- Which column of a table is which, and the rows of a long export ----
+
+// `days` rows of February 2010, each made of the day's number and date by `row`.
+template <typename Row>
+std::string rowsOf(int days, Row row) {
+    std::string rows;
+    for (int day = 1; day <= days; ++day) {
+        rows +=
+            row(day, std::string{"2010-02-"} + (day < 10 ? "0" : "") + std::to_string(day)) + "\n";
+    }
+    return rows;
+}
+
+// A count column beside the E. coli column is never the count: freshwater grades the E. coli
+// counts (a D beach, not the A of its 1s); marine grades neither on a guess, and says how to
+// choose.
+TEST_F(GradeCli, ASampleCountBesideTheIndicatorIsNeverGraded) {
+    writeFile("counts.csv", "Beach,Date,Sample Count,E. coli (MPN/100 mL)\n" +
+                                rowsOf(24, [](int day, const std::string& date) {
+                                    return "Weir," + date + ",1," + std::to_string(600 + day);
+                                }));
+    const ProgramRun fresh = run("--freshwater --format csv counts.csv");
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    const std::vector<std::vector<std::string>> rows = csvRecords(fresh.out);
+    ASSERT_EQ(rows.size(), 2U) << fresh.out;
+    EXPECT_EQ(rows[1][6], "D");
+
+    const ProgramRun marine = run("--marine --format csv counts.csv");
+    EXPECT_EQ(marine.status, 1);
+    EXPECT_NE(marine.err.find("counts.csv: Import Failed - Columns Not Clear: More than one "
+                              "column of counts.csv could be the count: \"Sample Count\" "
+                              "(column 3), \"E. coli (MPN/100 mL)\" (column 4)."),
+              std::string::npos)
+        << marine.err;
+    EXPECT_NE(marine.err.find("--count-column NAME or NUMBER"), std::string::npos);
+    for (const char* choice :
+         {"--count-column 4", "--count-column 'e. coli (mpn/100 ml)'", "--count-column=4"}) {
+        const ProgramRun chosen =
+            run(std::string{"--marine --format csv "} + choice + " counts.csv");
+        EXPECT_EQ(chosen.status, 0) << choice << chosen.err;
+        EXPECT_EQ(csvRecords(chosen.out).at(1).at(6), "D") << choice;
+    }
+    const ProgramRun ones = run("--marine --format csv --count-column 'Sample Count' counts.csv");
+    EXPECT_EQ(csvRecords(ones.out).at(1).at(6), "A") << "what was asked for";
+}
+
+TEST_F(GradeCli, ALocationTypeNeverMergesTheSites) {
+    writeFile("sites.csv", "Location Type,Site Name,Date,Result\n" +
+                               rowsOf(20, [](int day, const std::string& date) {
+                                   return "Lake,Weir," + date + "," + std::to_string(day) +
+                                          "\nLake,Pier," + date + "," + std::to_string(day * 40);
+                               }));
+    const ProgramRun r = run("--freshwater --format csv sites.csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
+    ASSERT_EQ(rows.size(), 3U) << r.out;
+    EXPECT_EQ(rows[1][2], "Weir");
+    EXPECT_EQ(rows[2][2], "Pier");
+    EXPECT_EQ(rows[1][4], "20");
+}
+
+TEST_F(GradeCli, TheSampleDateIsNeverTheDayTheTableWasUpdated) {
+    writeFile("updated.csv", "Beach,Last Updated,Sample Date,E. coli\n" +
+                                 rowsOf(20, [](int day, const std::string& date) {
+                                     return "Weir,2024-09-30," + date + "," + std::to_string(day);
+                                 }));
+    const ProgramRun r = run("--freshwater --format csv updated.csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(csvRecords(r.out).at(1).at(3), "2010") << r.out;
+}
+
+// CENTRO in three cities is three sites, each named with its city.
+TEST_F(GradeCli, SitesOfOneNameInThreeCitiesAreThreeSites) {
+    std::string table = "City,Beach,Date,Enterococcus\n";
+    for (const char* city : {"ITANHA\xC3\x89M", "SANTOS", "UBATUBA"}) {
+        table += rowsOf(20, [&](int day, const std::string& date) {
+            return std::string{city} + ",CENTRO," + date + "," + std::to_string(day);
+        });
+    }
+    writeFile("beaches.csv", table);
+    const ProgramRun r = run("--marine --format csv beaches.csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
+    ASSERT_EQ(rows.size(), 4U) << r.out;
+    EXPECT_EQ(rows[1][2], "CENTRO (ITANHA\xC3\x89M)");
+    EXPECT_EQ(rows[2][2], "CENTRO (SANTOS)");
+    EXPECT_EQ(rows[3][2], "CENTRO (UBATUBA)");
+    EXPECT_EQ(rows[1][4], "20");
+}
+
+// E. coli and Enterococci rows in one export: each environment grades its own indicator, and
+// the rows left out are said on standard error, which is no failure.
+TEST_F(GradeCli, ALongExportIsGradedOnTheEnvironmentsIndicatorOnly) {
+    writeFile("long.csv", "Site,ActivityStartDate,CharacteristicName,ResultMeasureValue\n" +
+                              rowsOf(22,
+                                     [](int day, const std::string& date) {
+                                         return "Weir," + date + ",Escherichia coli," +
+                                                std::to_string(day) + "\nWeir," + date +
+                                                ",Enterococcus," + std::to_string(600 + day);
+                                     }) +
+                              "Weir,2010-02-23,Escherichia coli,NA\n");
+    const ProgramRun fresh = run("--freshwater --format csv long.csv");
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    std::vector<std::vector<std::string>> rows = csvRecords(fresh.out);
+    ASSERT_EQ(rows.size(), 2U) << fresh.out;
+    EXPECT_EQ(rows[1][4], "22");
+    EXPECT_EQ(rows[1][6], "A");
+    EXPECT_EQ(fresh.err,
+              "long.csv [Weir]: Rows Left Out: 23 rows left out of the grade: 22 rows of "
+              "parameters other than E. coli (Enterococcus); 1 row without a result (a visit "
+              "without a sample). The grade is made from the other rows.\n");
+    const ProgramRun marine = run("--marine --format csv long.csv");
+    EXPECT_EQ(marine.status, 0) << marine.err;
+    rows = csvRecords(marine.out);
+    EXPECT_EQ(rows.at(1).at(4), "22");
+    EXPECT_EQ(rows.at(1).at(6), "D");
+
+    writeFile("other.csv",
+              "Site,Date,Parameter,Result\n" + rowsOf(20, [](int day, const std::string& date) {
+                  return "Weir," + date + ",Total Coliform," + std::to_string(day);
+              }));
+    const ProgramRun none = run("--freshwater --format csv other.csv");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("No E. coli rows in other.csv: its parameter column \"Parameter\" "
+                            "holds \"Total Coliform\"."),
+              std::string::npos)
+        << none.err;
+}
+
+TEST_F(GradeCli, AUnitThatIsNoCountPer100MlIsNotGraded) {
+    writeFile("units.csv",
+              "Site,Date,Result,Unit\n" + rowsOf(20, [](int day, const std::string& date) {
+                  return "Weir," + date + "," + std::to_string(day) +
+                         (day == 7 ? ",mg/L" : ",cfu/100ml");
+              }));
+    const ProgramRun r = run("--freshwater --format csv units.csv");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Invalid unit on line 8 of units.csv\nColumn: Unit\nEntry: 'mg/L'"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(GradeCli, ColumnOptionsTakeANameOrNumberOnce) {
+    writeFile("t.csv", "Site,Date,Count\n" + tableRows("Weir", 20));
+    for (const char* arguments :
+         {"--freshwater --count-column", "--freshwater --site-column= t.csv",
+          "--freshwater --date-column 2 --date-column 2 t.csv"}) {
+        const ProgramRun r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        EXPECT_NE(r.err.find("usage: kelpwise-grade"), std::string::npos) << arguments;
+    }
+    const ProgramRun far = run("--freshwater --count-column 9 t.csv");
+    EXPECT_EQ(far.status, 1);
+    EXPECT_NE(far.err.find("--count-column 9: the table has columns 1 to 3"), std::string::npos)
+        << far.err;
+    const ProgramRun named =
+        run("--freshwater --format csv --site-column Site --date-column 2 t.csv");
+    EXPECT_EQ(named.status, 0) << named.err;
+    const ProgramRun help = run("--help");
+    for (const char* part :
+         {"--site-column COLUMN", "--date-column COLUMN", "--count-column COLUMN",
+          "never graded on a guess", "parameter column"}) {
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    }
+}
+
 }  // namespace
 }  // namespace kelpwise

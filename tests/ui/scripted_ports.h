@@ -74,8 +74,8 @@ public:
         bool dayMonthAmbiguous = false;
     };
 
-    std::optional<TableSiteChoice> choose(const TableReadResult& table,
-                                          const std::string& fileName) override {
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
+                                          const TableRereader& /*reread*/) override {
         Question question{fileName, {}, {}, table.dayMonthAmbiguous};
         for (const TableSite& site : table.sites) {
             question.siteNames.push_back(site.name);

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -35,6 +36,10 @@ QListWidget* siteList(QDialog& dialog) {
         QTest::qFail("the dialog has no site list", __FILE__, __LINE__);
     }
     return list;
+}
+
+QComboBox* columnBox(QDialog& dialog, const char* name) {
+    return dialog.findChild<QComboBox*>(QString::fromLatin1(name));
 }
 
 QCheckBox* monthFirstBox(QDialog& dialog) {
@@ -160,7 +165,8 @@ private slots:
         QTest::addColumn<bool>("ambiguous");
         QTest::addColumn<QString>("way");
         QTest::addColumn<std::optional<TableSiteChoice>>("expected");
-        const auto row = [](const char* name, bool ambiguous, std::optional<TableSiteChoice> c) {
+        const auto row = [](const char* name, bool ambiguous,
+                            const std::optional<TableSiteChoice>& c) {
             QTest::newRow(name) << ambiguous << QString::fromLatin1(name) << c;
         };
         row("OK at once", false, TableSiteChoice{0, false});
@@ -217,7 +223,7 @@ private slots:
             }
         });
         QtTableSiteChooser chooser(runner_);
-        const std::optional<TableSiteChoice> choice = chooser.choose(sites.table, "export.csv");
+        const std::optional<TableSiteChoice> choice = chooser.choose(sites.table, "export.csv", {});
         QVERIFY(runner_.scripts.empty());
         QCOMPARE(runner_.opened, std::vector<QString>{QStringLiteral("tableSite")});
         QCOMPARE(choice.has_value(), expected.has_value());
@@ -307,6 +313,83 @@ private slots:
         const QString file = folder + QStringLiteral("table-site.png");
         QVERIFY(dialog.grab().save(file));
         QVERIFY(QFile(file).size() > 0);
+    }
+    // The three column choices show what was found; without a way to read the table again
+    // they cannot change.
+    void theColumnChoicesShowWhatWasFound() {
+        const TableReadResult table =
+            readSampleTableFile(KELPWISE_TEST_DATA "/tables/lab-export.csv", "");
+        QVERIFY(table.isTable && !table.error);
+        TableSiteDialog dialog(table, "lab-export.csv");
+        dialog.show();
+        QCOMPARE(columnBox(dialog, "siteColumn")->currentText(), QStringLiteral("1. Site"));
+        QCOMPARE(columnBox(dialog, "dateColumn")->currentText(), QStringLiteral("2. Sample Date"));
+        QCOMPARE(columnBox(dialog, "countColumn")->currentText(),
+                 QStringLiteral("3. E. coli (MPN/100 mL)"));
+        QVERIFY(!columnBox(dialog, "countColumn")->isEnabled());
+        QVERIFY(dialog.choice().columns.empty());
+    }
+
+    // A table whose count is not clear opens with no site and OK off; choosing the count
+    // reads the table again and shows its sites, and the choice carries the columns.
+    void choosingAColumnReadsTheTableAgain() {
+        const std::string text =
+            "Beach,Date,Result,Count\nWeir,2024-06-01,1,50\nPier,2024-06-02,2,60\n"
+            "Weir,2024-06-09,1,70\n";
+        const TableReadResult table = readSampleTable({text, "unclear.csv", "Named"});
+        QVERIFY(table.error && table.columns.anyUnclear());
+        int reads = 0;
+        const TableRereader reread = [&](const TableColumnChoice& columns) {
+            ++reads;
+            TableOptions options;
+            options.columns = columns;
+            return readSampleTable({text, "unclear.csv", "Named"}, options);
+        };
+        runner_.scripts.push_back([&](QDialog& dialog) {
+            QListWidget* list = siteList(dialog);
+            auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1"));
+            QComboBox* count = columnBox(dialog, "countColumn");
+            QCOMPARE(list->count(), 0);
+            QVERIFY(!ok->isEnabled());
+            QCOMPARE(count->currentText(), QStringLiteral("(choose)"));
+            auto* problem = dialog.findChild<QLabel*>(QStringLiteral("columnProblem"));
+            QVERIFY(problem->isVisible());
+            QVERIFY(problem->text().contains(QStringLiteral("could be the count")));
+
+            // By the keyboard, as the officer does: Alt+U to the count, End to its last column.
+            dialog.activateWindow();
+            QCoreApplication::processEvents();
+            QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), count);
+            QTest::keyClick(count, Qt::Key_End);
+            QCOMPARE(count->currentText(), QStringLiteral("4. Count"));
+            QCOMPARE(reads, 1);
+            QCOMPARE(rowsOf(*list), (QStringList{QStringLiteral("Weir  (2 samples, 2024-06-01 to "
+                                                                "2024-06-09)"),
+                                                 QStringLiteral("Pier  (1 sample, 2024-06-02)")}));
+            QVERIFY(ok->isEnabled());
+            QVERIFY(!problem->isVisible());
+
+            // No site column: the table is one site, named as it was given.
+            QComboBox* site = columnBox(dialog, "siteColumn");
+            site->setFocus();
+            QTest::keyClick(site, Qt::Key_Home);
+            QCOMPARE(site->currentText(), QStringLiteral("(none: one site)"));
+            QCOMPARE(rowsOf(*list).size(), 1);
+            QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Named  (3 samples")));
+            QTest::keyClick(site, Qt::Key_Down);  // back to the Beach column
+            QCOMPARE(rowsOf(*list).size(), 2);
+            clickRow(*list, 1);
+            clickButton(dialog, 1);
+        });
+        QtTableSiteChooser chooser(runner_);
+        const std::optional<TableSiteChoice> choice = chooser.choose(table, "unclear.csv", reread);
+        QVERIFY(runner_.scripts.empty());
+        QVERIFY(choice.has_value());
+        QCOMPARE(choice->site, std::size_t{1});
+        QVERIFY(choice->columns[ColumnRole::Count] == ColumnPick::at(3));
+        QVERIFY(choice->columns[ColumnRole::Site] == ColumnPick::at(0));
+        QVERIFY(choice->columns[ColumnRole::Date] == ColumnPick::at(1));
     }
 };
 
