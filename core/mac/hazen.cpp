@@ -110,6 +110,14 @@ HazenPercentile hazen95thPercentile(Parts parts) {
     return {withNext ? (20.0 - m) * xk + m * xk1 : 20.0 * xk};
 }
 
+double orderStatistic(Parts parts, std::size_t rank) {
+    std::size_t n = 0;
+    for (const std::span<const double> part : parts) {
+        n += part.size();
+    }
+    return orderStatistics(parts, n, rank - 1, false).first;
+}
+
 HazenPercentile hazen95thPercentile(std::span<const double> counts) {
     return hazen95thPercentile(Parts{&counts, 1});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 namespace kelpwise {
@@ -22,5 +23,10 @@ struct HazenPercentile {
 // counts of all parts count together and are left as they are; no count gives 0.
 [[nodiscard]] HazenPercentile hazen95thPercentile(std::span<const std::span<const double>> parts);
 [[nodiscard]] HazenPercentile hazen95thPercentile(std::span<const double> counts);
+
+// x(rank) of the ascending counts of all parts, rank from 1 to their number; nothing is
+// reordered.
+[[nodiscard]] double orderStatistic(std::span<const std::span<const double>> parts,
+                                    std::size_t rank);
 
 }  // namespace kelpwise

@@ -14,6 +14,7 @@ MacAssessment::MacAssessment(Environment environment)
 void MacAssessment::resetAnnualRows() {
     annualRows.fill(AnnualExceedanceRow{});
     grade = MacGrade::None;
+    certainty.reset();
     dataSetKind = DataSetKind::NotAssessed;
 }
 

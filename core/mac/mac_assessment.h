@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/environment.h"
 #include "common/placeholders.h"
+#include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"
@@ -56,6 +58,8 @@ public:
     DataSetKind dataSetKind = DataSetKind::NotAssessed;
     int latestSeason = 0;
     MacGrade grade = MacGrade::None;
+    // How sure the grade is (mac_certainty.h): set with it, written to no file.
+    std::optional<GradeCertainty> certainty;
     std::string siteName = kNoSiteLocation;
     std::string dataFileName;
     std::string reportFileName;

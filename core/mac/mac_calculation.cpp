@@ -29,6 +29,7 @@ void finishTable(MacAssessment& mac) {
         }
     }
     mac.grade = MacGrade::None;
+    mac.certainty.reset();
     mac.dataSetKind = DataSetKind::NotAssessed;
 }
 
@@ -51,6 +52,7 @@ bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> wi
     const HazenPercentile percentile = hazen95thPercentile(window);
     mac.hazenPercentile = percentile.value();
     mac.grade = macGradeOf(percentile, constants);
+    mac.certainty = gradeCertainty(window, constants);
     const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
                                                [](bool present) { return present; });
     mac.dataSetKind =

@@ -1,0 +1,84 @@
+#include "mac/mac_certainty.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mac/hazen.h"
+#include "mac/mac_calculation.h"
+#include "mac/mac_environment.h"
+
+namespace kelpwise {
+
+namespace {
+
+constexpr long double kProportion = 0.95L;  // the percentile's
+constexpr long double kTail = 0.05L;        // each side of a 90 % interval
+
+// P(B = k) for B ~ Binomial(n, 0.95), through logarithms so that no factor overflows.
+long double binomialProbability(std::size_t n, std::size_t k) {
+    const auto nl = static_cast<long double>(n);
+    const auto kl = static_cast<long double>(k);
+    return std::exp(std::lgamma(nl + 1.0L) - std::lgamma(kl + 1.0L) - std::lgamma(nl - kl + 1.0L) +
+                    kl * std::log(kProportion) + (nl - kl) * std::log(1.0L - kProportion));
+}
+
+}  // namespace
+
+PercentileRanks percentileIntervalRanks(std::size_t n) {
+    // Beyond 40 standard deviations from the mean a probability is below e^-800: leaving such
+    // terms out cannot move either sum across 0.05, and keeps a large n quick.
+    const long double mean = kProportion * static_cast<long double>(n);
+    const long double reach =
+        40.0L * std::sqrt(static_cast<long double>(n) * kProportion * (1.0L - kProportion)) + 1.0L;
+    const auto from = static_cast<std::size_t>(std::max(0.0L, std::floor(mean - reach)));
+    const auto to =
+        static_cast<std::size_t>(std::min(static_cast<long double>(n), std::ceil(mean + reach)));
+
+    PercentileRanks ranks{from, to + 1};
+    long double below = 0.0L;  // P(B < ranks.low)
+    for (std::size_t k = from; k <= n; ++k) {
+        below += binomialProbability(n, k);
+        if (below > kTail) {
+            break;
+        }
+        ranks.low = k + 1;
+    }
+    long double above = 0.0L;  // P(B >= ranks.high)
+    for (std::size_t k = to + 1; k-- > 0;) {
+        above += binomialProbability(n, k);
+        if (above > kTail) {
+            break;
+        }
+        ranks.high = k;
+    }
+    ranks.low = std::max<std::size_t>(ranks.low, 1);
+    return ranks;
+}
+
+GradeCertainty gradeCertainty(std::span<const std::span<const double>> window,
+                              const MacEnvironment& constants) {
+    std::size_t n = 0;
+    for (const std::span<const double> part : window) {
+        n += part.size();
+    }
+    const PercentileRanks ranks = percentileIntervalRanks(n);
+    GradeCertainty certainty;
+    certainty.low = orderStatistic(window, ranks.low);
+    certainty.lowGrade = macGradeOf(HazenPercentile{20.0 * certainty.low}, constants);
+    if (ranks.high <= n) {
+        certainty.high = orderStatistic(window, ranks.high);
+        certainty.highGrade = macGradeOf(HazenPercentile{20.0 * *certainty.high}, constants);
+    } else {
+        certainty.highGrade = MacGrade::D;  // nothing bounds it from above
+    }
+    return certainty;
+}
+
+std::string certaintyWords(const GradeCertainty& certainty) {
+    if (certainty.lowGrade == certainty.highGrade) {
+        return "certain at 90 %";
+    }
+    return "could be " + gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
+}
+
+}  // namespace kelpwise

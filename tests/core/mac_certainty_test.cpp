@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "common/recording_messages.h"
+#include "mac/hazen.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_calculation.h"
+#include "mac/mac_certainty.h"
+#include "mac/mac_environment.h"
+#include "mac/mac_import.h"
+#include "sample_builders.h"
+
+namespace kelpwise {
+namespace {
+
+// An independent model of the ranks: the binomial probabilities by their recurrence from
+// P(B = n) = 0.95^n downwards, summed from each tail in long double.
+PercentileRanks modelRanks(std::size_t n) {
+    std::vector<long double> probability(n + 1);
+    probability[n] = std::pow(0.95L, static_cast<long double>(n));
+    for (std::size_t k = n; k > 0; --k) {
+        // P(k - 1) = P(k) k / (n - k + 1) * 0.05 / 0.95
+        probability[k - 1] = probability[k] * static_cast<long double>(k) /
+                             static_cast<long double>(n - k + 1) * (0.05L / 0.95L);
+    }
+    PercentileRanks ranks{1, n + 1};
+    long double below = 0.0L;
+    for (std::size_t k = 0; k <= n && below + probability[k] <= 0.05L; ++k) {
+        below += probability[k];
+        ranks.low = k + 1;
+    }
+    long double above = 0.0L;
+    for (std::size_t k = n + 1; k-- > 0 && above + probability[k] <= 0.05L;) {
+        above += probability[k];
+        ranks.high = k;
+    }
+    return ranks;
+}
+
+TEST(PercentileInterval, RanksAreTheBinomialOnesForEveryWindowSize) {
+    for (std::size_t n = 10; n <= 2000; ++n) {
+        const PercentileRanks ranks = percentileIntervalRanks(n);
+        const PercentileRanks model = modelRanks(n);
+        ASSERT_EQ(ranks.low, model.low) << "n " << n;
+        ASSERT_EQ(ranks.high, model.high) << "n " << n;
+        ASSERT_LT(ranks.low, ranks.high) << "n " << n;
+    }
+}
+
+TEST(PercentileInterval, RanksAgreeWithAStatisticsLibrarysBinomialQuantiles) {
+    // low = binom.ppf(0.05, n, 0.95) and high = binom.ppf(0.95, n, 0.95) + 1, from SciPy 1.10.
+    struct Reference {
+        std::size_t n;
+        std::size_t low;
+        std::size_t high;
+    };
+    for (const Reference& r :
+         {Reference{10, 8, 11}, Reference{20, 17, 21}, Reference{21, 18, 22}, Reference{26, 23, 27},
+          Reference{50, 45, 51}, Reference{59, 53, 59}, Reference{60, 54, 60},
+          Reference{100, 91, 99}, Reference{101, 92, 100}, Reference{200, 185, 196},
+          Reference{483, 451, 467}, Reference{500, 467, 484}, Reference{502, 469, 486},
+          Reference{1000, 938, 962}, Reference{2000, 1884, 1917}}) {
+        const PercentileRanks ranks = percentileIntervalRanks(r.n);
+        EXPECT_EQ(ranks.low, r.low) << "n " << r.n;
+        EXPECT_EQ(ranks.high, r.high) << "n " << r.n;
+    }
+    // Far beyond the tests' sizes the sums stay sound.
+    const PercentileRanks large = percentileIntervalRanks(1'000'000);
+    EXPECT_LT(large.low, 950'000U);
+    EXPECT_GT(large.high, 950'000U);
+    EXPECT_LE(large.high, 1'000'000U);
+}
+
+// The interval of a data set by a plain sort, and the grades of its ends.
+GradeCertainty modelCertainty(std::vector<double> counts, Environment environment) {
+    std::sort(counts.begin(), counts.end());
+    const PercentileRanks ranks = modelRanks(counts.size());
+    const MacEnvironment& bounds = macEnvironment(environment);
+    const auto gradeOf = [&bounds](double count) {
+        return count <= bounds.gradeABound   ? MacGrade::A
+               : count <= bounds.gradeBBound ? MacGrade::B
+               : count <= bounds.gradeCBound ? MacGrade::C
+                                             : MacGrade::D;
+    };
+    GradeCertainty model;
+    model.low = counts[ranks.low - 1];
+    model.lowGrade = gradeOf(model.low);
+    if (ranks.high <= counts.size()) {
+        model.high = counts[ranks.high - 1];
+        model.highGrade = gradeOf(*model.high);
+    } else {
+        model.highGrade = MacGrade::D;
+    }
+    return model;
+}
+
+// The counts of the five latest seasons, as the grade takes them.
+std::vector<double> windowOf(const MacAssessment& mac) {
+    std::vector<double> counts;
+    for (const MacSample& sample : mac.samples) {
+        const int distance = mac.latestSeason - seasonOf(sample.year, sample.month);
+        if (distance >= 0 && distance < kMacSeasons) {
+            counts.push_back(sample.count);
+        }
+    }
+    return counts;
+}
+
+TEST(PercentileInterval, TheRealSeriesGetTheModelsInterval) {
+    for (const char* file : {"sunnyside-beach-18W.csv", "marie-curtis-east-31W.csv"}) {
+        for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+            MacAssessment mac{environment};
+            RecordingMessages messages;
+            ASSERT_EQ(importMacData(mac, std::string{KELPWISE_TEST_DATA "/"} + file,
+                                    MacSource::DataFile, messages)
+                          .result,
+                      1);
+            ASSERT_TRUE(mac.certainty.has_value());
+            EXPECT_EQ(*mac.certainty, modelCertainty(windowOf(mac), environment)) << file;
+            // The grade lies within the grades its interval spans.
+            EXPECT_LE(mac.certainty->lowGrade, mac.grade);
+            EXPECT_GE(mac.certainty->highGrade, mac.grade);
+        }
+    }
+}
+
+TEST(PercentileInterval, SmallSetsHaveNoUpperBoundAndSayWhatTheyCouldBe) {
+    // 20 samples: the upper rank is 21, beyond the largest sample.
+    std::vector<MacSample> samples;
+    testing::addSamples(samples, 2024, 16, 10.0);
+    for (const double count : {100.0, 150.0, 300.0, 600.0}) {
+        samples.push_back(testing::sampleOn(2024, 8, 1, count));
+    }
+    MacAssessment mac{Environment::Freshwater};
+    mac.samples = samples;
+    mac.latestSeason = 2024;
+    RecordingMessages messages;
+    ASSERT_TRUE(calculateMac(mac, messages));
+    ASSERT_TRUE(mac.certainty.has_value());
+    EXPECT_EQ(mac.certainty->low, 100.0);  // x(17)
+    EXPECT_FALSE(mac.certainty->high.has_value());
+    EXPECT_EQ(mac.certainty->lowGrade, MacGrade::A);
+    EXPECT_EQ(mac.certainty->highGrade, MacGrade::D);
+    EXPECT_EQ(certaintyWords(*mac.certainty), "could be A\u2013D");
+
+    // 200 samples all of 5: every end is A.
+    samples.clear();
+    testing::addSamples(samples, 2024, 200, 5.0);
+    mac.samples = samples;
+    ASSERT_TRUE(calculateMac(mac, messages));
+    EXPECT_EQ(certaintyWords(*mac.certainty), "certain at 90 %");
+}
+
+TEST(PercentileInterval, AFailedGradeLeavesNoInterval) {
+    MacAssessment mac{Environment::Marine};
+    std::vector<MacSample> samples;
+    testing::addSamples(samples, 2024, 25, 10.0);
+    mac.samples = samples;
+    mac.latestSeason = 2024;
+    RecordingMessages messages;
+    ASSERT_TRUE(calculateMac(mac, messages));
+    ASSERT_TRUE(mac.certainty.has_value());
+    mac.samples.resize(5);  // too few now
+    mac.previousSamples = mac.samples;
+    EXPECT_FALSE(calculateMac(mac, messages));
+    EXPECT_FALSE(mac.certainty.has_value());
+}
+
+}  // namespace
+}  // namespace kelpwise
