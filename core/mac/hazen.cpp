@@ -1,12 +1,13 @@
 #include "mac/hazen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
+
+#include "mac/count_order.h"
 
 namespace kelpwise {
 
@@ -31,18 +32,12 @@ std::pair<double, double> selectIn(std::vector<double>& counts, std::size_t i, b
     return {*at, withNext ? *std::min_element(at + 1, counts.end()) : *at};
 }
 
-// Orders doubles as unsigned integers the way their values are ordered.
-std::uint64_t orderKey(double count) {
-    const auto bits = std::bit_cast<std::uint64_t>(count == 0.0 ? 0.0 : count);  // -0 is 0
-    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
-}
-
 constexpr int kBucketBits = 16;
 // Below this many counts one copy and a selection cost less than counting into buckets.
 constexpr std::size_t kBucketsFrom = std::size_t{1} << 15;
 
 std::size_t bucketOf(double count) {
-    return static_cast<std::size_t>(orderKey(count) >> (64 - kBucketBits));
+    return static_cast<std::size_t>(countOrderKey(count) >> (64 - kBucketBits));
 }
 
 // x(i) and x(i + 1) of all the counts: two order statistics are all the percentile needs.
@@ -102,12 +97,16 @@ HazenPercentile hazen95thPercentile(Parts parts) {
     if (n == 0) {
         return {};
     }
+    const HazenRank rank = hazenRank(n);
+    const auto [xk, xk1] = orderStatistics(parts, n, rank.k - 1, rank.withNext);
+    return rank.percentile(xk, xk1);
+}
+
+HazenRank hazenRank(std::size_t n) {
     const std::size_t scaledRank = 19 * n + 10;  // 20 r
     const std::size_t k = std::min(scaledRank / 20, n);
-    const auto m = static_cast<double>(scaledRank % 20);
-    const bool withNext = m != 0.0 && k < n;
-    const auto [xk, xk1] = orderStatistics(parts, n, k - 1, withNext);
-    return {withNext ? (20.0 - m) * xk + m * xk1 : 20.0 * xk};
+    const std::size_t m = scaledRank % 20;
+    return {k, static_cast<double>(m), m != 0 && k < n};
 }
 
 double orderStatistic(Parts parts, std::size_t rank) {

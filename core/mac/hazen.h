@@ -17,7 +17,22 @@ struct HazenPercentile {
     [[nodiscard]] double value() const { return twentyTimes / 20.0; }
     // Whether P is at most a whole-number bound, decided exactly.
     [[nodiscard]] bool atMost(int bound) const { return twentyTimes <= 20.0 * bound; }
+
+    bool operator==(const HazenPercentile&) const = default;
 };
+
+// Where the percentile of n counts (at least one) lies: m twentieths of the way from x(k) to
+// x(k+1), or x(k) itself where m is 0 or k is n.
+struct HazenRank {
+    std::size_t k = 1;
+    double m = 0.0;
+    bool withNext = false;  // x(k+1) takes part
+
+    [[nodiscard]] HazenPercentile percentile(double xk, double xk1) const {
+        return {withNext ? (20.0 - m) * xk + m * xk1 : 20.0 * xk};
+    }
+};
+[[nodiscard]] HazenRank hazenRank(std::size_t n);
 
 // The rank is taken in integers (20 r = 19 n + 10) so that no rounding of 0.95 n moves it. The
 // counts of all parts count together and are left as they are; no count gives 0.

@@ -8,7 +8,6 @@
 
 #include "common/environment.h"
 #include "common/placeholders.h"
-#include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"

@@ -8,6 +8,7 @@
 
 #include "common/messages.h"
 #include "mac/hazen.h"
+#include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
 

@@ -61,12 +61,18 @@ GradeCertainty gradeCertainty(std::span<const std::span<const double>> window,
     for (const std::span<const double> part : window) {
         n += part.size();
     }
+    return gradeCertainty(
+        n, [window](std::size_t rank) { return orderStatistic(window, rank); }, constants);
+}
+
+GradeCertainty gradeCertainty(std::size_t n, const std::function<double(std::size_t)>& statistic,
+                              const MacEnvironment& constants) {
     const PercentileRanks ranks = percentileIntervalRanks(n);
     GradeCertainty certainty;
-    certainty.low = orderStatistic(window, ranks.low);
+    certainty.low = statistic(ranks.low);
     certainty.lowGrade = macGradeOf(HazenPercentile{20.0 * certainty.low}, constants);
     if (ranks.high <= n) {
-        certainty.high = orderStatistic(window, ranks.high);
+        certainty.high = statistic(ranks.high);
         certainty.highGrade = macGradeOf(HazenPercentile{20.0 * *certainty.high}, constants);
     } else {
         certainty.highGrade = MacGrade::D;  // nothing bounds it from above

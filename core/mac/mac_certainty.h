@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,17 +26,13 @@ struct PercentileRanks {
 
 [[nodiscard]] PercentileRanks percentileIntervalRanks(std::size_t n);
 
-struct GradeCertainty {
-    double low = 0.0;            // x(low)
-    std::optional<double> high;  // x(high); none: above the largest sample
-    MacGrade lowGrade = MacGrade::None;
-    MacGrade highGrade = MacGrade::None;  // D where there is no upper bound
-
-    bool operator==(const GradeCertainty&) const = default;
-};
-
 // The interval of a window of counts (at least one) and the grades of its two ends.
 [[nodiscard]] GradeCertainty gradeCertainty(std::span<const std::span<const double>> window,
+                                            const MacEnvironment& constants);
+
+// The same from n counts (at least one) whose x(rank) `statistic` finds.
+[[nodiscard]] GradeCertainty gradeCertainty(std::size_t n,
+                                            const std::function<double(std::size_t)>& statistic,
                                             const MacEnvironment& constants);
 
 // "certain at 90 %" where both ends give the grade, else "could be C–D".

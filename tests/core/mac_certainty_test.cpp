@@ -13,39 +13,16 @@
 #include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_import.h"
+#include "percentile_models.h"
 #include "sample_builders.h"
 
 namespace kelpwise {
 namespace {
 
-// An independent model of the ranks: the binomial probabilities by their recurrence from
-// P(B = n) = 0.95^n downwards, summed from each tail in long double.
-PercentileRanks modelRanks(std::size_t n) {
-    std::vector<long double> probability(n + 1);
-    probability[n] = std::pow(0.95L, static_cast<long double>(n));
-    for (std::size_t k = n; k > 0; --k) {
-        // P(k - 1) = P(k) k / (n - k + 1) * 0.05 / 0.95
-        probability[k - 1] = probability[k] * static_cast<long double>(k) /
-                             static_cast<long double>(n - k + 1) * (0.05L / 0.95L);
-    }
-    PercentileRanks ranks{1, n + 1};
-    long double below = 0.0L;
-    for (std::size_t k = 0; k <= n && below + probability[k] <= 0.05L; ++k) {
-        below += probability[k];
-        ranks.low = k + 1;
-    }
-    long double above = 0.0L;
-    for (std::size_t k = n + 1; k-- > 0 && above + probability[k] <= 0.05L;) {
-        above += probability[k];
-        ranks.high = k;
-    }
-    return ranks;
-}
-
 TEST(PercentileInterval, RanksAreTheBinomialOnesForEveryWindowSize) {
     for (std::size_t n = 10; n <= 2000; ++n) {
         const PercentileRanks ranks = percentileIntervalRanks(n);
-        const PercentileRanks model = modelRanks(n);
+        const PercentileRanks model = testing::modelRanks(n);
         ASSERT_EQ(ranks.low, model.low) << "n " << n;
         ASSERT_EQ(ranks.high, model.high) << "n " << n;
         ASSERT_LT(ranks.low, ranks.high) << "n " << n;
@@ -76,29 +53,6 @@ TEST(PercentileInterval, RanksAgreeWithAStatisticsLibrarysBinomialQuantiles) {
     EXPECT_LE(large.high, 1'000'000U);
 }
 
-// The interval of a data set by a plain sort, and the grades of its ends.
-GradeCertainty modelCertainty(std::vector<double> counts, Environment environment) {
-    std::sort(counts.begin(), counts.end());
-    const PercentileRanks ranks = modelRanks(counts.size());
-    const MacEnvironment& bounds = macEnvironment(environment);
-    const auto gradeOf = [&bounds](double count) {
-        return count <= bounds.gradeABound   ? MacGrade::A
-               : count <= bounds.gradeBBound ? MacGrade::B
-               : count <= bounds.gradeCBound ? MacGrade::C
-                                             : MacGrade::D;
-    };
-    GradeCertainty model;
-    model.low = counts[ranks.low - 1];
-    model.lowGrade = gradeOf(model.low);
-    if (ranks.high <= counts.size()) {
-        model.high = counts[ranks.high - 1];
-        model.highGrade = gradeOf(*model.high);
-    } else {
-        model.highGrade = MacGrade::D;
-    }
-    return model;
-}
-
 // The counts of the five latest seasons, as the grade takes them.
 std::vector<double> windowOf(const MacAssessment& mac) {
     std::vector<double> counts;
@@ -121,7 +75,7 @@ TEST(PercentileInterval, TheRealSeriesGetTheModelsInterval) {
                           .result,
                       1);
             ASSERT_TRUE(mac.certainty.has_value());
-            EXPECT_EQ(*mac.certainty, modelCertainty(windowOf(mac), environment)) << file;
+            EXPECT_EQ(*mac.certainty, testing::modelCertainty(windowOf(mac), environment)) << file;
             // The grade lies within the grades its interval spans.
             EXPECT_LE(mac.certainty->lowGrade, mac.grade);
             EXPECT_GE(mac.certainty->highGrade, mac.grade);

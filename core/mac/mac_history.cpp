@@ -1,0 +1,200 @@
+#include "mac/mac_history.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "mac/count_order.h"
+#include "mac/mac_calculation.h"
+
+namespace kelpwise {
+
+namespace {
+
+using Keys = std::vector<std::uint64_t>;
+
+// Sorts keys by their bytes, least significant first; a byte that every key shares takes no
+// pass. Counts are whole numbers, so most of a double's low bytes are alike.
+void radixSort(Keys& keys, Keys& spare) {
+    spare.resize(keys.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> starts{};
+        for (const std::uint64_t key : keys) {
+            ++starts[((key >> shift) & 0xFF) + 1];
+        }
+        if (std::any_of(starts.begin(), starts.end(),
+                        [&keys](std::size_t n) { return n == keys.size(); })) {
+            continue;  // one byte value for all
+        }
+        for (std::size_t i = 1; i < starts.size(); ++i) {
+            starts[i] += starts[i - 1];
+        }
+        for (const std::uint64_t key : keys) {
+            spare[starts[(key >> shift) & 0xFF]++] = key;
+        }
+        keys.swap(spare);
+    }
+}
+
+// The data set's counts, season by season, each season's sorted.
+class SortedSeasons {
+public:
+    explicit SortedSeasons(std::span<const MacSample> samples) {
+        // The distinct seasons; data files run in date order, so most samples repeat the last.
+        for (const MacSample& sample : samples) {
+            const int season = seasonOf(sample.year, sample.month);
+            if (seasons_.empty() || seasons_.back() != season) {
+                seasons_.push_back(season);
+            }
+        }
+        std::sort(seasons_.begin(), seasons_.end());
+        seasons_.erase(std::unique(seasons_.begin(), seasons_.end()), seasons_.end());
+        keys_.resize(seasons_.size());
+        std::size_t last = 0;
+        for (const MacSample& sample : samples) {
+            const int season = seasonOf(sample.year, sample.month);
+            if (seasons_[last] != season) {
+                last = indexOf(season);
+            }
+            keys_[last].push_back(countOrderKey(sample.count));
+        }
+        Keys spare;
+        for (Keys& keys : keys_) {
+            radixSort(keys, spare);
+        }
+    }
+
+    [[nodiscard]] bool empty() const { return seasons_.empty(); }
+    [[nodiscard]] int first() const { return seasons_.front(); }
+    [[nodiscard]] int last() const { return seasons_.back(); }
+
+    // The sorted counts of `season`, none where it has no samples.
+    [[nodiscard]] std::span<const std::uint64_t> of(int season) const {
+        const auto at = std::lower_bound(seasons_.begin(), seasons_.end(), season);
+        if (at == seasons_.end() || *at != season) {
+            return {};
+        }
+        return keys_[static_cast<std::size_t>(at - seasons_.begin())];
+    }
+
+private:
+    [[nodiscard]] std::size_t indexOf(int season) const {
+        return static_cast<std::size_t>(std::lower_bound(seasons_.begin(), seasons_.end(), season) -
+                                        seasons_.begin());
+    }
+
+    std::vector<int> seasons_;
+    std::vector<Keys> keys_;
+};
+
+using Window = std::array<std::span<const std::uint64_t>, kMacSeasons>;
+
+// x(rank) of the window's counts (rank from 1): the least key with at least `rank` keys at or
+// below it, found by halving the keys' range; each step counts in the five sorted seasons.
+double orderStatistic(const Window& window, std::size_t rank) {
+    std::uint64_t low = 0;
+    std::uint64_t high = std::numeric_limits<std::uint64_t>::max();
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low) / 2;
+        std::size_t atOrBelow = 0;
+        for (const std::span<const std::uint64_t> season : window) {
+            atOrBelow += static_cast<std::size_t>(
+                std::upper_bound(season.begin(), season.end(), middle) - season.begin());
+        }
+        if (atOrBelow >= rank) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return countOfOrderKey(low);
+}
+
+SeasonGrade gradeWindow(const Window& window, int season, const MacEnvironment& constants) {
+    SeasonGrade row;
+    row.season = season;
+    bool everySeason = true;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        row.seasonSamples[i] = static_cast<int>(window[i].size());
+        row.samples += row.seasonSamples[i];
+        everySeason = everySeason && !window[i].empty();
+    }
+    if (row.samples < kMinimumSamplesForGrade) {
+        return row;  // not graded, as the import would not grade it
+    }
+    const auto n = static_cast<std::size_t>(row.samples);
+    const auto statistic = [&window](std::size_t rank) { return orderStatistic(window, rank); };
+    const HazenRank rank = hazenRank(n);
+    row.percentile =
+        rank.percentile(statistic(rank.k), rank.withNext ? statistic(rank.k + 1) : 0.0);
+    row.grade = macGradeOf(*row.percentile, constants);
+    row.dataSetKind = row.samples >= kMinimumSamplesForCompleteSet && everySeason
+                          ? DataSetKind::Complete
+                          : DataSetKind::Interim;
+    row.certainty = gradeCertainty(n, statistic, constants);
+    return row;
+}
+
+}  // namespace
+
+std::vector<SeasonGrade> macHistory(std::span<const MacSample> samples, Environment environment) {
+    std::vector<SeasonGrade> history;
+    const SortedSeasons seasons{samples};
+    if (seasons.empty()) {
+        return history;
+    }
+    const MacEnvironment& constants = macEnvironment(environment);
+    const int latest = seasons.last();
+    const int firstEnd = std::min(seasons.first() + kMacSeasons - 1, latest);
+    history.reserve(static_cast<std::size_t>(latest - firstEnd + 1));
+    for (int end = firstEnd; end <= latest; ++end) {
+        Window window;
+        for (int i = 0; i < kMacSeasons; ++i) {
+            window[static_cast<std::size_t>(i)] = seasons.of(end - i);
+        }
+        history.push_back(gradeWindow(window, end, constants));
+    }
+    return history;
+}
+
+std::string historyWords(const std::vector<SeasonGrade>& history) {
+    if (history.empty()) {
+        return {};
+    }
+    const auto gradeOf = [](const SeasonGrade& row) {
+        return row.grade == MacGrade::None ? std::string{"no grade"} : gradeText(row.grade);
+    };
+    // The last run of one grade, and the run before it.
+    std::size_t runStart = history.size() - 1;
+    while (runStart > 0 && history[runStart - 1].grade == history.back().grade) {
+        --runStart;
+    }
+    const SeasonGrade& now = history.back();
+    std::string latest;
+    if (runStart == history.size() - 1) {
+        latest = gradeOf(now) + " in " + std::to_string(now.season);
+    } else if (runStart == 0) {
+        latest = gradeOf(now) + " in every season since " + std::to_string(history[0].season);
+    } else {
+        latest = gradeOf(now) + " since " + std::to_string(history[runStart].season);
+    }
+    if (runStart == 0) {
+        return latest;
+    }
+    const std::size_t before = runStart - 1;
+    std::size_t beforeStart = before;
+    while (beforeStart > 0 && history[beforeStart - 1].grade == history[before].grade) {
+        --beforeStart;
+    }
+    const std::string earlier =
+        beforeStart == before
+            ? gradeOf(history[before]) + " in " + std::to_string(history[before].season)
+            : gradeOf(history[before]) + " from " + std::to_string(history[beforeStart].season) +
+                  " to " + std::to_string(history[before].season);
+    return earlier + ", " + latest;
+}
+
+}  // namespace kelpwise
