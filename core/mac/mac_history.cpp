@@ -149,7 +149,7 @@ std::vector<SeasonGrade> macHistory(std::span<const MacSample> samples, Environm
     const MacEnvironment& constants = macEnvironment(environment);
     const int latest = seasons.last();
     const int firstEnd = std::min(seasons.first() + kMacSeasons - 1, latest);
-    history.reserve(static_cast<std::size_t>(latest - firstEnd + 1));
+    history.reserve(static_cast<std::size_t>(latest) - static_cast<std::size_t>(firstEnd) + 1);
     for (int end = firstEnd; end <= latest; ++end) {
         Window window;
         for (int i = 0; i < kMacSeasons; ++i) {
