@@ -11,7 +11,8 @@ namespace kelpwise {
 std::string_view gradeUsage() {
     return "usage: kelpwise-grade --freshwater|--marine [--format table|csv|json]\n"
            "                      [--report-dir DIR] [--month-first] [--site-column COLUMN]\n"
-           "                      [--date-column COLUMN] [--count-column COLUMN] FILE...\n"
+           "                      [--date-column COLUMN] [--count-column COLUMN] [--history]\n"
+           "                      FILE...\n"
            "       kelpwise-grade [--freshwater|--marine] --combined [--format table|csv|json]\n"
            "                      [--report-dir DIR] FILE...\n"
            "       kelpwise-grade --help | --version\n";
@@ -83,6 +84,22 @@ std::string_view gradeHelp() {
            "json null, when none could be settled) and, for a row not graded, its first\n"
            "message as 'CAPTION: TEXT' (message; empty, json null, when graded).\n"
            "\n"
+           "How sure a grade is: p95_low and p95_high (the table: 90 % range) are the\n"
+           "distribution-free 90 % confidence interval of the 95th percentile, the counts of\n"
+           "ranks l and u of the window's n sorted counts, with B ~ Binomial(n, 0.95): l the\n"
+           "largest rank with P(B < l) <= 0.05, u the smallest with P(B >= u) <= 0.05 (exact\n"
+           "binomial sums). grade_low and grade_high are the grades of those ends: where they\n"
+           "differ, a few samples more or fewer could have given another grade. Below about 59\n"
+           "samples u is beyond the largest sample: p95_high is then empty (json null) and\n"
+           "grade_high D. It assumes independent samples from one distribution over the\n"
+           "five seasons; the grade itself is the Hazen percentile's, as always.\n"
+           "\n"
+           "--history gives, for each graded site, a row for each season's end from the fifth\n"
+           "season of its data to the latest: the MAC that the five seasons ending there give,\n"
+           "by the same rules (the latest row is the site's current MAC); the latest_season\n"
+           "column is then season, the window's latest. A window of fewer than 20 samples is a\n"
+           "row not graded.\n"
+           "\n"
            "Text is written as UTF-8: bytes that are valid UTF-8 stay, every other byte is read\n"
            "as Windows-1252. The table and standard error show control characters as escapes\n"
            "such as \\x1b; json escapes them and keeps every text exactly; csv keeps every\n"
@@ -114,6 +131,7 @@ std::string_view gradeHelp() {
            "                          number counted from 1\n"
            "  --date-column COLUMN    a sample table's date column, likewise\n"
            "  --count-column COLUMN   a sample table's count column, likewise\n"
+           "  --history               a row for every season's end of each graded site\n"
            "  --help                  this text\n"
            "  --version               the program's name and version\n"
            "\n"
@@ -156,9 +174,10 @@ enum OptionCode : int {
     kSiteColumn,
     kDateColumn,
     kCountColumn,
+    kHistory,
 };
 
-constexpr std::array<option, 12> kLongOptions{{
+constexpr std::array<option, 13> kLongOptions{{
     {"freshwater", no_argument, nullptr, kFreshwater},
     {"marine", no_argument, nullptr, kMarine},
     {"combined", no_argument, nullptr, kCombined},
@@ -170,6 +189,7 @@ constexpr std::array<option, 12> kLongOptions{{
     {"site-column", required_argument, nullptr, kSiteColumn},
     {"date-column", required_argument, nullptr, kDateColumn},
     {"count-column", required_argument, nullptr, kCountColumn},
+    {"history", no_argument, nullptr, kHistory},
     {nullptr, 0, nullptr, 0},
 }};
 
@@ -299,6 +319,9 @@ ParsedGradeOptions parseGradeOptions(std::span<const std::string_view> arguments
                 break;
             case kMonthFirst:
                 options.monthFirst = true;
+                break;
+            case kHistory:
+                options.history = true;
                 break;
             case kFormat: {
                 const std::optional<OutputFormat> format = formatNamed(value);

@@ -24,6 +24,7 @@ struct GradeOptions {
     bool combined = false;      // the files are combined assessment files
     bool monthFirst = false;    // a sample table's dates written with / - . are month first
     TableColumnChoice columns;  // --site-column, --date-column, --count-column
+    bool history = false;       // a row for each site's every season end
     std::vector<std::string> files;
 };
 

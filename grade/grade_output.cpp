@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "common/text_encoding.h"
+#include "mac/mac_history.h"
+#include "mac/table_import.h"
 
 namespace kelpwise {
 
@@ -92,12 +94,25 @@ std::string environmentName(Environment environment) {
     return environment == Environment::Freshwater ? "freshwater" : "marine";
 }
 
-// Why a row was not graded: its first message, "CAPTION: TEXT"; nothing for a graded row.
+// Why a row was not graded: its first message, "CAPTION: TEXT", passing over the rows left out,
+// which are said of graded sites too; nothing for a graded row.
 std::optional<std::string> notGradedMessage(const GradeResult& row) {
-    if (row.graded || row.messages.empty()) {
+    if (row.graded) {
         return std::nullopt;
     }
-    return row.messages.front().caption + ": " + row.messages.front().text;
+    for (const RecordedMessage& message : row.messages) {
+        if (message.caption != kRowsLeftOutCaption) {
+            return message.caption + ": " + message.text;
+        }
+    }
+    return std::nullopt;
+}
+
+// The grades the 90 % interval spans: "C–D", or the one grade with "only".
+std::string spannedGrades(const GradeCertainty& certainty) {
+    return certainty.lowGrade == certainty.highGrade
+               ? gradeText(certainty.lowGrade) + " only"
+               : gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
 }
 
 // Text for the terminal: the file's bytes read by the one rule, each control character shown
@@ -129,22 +144,59 @@ std::string messageText(std::string_view bytes) {
     }
 }
 
-void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
-    using Row = std::array<std::string, 7>;
-    std::vector<Row> cells{
-        {"File", "Site", "Latest season", "Samples", "Hazen 95th", "Grade", "Data set"}};
+// With --history a graded site is a row for each season's end, its season in the season
+// column; a file or site that was not graded keeps its one row.
+std::vector<GradeResult> historyRows(const std::vector<GradeResult>& rows) {
+    std::vector<GradeResult> expanded;
+    for (const GradeResult& r : rows) {
+        if (!r.graded || r.history.empty()) {
+            expanded.push_back(r);
+            continue;
+        }
+        for (const SeasonGrade& season : r.history) {
+            GradeResult row;
+            row.file = r.file;
+            row.tableSite = true;  // the site is known whether or not the window grades
+            row.environment = r.environment;
+            row.site = r.site;
+            row.latestSeason = season.season;
+            row.samples = season.samples;
+            row.seasonSamples = season.seasonSamples;
+            row.graded = season.percentile.has_value();
+            if (row.graded) {
+                row.hazenPercentile = season.percentile->value();
+                row.grade = gradeText(season.grade);
+                row.dataSetExtent = dataSetKindText(season.dataSetKind);
+                row.certainty = season.certainty;
+            } else {
+                row.messages.push_back({"Fewer than 20 samples in the five seasons ending in " +
+                                            std::to_string(season.season),
+                                        "Insufficient Data"});
+            }
+            expanded.push_back(std::move(row));
+        }
+    }
+    return expanded;
+}
+
+void writeTable(std::ostream& out, const std::vector<GradeResult>& rows, bool history) {
+    using Row = std::array<std::string, 8>;
+    std::vector<Row> cells{{"File", "Site", history ? "Season" : "Latest season", "Samples",
+                            "Hazen 95th", "Grade", "90 % range", "Data set"}};
     for (const GradeResult& r : rows) {
         if (r.graded) {
             cells.push_back({cellText(r.file), cellText(r.site), std::to_string(r.latestSeason),
                              std::to_string(r.samples), oneDecimal(r.hazenPercentile),
-                             cellText(r.grade), cellText(r.dataSetExtent)});
+                             cellText(r.grade), r.certainty ? spannedGrades(*r.certainty) : "-",
+                             cellText(r.dataSetExtent)});
         } else {
-            cells.push_back({cellText(r.file), r.tableSite ? cellText(r.site) : "-", "-", "-", "-",
-                             "not graded", "-"});
+            cells.push_back({cellText(r.file), r.tableSite ? cellText(r.site) : "-",
+                             r.latestSeason != 0 ? std::to_string(r.latestSeason) : "-", "-", "-",
+                             "not graded", "-", "-"});
         }
     }
     // Widths in characters, as a terminal shows them.
-    std::array<std::size_t, 7> widths{};
+    std::array<std::size_t, 8> widths{};
     for (const Row& row : cells) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             widths[c] = std::max(widths[c], characterCount(row[c]));
@@ -164,13 +216,14 @@ void writeTable(std::ostream& out, const std::vector<GradeResult>& rows) {
     }
 }
 
-void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows) {
+void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows, bool history) {
     // New columns go at the end, so that a reader that counts columns reads on as before.
-    out << "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent";
+    out << "file,graded,site," << (history ? "season" : "latest_season")
+        << ",samples,hazen_percentile,grade,data_set_extent";
     for (int season = 1; season <= kMacSeasons; ++season) {
         out << ",season_" << season << "_samples";
     }
-    out << ",environment,message\n";
+    out << ",environment,message,p95_low,p95_high,grade_low,grade_high\n";
     for (const GradeResult& r : rows) {
         out << csvTextField(r.file) << ',' << (r.graded ? "true" : "false") << ',';
         if (r.graded) {
@@ -181,14 +234,24 @@ void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows) {
                 out << ',' << samples;
             }
         } else {
-            out << (r.tableSite ? csvTextField(r.site) : std::string{}) << ",,,,,,,,,,";
+            out << (r.tableSite || r.latestSeason != 0 ? csvTextField(r.site) : std::string{})
+                << ',' << (r.latestSeason != 0 ? std::to_string(r.latestSeason) : std::string{})
+                << ",,,,,,,,,";
         }
         out << ',' << (r.environment ? environmentName(*r.environment) : std::string{}) << ','
-            << csvTextField(notGradedMessage(r).value_or(std::string{})) << '\n';
+            << csvTextField(notGradedMessage(r).value_or(std::string{}));
+        if (r.graded && r.certainty) {
+            out << ',' << fullPrecision(r.certainty->low) << ','
+                << (r.certainty->high ? fullPrecision(*r.certainty->high) : std::string{}) << ','
+                << gradeText(r.certainty->lowGrade) << ',' << gradeText(r.certainty->highGrade);
+        } else {
+            out << ",,,,";
+        }
+        out << '\n';
     }
 }
 
-void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
+void writeJson(std::ostream& out, const std::vector<GradeResult>& rows, bool history) {
     out << "[";
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const GradeResult& r = rows[i];
@@ -198,7 +261,8 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
         out << (i == 0 ? "\n" : ",\n") << "  {\"file\": " << jsonString(r.file)
             << ", \"graded\": " << (r.graded ? "true" : "false")
             << ", \"site\": " << (r.tableSite ? jsonString(r.site) : orNull(jsonString(r.site)))
-            << ", \"latest_season\": " << orNull(std::to_string(r.latestSeason))
+            << (history ? ", \"season\": " : ", \"latest_season\": ")
+            << (r.graded || r.latestSeason != 0 ? std::to_string(r.latestSeason) : "null")
             << ", \"samples\": " << orNull(std::to_string(r.samples))
             << ", \"hazen_percentile\": " << orNull(fullPrecision(r.hazenPercentile))
             << ", \"grade\": " << orNull(jsonString(r.grade))
@@ -221,23 +285,35 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows) {
             << (r.environment ? jsonString(environmentName(*r.environment)) : "null")
             << ", \"message\": ";
         const std::optional<std::string> message = notGradedMessage(r);
-        out << (message ? jsonString(*message) : "null") << "}";
+        out << (message ? jsonString(*message) : "null");
+        const GradeCertainty* certainty = r.graded && r.certainty ? &*r.certainty : nullptr;
+        out << ", \"p95_low\": " << (certainty ? fullPrecision(certainty->low) : "null")
+            << ", \"p95_high\": "
+            << (certainty && certainty->high ? fullPrecision(*certainty->high) : "null")
+            << ", \"grade_low\": "
+            << (certainty ? jsonString(gradeText(certainty->lowGrade)) : "null")
+            << ", \"grade_high\": "
+            << (certainty ? jsonString(gradeText(certainty->highGrade)) : "null") << "}";
     }
     out << (rows.empty() ? "]\n" : "\n]\n");
 }
 
 }  // namespace
 
-void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<GradeResult>& rows) {
+void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<GradeResult>& rows,
+                    bool history) {
+    const std::vector<GradeResult> expanded =
+        history ? historyRows(rows) : std::vector<GradeResult>{};
+    const std::vector<GradeResult>& shown = history ? expanded : rows;
     switch (format) {
         case OutputFormat::Table:
-            writeTable(out, rows);
+            writeTable(out, shown, history);
             return;
         case OutputFormat::Csv:
-            writeCsv(out, rows);
+            writeCsv(out, shown, history);
             return;
         case OutputFormat::Json:
-            writeJson(out, rows);
+            writeJson(out, shown, history);
             return;
     }
 }

@@ -89,7 +89,7 @@ std::string safeNamePart(const std::string& site) {
     return part.empty() ? std::string{"_"} : part;
 }
 
-void fillRow(GradeResult& row, const MacAssessment& mac, bool graded) {
+void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withHistory) {
     row.graded = graded && mac.grade != MacGrade::None;
     if (!row.graded) {
         return;
@@ -103,6 +103,10 @@ void fillRow(GradeResult& row, const MacAssessment& mac, bool graded) {
     row.hazenPercentile = mac.hazenPercentile;
     row.grade = gradeText(mac.grade);
     row.dataSetExtent = dataSetKindText(mac.dataSetKind);
+    row.certainty = mac.certainty;
+    if (withHistory) {
+        row.history = macHistory(mac.samples, mac.environment());
+    }
 }
 
 std::vector<GradedSite> gradeTable(const std::string& file, const std::string& source,
@@ -134,7 +138,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
         const MacImportResult imported = importTableSite(*mac, site, source, siteMessages);
-        fillRow(graded.row, *mac, imported.result == 1);
+        fillRow(graded.row, *mac, imported.result == 1, settings.history);
         graded.row.messages = std::move(siteMessages.entries);
         if (graded.row.graded && settings.keepSamples) {
             graded.mac = std::move(mac);
@@ -287,8 +291,8 @@ std::vector<GradedSite> gradeSource(const std::string& file, const std::string& 
             SiteAssessment& site = app.assessment(*graded.row.environment);
             site.importFileName = source;
             // A file read to the end whose samples are too few keeps no grade either.
-            fillRow(graded.row, site.mac,
-                    site.importMacData(MacSource::CombinedFile, messages) == 1);
+            const bool imported = site.importMacData(MacSource::CombinedFile, messages) == 1;
+            fillRow(graded.row, site.mac, imported, settings.history);
             if (graded.row.graded && settings.keepSamples) {
                 graded.mac = std::make_unique<MacAssessment>(std::move(site.mac));
             }
@@ -308,7 +312,7 @@ std::vector<GradedSite> gradeSource(const std::string& file, const std::string& 
     GradedSite graded;
     graded.row.file = file;
     graded.row.environment = environment;
-    fillRow(graded.row, *mac, imported.result == 1);
+    fillRow(graded.row, *mac, imported.result == 1, settings.history);
     if (graded.row.graded && settings.keepSamples) {
         graded.mac = std::move(mac);
     }

@@ -17,6 +17,7 @@
 #include "common/recording_messages.h"
 #include "grade/grade_options.h"
 #include "mac/mac_assessment.h"
+#include "mac/mac_history.h"
 #include "mac/sample_table_columns.h"
 
 namespace kelpwise {
@@ -38,6 +39,8 @@ struct GradeResult {
     double hazenPercentile = 0.0;
     std::string grade;
     std::string dataSetExtent;
+    std::optional<GradeCertainty> certainty;  // how sure the grade is
+    std::vector<SeasonGrade> history;         // with --history: the MAC at every season's end
     bool reportFailed = false;
     std::vector<RecordedMessage> messages;
 };
@@ -91,6 +94,7 @@ struct GradeSettings {
     bool monthFirst = false;    // a sample table's dates written with / - . are month first
     bool keepSamples = false;   // keep each graded site's assessment, for its report
     TableColumnChoice columns;  // a sample table's columns, where chosen
+    bool history = false;       // keep the MAC at every season's end of each graded site
 };
 
 // One row of the output, with the assessment it was graded in when asked for.

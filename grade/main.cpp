@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
                                  .combined = options.combined,
                                  .monthFirst = options.monthFirst,
                                  .keepSamples = reports.has_value(),
-                                 .columns = options.columns};
+                                 .columns = options.columns,
+                                 .history = options.history};
     // A progress line only where a person watches it, and only when there is a wait.
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
     std::vector<GradeResult> rows;
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
         std::cerr << "\r\033[K" << std::flush;
     }
     std::ostringstream out;
-    writeGradeRows(out, options.format, rows);
+    writeGradeRows(out, options.format, rows, options.history);
     const bool written = writeOutput(out.view());
     return allGraded && written ? 0 : 1;
 }

@@ -72,7 +72,8 @@ void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Enviro
         text += std::string{site.otherParameterRows > 0 ? ";" : ""} + " " +
                 rows(site.noResultRows) + " without a result (a visit without a sample)";
     }
-    messages.show(text + ". The grade is made from the other rows.", "Rows Left Out");
+    messages.show(text + ". The grade is made from the other rows.",
+                  std::string{kRowsLeftOutCaption});
 }
 
 void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,

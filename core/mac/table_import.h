@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <optional>
 #include <string>
 
@@ -7,6 +9,10 @@
 #include "mac/sample_table.h"
 
 namespace kelpwise {
+
+// The caption of the message that counts the rows a table's site was graded without: it is
+// information, said of graded sites too, never why a site was not graded.
+inline constexpr std::string_view kRowsLeftOutCaption = "Rows Left Out";
 
 class Messages;
 
