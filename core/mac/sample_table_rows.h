@@ -19,13 +19,20 @@ namespace kelpwise {
 
 enum class RowFaultKind { Date, Year, Count, Method, Depth, Site, UnclosedQuote };
 
-// A row that stops the reading, with what its message needs.
+// A bad row, with what its message needs.
 struct RowFault {
     RowFaultKind kind = RowFaultKind::Count;
     int line = 0;
     std::string entry;
     bool otherOrderReads = false;  // a date that would read with day and month swapped
 };
+
+// Whether a bad row of this kind, in a table with a site column, fails only its own site: its
+// site was read, and the table's other sites are read on. A row whose site cannot be told (no
+// site, a record broken by a quote never closed) stops the whole table.
+[[nodiscard]] constexpr bool failsItsSiteOnly(RowFaultKind kind) {
+    return kind != RowFaultKind::Site && kind != RowFaultKind::UnclosedQuote;
+}
 
 // What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
 // that form with both numbers at most 12.
@@ -95,7 +102,8 @@ public:
         : columns_(columns), monthFirst_(monthFirst) {}
 
     // Fills `sample` (all but its site) and `read` from the fields of a row that is not blank;
-    // or gives the fault (its line left for the caller to fill in).
+    // or gives the fault (its line left for the caller to fill in). The site is read first, so
+    // that `read.site` names the site of any fault but a Site fault.
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
                                                RowSample& sample, RowRead& read) const;
 
@@ -107,9 +115,11 @@ private:
     bool monthFirst_;
 };
 
-// The message for `fault` in `fileName`, whose header is `header`.
+// The message for `fault` in `fileName`, whose header is `header`: one that stops the table,
+// or, given the row's `site`, one that stops that site only.
 [[nodiscard]] TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                                             const std::vector<std::string>& header,
-                                            const TableColumns& columns, bool monthFirst);
+                                            const TableColumns& columns, bool monthFirst,
+                                            std::optional<std::string_view> site = std::nullopt);
 
 }  // namespace kelpwise

@@ -321,7 +321,7 @@ TEST(SampleTable, DepthDDoublesTheCountAndBlankCellsTakeTheDefaults) {
                          sampleOf(2024, 1, 17, 7, "7.5", 'B', 's')}));
 }
 
-// ---- Lines that stop the reading ----
+// ---- Bad lines: their site's, or the table's ----
 
 struct BadLineCase {
     const char* name;
@@ -329,20 +329,41 @@ struct BadLineCase {
     TableOptions options;
     std::vector<std::string> inMessage;
     std::string caption;
+    // The row's site cannot be told, or the table has no site column: the table stops. Else
+    // only the row's site, "B", fails.
+    bool wholeTable = false;
 };
 
 class BadLines : public ::testing::TestWithParam<BadLineCase> {};
 
-TEST_P(BadLines, StopTheReadingWithFileLineAndEntry) {
+TEST_P(BadLines, StopTheirSiteOrTheTableWithFileLineAndEntry) {
     const BadLineCase& c = GetParam();
     const TableReadResult result = readTable(c.text, c.options);
-    ASSERT_TRUE(result.error);
     EXPECT_TRUE(result.isTable);
-    EXPECT_TRUE(result.sites.empty());  // nothing half-read
-    EXPECT_EQ(result.error->caption, c.caption);
+    const TableMessage* error = nullptr;
+    if (c.wholeTable) {
+        ASSERT_TRUE(result.error);
+        EXPECT_TRUE(result.sites.empty());  // nothing half-read
+        error = &*result.error;
+    } else {
+        ASSERT_FALSE(result.error) << result.error->text;
+        for (const TableSite& site : result.sites) {
+            if (site.name == "B") {
+                ASSERT_TRUE(site.error);
+                error = &*site.error;
+            } else {
+                EXPECT_FALSE(site.error) << site.name << ": " << site.error->text;
+                EXPECT_FALSE(site.samples.empty()) << site.name;  // the good sites are read
+            }
+        }
+        ASSERT_NE(error, nullptr) << "no site B";
+        EXPECT_NE(error->text.find("\nSite: B\n"), std::string::npos) << error->text;
+        EXPECT_NE(error->text.find("this site aborted"), std::string::npos) << error->text;
+    }
+    EXPECT_EQ(error->caption, c.caption);
     for (const std::string& part : c.inMessage) {
-        EXPECT_NE(result.error->text.find(part), std::string::npos)
-            << "'" << part << "' not in: " << result.error->text;
+        EXPECT_NE(error->text.find(part), std::string::npos)
+            << "'" << part << "' not in: " << error->text;
     }
 }
 
@@ -406,12 +427,27 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"depth on line 3", "'0.3'", "S,D"},
                     kEntry},
-        BadLineCase{"EmptySite", kGood + ",2024-01-16,5,A,S\n", {}, {"site on line 3"}, kEntry},
+        BadLineCase{
+            "EmptySite", kGood + ",2024-01-16,5,A,S\n", {}, {"site on line 3"}, kEntry, true},
+        // A row too short to reach the site column: its site cannot be told.
+        BadLineCase{"NoSiteField",
+                    "Date,Count,Site\n2024-01-15,5,A\n2024-01-16,abc\n",
+                    {},
+                    {"site on line 3"},
+                    kEntry,
+                    true},
         BadLineCase{"QuoteNeverClosed",
                     kGood + "\"B,2024-01-16,5,A,S\nC,2024-01-17,5,A,S\n",
                     {},
                     {"line 3", "never closed"},
-                    kEntry}),
+                    kEntry,
+                    true},
+        BadLineCase{"NoSiteColumn",
+                    "Date,Count\n2024-01-15,5\n2024-01-16,abc\n",
+                    {},
+                    {"Invalid count on line 3 of samples.csv", "Entry: 'abc'", "table aborted"},
+                    kEntry,
+                    true}),
     [](const auto& test) { return std::string{test.param.name}; });
 
 TEST(SampleTable, ALongEntryIsCutInTheMessage) {

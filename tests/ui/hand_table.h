@@ -30,7 +30,7 @@ public:
         std::size_t at = 0;
         for (const Site& site : sites) {
             table.sites.push_back({site.name, all.subspan(at, site.samples), site.earliest,
-                                   site.latest, dayMonthAmbiguous});
+                                   site.latest, dayMonthAmbiguous, {}});
             at += site.samples;
         }
         table.isTable = true;
