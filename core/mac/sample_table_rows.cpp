@@ -125,6 +125,9 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
     }
     const auto entry = [&](std::string_view what, std::optional<std::size_t> column) {
         std::string text = "Invalid " + std::string{what} + where;
+        if (fault.shortRecord) {
+            text += "\nThe row has fewer fields than the header: which site it is cannot be told.";
+        }
         if (site) {
             text += "\nSite: " + shownEntry(*site);
         }

@@ -25,6 +25,9 @@ struct RowFault {
     int line = 0;
     std::string entry;
     bool otherOrderReads = false;  // a date that would read with day and month swapped
+    // The row has fewer fields than the table's columns need: its entries may stand under the
+    // wrong columns, so neither its site nor the rest can be trusted, and the table stops.
+    bool shortRecord = false;
 };
 
 // Whether a bad row of this kind, in a table with a site column, fails only its own site: its

@@ -153,7 +153,8 @@ void Run::check(const RowReading& reading) noexcept {
             RowSample& sample = *std::construct_at(read + used);
             if (std::optional<RowFault> bad = reading.rules.read(fields, sample, row)) {
                 bad->line = records.recordLine();
-                if (reading.sites == nullptr || !failsItsSiteOnly(bad->kind)) {
+                bad->shortRecord = reading.sites != nullptr && fields.size() < needed;
+                if (reading.sites == nullptr || !failsItsSiteOnly(bad->kind) || bad->shortRecord) {
                     fault = std::move(bad);
                     break;
                 }
