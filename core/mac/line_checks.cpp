@@ -35,9 +35,8 @@ std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& s
     latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
 
     // The scan has the value of a count of plain digits already: what the count rule gives.
-    const std::optional<int> count =
-        f.countNumber >= 0 ? std::optional<int>{f.countNumber}
-                           : countValue(f.count, CountTail::Ignored);
+    const std::optional<int> count = f.countNumber >= 0 ? std::optional<int>{f.countNumber}
+                                                        : countValue(f.count, CountTail::Ignored);
     if (!count) {
         return DataLineFault::Count;
     }

@@ -15,37 +15,11 @@ bool isDigit(char c) {
 
 }  // namespace
 
-std::optional<int> countValue(std::string_view text, CountTail tail) {
-    if (text.empty() || text.size() > kMaxCountFieldLength) {
-        return std::nullopt;
-    }
+namespace detail {
+
+std::optional<int> countValueInFull(std::string_view text, CountTail tail) {
     const std::string_view number =
         text.front() == '<' || text.front() == '>' ? text.substr(1) : text;
-
-    // Most counts are a few digits, perhaps with a decimal part: read here in one pass, their
-    // value the whole digits (nine at most cannot pass an int).
-    constexpr std::size_t kSafeDigits = 9;
-    std::size_t leading = 0;
-    int read = 0;
-    while (leading < number.size() && leading < kSafeDigits && isDigit(number[leading])) {
-        read = read * 10 + (number[leading] - '0');
-        ++leading;
-    }
-    if (leading > 0 && (leading == number.size() || !isDigit(number[leading]))) {
-        if (leading == number.size()) {
-            return read;
-        }
-        if (number[leading] == '.') {
-            std::size_t at = leading + 1;
-            while (at < number.size() && isDigit(number[at])) {
-                ++at;
-            }
-            if (at == number.size()) {
-                return read;
-            }
-        }
-    }
-
     std::size_t i = 0;
     const auto digitsFrom = [&](std::size_t from) {
         while (i < number.size() && isDigit(number[i])) {
@@ -107,5 +81,7 @@ std::optional<int> countValue(std::string_view text, CountTail tail) {
     }
     return static_cast<int>(value);
 }
+
+}  // namespace detail
 
 }  // namespace kelpwise

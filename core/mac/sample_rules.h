@@ -29,6 +29,41 @@ enum class CountTail { Refused, Ignored };
 // anything after the number.
 [[nodiscard]] std::optional<int> countValue(std::string_view text, CountTail tail);
 
+namespace detail {
+// The rule for what countValue's usual case does not take.
+[[nodiscard]] std::optional<int> countValueInFull(std::string_view text, CountTail tail);
+}  // namespace detail
+
+inline std::optional<int> countValue(std::string_view text, CountTail tail) {
+    // Most counts are a few digits, perhaps with a decimal part: read here in one pass, their
+    // value the whole digits (nine at most cannot pass an int), with no call.
+    constexpr std::size_t kSafeDigits = 9;
+    const std::size_t size = text.size();
+    if (size == 0 || size > kMaxCountFieldLength) {
+        return std::nullopt;
+    }
+    std::size_t at = text.front() == '<' || text.front() == '>' ? 1 : 0;
+    const std::size_t first = at;
+    int read = 0;
+    while (at < size && at - first < kSafeDigits && text[at] >= '0' && text[at] <= '9') {
+        read = read * 10 + (text[at] - '0');
+        ++at;
+    }
+    if (at == size && at > first) {
+        return read;
+    }
+    if (at > first && at - first < kSafeDigits && text[at] == '.') {
+        std::size_t fraction = at + 1;
+        while (fraction < size && text[fraction] >= '0' && text[fraction] <= '9') {
+            ++fraction;
+        }
+        if (fraction == size) {
+            return read;
+        }
+    }
+    return detail::countValueInFull(text, tail);
+}
+
 // Why a date is refused.
 enum class DateFault { None, Calendar, Year };
 

@@ -172,9 +172,9 @@ private:
     int nextLine_;  // the line the next run begins on
     std::string carry_;
     int carryLine_ = 0;
-    std::vector<std::uint32_t> siteOfNumber_;  // by SharedSites number: kNoSite or the site
-    std::vector<std::uint32_t> numberOfSite_;  // by site, in order of first appearance
-    std::vector<std::size_t> counts_;          // samples by site
+    std::vector<std::uint32_t> siteOfNumber_;      // by SharedSites number: kNoSite or the site
+    std::vector<std::uint32_t> numberOfSite_;      // by site, in order of first appearance
+    std::vector<std::size_t> counts_;              // samples by site
     std::vector<std::optional<RowFault>> faults_;  // by site: its first bad row, its line
     std::size_t rows_ = 0;
     const std::size_t parts_;

@@ -104,7 +104,8 @@ namespace {
 constexpr const char* kInvalidEntry = "Import Failed - Invalid Entry";
 constexpr const char* kInvalidDate = "Import Failed - Invalid Date Entry";
 constexpr const char* kAborted = "\nImporting of the table aborted.";
-constexpr const char* kSiteAborted = "\nImporting of this site aborted; the table's other sites are read.";
+constexpr const char* kSiteAborted =
+    "\nImporting of this site aborted; the table's other sites are read.";
 constexpr std::size_t kLongestShownEntry = 60;
 
 }  // namespace

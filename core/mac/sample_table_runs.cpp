@@ -213,8 +213,9 @@ void Run::check(const RowReading& reading) noexcept {
                 faulted[number] = 2;
             }
         };
+        const std::size_t faults = found.siteFaults.size();
         for (std::size_t i = 0; i < used; ++i) {
-            if (nextFault < found.siteFaults.size()) {
+            if (nextFault < faults) {
                 faultsUpTo(i);
             }
             const std::uint32_t number = read[i].site & kSiteMask;

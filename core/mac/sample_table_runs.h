@@ -148,7 +148,7 @@ struct Run {
     bool endedFile = false;          // its reading ran into the end of the file, or failed
     std::exception_ptr readFailure;  // reading it threw
     RunRows found;
-    int lines = 0;                  // the line ends in the text
+    int lines = 0;  // the line ends in the text
     // The first row that stops the whole table, which ends the run; its line in it.
     std::optional<RowFault> fault;
     // Where the last record begins when the end of the run cut it inside quotes, and its line.

@@ -140,7 +140,8 @@ const CountCase kCounts[] = {
 TEST(SampleRules, EachCountReadsAsDescribedInBothReaders) {
     for (const CountCase& c : kCounts) {
         const std::string count = c.count;
-        EXPECT_EQ(throughDataLine("2003,1,15," + count + ",A,S"), c.dataFile) << "'" << count << "'";
+        EXPECT_EQ(throughDataLine("2003,1,15," + count + ",A,S"), c.dataFile)
+            << "'" << count << "'";
         EXPECT_EQ(throughTableRow("2003-01-15," + count), c.table) << "'" << count << "'";
     }
 }

@@ -54,17 +54,20 @@ std::string randomTable(std::mt19937& random) {
     std::string text = percent(random) < 30 ? "\xEF\xBB\xBF" : "";
     text += "Site,Notes,Sample date,Result (MPN/100 mL)\r\n";
     const int rows = std::uniform_int_distribution<int>{0, 60}(random);
-    const int badPercent = percent(random) < 40 ? std::uniform_int_distribution<int>{1, 20}(random) : 0;
+    const int badPercent =
+        percent(random) < 40 ? std::uniform_int_distribution<int>{1, 20}(random) : 0;
     const bool noSiteRow = percent(random) < 15;
     for (int r = 0; r < rows; ++r) {
         if (percent(random) < 5) {
             text += percent(random) < 50 ? "\r\n" : " ,,\n";
         }
         const bool bad = percent(random) < badPercent;
-        const std::string count = bad && percent(random) < 60 ? (percent(random) < 50 ? "x" : "12..5")
-                                                              : kCounts[random() % std::size(kCounts)];
-        const std::string date =
-            bad && count != "x" && count != "12..5" ? "2024-02-30" : kDates[random() % std::size(kDates)];
+        const std::string count = bad && percent(random) < 60
+                                      ? (percent(random) < 50 ? "x" : "12..5")
+                                      : kCounts[random() % std::size(kCounts)];
+        const std::string date = bad && count != "x" && count != "12..5"
+                                     ? "2024-02-30"
+                                     : kDates[random() % std::size(kDates)];
         const std::string site =
             noSiteRow && percent(random) < 3 ? " " : kSites[random() % std::size(kSites)];
         text += site + "," + kNotes[random() % std::size(kNotes)] + "," + date + "," + count +
@@ -148,8 +151,9 @@ TEST(SampleTableRuns, EachSitesFirstBadRowIsItsErrorHoweverCut) {
                 const int line = firstBad[static_cast<std::size_t>(site)];
                 ASSERT_EQ(read.error.has_value(), line != 0) << read.name;
                 if (line != 0) {
-                    EXPECT_NE(read.error->text.find("on line " + std::to_string(line) + " of t.csv"),
-                              std::string::npos)
+                    EXPECT_NE(
+                        read.error->text.find("on line " + std::to_string(line) + " of t.csv"),
+                        std::string::npos)
                         << read.error->text;
                     EXPECT_NE(read.error->text.find("Entry: 'bad" + std::to_string(line) + "'"),
                               std::string::npos)
