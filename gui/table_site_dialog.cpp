@@ -65,7 +65,12 @@ QString TableSiteDialog::rowText(const TableSite& site) {
         site.earliest == site.latest
             ? isoDate(site.earliest)
             : QStringLiteral("%1 to %2").arg(isoDate(site.earliest), isoDate(site.latest));
-    return QStringLiteral("%1  (%2, %3)").arg(name, samples, range);
+    // A site with a bad row says so before it is picked: importing it shows the row.
+    const QString bad = site.error ? QStringLiteral("; a bad row, not importable") : QString{};
+    if (count == 0) {
+        return QStringLiteral("%1  (no samples%2)").arg(name, bad);
+    }
+    return QStringLiteral("%1  (%2, %3%4)").arg(name, samples, range, bad);
 }
 
 TableSiteDialog::TableSiteDialog(const TableReadResult& table, const std::string& fileName,

@@ -1,7 +1,6 @@
 #include "mac/line_checks.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 #include "common/text_encoding.h"
@@ -10,74 +9,8 @@ namespace kelpwise {
 
 namespace {
 
-// Above every count that can be kept: digits beyond it only keep it there.
-constexpr std::int64_t kBeyondCount = std::int64_t{INT_MAX} + 1;
-
 bool isMethod(char c) {
     return c == 'A' || c == 'a' || c == 'B' || c == 'b';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The digits from `i` on, appended to `value`; how many there were.
-std::size_t readDigits(std::string_view field, std::size_t& i, std::int64_t& value) {
-    const std::size_t start = i;
-    for (; i < field.size() && isDigit(field[i]); ++i) {
-        value = std::min<std::int64_t>(value * 10 + (field[i] - '0'), kBeyondCount);
-    }
-    return i - start;
-}
-
-// The value of the field, truncated to an integer: its leading digits (a leading '<' or '>'
-// read as the digit 0), or, when they are followed by an optional decimal part and an
-// exponent ("1.2e3"), the number they write. It must fit an int.
-std::optional<double> countValue(std::string_view field) {
-    if (field.size() > kMaxCountFieldLength) {
-        return std::nullopt;
-    }
-    std::size_t i = 0;
-    if (field.front() == '<' || field.front() == '>') {
-        i = 1;
-    } else if (!isDigit(field.front())) {
-        return std::nullopt;
-    }
-    // At most 11 characters: the digits and the exponent fit 64 bits with room to spare.
-    std::int64_t digits = 0;
-    readDigits(field, i, digits);
-    const std::int64_t whole = digits;
-    std::size_t decimals = 0;
-    std::size_t at = i;
-    if (at < field.size() && field[at] == '.') {
-        ++at;
-        decimals = readDigits(field, at, digits);
-    }
-    std::int64_t value = whole;
-    if (at < field.size() && (field[at] == 'e' || field[at] == 'E')) {
-        ++at;
-        const bool negative = at < field.size() && field[at] == '-';
-        if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
-            ++at;
-        }
-        std::int64_t exponent = 0;
-        if (readDigits(field, at, exponent) > 0) {
-            // digits * 10^(exponent - decimals), truncated.
-            const std::int64_t scale =
-                (negative ? -exponent : exponent) - static_cast<std::int64_t>(decimals);
-            value = digits;
-            for (std::int64_t k = 0; k < scale && value != 0 && value <= INT_MAX; ++k) {
-                value *= 10;
-            }
-            for (std::int64_t k = 0; k > scale && value != 0; --k) {
-                value /= 10;
-            }
-        }
-    }
-    if (value > INT_MAX) {
-        return std::nullopt;
-    }
-    return static_cast<double>(value);
 }
 
 }  // namespace
@@ -92,16 +25,18 @@ std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& s
     sample.day = f.day;
     sample.method = f.method;
     sample.depth = f.depth;
-    if (!sample.isValidDate()) {
+    const DateFault date = checkSampleDate(f.year, f.month, f.day);
+    if (date == DateFault::Calendar) {
         return DataLineFault::Date;
     }
-    if (f.year < kEarliestYear || f.year > kLatestYear) {
+    if (date == DateFault::Year) {
         return DataLineFault::Year;
     }
     latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
 
-    const std::optional<double> count =
-        f.countNumber >= 0 ? std::optional<double>{f.countNumber} : countValue(f.count);
+    // The scan has the value of a count of plain digits already: what the count rule gives.
+    const std::optional<int> count = f.countNumber >= 0 ? std::optional<int>{f.countNumber}
+                                                        : countValue(f.count, CountTail::Ignored);
     if (!count) {
         return DataLineFault::Count;
     }

@@ -8,11 +8,9 @@
 #include "mac/line_field_scan.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_sample.h"
+#include "mac/sample_rules.h"
 
 namespace kelpwise {
-
-inline constexpr int kEarliestYear = 1900;
-inline constexpr int kLatestYear = 2100;
 
 // The checks of a data line, in the order they are made.
 enum class DataLineFault { FieldCount, Date, Year, Count, Method, Depth };

@@ -169,7 +169,8 @@ TableColumnsSeen columnsSeen(const Header& header) {
 
 // Merges checked runs, in file order, into the table's sites. A run that the end of the one
 // before began inside quotes is checked again here, with that run's unfinished record in
-// front. Nothing after the first bad row counts.
+// front. Nothing after the first row that stops the table counts; of the rows that fail a
+// site only, the site's first in the file is kept.
 class TableMerge {
 public:
     // The samples are gathered on up to `parts` threads.
@@ -194,9 +195,10 @@ private:
     int nextLine_;  // the line the next run begins on
     std::string carry_;
     int carryLine_ = 0;
-    std::vector<std::uint32_t> siteOfNumber_;  // by SharedSites number: kNoSite or the site
-    std::vector<std::uint32_t> numberOfSite_;  // by site, in order of first appearance
-    std::vector<std::size_t> counts_;          // samples by site
+    std::vector<std::uint32_t> siteOfNumber_;      // by SharedSites number: kNoSite or the site
+    std::vector<std::uint32_t> numberOfSite_;      // by site, in order of first appearance
+    std::vector<std::size_t> counts_;              // samples by site
+    std::vector<std::optional<RowFault>> faults_;  // by site: its first bad row, its line
     std::size_t rows_ = 0;
     const std::size_t parts_;
     // Every run's rows, in file order, until they are gathered into the storage.
@@ -325,6 +327,14 @@ bool TableMerge::merge(Run& run) {
             site = static_cast<std::uint32_t>(numberOfSite_.size());
             numberOfSite_.push_back(number);
             counts_.push_back(0);
+            faults_.emplace_back();
+        }
+    }
+    for (SiteFault& each : found.siteFaults) {
+        std::optional<RowFault>& first = faults_[siteOfNumber_[each.number]];
+        if (!first) {  // earlier runs come first in the file
+            first = std::move(each.fault);
+            first->line += firstLine - 1;
         }
     }
     for (std::size_t g = 0; g + 1 < found.groups.size(); ++g) {
@@ -366,7 +376,10 @@ TableReadResult TableMerge::result() {
         return result;
     }
     result.otherParameters = otherParameters_;
-    if (rows_ == 0) {
+    // Sites whose rows were all bad are sites, each with its fault; rows all left out are none.
+    const bool anyFault = std::any_of(faults_.begin(), faults_.end(),
+                                      [](const std::optional<RowFault>& f) { return f.has_value(); });
+    if (numberOfSite_.empty() || (rows_ == 0 && !anyFault)) {
         result.error = otherParameterRows_ > 0
                            ? TableMessage{noIndicatorText(), kNoData}
                            : TableMessage{"No samples found in " + std::string{context_.fileName} +
@@ -378,6 +391,13 @@ TableReadResult TableMerge::result() {
     nameSites(result);
     std::vector<OrderSeen> orders(result.sites.size());
     gather(result, orders);
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        if (faults_[i]) {
+            result.sites[i].error = describeRowFault(*faults_[i], context_.fileName,
+                                                     context_.header.names, context_.header.columns,
+                                                     context_.monthFirst, result.sites[i].name);
+        }
+    }
 
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
@@ -530,8 +550,10 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
         TableSite& into = result.sites[site];
         const std::uint32_t number = numberOfSite_[site];
         into.samples = {storage + startOfNumber[number], counts_[site]};
-        into.earliest = SiteDates::dateOf(datesOf[number].earliest);
-        into.latest = SiteDates::dateOf(datesOf[number].latest);
+        if (!into.samples.empty()) {  // a site may have bad rows only
+            into.earliest = SiteDates::dateOf(datesOf[number].earliest);
+            into.latest = SiteDates::dateOf(datesOf[number].latest);
+        }
         orders[site] = datesOf[number].order;
     }
 }

@@ -42,6 +42,12 @@ struct SampleDate {
     auto operator<=>(const SampleDate&) const = default;
 };
 
+// A message for the caller to show through its Messages port.
+struct TableMessage {
+    std::string text;
+    std::string caption;
+};
+
 // One site's samples, in the order of the table.
 struct TableSite {
     std::string name;  // the site column's text (blanks around it dropped), bytes as read
@@ -54,6 +60,9 @@ struct TableSite {
     // Rows of the site left out of an export: of other parameters, and without a result.
     std::size_t otherParameterRows = 0;
     std::size_t noResultRows = 0;
+    // The site's first bad row (a date, count, method or depth that cannot be read): the site
+    // is not to be graded. Its good rows are still its samples.
+    std::optional<TableMessage> error;
 };
 
 // The header's columns as the reading took them, for the officer to see and change.
@@ -76,17 +85,13 @@ struct SampleStorageRelease {
 };
 using SampleStorage = std::unique_ptr<MacSample[], SampleStorageRelease>;
 
-// A message for the caller to show through its Messages port.
-struct TableMessage {
-    std::string text;
-    std::string caption;
-};
-
 struct TableReadResult {
     bool isTable = false;  // the header names a date and a count column
-    // Each distinct site in the order it first appears; empty whenever `error` is set.
+    // Each distinct site in the order it first appears (a bad row of it counts); empty
+    // whenever `error` is set.
     std::vector<TableSite> sites;
-    // What stopped the reading: a header without its columns, a bad line, no samples.
+    // What stopped the reading: a header without its columns, a row whose site cannot be told
+    // (or any bad row of a table without a site column), no samples.
     std::optional<TableMessage> error;
     // As for a site, over the whole table.
     bool dayMonthAmbiguous = false;
@@ -113,12 +118,15 @@ struct TableReadPlan {
 // names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark before it
 // is dropped. Lines are counted in the file, so a record whose quoted entry holds line ends
 // takes several. Rows with only blank fields are skipped. Every other row must hold a
-// date (sample_table_dates.h), a count under the data file's rules (a leading '<' or '>' is
-// kept in the count's text and the number used; digits with an optional decimal part and
-// exponent, taken toward zero, within int; at most 11 characters), a method letter A or B and
+// date (sample_table_dates.h), a count by the rule a data file's count is read by
+// (sample_rules.h), with nothing after its number, a method letter A or B and
 // a depth letter S or D where the table has those columns (a blank cell: A, S; depth D
-// doubles the count), and a site where it has a site column. The first row that does not
-// stops the reading with a message that names the file, the line and the entry.
+// doubles the count), and a site where it has a site column. In a table with a site column,
+// a row that has its site but not the rest fails that site only: the site's first such row,
+// in the order of the file, is its error, a message that names the file, the line, the site
+// and the entry, and the other sites are read on. The first row without its site (or, in a
+// table without a site column, the first bad row) stops the reading with a message that names
+// the file, the line and the entry.
 [[nodiscard]] TableReadResult readSampleTable(const TableSource& source,
                                               const TableOptions& options = {},
                                               const TableReadPlan& plan = {});

@@ -1,7 +1,6 @@
 #include "mac/sample_table_dates.h"
 
-#include "mac/line_checks.h"
-#include "mac/mac_sample.h"
+#include "mac/sample_rules.h"
 
 namespace kelpwise {
 
@@ -138,17 +137,20 @@ bool isTimeOfDay(Cursor& at) {
     return at.atEnd();
 }
 
-bool isDate(int year, int month, int day) {
-    return isCalendarDate(year, month, day) && year >= kEarliestYear && year <= kLatestYear;
-}
-
-// A date read in its form, checked against the calendar and the years a date may have.
+// A date read in its form, checked by the rule a data line's date is checked by.
 void check(TableDate& date) {
-    if (!isCalendarDate(date.year, date.month, date.day)) {
-        date.fault = TableDateFault::Calendar;
-        date.otherOrderReads = date.dayMonthForm && isDate(date.year, date.day, date.month);
-    } else if (date.year < kEarliestYear || date.year > kLatestYear) {
-        date.fault = TableDateFault::Year;
+    switch (checkSampleDate(date.year, date.month, date.day)) {
+        case DateFault::None:
+            break;
+        case DateFault::Calendar:
+            date.fault = TableDateFault::Calendar;
+            date.otherOrderReads =
+                date.dayMonthForm &&
+                checkSampleDate(date.year, date.day, date.month) == DateFault::None;
+            break;
+        case DateFault::Year:
+            date.fault = TableDateFault::Year;
+            break;
     }
 }
 

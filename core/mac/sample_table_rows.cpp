@@ -1,12 +1,12 @@
 #include "mac/sample_table_rows.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
 #include "common/text_encoding.h"
+#include "mac/sample_rules.h"
 #include "mac/sample_table_dates.h"
 #include "mac/sample_table_places.h"
 #include "mac/sample_table_results.h"
@@ -15,105 +15,9 @@ namespace kelpwise {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The value of a count's number: digits, an optional decimal part and an optional exponent,
-// taken toward zero; nothing when it is not such a number or does not fit an int.
-std::optional<int> countValue(std::string_view number) {
-    // Most counts are a few digits, perhaps with a decimal part: read here in one pass, their
-    // value the whole digits (nine at most cannot pass an int).
-    constexpr std::size_t kSafeDigits = 9;
-    std::size_t leading = 0;
-    int read = 0;
-    while (leading < number.size() && leading < kSafeDigits && isDigit(number[leading])) {
-        read = read * 10 + (number[leading] - '0');
-        ++leading;
-    }
-    if (leading > 0 && (leading == number.size() || !isDigit(number[leading]))) {
-        if (leading == number.size()) {
-            return read;
-        }
-        if (number[leading] == '.') {
-            std::size_t at = leading + 1;
-            while (at < number.size() && isDigit(number[at])) {
-                ++at;
-            }
-            if (at == number.size()) {
-                return read;
-            }
-        }
-    }
-
-    std::size_t i = 0;
-    const auto digitsFrom = [&](std::size_t from) {
-        while (i < number.size() && isDigit(number[i])) {
-            ++i;
-        }
-        return number.substr(from, i - from);
-    };
-    const std::string_view whole = digitsFrom(0);
-    if (whole.empty()) {
-        return std::nullopt;
-    }
-    std::string_view fraction;
-    if (i < number.size() && number[i] == '.') {
-        ++i;
-        fraction = digitsFrom(i);
-    }
-    std::int64_t exponent = 0;
-    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
-        ++i;
-        const bool negative = i < number.size() && number[i] == '-';
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-            ++i;
-        }
-        const std::string_view digits = digitsFrom(i);
-        if (digits.empty()) {
-            return std::nullopt;
-        }
-        for (const char c : digits) {
-            exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), INT_MAX);
-        }
-        exponent = negative ? -exponent : exponent;
-    }
-    if (i != number.size()) {
-        return std::nullopt;
-    }
-
-    // The digits of whole and fraction as one run, the decimal point `point` digits into it:
-    // the value is the run's first `point` digits, and zeros for an exponent beyond them.
-    const std::int64_t point = static_cast<std::int64_t>(whole.size()) + exponent;
-    std::int64_t value = 0;
-    std::int64_t position = 0;
-    for (const std::string_view part : {whole, fraction}) {
-        for (const char c : part) {
-            if (position++ >= point) {
-                return static_cast<int>(value);
-            }
-            value = value * 10 + (c - '0');
-            if (value > INT_MAX) {
-                return std::nullopt;
-            }
-        }
-    }
-    for (; position < point && value != 0; ++position) {
-        value *= 10;
-        if (value > INT_MAX) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<int>(value);
-}
-
 // Fills the count of `sample` from a count field, or false when it is not a count.
 bool readCount(std::string_view text, RowSample& sample) {
-    if (text.empty() || text.size() > kMaxCountFieldLength) {
-        return false;
-    }
-    const bool lessOrGreater = text.front() == '<' || text.front() == '>';
-    const std::optional<int> value = countValue(lessOrGreater ? text.substr(1) : text);
+    const std::optional<int> value = countValue(text, CountTail::Refused);
     if (!value) {
         return false;
     }
@@ -215,6 +119,12 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
         return faultOf(kind, entry, otherOrder);
     };
 
+    // The site first, so that every later fault names it.
+    const std::string_view site = cell(columns_.site);
+    if (columns_.site && site.empty()) {
+        return fault(RowFaultKind::Site, site);
+    }
+    read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
     std::string_view countText = cell(columns_.count);
     read.skip = RowSkip::None;
     if (columns_.exportForm()) {
@@ -222,12 +132,7 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
             return bad;
         }
     }
-    const std::string_view site = cell(columns_.site);
     if (read.skip != RowSkip::None) {  // a row left out still belongs to its site
-        if (columns_.site && site.empty()) {
-            return fault(RowFaultKind::Site, site);
-        }
-        read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
         return std::nullopt;
     }
 
@@ -270,10 +175,6 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.method = *method;
     sample.depth = *depth;
 
-    if (columns_.site && site.empty()) {
-        return fault(RowFaultKind::Site, site);
-    }
-    read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
     read.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
                                            (date.eitherOrder ? kEitherOrder : 0));
     return std::nullopt;
@@ -303,6 +204,8 @@ namespace {
 constexpr const char* kInvalidEntry = "Import Failed - Invalid Entry";
 constexpr const char* kInvalidDate = "Import Failed - Invalid Date Entry";
 constexpr const char* kAborted = "\nImporting of the table aborted.";
+constexpr const char* kSiteAborted =
+    "\nImporting of this site aborted; the table's other sites are read.";
 constexpr std::size_t kLongestShownEntry = 60;
 
 }  // namespace
@@ -313,15 +216,22 @@ std::string shownEntry(std::string_view bytes) {
 
 TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                               const std::vector<std::string>& header, const TableColumns& columns,
-                              bool monthFirst) {
+                              bool monthFirst, std::optional<std::string_view> site) {
     const std::string where =
         " on line " + std::to_string(fault.line) + " of " + std::string{fileName};
+    const char* const aborted = site ? kSiteAborted : kAborted;
     if (fault.kind == RowFaultKind::UnclosedQuote) {
         return {"A quoted entry that begins" + where + " is never closed" + kAborted,
                 kInvalidEntry};
     }
     const auto entry = [&](std::string_view what, std::optional<std::size_t> column) {
         std::string text = "Invalid " + std::string{what} + where;
+        if (fault.shortRecord) {
+            text += "\nThe row has fewer fields than the header: which site it is cannot be told.";
+        }
+        if (site) {
+            text += "\nSite: " + shownEntry(*site);
+        }
         if (column && *column < header.size()) {
             text += "\nColumn: " + shownEntry(withoutBlanks(header[*column]));
         }
@@ -334,22 +244,22 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                 text += monthFirst ? "\nRead month first, it is no date; day first, it is."
                                    : "\nRead day first, it is no date; month first, it is.";
             }
-            return {text + kAborted, kInvalidDate};
+            return {text + aborted, kInvalidDate};
         }
         case RowFaultKind::Year:
             return {entry("date", columns.date) + "\nYear entries must be between 1900 and 2100" +
-                        kAborted,
+                        aborted,
                     kInvalidDate};
         case RowFaultKind::Count:
-            return {entry("count", columns.count) + kAborted, kInvalidEntry};
+            return {entry("count", columns.count) + aborted, kInvalidEntry};
         case RowFaultKind::Method:
-            return {entry("method", columns.method) + "\n(Valid entries: A,B)" + kAborted,
+            return {entry("method", columns.method) + "\n(Valid entries: A,B)" + aborted,
                     kInvalidEntry};
         case RowFaultKind::Depth:
-            return {entry("depth", columns.depth) + "\n(Valid entries: S,D)" + kAborted,
+            return {entry("depth", columns.depth) + "\n(Valid entries: S,D)" + aborted,
                     kInvalidEntry};
         case RowFaultKind::Site:
-            return {entry("site", columns.site) + "\nEvery row needs its site." + kAborted,
+            return {entry("site", columns.site) + "\nEvery row needs its site." + aborted,
                     kInvalidEntry};
         case RowFaultKind::Unit: {
             std::optional<std::size_t> unit;
@@ -358,14 +268,14 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
             }
             return {entry("unit", unit) +
                         "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)." +
-                        kAborted,
+                        aborted,
                     kInvalidEntry};
         }
         case RowFaultKind::NoLimit:
             return {"A result below the limit" + where +
                         " has no limit to give it: neither a result nor a detection limit."
                         "\nQualifier: '" +
-                        shownEntry(fault.entry) + "'" + kAborted,
+                        shownEntry(fault.entry) + "'" + aborted,
                     kInvalidEntry};
         case RowFaultKind::DatesDiffer: {
             std::string text = "The date columns give two different days" + where + ":";

@@ -31,13 +31,25 @@ enum class RowFaultKind {
     DatesDiffer,  // date columns taken for one date give two days: the date is not clear
 };
 
-// A row that stops the reading, with what its message needs.
+// A bad row, with what its message needs.
 struct RowFault {
     RowFaultKind kind = RowFaultKind::Count;
     int line = 0;
     std::string entry;
     bool otherOrderReads = false;  // a date that would read with day and month swapped
+    // The row has fewer fields than the table's columns need: its entries may stand under the
+    // wrong columns, so neither its site nor the rest can be trusted, and the table stops.
+    bool shortRecord = false;
 };
+
+// Whether a bad row of this kind, in a table with a site column, fails only its own site: its
+// site was read, and the table's other sites are read on. A row whose site cannot be told (no
+// site, a record broken by a quote never closed) stops the whole table.
+[[nodiscard]] constexpr bool failsItsSiteOnly(RowFaultKind kind) {
+    // Date columns that disagree make the date column itself unclear: no site is read right.
+    return kind != RowFaultKind::Site && kind != RowFaultKind::UnclosedQuote &&
+           kind != RowFaultKind::DatesDiffer;
+}
 
 // What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
 // that form with both numbers at most 12.
@@ -117,7 +129,8 @@ public:
         : columns_(columns), monthFirst_(monthFirst), environment_(environment) {}
 
     // Fills `sample` (all but its site) and `read` from the fields of a row that is not blank;
-    // or gives the fault (its line left for the caller to fill in). A row left out (another
+    // or gives the fault (its line left for the caller to fill in). The site is read first, so
+    // that `read.site` names the site of any fault but a Site fault. A row left out (another
     // parameter's, or without a result in an export) sets read.skip and read.site only.
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
                                                RowSample& sample, RowRead& read) const;
@@ -139,9 +152,11 @@ private:
     Environment environment_;
 };
 
-// The message for `fault` in `fileName`, whose header is `header`.
+// The message for `fault` in `fileName`, whose header is `header`: one that stops the table,
+// or, given the row's `site`, one that stops that site only.
 [[nodiscard]] TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                                             const std::vector<std::string>& header,
-                                            const TableColumns& columns, bool monthFirst);
+                                            const TableColumns& columns, bool monthFirst,
+                                            std::optional<std::string_view> site = std::nullopt);
 
 }  // namespace kelpwise

@@ -119,6 +119,7 @@ void Run::noteLeftOut(const RowRead& row, const RowReading& reading, SiteCache& 
 void Run::check(const RowReading& reading) noexcept {
     RunWorkspace& workspace = reading.workspaces->forThisThread();
     std::vector<std::uint32_t>& rowsOf = workspace.rowsOf;
+    std::vector<std::uint8_t>& faulted = workspace.faulted;
     try {
         if (workspace.readSize < text.size() / kShortestRow + 1) {
             workspace.readSize = text.size() / kShortestRow + 1;
@@ -164,8 +165,24 @@ void Run::check(const RowReading& reading) noexcept {
             RowSample& sample = *std::construct_at(read + used);
             if (std::optional<RowFault> bad = reading.rules.read(fields, sample, row)) {
                 bad->line = records.recordLine();
-                fault = std::move(bad);
-                break;
+                bad->shortRecord = reading.sites != nullptr && fields.size() < needed;
+                if (reading.sites == nullptr || !failsItsSiteOnly(bad->kind) || bad->shortRecord) {
+                    fault = std::move(bad);
+                    break;
+                }
+                // The site's first bad row in the run is kept; the run reads on.
+                countPending();
+                const std::uint32_t number =
+                    cache.numberOf(row.site, siteNameHash(row.site), *reading.sites);
+                if (number >= faulted.size()) {
+                    faulted.resize(std::max<std::size_t>(number + 1, 2 * faulted.size()));
+                }
+                if (faulted[number] == 0) {
+                    faulted[number] = 1;
+                    found.siteFaults.push_back(
+                        {number, static_cast<std::uint32_t>(used), std::move(*bad)});
+                }
+                continue;
             }
             if (row.skip != RowSkip::None) {
                 noteLeftOut(row, reading, cache);
@@ -194,14 +211,34 @@ void Run::check(const RowReading& reading) noexcept {
         lines = records.nextLine() - 1;
 
         // The rows of each site, the sites in order of first row: in a pass of their own, which
-        // waits for no row's site.
+        // waits for no row's site. A site's bad row counts as a row of it for that order.
         std::uint32_t most = 0;
+        std::size_t nextFault = 0;
+        const auto faultsUpTo = [&](std::size_t position) {
+            for (; nextFault < found.siteFaults.size() &&
+                   found.siteFaults[nextFault].position <= position;
+                 ++nextFault) {
+                const std::uint32_t number = found.siteFaults[nextFault].number;
+                if (number >= rowsOf.size()) {
+                    rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
+                }
+                if (rowsOf[number] == 0) {
+                    found.firstSeen.push_back(number);
+                    most = std::max(most, number);
+                }
+                faulted[number] = 2;
+            }
+        };
+        const std::size_t faults = found.siteFaults.size();
         for (std::size_t i = 0; i < used; ++i) {
+            if (nextFault < faults) {
+                faultsUpTo(i);
+            }
             const std::uint32_t number = read[i].site & kSiteMask;
             if (number >= rowsOf.size()) {
                 rowsOf.resize(std::max<std::size_t>(number + 1, 2 * rowsOf.size()));
             }
-            if (rowsOf[number] == 0) {
+            if (rowsOf[number] == 0 && (number >= faulted.size() || faulted[number] != 2)) {
                 found.firstSeen.push_back(number);
                 most = std::max(most, number);
             }
@@ -209,6 +246,7 @@ void Run::check(const RowReading& reading) noexcept {
                 throw std::length_error{"more rows than a table can hold"};
             }
         }
+        faultsUpTo(used);
 
         // The rows into their groups, each site's where the sites before it in the order of
         // their numbers end: through the counts by number where the numbers are close
@@ -246,6 +284,9 @@ void Run::check(const RowReading& reading) noexcept {
     }
     for (const std::uint32_t number : found.firstSeen) {
         rowsOf[number] = 0;  // clear for the next run
+    }
+    for (const SiteFault& each : found.siteFaults) {
+        faulted[each.number] = 0;
     }
 }
 

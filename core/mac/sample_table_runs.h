@@ -75,6 +75,9 @@ struct RunWorkspace {
     std::vector<std::uint32_t> rowsOf;
     std::vector<std::uint32_t> next;
     std::vector<std::uint32_t> scratch;
+    // By site number: whether the run has a bad row of the site (1), and whether that site is
+    // among the run's sites in order of first row already (2); 0 between runs.
+    std::vector<std::uint8_t> faulted;
 };
 
 // One RunWorkspace a thread; they hold the rows of every run until the reading ends.
@@ -101,6 +104,13 @@ struct RunGroup {
     std::uint32_t first = 0;
 };
 
+// A run's first bad row of a site, in a table with a site column, where the site alone fails.
+struct SiteFault {
+    std::uint32_t number = 0;    // the site's in SharedSites
+    std::uint32_t position = 0;  // how many of the run's good rows come before it
+    RowFault fault;              // its line in the run
+};
+
 // What checking a run gives: its rows and their sites.
 struct RunRows {
     // In a RowBlocks, grouped by site, the groups in the order of the sites' numbers: the
@@ -108,7 +118,9 @@ struct RunRows {
     // one stretch of each run. A row's `site` is the site's number.
     std::span<const RowSample> rows;
     std::vector<RunGroup> groups;  // by number, and a last one past them: no number, its end
-    std::vector<std::uint32_t> firstSeen;  // the numbers of the sites in order of first row
+    // The numbers of the sites in order of first row, a bad row of a site among them.
+    std::vector<std::uint32_t> firstSeen;
+    std::vector<SiteFault> siteFaults;  // in the order of their rows, one a site at most
     // Rows left out of an export (another parameter's, or without a result): their sites'
     // numbers and why, and the other parameters seen (each once, a few at most).
     std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
@@ -144,8 +156,9 @@ struct Run {
     bool endedFile = false;          // its reading ran into the end of the file, or failed
     std::exception_ptr readFailure;  // reading it threw
     RunRows found;
-    int lines = 0;                  // the line ends in the text
-    std::optional<RowFault> fault;  // the first bad row, which ends the run; its line in it
+    int lines = 0;  // the line ends in the text
+    // The first row that stops the whole table, which ends the run; its line in it.
+    std::optional<RowFault> fault;
     // Where the last record begins when the end of the run cut it inside quotes, and its line.
     std::optional<std::size_t> unfinished;
     int unfinishedLine = 0;

@@ -96,6 +96,10 @@ MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
                                 const std::string& fileName, Messages& messages) {
     // As in the data-file import: once the set is set aside, a bad_alloc finds it set aside
     // or back, and the name before it comes back with it.
+    if (site.error) {  // a bad row of the site: it is not imported, and nothing changes
+        messages.show(site.error->text, site.error->caption);
+        return {};
+    }
     std::optional<std::string> nameBefore;
     bool setAside = false;
     try {

@@ -36,7 +36,8 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
 
 // Reads `fileName` as a sample table. Nothing when it is no table (the header names no date
 // and count column: the data-file import's "No MAC data found" is shown) or the table cannot
-// be read (its message is shown); else a table of at least one site.
+// be read (its message is shown); else a table of at least one site, of which some may have
+// a bad row (TableSite::error, shown only when that site is imported).
 [[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                              const TableOptions& options,
                                                              Messages& messages);
@@ -54,7 +55,8 @@ void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Enviro
 // before it set aside and put back on failure (too few samples), mac.siteName the site's
 // name, the table and grade computed over the five seasons counted down from the latest
 // sample's. Returns as importMacData does for a data file read to the end; a bad_alloc is the
-// import's failure, said as for a data file `fileName`.
+// import's failure, said as for a data file `fileName`. A site with a bad row (its `error`)
+// is not imported: its message is shown, mac is left as it was, and the import failed.
 MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
                                 const std::string& fileName, Messages& messages);
 

@@ -100,7 +100,9 @@ TEST(DataLine, ACountIsReadByItsValueTruncated) {
         {"7abc", 7},
         {"<10", 10},
         {">241", 241},
-        {"<", 0},
+        {"<", {}},  // a lone sign is no count
+        {">", {}},
+        {"<abc", {}},
         {"00031", 31},
         {"2147483647", 2147483647},
         {"2147483648", {}},

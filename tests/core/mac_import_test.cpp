@@ -214,7 +214,7 @@ TEST_F(MacImport, TheSiteNameIsTheFirstLineUpToItsFirstComma) {
 TEST_F(MacImport, CountsKeepTheirSignsAndDepthDoubles) {
     ASSERT_EQ(import(fresh, "s.csv",
                      "Site\n" + kHeading + "2003,1,15,<1,A,S\n2003,1,15,>241,b,d\n" +
-                         "2003,1,15,12.5,a,s\n2003,1,15,<,B,D trailing text\n" + gradeableData()),
+                         "2003,1,15,12.5,a,s\n2003,1,15,<0,B,D trailing text\n" + gradeableData()),
               1);
     const std::vector<MacSample>& s = fresh.mac.samples;
     ASSERT_EQ(s.size(), 24U);
@@ -226,7 +226,8 @@ TEST_F(MacImport, CountsKeepTheirSignsAndDepthDoubles) {
     EXPECT_EQ(s[1].method, 'b');
     EXPECT_EQ(s[1].depth, 'd');
     EXPECT_EQ(s[2].count, 12.0);
-    EXPECT_EQ(s[3].count, 0.0);  // a lone sign reads as 0
+    EXPECT_EQ(s[3].count, 0.0);
+    EXPECT_TRUE(s[3].lessThan);
 }
 
 TEST_F(MacImport, CountsInExponentFormGradeByTheirValue) {

@@ -258,12 +258,17 @@ TEST_P(Units, OnlyCountsPer100MlAreRead) {
     EXPECT_EQ(isPer100MlCount(c.unit), c.perHundredMl);
     const TableReadResult result =
         readTable("Site,Date,Result,Unit\nWeir,2024-06-01,5,\"" + std::string{c.unit} + "\"\n");
-    EXPECT_EQ(!result.error, c.perHundredMl);
+    // A unit that is no count per 100 mL stops its site, not the table.
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), 1U);
+    const std::optional<TableMessage>& stopped = result.sites[0].error;
+    EXPECT_EQ(!stopped, c.perHundredMl);
     if (!c.perHundredMl) {
-        ASSERT_TRUE(result.error);
-        EXPECT_TRUE(holds(result.error->text, "Invalid unit on line 2 of export.csv"))
-            << result.error->text;
-        EXPECT_TRUE(holds(result.error->text, "per 100 mL"));
+        ASSERT_TRUE(stopped);
+        EXPECT_TRUE(holds(stopped->text, "Invalid unit on line 2 of export.csv"))
+            << stopped->text;
+        EXPECT_TRUE(holds(stopped->text, "Site: Weir"));
+        EXPECT_TRUE(holds(stopped->text, "per 100 mL"));
     }
 }
 
@@ -301,10 +306,12 @@ TEST(TableExports, AResultBelowTheLimitIsACensoredSample) {
 
     const TableReadResult noLimit =
         readTable("Site,Date,Result,Qualifier\nWeir,2024-06-01,7,\nWeir,2024-06-02,,ND\n");
-    ASSERT_TRUE(noLimit.error);
-    EXPECT_TRUE(holds(noLimit.error->text, "below the limit on line 3 of export.csv"))
-        << noLimit.error->text;
-    EXPECT_TRUE(holds(noLimit.error->text, "'ND'"));
+    ASSERT_FALSE(noLimit.error);
+    ASSERT_EQ(noLimit.sites.size(), 1U);
+    const std::optional<TableMessage>& stopped = noLimit.sites[0].error;
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(holds(stopped->text, "below the limit on line 3 of export.csv")) << stopped->text;
+    EXPECT_TRUE(holds(stopped->text, "'ND'"));
 }
 
 // A visit without a sample is left out, and counted; a result of any other text is a bad row.
@@ -323,8 +330,11 @@ TEST(TableExports, ARowWithoutAResultIsLeftOutAndOtherTextIsABadRow) {
     for (const std::string_view bad : {"TNTC", "abc"}) {
         const TableReadResult refused =
             readTable("Site,Date,Result,Qualifier\nWeir,2024-06-01," + std::string{bad} + ",\n");
-        ASSERT_TRUE(refused.error) << bad;
-        EXPECT_TRUE(holds(refused.error->text, "Invalid count on line 2")) << refused.error->text;
+        ASSERT_FALSE(refused.error) << bad;
+        ASSERT_EQ(refused.sites.size(), 1U);
+        ASSERT_TRUE(refused.sites[0].error) << bad;
+        EXPECT_TRUE(holds(refused.sites[0].error->text, "Invalid count on line 2"))
+            << refused.sites[0].error->text;
     }
 }
 

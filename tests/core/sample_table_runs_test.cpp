@@ -27,6 +27,9 @@ std::string summary(const TableReadResult& result) {
         out << "site '" << site.name << "' " << site.earliest.year << "-" << site.earliest.month
             << "-" << site.earliest.day << " to " << site.latest.year << "-" << site.latest.month
             << "-" << site.latest.day << " ambiguous " << site.dayMonthAmbiguous << "\n";
+        if (site.error) {
+            out << "  error [" << site.error->caption << "] " << site.error->text << "\n";
+        }
         for (const MacSample& s : site.samples) {
             out << "  " << s.year << "-" << s.month << "-" << s.day << " " << s.count << " '"
                 << s.countText << "' " << s.lessThan << s.greaterThan << s.method << s.depth
@@ -37,7 +40,8 @@ std::string summary(const TableReadResult& result) {
 }
 
 // A random table: names with commas, quotes and line ends, notes over several lines, blank
-// lines, dates of every form, and now and then a bad row or a quote never closed.
+// lines, dates of every form, and now and then bad rows (each its site's, or, without a site,
+// the table's) or a quote never closed.
 std::string randomTable(std::mt19937& random) {
     static const char* const kSites[] = {"North",          "\"South, end\"", "\"The \"\"Cove\"\"\"",
                                          "\"Two\nlines\"", "East",           "K\xF8ge"};
@@ -50,15 +54,24 @@ std::string randomTable(std::mt19937& random) {
     std::string text = percent(random) < 30 ? "\xEF\xBB\xBF" : "";
     text += "Site,Notes,Sample date,Result (MPN/100 mL)\r\n";
     const int rows = std::uniform_int_distribution<int>{0, 60}(random);
-    const int bad = percent(random) < 30 ? std::uniform_int_distribution<int>{0, rows}(random) : -1;
+    const int badPercent =
+        percent(random) < 40 ? std::uniform_int_distribution<int>{1, 20}(random) : 0;
+    const bool noSiteRow = percent(random) < 15;
     for (int r = 0; r < rows; ++r) {
         if (percent(random) < 5) {
             text += percent(random) < 50 ? "\r\n" : " ,,\n";
         }
-        const std::string count = r == bad ? "x" : kCounts[random() % std::size(kCounts)];
-        text += std::string{kSites[random() % std::size(kSites)]} + "," +
-                kNotes[random() % std::size(kNotes)] + "," + kDates[random() % std::size(kDates)] +
-                "," + count + (percent(random) < 70 ? "\r\n" : "\n");
+        const bool bad = percent(random) < badPercent;
+        const std::string count = bad && percent(random) < 60
+                                      ? (percent(random) < 50 ? "x" : "12..5")
+                                      : kCounts[random() % std::size(kCounts)];
+        const std::string date = bad && count != "x" && count != "12..5"
+                                     ? "2024-02-30"
+                                     : kDates[random() % std::size(kDates)];
+        const std::string site =
+            noSiteRow && percent(random) < 3 ? " " : kSites[random() % std::size(kSites)];
+        text += site + "," + kNotes[random() % std::size(kNotes)] + "," + date + "," + count +
+                (percent(random) < 70 ? "\r\n" : "\n");
     }
     if (percent(random) < 10) {
         text += "\"never closed,2024-01-01,5\n";
@@ -96,6 +109,59 @@ TEST(SampleTableRuns, ABadRowFarIntoTheTableIsNamedByItsLine) {
               std::string::npos)
         << result.error->text;
     EXPECT_TRUE(result.sites.empty());
+}
+
+// Bad rows of many sites spread over many runs: each site's first bad row in the file is its
+// error, whichever run and thread read it, and the good sites are read whole.
+TEST(SampleTableRuns, EachSitesFirstBadRowIsItsErrorHoweverCut) {
+    constexpr int kSites = 50;
+    std::mt19937 random{22};
+    std::string text = "Site,Date,Count\n";
+    std::vector<int> firstBad(kSites, 0);
+    std::vector<std::size_t> good(kSites, 0);
+    std::vector<int> order;  // the sites by first row
+    for (int line = 2; line < 4000; ++line) {
+        const int site = static_cast<int>(random() % kSites);
+        if (std::find(order.begin(), order.end(), site) == order.end()) {
+            order.push_back(site);
+        }
+        // Sites 10 to 19 have bad rows, the first of each anywhere in the file.
+        const bool bad = site >= 10 && site < 20 && random() % 40 == 0;
+        if (bad && firstBad[site] == 0) {
+            firstBad[site] = line;
+        }
+        good[site] += bad ? 0 : 1;
+        text += "Site " + std::to_string(site) + ",2024-01-15," +
+                (bad ? std::string{"bad"} + std::to_string(line) : std::to_string(line)) + "\n";
+    }
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kSites));
+    const std::string whole = summary(readSampleTable({text, "t.csv", "x"}, {}, {1 << 20, 1}));
+    for (const std::size_t runBytes : {64UL, 1000UL, 20000UL}) {
+        for (const unsigned threads : {1U, 4U}) {
+            const TableReadResult result =
+                readSampleTable({text, "t.csv", "x"}, {}, {runBytes, threads});
+            ASSERT_EQ(summary(result), whole) << runBytes << " bytes, " << threads << " threads";
+            ASSERT_FALSE(result.error) << result.error->text;
+            ASSERT_EQ(result.sites.size(), order.size());
+            for (std::size_t i = 0; i < order.size(); ++i) {
+                const int site = order[i];
+                const TableSite& read = result.sites[i];
+                ASSERT_EQ(read.name, "Site " + std::to_string(site));
+                ASSERT_EQ(read.samples.size(), good[static_cast<std::size_t>(site)]) << read.name;
+                const int line = firstBad[static_cast<std::size_t>(site)];
+                ASSERT_EQ(read.error.has_value(), line != 0) << read.name;
+                if (line != 0) {
+                    EXPECT_NE(
+                        read.error->text.find("on line " + std::to_string(line) + " of t.csv"),
+                        std::string::npos)
+                        << read.error->text;
+                    EXPECT_NE(read.error->text.find("Entry: 'bad" + std::to_string(line) + "'"),
+                              std::string::npos)
+                        << read.error->text;
+                }
+            }
+        }
+    }
 }
 
 TEST(SampleTableRuns, SitesAreInFirstAppearanceOrderAcrossRuns) {

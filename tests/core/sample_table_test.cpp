@@ -321,7 +321,7 @@ TEST(SampleTable, DepthDDoublesTheCountAndBlankCellsTakeTheDefaults) {
                          sampleOf(2024, 1, 17, 7, "7.5", 'B', 's')}));
 }
 
-// ---- Lines that stop the reading ----
+// ---- Bad lines: their site's, or the table's ----
 
 struct BadLineCase {
     const char* name;
@@ -329,20 +329,41 @@ struct BadLineCase {
     TableOptions options;
     std::vector<std::string> inMessage;
     std::string caption;
+    // The row's site cannot be told, or the table has no site column: the table stops. Else
+    // only the row's site, "B", fails.
+    bool wholeTable = false;
 };
 
 class BadLines : public ::testing::TestWithParam<BadLineCase> {};
 
-TEST_P(BadLines, StopTheReadingWithFileLineAndEntry) {
+TEST_P(BadLines, StopTheirSiteOrTheTableWithFileLineAndEntry) {
     const BadLineCase& c = GetParam();
     const TableReadResult result = readTable(c.text, c.options);
-    ASSERT_TRUE(result.error);
     EXPECT_TRUE(result.isTable);
-    EXPECT_TRUE(result.sites.empty());  // nothing half-read
-    EXPECT_EQ(result.error->caption, c.caption);
+    const TableMessage* error = nullptr;
+    if (c.wholeTable) {
+        ASSERT_TRUE(result.error);
+        EXPECT_TRUE(result.sites.empty());  // nothing half-read
+        error = &*result.error;
+    } else {
+        ASSERT_FALSE(result.error) << result.error->text;
+        for (const TableSite& site : result.sites) {
+            if (site.name == "B") {
+                ASSERT_TRUE(site.error);
+                error = &*site.error;
+            } else {
+                EXPECT_FALSE(site.error) << site.name << ": " << site.error->text;
+                EXPECT_FALSE(site.samples.empty()) << site.name;  // the good sites are read
+            }
+        }
+        ASSERT_NE(error, nullptr) << "no site B";
+        EXPECT_NE(error->text.find("\nSite: B\n"), std::string::npos) << error->text;
+        EXPECT_NE(error->text.find("this site aborted"), std::string::npos) << error->text;
+    }
+    EXPECT_EQ(error->caption, c.caption);
     for (const std::string& part : c.inMessage) {
-        EXPECT_NE(result.error->text.find(part), std::string::npos)
-            << "'" << part << "' not in: " << result.error->text;
+        EXPECT_NE(error->text.find(part), std::string::npos)
+            << "'" << part << "' not in: " << error->text;
     }
 }
 
@@ -361,7 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
             kEntry},
         BadLineCase{
             "EmptyCount", kGood + "B,2024-01-16,,A,S\n", {}, {"line 3", "Entry: ''"}, kEntry},
-        BadLineCase{"MissingCountField", kGood + "B,2024-01-16\n", {}, {"count on line 3"}, kEntry},
+        // A bad row with fields too few: its entries may be under the wrong columns.
+        BadLineCase{"MissingCountField",
+                    kGood + "B,2024-01-16\n",
+                    {},
+                    {"count on line 3", "fewer fields than the header", "table aborted"},
+                    kEntry,
+                    true},
         BadLineCase{"LongCount",
                     kGood + "B,2024-01-16,123456789012,A,S\n",
                     {},
@@ -406,13 +433,75 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"depth on line 3", "'0.3'", "S,D"},
                     kEntry},
-        BadLineCase{"EmptySite", kGood + ",2024-01-16,5,A,S\n", {}, {"site on line 3"}, kEntry},
+        BadLineCase{
+            "EmptySite", kGood + ",2024-01-16,5,A,S\n", {}, {"site on line 3"}, kEntry, true},
+        // A row too short to reach the site column: its site cannot be told.
+        BadLineCase{"NoSiteField",
+                    "Date,Count,Site\n2024-01-15,5,A\n2024-01-16,abc\n",
+                    {},
+                    {"site on line 3"},
+                    kEntry,
+                    true},
         BadLineCase{"QuoteNeverClosed",
                     kGood + "\"B,2024-01-16,5,A,S\nC,2024-01-17,5,A,S\n",
                     {},
                     {"line 3", "never closed"},
-                    kEntry}),
+                    kEntry,
+                    true},
+        BadLineCase{"NoSiteColumn",
+                    "Date,Count\n2024-01-15,5\n2024-01-16,abc\n",
+                    {},
+                    {"Invalid count on line 3 of samples.csv", "Entry: 'abc'", "table aborted"},
+                    kEntry,
+                    true}),
     [](const auto& test) { return std::string{test.param.name}; });
+
+// A result that cannot be read fails its own site: the other sites are read, the site's
+// first bad row in the file is the one named, and a site seen only in bad rows is there too,
+// in the order of its first row.
+TEST(SampleTable, ABadRowFailsItsSiteAloneAndItsFirstBadRowIsNamed) {
+    const TableReadResult result = readTable(
+        "Site,Date,Count\n"
+        "North,2024-01-15,5\n"
+        "South,2024-01-15,abc\n"
+        "East,2024-01-16,12..5\n"
+        "South,2024-01-17,7\n"
+        "South,2024-01-18,x\n"
+        "North,2024-01-19,6\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), 3U);
+    const TableSite& north = result.sites[0];
+    const TableSite& south = result.sites[1];
+    const TableSite& east = result.sites[2];
+    EXPECT_EQ(north.name, "North");
+    EXPECT_FALSE(north.error);
+    EXPECT_EQ(described(north.samples),
+              described({sampleOf(2024, 1, 15, 5, "5"), sampleOf(2024, 1, 19, 6, "6")}));
+    EXPECT_EQ(south.name, "South");
+    ASSERT_TRUE(south.error);
+    EXPECT_EQ(south.error->text,
+              "Invalid count on line 3 of samples.csv\nSite: South\nColumn: Count\nEntry: "
+              "'abc'\nImporting of this site aborted; the table's other sites are read.");
+    EXPECT_EQ(south.error->caption, "Import Failed - Invalid Entry");
+    EXPECT_EQ(east.name, "East");
+    ASSERT_TRUE(east.error);
+    EXPECT_NE(east.error->text.find("on line 4 of samples.csv\nSite: East\n"), std::string::npos)
+        << east.error->text;
+    EXPECT_NE(east.error->text.find("Entry: '12..5'"), std::string::npos) << east.error->text;
+    EXPECT_TRUE(east.samples.empty());
+}
+
+// A table of bad rows only still lists its sites, each with its error.
+TEST(SampleTable, ATableOfBadRowsOnlyListsItsSitesWithTheirErrors) {
+    const TableReadResult result =
+        readTable("Site,Date,Count\nNorth,2024-01-15,abc\nSouth,2024-02-30,5\n");
+    ASSERT_FALSE(result.error) << result.error->text;
+    ASSERT_EQ(result.sites.size(), 2U);
+    ASSERT_TRUE(result.sites[0].error);
+    ASSERT_TRUE(result.sites[1].error);
+    EXPECT_NE(result.sites[1].error->text.find("Invalid date on line 3"), std::string::npos);
+    EXPECT_EQ(result.sites[1].error->caption, "Import Failed - Invalid Date Entry");
+}
 
 TEST(SampleTable, ALongEntryIsCutInTheMessage) {
     const TableReadResult result =

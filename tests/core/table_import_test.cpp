@@ -216,6 +216,35 @@ TEST_F(TableImport, AFailureKeepsThePreviousSet) {
     }
 }
 
+// A bad row stops the import only when it is the chosen site's: another site imports as if
+// the row were not there; the bad row's own site says which row, and keeps the previous set.
+TEST_F(TableImport, ABadRowStopsOnlyTheImportOfItsOwnSite) {
+    const std::string table = "Site,Date,Count\n" + siteRows("North", 20) +
+                              "South,2010-02-05,abc\n" + siteRows("South", 22, 30);
+    for (const std::size_t chosen : {0U, 1U}) {
+        importPrevious();
+        ScriptedChooser chooser{TableSiteChoice{chosen, false}};
+        const int result = import("sites.csv", table, &chooser);
+        EXPECT_EQ(chooser.askedSites, (std::vector<std::string>{"North", "South"}));
+        if (chosen == 0) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(messages.entries.empty());
+            EXPECT_EQ(site.mac.siteName, "North");
+            EXPECT_EQ(site.mac.samples.size(), 20U);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(messages.entries,
+                      (std::vector<RecordedMessage>{
+                          {"Invalid count on line 22 of sites.csv\nSite: South\nColumn: "
+                           "Count\nEntry: 'abc'\nImporting of this site aborted; the table's "
+                           "other sites are read.",
+                           "Import Failed - Invalid Entry"}}));
+            EXPECT_EQ(site.mac.siteName, "Previous Beach");
+            EXPECT_EQ(site.mac.samples.size(), 25U);
+        }
+    }
+}
+
 // Dates that read either way: the chooser is asked even for one site, and month first reads
 // the file again the other way.
 TEST_F(TableImport, MonthFirstReadsTheFileAgain) {

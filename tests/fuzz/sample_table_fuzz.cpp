@@ -1,6 +1,6 @@
 // The sample-table reader on any bytes: read whole on one thread, then cut into runs of a few
 // bytes on several threads and from a file block by block. Every way must give the same
-// outcome, and none may crash.
+// outcome (each site's first bad row among it), and none may crash.
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -39,7 +39,15 @@ bool sameOutcome(const kelpwise::TableReadResult& a, const kelpwise::TableReadRe
         if (a.sites[i].name != b.sites[i].name || !sameSamples(a.sites[i], b.sites[i]) ||
             a.sites[i].earliest != b.sites[i].earliest || a.sites[i].latest != b.sites[i].latest ||
             a.sites[i].otherParameterRows != b.sites[i].otherParameterRows ||
-            a.sites[i].noResultRows != b.sites[i].noResultRows) {
+            a.sites[i].noResultRows != b.sites[i].noResultRows ||
+            a.sites[i].dayMonthAmbiguous != b.sites[i].dayMonthAmbiguous) {
+            return false;
+        }
+        // A bad row's site: the same first bad row, however the table was cut.
+        const auto& x = a.sites[i].error;
+        const auto& y = b.sites[i].error;
+        if (x.has_value() != y.has_value() ||
+            (x && (x->text != y->text || x->caption != y->caption))) {
             return false;
         }
     }

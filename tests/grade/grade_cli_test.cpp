@@ -573,6 +573,71 @@ TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
     EXPECT_NE(people.out.find("table.csv  South, Pier"), std::string::npos) << people.out;
 }
 
+// One bad row of a 50-site table fails its own site: that site's row says not graded and its
+// message names the file, site, line and entry; the 49 others grade as they do without the
+// row; exit status 1. A row whose site cannot be told still stops the whole table.
+TEST_F(GradeCli, ABadRowOfAFiftySiteTableFailsOnlyItsSite) {
+    std::string good = "Beach,Sample Date,E. coli (MPN/100 mL)\n";
+    for (int day = 1; day <= 20; ++day) {
+        for (int site = 0; site < 50; ++site) {
+            good += "Site " + std::to_string(site) + ",2010-02-" + (day < 10 ? "0" : "") +
+                    std::to_string(day) + "," + std::to_string(day * (site + 1)) + "\n";
+        }
+    }
+    // Line 502: past the first 500 rows, Site 17's bad result.
+    std::string bad = good;
+    const std::size_t at = [&] {
+        std::size_t end = 0;
+        for (int line = 0; line < 501; ++line) {
+            end = bad.find('\n', end) + 1;
+        }
+        return end;
+    }();
+    bad.insert(at, "Site 17,2010-02-11,12..5\n");
+    writeFile("good.csv", good);
+    writeFile("table.csv", bad);
+
+    const ProgramRun withoutRow = run("--freshwater --format csv good.csv");
+    const ProgramRun r = run("--freshwater --format csv table.csv");
+    EXPECT_EQ(withoutRow.status, 0) << withoutRow.err;
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::vector<std::string>> expected = csvRecords(withoutRow.out);
+    const std::vector<std::vector<std::string>> rows = csvRecords(r.out);
+    ASSERT_EQ(rows.size(), 51U) << r.out << r.err;
+    ASSERT_EQ(expected.size(), 51U) << withoutRow.out;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i][2], "Site " + std::to_string(i - 1));
+        if (i - 1 == 17) {
+            EXPECT_EQ(rows[i][1], "false");
+            EXPECT_EQ(rows[i][6], "") << "no grade";
+        } else {
+            EXPECT_EQ(rows[i][1], "true") << rows[i][2];
+            std::vector<std::string> same = expected[i];
+            same[0] = "table.csv";
+            EXPECT_EQ(rows[i], same) << rows[i][2];
+        }
+    }
+    EXPECT_EQ(r.err,
+              "table.csv [Site 17]: Import Failed - Invalid Entry: Invalid count on line 502 of "
+              "table.csv\nSite: Site 17\nColumn: E. coli (MPN/100 mL)\nEntry: "
+              "'12..5'\nImporting of this site aborted; the table's other sites are read.\n");
+
+    // A bad row with a field too few: its entries stand under the wrong columns, no site can
+    // be told, and the table is not graded.
+    bad.insert(at, "2010-02-12,7\n");
+    writeFile("broken.csv", bad);
+    const ProgramRun broken = run("--freshwater --format csv broken.csv");
+    EXPECT_EQ(broken.status, 1);
+    const std::vector<std::vector<std::string>> brokenRows = csvRecords(broken.out);
+    ASSERT_EQ(brokenRows.size(), 2U) << broken.out;
+    EXPECT_EQ(brokenRows[1][1], "false");
+    EXPECT_EQ(brokenRows[1][2], "");
+    EXPECT_EQ(broken.err,
+              "broken.csv: Import Failed - Invalid Date Entry: Invalid date on line 502 of "
+              "broken.csv\nThe row has fewer fields than the header: which site it is cannot be "
+              "told.\nColumn: Sample Date\nEntry: '7'\nImporting of the table aborted.\n");
+}
+
 // Per-season counts show a thin season: seasons without samples are 0.
 TEST_F(GradeCli, TheSeasonsSampleCountsLatestFirst) {
     std::string data = "Gaps\nyear,month,day,count,method,depth\n";
@@ -821,7 +886,8 @@ TEST_F(GradeCli, AUnitThatIsNoCountPer100MlIsNotGraded) {
               }));
     const ProgramRun r = run("--freshwater --format csv units.csv");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("Invalid unit on line 8 of units.csv\nColumn: Unit\nEntry: 'mg/L'"),
+    EXPECT_NE(r.err.find("Invalid unit on line 8 of units.csv\nSite: Weir\nColumn: Unit\nEntry: "
+                         "'mg/L'"),
               std::string::npos)
         << r.err;
 }

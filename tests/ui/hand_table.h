@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
         std::size_t at = 0;
         for (const Site& site : sites) {
             table.sites.push_back({site.name, all.subspan(at, site.samples), site.earliest,
-                                   site.latest, dayMonthAmbiguous});
+                                   site.latest, dayMonthAmbiguous, 0, 0, std::nullopt});
             at += site.samples;
         }
         table.isTable = true;

@@ -132,6 +132,23 @@ private slots:
                               QStringLiteral("The \"Point\"  (1 sample, 2023-12-30)")}));
     }
 
+    // A site with a bad row is listed, and says so; one of bad rows only has no samples.
+    void aSiteWithABadRowSaysSo() {
+        const std::string text =
+            "Site,Date,Count\nNorth,2024-01-15,5\nSouth,2024-01-16,abc\nSouth,2024-01-17,"
+            "4\nEast,2024-01-18,x\n";
+        const TableReadResult table = readSampleTable({text, "bad-rows.csv", ""});
+        QVERIFY(table.isTable && !table.error);
+        TableSiteDialog dialog(table, "bad-rows.csv");
+        QListWidget* list = siteList(dialog);
+        QVERIFY(list != nullptr);
+        QCOMPARE(rowsOf(*list),
+                 (QStringList{QStringLiteral("North  (1 sample, 2024-01-15)"),
+                              QStringLiteral("South  (1 sample, 2024-01-17; a bad row, not "
+                                             "importable)"),
+                              QStringLiteral("East  (no samples; a bad row, not importable)")}));
+    }
+
     void theMonthFirstBoxShowsOnlyWhereTheDatesReadEitherWay_data() {
         QTest::addColumn<int>("sites");
         QTest::addColumn<bool>("ambiguous");
