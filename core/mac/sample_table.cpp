@@ -377,8 +377,9 @@ TableReadResult TableMerge::result() {
     }
     result.otherParameters = otherParameters_;
     // Sites whose rows were all bad are sites, each with its fault; rows all left out are none.
-    const bool anyFault = std::any_of(faults_.begin(), faults_.end(),
-                                      [](const std::optional<RowFault>& f) { return f.has_value(); });
+    const bool anyFault =
+        std::any_of(faults_.begin(), faults_.end(),
+                    [](const std::optional<RowFault>& f) { return f.has_value(); });
     if (numberOfSite_.empty() || (rows_ == 0 && !anyFault)) {
         result.error = otherParameterRows_ > 0
                            ? TableMessage{noIndicatorText(), kNoData}

@@ -265,8 +265,7 @@ TEST_P(Units, OnlyCountsPer100MlAreRead) {
     EXPECT_EQ(!stopped, c.perHundredMl);
     if (!c.perHundredMl) {
         ASSERT_TRUE(stopped);
-        EXPECT_TRUE(holds(stopped->text, "Invalid unit on line 2 of export.csv"))
-            << stopped->text;
+        EXPECT_TRUE(holds(stopped->text, "Invalid unit on line 2 of export.csv")) << stopped->text;
         EXPECT_TRUE(holds(stopped->text, "Site: Weir"));
         EXPECT_TRUE(holds(stopped->text, "per 100 mL"));
     }
