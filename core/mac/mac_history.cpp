@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "mac/count_order.h"
@@ -16,24 +17,29 @@ namespace {
 
 using Keys = std::vector<std::uint64_t>;
 
-// Sorts keys by their bytes, least significant first; a byte that every key shares takes no
-// pass. Counts are whole numbers, so most of a double's low bytes are alike.
+// Sorts keys by their bytes, least significant first, the eight bytes' counts taken in one
+// pass; a byte that every key shares takes no pass of its own. Counts are whole numbers, so
+// most of a double's low bytes are alike.
 void radixSort(Keys& keys, Keys& spare) {
-    spare.resize(keys.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> starts{};
-        for (const std::uint64_t key : keys) {
-            ++starts[((key >> shift) & 0xFF) + 1];
+    constexpr int kBytes = 8;
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
+    for (const std::uint64_t key : keys) {
+        for (int b = 0; b < kBytes; ++b) {
+            ++counts[static_cast<std::size_t>(b)][(key >> (8 * b)) & 0xFF];
         }
-        if (std::any_of(starts.begin(), starts.end(),
-                        [&keys](std::size_t n) { return n == keys.size(); })) {
+    }
+    spare.resize(keys.size());
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<std::size_t, 256>& starts = counts[static_cast<std::size_t>(b)];
+        if (std::find(starts.begin(), starts.end(), keys.size()) != starts.end()) {
             continue;  // one byte value for all
         }
-        for (std::size_t i = 1; i < starts.size(); ++i) {
-            starts[i] += starts[i - 1];
+        std::size_t start = 0;
+        for (std::size_t& n : starts) {
+            start += std::exchange(n, start);
         }
         for (const std::uint64_t key : keys) {
-            spare[starts[(key >> shift) & 0xFF]++] = key;
+            spare[starts[(key >> (8 * b)) & 0xFF]++] = key;
         }
         keys.swap(spare);
     }
@@ -52,8 +58,21 @@ public:
         }
         std::sort(seasons_.begin(), seasons_.end());
         seasons_.erase(std::unique(seasons_.begin(), seasons_.end()), seasons_.end());
-        keys_.resize(seasons_.size());
+        // Each season's size first, so that its keys are written into room of their own.
+        std::vector<std::size_t> sizes(seasons_.size());
         std::size_t last = 0;
+        for (const MacSample& sample : samples) {
+            const int season = seasonOf(sample.year, sample.month);
+            if (seasons_[last] != season) {
+                last = indexOf(season);
+            }
+            ++sizes[last];
+        }
+        keys_.resize(seasons_.size());
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            keys_[i].reserve(sizes[i]);
+        }
+        last = 0;
         for (const MacSample& sample : samples) {
             const int season = seasonOf(sample.year, sample.month);
             if (seasons_[last] != season) {

@@ -127,10 +127,11 @@ TEST(SampleTableRuns, EachSitesFirstBadRowIsItsErrorHoweverCut) {
         }
         // Sites 10 to 19 have bad rows, the first of each anywhere in the file.
         const bool bad = site >= 10 && site < 20 && random() % 40 == 0;
-        if (bad && firstBad[site] == 0) {
-            firstBad[site] = line;
+        const auto at = static_cast<std::size_t>(site);
+        if (bad && firstBad[at] == 0) {
+            firstBad[at] = line;
         }
-        good[site] += bad ? 0 : 1;
+        good[at] += bad ? 0 : 1;
         text += "Site " + std::to_string(site) + ",2024-01-15," +
                 (bad ? std::string{"bad"} + std::to_string(line) : std::to_string(line)) + "\n";
     }
