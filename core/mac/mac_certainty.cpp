@@ -1,5 +1,7 @@
 #include "mac/mac_certainty.h"
 
+#include <math.h>  // lgammal_r
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,11 +16,18 @@ namespace {
 constexpr long double kProportion = 0.95L;  // the percentile's
 constexpr long double kTail = 0.05L;        // each side of a 90 % interval
 
+// log Γ(x). The C library's lgamma writes the sign into a global, so gradings on several
+// threads would race on it; the _r form hands the sign back instead.
+long double logGamma(long double x) {
+    int sign = 0;
+    return ::lgammal_r(x, &sign);
+}
+
 // P(B = k) for B ~ Binomial(n, 0.95), through logarithms so that no factor overflows.
 long double binomialProbability(std::size_t n, std::size_t k) {
     const auto nl = static_cast<long double>(n);
     const auto kl = static_cast<long double>(k);
-    return std::exp(std::lgamma(nl + 1.0L) - std::lgamma(kl + 1.0L) - std::lgamma(nl - kl + 1.0L) +
+    return std::exp(logGamma(nl + 1.0L) - logGamma(kl + 1.0L) - logGamma(nl - kl + 1.0L) +
                     kl * std::log(kProportion) + (nl - kl) * std::log(1.0L - kProportion));
 }
 
