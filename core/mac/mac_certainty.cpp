@@ -34,8 +34,9 @@ long double binomialProbability(std::size_t n, std::size_t k) {
 }  // namespace
 
 PercentileRanks percentileIntervalRanks(std::size_t n) {
-    // Beyond 40 standard deviations from the mean a probability is below e^-800: leaving such
-    // terms out cannot move either sum across 0.05, and keeps a large n quick.
+    // Beyond 40 standard deviations from the mean the whole tail is below e^-56, even where n is
+    // small and the distribution lopsided (Bernstein's inequality): leaving it out cannot move
+    // either sum across 0.05, and keeps a large n quick.
     const long double mean = kProportion * static_cast<long double>(n);
     const long double reach =
         40.0L * std::sqrt(static_cast<long double>(n) * kProportion * (1.0L - kProportion)) + 1.0L;
@@ -43,22 +44,32 @@ PercentileRanks percentileIntervalRanks(std::size_t n) {
     const auto to =
         static_cast<std::size_t>(std::min(static_cast<long double>(n), std::ceil(mean + reach)));
 
+    // Each sum starts from one probability found through logarithms; the next ones follow by
+    // the ratio of neighbours, P(k + 1) = P(k) (n - k) / (k + 1) * 0.95 / 0.05.
+    const long double odds = kProportion / (1.0L - kProportion);
+    const auto nl = static_cast<long double>(n);
     PercentileRanks ranks{from, to + 1};
     long double below = 0.0L;  // P(B < ranks.low)
+    long double term = binomialProbability(n, from);
     for (std::size_t k = from; k <= n; ++k) {
-        below += binomialProbability(n, k);
+        below += term;
         if (below > kTail) {
             break;
         }
         ranks.low = k + 1;
+        const auto kl = static_cast<long double>(k);
+        term *= (nl - kl) / (kl + 1.0L) * odds;
     }
     long double above = 0.0L;  // P(B >= ranks.high)
+    term = binomialProbability(n, to);
     for (std::size_t k = to + 1; k-- > 0;) {
-        above += binomialProbability(n, k);
+        above += term;
         if (above > kTail) {
             break;
         }
         ranks.high = k;
+        const auto kl = static_cast<long double>(k);
+        term *= kl / (nl - kl + 1.0L) / odds;  // P(k - 1)
     }
     ranks.low = std::max<std::size_t>(ranks.low, 1);
     return ranks;
