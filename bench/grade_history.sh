@@ -21,21 +21,12 @@ if [ ! -s "$file" ]; then
     }' >"$file"
 fi
 
-best() {  # the least wall time of seven runs of "$@", in seconds
-    local least=
-    for _ in 1 2 3 4 5 6 7; do
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        least=$(awk -v a="$least" -v b="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" \
-            'BEGIN { print (a == "" || b < a) ? b : a }')
-    done
-    echo "$least"
-}
+# shellcheck source=bench/best_time.sh
+source bench/best_time.sh
 one_grade() { "$grade" --freshwater --format csv "$file"; }
 history() { "$grade" --freshwater --history --format csv "$file"; }
 
+RUNS=7
 grade_time=$(best one_grade)
 history_time=$(best history)
 awk -v l="$lines" -v g="$grade_time" -v h="$history_time" 'BEGIN {

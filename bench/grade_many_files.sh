@@ -28,18 +28,8 @@ fi
 list=()
 for ((f = 0; f < files; f++)); do list+=("$folder/f$f.csv"); done
 
-best() {  # the least wall time of five runs of "$@", in seconds
-    local least=
-    for _ in 1 2 3 4 5; do
-        local start end
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        least=$(awk -v a="$least" -v b="$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }')" \
-            'BEGIN { print (a == "" || b < a) ? b : a }')
-    done
-    echo "$least"
-}
+# shellcheck source=bench/best_time.sh
+source bench/best_time.sh
 count() { cat "${list[@]}" | wc -l; }
 grade_all() { "$grade" --freshwater --format csv "${list[@]}"; }
 

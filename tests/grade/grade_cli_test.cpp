@@ -21,6 +21,7 @@ using testing::csvRecords;
 using testing::JsonValue;
 using testing::ProgramRun;
 using testing::StrictJsonReader;
+using testing::tableRows;
 
 class GradeCli : public testing::TempFolderTest {
 protected:
@@ -491,15 +492,6 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
         << same.err;
 }
 
-// Rows of `days` samples of `site` in February 2010, the count of day d being d * `scale`.
-std::string tableRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
-}
 
 // The same samples as a data file.
 std::string dataFileRows(const std::string& site, int days, int scale = 1) {

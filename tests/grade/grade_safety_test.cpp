@@ -19,6 +19,7 @@ using testing::csvRecords;
 using testing::JsonValue;
 using testing::ProgramRun;
 using testing::runGrader;
+using testing::tableRows;
 using testing::StrictJsonReader;
 
 const std::string kHeader =
@@ -54,15 +55,6 @@ protected:
     }
 };
 
-// Rows of `days` samples of `site` in February 2010, the count of day d being d * `scale`.
-std::string tableRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
-}
 
 // A combined file is graded in the environment its extension names; a given environment
 // that disagrees is that file's error, never a grade with the other thresholds.
