@@ -29,12 +29,19 @@ expected=(
     usr/bin/kelpwise-grade
     usr/share/applications/org.kelpwise.kelpwise.desktop
     usr/share/metainfo/org.kelpwise.kelpwise.metainfo.xml
-    usr/share/icons/hicolor/scalable/apps/kelpwise.svg
-    usr/share/man/man1/kelpwise.1
-    usr/share/man/man1/kelpwise-grade.1
+    usr/share/mime/packages/org.kelpwise.kelpwise.xml
+    usr/share/doc/kelpwise/changelog.gz
+    usr/share/doc/kelpwise/copyright
+    usr/share/man/man1/kelpwise.1.gz
+    usr/share/man/man1/kelpwise-grade.1.gz
 )
-for size in 16 24 32 48 64 128 256; do
-    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/kelpwise.png")
+icons=(apps/kelpwise mimetypes/application-x-kelpwise-freshwater-assessment
+    mimetypes/application-x-kelpwise-marine-assessment)
+for icon in "${icons[@]}"; do
+    expected+=("usr/share/icons/hicolor/scalable/$icon.svg")
+    for size in 16 24 32 48 64 128 256; do
+        expected+=("usr/share/icons/hicolor/${size}x${size}/$icon.png")
+    done
 done
 printf '%s\n' "${expected[@]}" | sort >"$out/expected"
 if ! diff -u "$out/expected" "$out/files"; then
