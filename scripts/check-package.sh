@@ -12,7 +12,9 @@
 #      package they make checked as above;
 #   2. a second clone in another folder, Release with the tests, which run; its package must
 #      be the first's byte for byte;
-#   3. a build with Debian's own flags (dpkg-buildflags) and the tests, which run.
+#   3. a build with Debian's own flags (dpkg-buildflags) and the tests, which run;
+#   4. as root, the first package installed with apt-get in a minimal Debian root made
+#      afresh with debootstrap.
 # With --package-only, only the package of the build folder is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -185,7 +187,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kw.XXXXXX")
 clean_copy() {
     local copy=$1
     git clone --quiet --shared "$source_dir" "$copy"
+    # Changed and new files (a deleted one counts as changed too, and is removed below).
+    local file
     git ls-files -z --modified --others --exclude-standard |
+        while IFS= read -r -d '' file; do
+            if [ -e "$file" ]; then printf '%s\0' "$file"; fi
+        done |
         tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$copy"
     git ls-files -z --deleted | (cd "$copy" && xargs -0 -r rm -f --)
 }
@@ -256,9 +263,32 @@ flags_build="$work/buildflags"
     { tail -n 60 "$work/buildflags.log"; echo "check-package: the dpkg-buildflags build failed" >&2; exit 1; }
 run_tests "$flags_build" "$work/buildflags-tests.log" || fail "the dpkg-buildflags build's tests failed"
 
+# 4. The install for real, as the README's last line has it, in a minimal root of this
+#    machine's Debian release made afresh with debootstrap (which needs root; elsewhere the
+#    simulated install above stands for it).
+if [ "$(id -u)" -eq 0 ]; then
+    echo "== the package installed in a minimal Debian root =="
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    minimal="$work/minimal-root"
+    debootstrap --variant=minbase "$codename" "$minimal" >"$work/debootstrap.log" 2>&1 ||
+        { tail -n 30 "$work/debootstrap.log"; echo "check-package: debootstrap failed" >&2; exit 1; }
+    mkdir -p "$minimal/root/package"
+    cp "$first_deb" "$minimal/root/package/"
+    if chroot "$minimal" /bin/sh -c 'cd /root && apt-get update &&
+            DEBIAN_FRONTEND=noninteractive apt-get install -y ./package/kelpwise_*.deb &&
+            kelpwise-grade --version && kelpwise --version' >"$work/minimal-install.log" 2>&1; then
+        echo "installed with apt-get in a minimal $codename root: $(grep -c '^Setting up' "$work/minimal-install.log") packages"
+    else
+        tail -n 30 "$work/minimal-install.log"
+        fail "the package does not install in a minimal $codename root"
+    fi
+else
+    echo "(not root: the install in a minimal Debian root is left out; apt-get simulated it)"
+fi
+
 if [ "$failed" -ne 0 ]; then
     echo "check-package: the builds are kept in $work" >&2
     exit 1
 fi
 rm -rf "$work"
-echo "check-package: the README's lines, a reproducible second build and Debian's flags all pass"
+echo "check-package: the README's lines, a reproducible second build, Debian's flags and the install all pass"

@@ -36,6 +36,7 @@ test_packages=(
     devscripts
     shared-mime-info
     libglib2.0-bin
+    debootstrap
 )
 
 case "${1:-}" in
