@@ -155,10 +155,17 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
     const std::filesystem::path base = reportPathFor(file);
     std::string stem = base.filename().string();
     stem.resize(stem.size() - std::string_view{".mac.csv"}.size());
-    stem += "." + safeNamePart(site);
+    // Appended piece by piece: g++ 12 at -O3 takes "literal" + std::string for an overlapping
+    // copy (a false -Wrestrict).
+    stem += '.';
+    stem += safeNamePart(site);
     for (int n = 1;; ++n) {
-        std::filesystem::path path =
-            folder_ / (stem + (n == 1 ? std::string{} : "-" + std::to_string(n)) + ".mac.csv");
+        std::string name = stem;
+        if (n > 1) {
+            name += '-';
+            name += std::to_string(n);
+        }
+        std::filesystem::path path = folder_ / (name + ".mac.csv");
         if (!refusal(path)) {
             return path;
         }

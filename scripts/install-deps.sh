@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Kelpwise needs, and only those
-# that are missing. Uses sudo when not run as root.
+# that are missing. With --build-only, only what building the two programs and their
+# Debian package needs (no test, benchmark or checking tools). Uses sudo when not root.
 set -euo pipefail
 
-packages=(
+# Building the programs and the package (dpkg-shlibdeps works out its Depends, file finds
+# the programs in it, git dates it).
+build_packages=(
     cmake
     ninja-build
     g++
+    qt6-base-dev
+    qt6-svg-dev
+    dpkg-dev
+    file
+    git
+)
+# Testing: the test suites and benchmarks, the other compilers and sanitizers, the style
+# checks, what the dialog and report tests run on, and the checks of the package.
+test_packages=(
     libgtest-dev
     libgmock-dev
     libbenchmark-dev
@@ -14,17 +26,27 @@ packages=(
     libclang-rt-14-dev
     clang-format
     clang-tidy
-    qt6-base-dev
-    qt6-svg-dev
     qt6-qpa-plugins
     fonts-dejavu-core
     poppler-utils
-    # Building the Debian package (dpkg-shlibdeps) and checking its desktop entry and metainfo.
-    dpkg-dev
     fakeroot
     desktop-file-utils
     appstream
+    lintian
+    devscripts
+    shared-mime-info
+    libglib2.0-bin
+    debootstrap
 )
+
+case "${1:-}" in
+    --build-only) packages=("${build_packages[@]}") ;;
+    "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+    *)
+        echo "usage: install-deps.sh [--build-only]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -2,6 +2,9 @@
 # Builds Kelpwise and runs every test in three builds: optimised with g++, under
 # AddressSanitizer and UndefinedBehaviorSanitizer (g++), and optimised with clang; then the
 # core and grader tests under ThreadSanitizer (clang); then fuzzes every reader for 20 seconds.
+# After the first build, scripts/check-package.sh checks its Debian package and builds three
+# more as a packager would: the README's install lines in a fresh clone, a second clone
+# compared byte for byte, and Debian's own flags, the last two with their tests.
 # Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +26,8 @@ for preset in default asan clang; do
         echo "== clang-tidy =="
         git ls-files -z 'core/*.cpp' 'gui/*.cpp' 'grade/*.cpp' 'app/*.cpp' |
             xargs -0 -n 4 -P "$jobs" clang-tidy -p build/default --quiet
-        # The Debian package of this build: its files, its Depends, its validated metadata.
+        # The Debian package of this build (its files, its Depends, its validated metadata,
+        # lintian, hardening-check), then the packager's builds.
         echo "== package =="
         scripts/check-package.sh build/default
     fi

@@ -136,8 +136,10 @@ bool writeInPlace(int fd, const struct stat& old, std::string_view content) {
     const auto end = static_cast<off_t>(content.size());
     if (end > old.st_size) {
         if (const int error = ::posix_fallocate(fd, 0, end); error != 0) {
-            (void)::ftruncate(fd, old.st_size);  // undo a part-grown size, the content is intact
-            errno = error;                       // the reason is the reservation's
+            // Undo a part-grown size; the content is intact either way. (A cast to void does
+            // not silence warn_unused_result, which fortified headers give ftruncate.)
+            [[maybe_unused]] const int undone = ::ftruncate(fd, old.st_size);
+            errno = error;  // the reason is the reservation's
             return false;
         }
     }

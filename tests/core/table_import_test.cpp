@@ -302,7 +302,8 @@ TEST_F(TableImport, ATableSiteGradesAsTheSameSamplesInADataFile) {
                 const char* prefix = random() % 8 == 0 ? "<" : (random() % 8 == 0 ? ">" : "");
                 const char depth = random() % 5 == 0 ? 'D' : 'S';
                 const char method = random() % 2 == 0 ? 'A' : 'B';
-                const std::string count = prefix + std::to_string(value);
+                std::string count = prefix;  // not prefix + ...: a false -Wrestrict at -O3
+                count += std::to_string(value);
                 dataFiles[static_cast<std::size_t>(s)] +=
                     std::to_string(year) + "," + std::to_string(month) + "," + std::to_string(day) +
                     "," + count + "," + method + "," + depth + "\n";

@@ -215,9 +215,9 @@ TEST(LineReader, ALineOverTheLimitStopsTheReadingAndOneAtItIsReadWhole) {
     for (const LimitCase& c : cases) {
         for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, MemorySource::kNever}) {
             for (const std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
-                SCOPED_TRACE("'" + c.text.substr(0, 20) + "', limit " + std::to_string(c.limit) +
-                             ", pieces of " + std::to_string(piece) + ", blocks of " +
-                             std::to_string(block));
+                SCOPED_TRACE(std::string{"'"}.append(c.text, 0, 20) + "', limit " +
+                             std::to_string(c.limit) + ", pieces of " + std::to_string(piece) +
+                             ", blocks of " + std::to_string(block));
                 LineReader byLine = sourceReader(c.text, piece, block, c.limit);
                 EXPECT_EQ(readingOf(byLine), c.reading);
                 EXPECT_EQ(byLine.lineLimit(), c.limit);
