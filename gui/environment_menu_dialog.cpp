@@ -87,7 +87,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
         {{QStringLiteral("Import the results from a previous assessment, which includes the "
                          "MAC, SIC, and SFRG components (optional)."),
           importSfrg},
-         {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
+         {QStringLiteral("Determine the SFRG based on the MAC and SIC assessments."),
           assessSfrg}}));
 
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group

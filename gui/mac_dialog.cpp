@@ -84,13 +84,13 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     QPushButton* importButton = numberedButton(1108, QStringLiteral("Import data"));
     top->addWidget(
         commandGroup(QStringLiteral("Import MAC Data"),
-                     QStringLiteral("Press \"Import Data\" to retrieve a new MAC data set"),
+                     QStringLiteral("Press \"Import data\" to retrieve a new MAC data set."),
                      importButton),
         1);
 
     auto* siteGroup = new QGroupBox(QStringLiteral("Site Name"));
     auto* siteLayout = new QHBoxLayout(siteGroup);
-    siteLayout->addWidget(plainLabel(QStringLiteral("Name of site  from the MAC file:")));
+    siteLayout->addWidget(plainLabel(QStringLiteral("Name of site from the MAC file:")));
     QLabel* siteName = numberedLabel(1186, QStringLiteral("MAC Site Name"));
     siteName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     siteLayout->addWidget(siteName, 1);

@@ -13,16 +13,28 @@
 
 namespace kelpwise {
 
-void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
+void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption,
+                           MessageKind kind) {
     box.setWindowTitle(toQString(caption));
+    switch (kind) {
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+    }
     box.setText(toQString(text));
     box.setTextFormat(Qt::PlainText);  // a data line quoted in a message may hold markup
     box.setStandardButtons(QMessageBox::Ok);
 }
 
-void QtMessages::show(const std::string& text, const std::string& caption) {
+void QtMessages::present(const std::string& text, const std::string& caption, MessageKind kind) {
     QMessageBox box;  // no owner
-    configure(box, text, caption);
+    configure(box, text, caption, kind);
     box.exec();
 }
 

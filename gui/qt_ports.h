@@ -10,12 +10,15 @@ class QMessageBox;
 
 namespace kelpwise {
 
-// A QMessageBox with one OK button, no owner, and the text as plain text (a data line can
-// hold markup).
+// A QMessageBox with one OK button, no owner, the icon of its kind, and the text as plain
+// text (a data line can hold markup).
 class QtMessages final : public Messages {
 public:
-    void show(const std::string& text, const std::string& caption) override;
-    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption,
+                          MessageKind kind);
+
+private:
+    void present(const std::string& text, const std::string& caption, MessageKind kind) override;
 };
 
 // Qt's own file dialogs, in the current folder; a chosen file's folder becomes the current

@@ -32,12 +32,12 @@ struct SfrgDialogTexts {
 const SfrgDialogTexts& textsFor(Environment environment) {
     static const SfrgDialogTexts kFreshwater{
         .dialogNumber = "141",
-        .caption = "Freshwater Suitablility for Recreational Grade",
+        .caption = "Freshwater Suitability for Recreational Grade",
         .calculateTitle = "Calculate SFRG",
     };
     static const SfrgDialogTexts kMarine{
         .dialogNumber = "136",
-        .caption = "Marine Suitablility for Recreational Grade",
+        .caption = "Marine Suitability for Recreational Grade",
         .calculateTitle = "Calculate Marine SFRG",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
@@ -66,26 +66,26 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        resultGroup(QStringLiteral("MAC Assesssment Results"),
+        resultGroup(QStringLiteral("MAC Assessment Results"),
                     {{QStringLiteral("MAC Assessment"),
                       numberedLabel(1166, toQString(gradeText(site.mac.grade)))},
                      {QStringLiteral("Interim Assessment?"),
                       numberedLabel(1172, toQString(dataSetKindText(site.mac.dataSetKind)))}}));
     layout->addWidget(resultGroup(
-        QStringLiteral("SIC Assesssment Results"),
+        QStringLiteral("SIC Assessment Results"),
         {{QStringLiteral("SIC Assessment"), numberedLabel(1167, toQString(primary.categoryText))},
          {QStringLiteral("Primary SIC Impact"), numberedLabel(1171, toQString(primary.label))}}));
 
     auto* calculateGroup = new QGroupBox(QString::fromLatin1(texts.calculateTitle));
     auto* calculateGrid = new QGridLayout(calculateGroup);
     calculateGrid->addWidget(
-        wrappedLabel(QStringLiteral("Press \"Calculate SFRG\" to determine a SFRG assessment ")), 0,
+        wrappedLabel(QStringLiteral("Press \"Calculate SFRG\" to determine a SFRG assessment.")), 0,
         0);
     QPushButton* calculate = numberedButton(1013, QStringLiteral("Calculate SFRG"));
     calculateGrid->addWidget(calculate, 0, 1);
     followupText_ = numberedLabel(
-        1168, QStringLiteral("Reassessment of  the MAC and / or SIC is  required or press    \" "
-                             "Irreconcilable Followup\" to assign a convervative grade"));
+        1168, QStringLiteral("Reassessment of the MAC and / or SIC is required, or press "
+                             "\"Irreconcilable Followup\" to assign a conservative grade."));
     followupText_->setWordWrap(true);
     followupText_->setEnabled(false);
     calculateGrid->addWidget(followupText_, 1, 0);
@@ -104,7 +104,7 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     auto* saveGroup = new QGroupBox(QStringLiteral("Save SFRG Assessment"));
     auto* saveRow = new QHBoxLayout(saveGroup);
     saveRow->addWidget(
-        wrappedLabel(QStringLiteral("Press \"Save SFRG\"  to save the MAC, SIC, and SFRC "
+        wrappedLabel(QStringLiteral("Press \"Save SFRG Assessment\" to save the MAC, SIC, and SFRG "
                                     "assessments and the SIC and MAC data all in one file.")),
         1);
     QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));

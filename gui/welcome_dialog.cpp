@@ -57,7 +57,7 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
          {QStringLiteral("The Orvanel has revised the microbiological water quality guidelines "
                          "for marine and freshwater recreational areas.  The aim of these "
                          "guidelines is to assist councils to monitor recreational waters within "
-                         "their jusrisdiction."),
+                         "their jurisdiction."),
           QStringLiteral("This software is designed to determine the recreational grade for "
                          "marine and freshwater sites.  Each grade consists of a "
                          "microbiological assessment category (MAC), a sanitary inspection "

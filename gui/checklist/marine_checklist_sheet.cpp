@@ -90,7 +90,7 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     }
     partLayout->addWidget(bathing, 0, 1);
 
-    auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach  Area"));
+    auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach Area"));
     auto* beachLayout = new QGridLayout(beachGroup);
     const QString beachQuestion = labelText(kHasBeach.label);
     beachLayout->addWidget(plainLabel(beachQuestion), 0, 0);

@@ -71,7 +71,7 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     calculateLayout->addWidget(list_);
     auto* calculateRow = new QHBoxLayout;
     calculateRow->addWidget(
-        plainLabel(QStringLiteral("Press \"Calculate  SIC \"  to determine a SIC assessment.")), 1);
+        plainLabel(QStringLiteral("Press \"Calculate SIC\" to determine a SIC assessment.")), 1);
     QPushButton* calculate = numberedButton(kCalculateControl, QStringLiteral("Calculate SIC"));
     calculateRow->addWidget(calculate);
     calculateLayout->addLayout(calculateRow);
@@ -92,10 +92,11 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     results->setColumnStretch(1, 1);
     assessmentLayout->addWidget(resultsGroup);
 
-    auto* saveGroup = new QGroupBox(QStringLiteral("Save SIC  Assessment"));
+    auto* saveGroup = new QGroupBox(QStringLiteral("Save SIC Assessment"));
     auto* saveRow = new QHBoxLayout(saveGroup);
     saveRow->addWidget(
-        plainLabel(QStringLiteral("Press \"Save SIC Report\" to save this SIC assessment.")), 1);
+        plainLabel(QStringLiteral("Press \"Save SIC Assessment\" to save this SIC assessment.")),
+        1);
     QPushButton* save = numberedButton(kSaveControl, QStringLiteral("Save SIC Assessment"));
     saveRow->addWidget(save);
     assessmentLayout->addWidget(saveGroup);

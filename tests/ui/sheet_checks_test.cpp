@@ -23,12 +23,14 @@ namespace {
 // Messages that note, at the moment each is shown, which page of the sheet is in view.
 class WatchingMessages final : public Messages {
 public:
-    void show(const std::string& text, const std::string&) override {
+    std::function<void()> watch = [] {};
+    std::vector<std::string> texts;
+
+private:
+    void present(const std::string& text, const std::string&, MessageKind) override {
         texts.push_back(text);
         watch();
     }
-    std::function<void()> watch = [] {};
-    std::vector<std::string> texts;
 };
 
 struct Sheet {
