@@ -91,7 +91,8 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
           assessSfrg}}));
 
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1304);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
     connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
@@ -169,8 +170,8 @@ void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
     const std::optional<std::string> name =
         ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(sfrg),
                                    filePattern(sfrg), "", "Import Previous SFRG Assessment"});
-    if (name) {
-        importCombinedFile(site_, *name, ports_.messages);
+    if (name && importCombinedFile(site_, *name, ports_.messages)) {
+        status_->setText(importedFromText(*name));
     }
 }
 

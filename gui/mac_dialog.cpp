@@ -19,6 +19,8 @@
 #include "gui/widgets.h"
 #include "mac/mac_report.h"
 #include "mac/sample_chart.h"
+#include "mac/site_report_name.h"
+#include "mac/table_site_choice.h"
 
 namespace kelpwise {
 
@@ -51,6 +53,25 @@ constexpr int kFirstBetweenCell = 1127;
 constexpr int kFirstAboveCell = 1133;
 constexpr int kFirstPercentCell = 1177;
 constexpr int kTotalOffset = 5;  // 1126, 1132, 1138, 1182
+
+// The site chooser of the import, which notes whether the table held several sites and which
+// of them was picked: that site's report is then offered beside the table, never as it.
+class NotingSiteChooser final : public TableSiteChooser {
+public:
+    explicit NotingSiteChooser(TableSiteChooser& chooser) : chooser_(chooser) {}
+    std::optional<TableSiteChoice> choose(const TableReadResult& table,
+                                          const std::string& fileName) override {
+        std::optional<TableSiteChoice> choice = chooser_.choose(table, fileName);
+        if (choice && table.sites.size() > 1 && choice->site < table.sites.size()) {
+            pickedSite = table.sites[choice->site].name;
+        }
+        return choice;
+    }
+    std::optional<std::string> pickedSite;  // a site of several
+
+private:
+    TableSiteChooser& chooser_;
+};
 
 // A group box holding an explanatory text and one button, side by side.
 QGroupBox* commandGroup(const QString& title, const QString& text, QPushButton* button) {
@@ -182,7 +203,8 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
         1, Qt::AlignTop);
     layout->addLayout(bottom);
 
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1301);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(importButton, &QPushButton::clicked, this, &MacDialog::importData);
     connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
@@ -249,7 +271,12 @@ void MacDialog::importData() {
 void MacDialog::importFile(const std::string& fileName) {
     site_.mac.dataFileName = fileName;
     site_.mac.reportFileName = fileName;
-    site_.importMacData(MacSource::DataFile, ports_.messages, &ports_.tableSiteChooser);
+    NotingSiteChooser chooser(ports_.tableSiteChooser);
+    site_.importMacData(MacSource::DataFile, ports_.messages, &chooser);
+    if (chooser.pickedSite) {
+        site_.mac.reportFileName = siteReportFileName(fileName, *chooser.pickedSite);
+    }
+    status_->setText(QString{});
     site_.mac.dataLoaded = true;
     site_.mac.resultsShown = false;
     refreshTable();
@@ -259,6 +286,7 @@ void MacDialog::importFile(const std::string& fileName) {
 void MacDialog::calculateMac() {
     site_.mac.resultsShown = true;
     refreshResults();
+    status_->setText(QString{});
 }
 
 void MacDialog::saveReport() {
@@ -270,7 +298,10 @@ void MacDialog::saveReport() {
         return;
     }
     site_.mac.reportFileName = *name;
-    writeMacReport(site_.mac, ports_.messages);
+    if (writeMacReport(site_.mac, ports_.messages)) {
+        site_.markSaved(AssessmentPart::Mac);
+        status_->setText(savedToText(*name));
+    }
 }
 
 // Any drop of files or text is taken, so that one that cannot be imported is answered with a

@@ -95,11 +95,14 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     calculateGrid->setColumnStretch(0, 1);
     layout->addWidget(calculateGroup);
 
-    grade_ = numberedLabel(1170, QString{});  // empty, whatever grade the record holds
+    // Empty, whatever grade the record holds, but for the grade an import brought.
+    grade_ = numberedLabel(1170, QString{});
+    between_ = numberedLabel(1305, QString{});
     layout->addWidget(resultGroup(
         QStringLiteral("SFRG Assessment Results"),
         {{QStringLiteral("Site name"), numberedLabel(1169, toQString(site.resolvedSiteName()))},
-         {QStringLiteral("SFRG Assessment"), grade_}}));
+         {QStringLiteral("SFRG Assessment"), grade_},
+         {QStringLiteral("Follow-up between"), between_}}));
 
     auto* saveGroup = new QGroupBox(QStringLiteral("Save SFRG Assessment"));
     auto* saveRow = new QHBoxLayout(saveGroup);
@@ -123,7 +126,8 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     reportRow->addWidget(print);
     layout->addWidget(reportGroup);
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1303);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);
     connect(followup_, &QPushButton::clicked, this, &SfrgDialog::irreconcilableFollowup);
@@ -132,31 +136,59 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     // A shortcut of its own: the button's would press it only after its animation.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this, this, &SfrgDialog::printReport);
     resizeToDialogUnits(*this, 342, 269);
+    if (site_.takeImportedSfrgGrade()) {
+        showGrade();
+    } else {
+        between_->setText(QString{});
+    }
+}
+
+void SfrgDialog::showGrade() {
+    grade_->setText(toQString(site_.sfrgGradeText));
+    const bool open = isFollowup(site_.sfrgGrade);
+    between_->setText(toQString(followupBetweenText(site_.sfrgGrade)));
+    followupText_->setEnabled(open);
+    followup_->setEnabled(open);
+}
+
+void SfrgDialog::showStatus(const QString& text) {
+    status_->setText(text);
 }
 
 void SfrgDialog::calculateSfrg() {
     const bool followupOpen = site_.calculateSfrg();
     grade_->setText(toQString(site_.sfrgGradeText));
+    between_->setText(toQString(followupBetweenText(site_.sfrgGrade)));
     if (followupOpen) {
         followupText_->setEnabled(true);
         followup_->setEnabled(true);
     }
+    showStatus(QString{});
 }
 
 void SfrgDialog::irreconcilableFollowup() {
     site_.applyIrreconcilableFollowup();
     grade_->setText(toQString(site_.sfrgGradeText));
+    between_->setText(QString{});
     followupText_->setEnabled(false);
     followup_->setEnabled(false);
+    showStatus(QString{});
+}
+
+std::optional<std::string> SfrgDialog::saveAs(SiteAssessment& site, UiPorts& ports) {
+    const FileType& sfrg = environmentTable(site.environment()).sfrgFile;
+    const std::optional<std::string> name = ports.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, fileFilter(sfrg), site.saveFileName,
+         std::string{sfrg.extension}, "Save SFRG Assessment"});
+    if (name && saveCombinedFile(site, *name, ports.messages)) {
+        return name;
+    }
+    return std::nullopt;
 }
 
 void SfrgDialog::saveAssessment() {
-    const FileType& sfrg = environmentTable(site_.environment()).sfrgFile;
-    const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Save, fileFilter(sfrg), site_.saveFileName,
-         std::string{sfrg.extension}, "Save SFRG Assessment"});
-    if (name) {
-        saveCombinedFile(site_, *name, ports_.messages);
+    if (const std::optional<std::string> saved = saveAs(site_, ports_)) {
+        showStatus(savedToText(*saved));
     }
 }
 

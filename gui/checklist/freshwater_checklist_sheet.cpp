@@ -206,8 +206,8 @@ FreshwaterSicAssessmentPage::FreshwaterSicAssessmentPage(FreshwaterChecklist& re
     setObjectName(QStringLiteral("146"));
 }
 
-void FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
-    writeSicReport(record_, messages);
+bool FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
+    return writeSicReport(record_, messages);
 }
 
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,

@@ -289,8 +289,8 @@ MarineSicAssessmentPage::MarineSicAssessmentPage(MarineChecklist& record, UiPort
     setObjectName(QStringLiteral("134"));
 }
 
-void MarineSicAssessmentPage::writeReport(Messages& messages) {
-    writeSicReport(record_, messages);
+bool MarineSicAssessmentPage::writeReport(Messages& messages) {
+    return writeSicReport(record_, messages);
 }
 
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
