@@ -16,6 +16,8 @@
 #include "gui/mac_dialog.h"
 #include "gui/sfrg_dialog.h"
 #include "gui/widgets.h"
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
@@ -136,13 +138,20 @@ void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileN
 void EnvironmentMenuDialog::assessSic() {
     const bool atSicPage = openAtSicPage;
     openAtSicPage = false;
-    // OK stores the pages; nothing else does at the end.
+    // OK stores the pages; nothing else does at the end. A checklist whose report would read
+    // differently afterwards holds work not saved.
+    const std::string before =
+        std::visit([](const auto& record) { return sicReportText(record); }, site_.checklist);
     if (site_.environment() == Environment::Freshwater) {
         FreshwaterChecklistSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
         ports_.modalRunner.run(sheet);
     } else {
         MarineChecklistSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
         ports_.modalRunner.run(sheet);
+    }
+    if (std::visit([](const auto& record) { return sicReportText(record); }, site_.checklist) !=
+        before) {
+        site_.markChanged(AssessmentPart::Sic);
     }
 }
 

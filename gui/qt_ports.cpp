@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "gui/qt_text.h"
 #include "gui/settings.h"
@@ -69,6 +70,24 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
         return std::nullopt;
     }
     return toStdString(enterFolderOf(dialog->selectedFiles().constFirst()));
+}
+
+DiscardAnswer QtQuestions::askDiscard(const std::string& text, const std::string& caption) {
+    QMessageBox box(QApplication::activeModalWidget());
+    box.setWindowTitle(toQString(caption));
+    box.setText(toQString(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Warning);
+    QPushButton* save = box.addButton(QStringLiteral("Save\u2026"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QMessageBox::Discard);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) {
+        return DiscardAnswer::Save;
+    }
+    return box.clickedButton() == discard ? DiscardAnswer::Discard : DiscardAnswer::Cancel;
 }
 
 int QtModalRunner::run(QDialog& dialog) {

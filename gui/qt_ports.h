@@ -33,6 +33,12 @@ public:
     static std::unique_ptr<QFileDialog> create(const FileDialogRequest& request);
 };
 
+// A question box with Save..., Discard and Cancel (the default, as Escape answers).
+class QtQuestions final : public Questions {
+public:
+    DiscardAnswer askDiscard(const std::string& text, const std::string& caption) override;
+};
+
 class QtModalRunner final : public ModalRunner {
 public:
     int run(QDialog& dialog) override;

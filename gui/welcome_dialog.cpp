@@ -15,6 +15,7 @@
 #include "gui/application_icon.h"
 #include "gui/dialog_units.h"
 #include "gui/environment_menu_dialog.h"
+#include "gui/sfrg_dialog.h"
 #include "gui/widgets.h"
 #include "report/assessment_report.h"
 
@@ -132,6 +133,34 @@ void WelcomeDialog::openEnvironment(Environment environment) {
         menu.assessMacOnShow(std::exchange(startFile_, std::string{}));  // the first pick only
     }
     ports_.modalRunner.run(menu);
+}
+
+void WelcomeDialog::done(int result) {
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app_.assessment(environment);
+        if (!site.hasUnsavedWork()) {
+            continue;
+        }
+        const bool freshwater = environment == Environment::Freshwater;
+        const DiscardAnswer answer =
+            ports_.questions.askDiscard(freshwater ? "Discard the unsaved freshwater assessment?"
+                                                   : "Discard the unsaved marine assessment?",
+                                        "Kelpwise");
+        if (answer == DiscardAnswer::Cancel) {
+            return;  // the program goes on
+        }
+        if (answer == DiscardAnswer::Save) {
+            // Saved as Save SFRG Assessment saves, with the grade its MAC and SIC give when
+            // none was calculated, so the file never holds an empty grade.
+            if (site.sfrgGradeText.empty()) {
+                site.calculateSfrg();
+            }
+            if (!SfrgDialog::saveAs(site, ports_)) {
+                return;  // cancelled or failed: nothing is dropped
+            }
+        }
+    }
+    QDialog::done(result);
 }
 
 void WelcomeDialog::showAbout() {

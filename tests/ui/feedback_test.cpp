@@ -5,6 +5,7 @@
 
 #include "assessment/combined_file.h"
 #include "gui/mac_dialog.h"
+#include "gui/welcome_dialog.h"
 #include "ui_test_bench.h"
 
 namespace kelpwise {
@@ -134,6 +135,32 @@ private slots:
                       "Not a Saved Assessment"}}));
         QCOMPARE(text(menu, 1304), QString{});
         QVERIFY(site(Environment::Freshwater).mac.samples.empty());
+    }
+
+    // Unsaved work is asked about when the program ends; Cancel keeps it running, Save...
+    // saves the combined file first, and with nothing unsaved nothing is asked.
+    void endingWithUnsavedWorkAsksFirst() {
+        {
+            WelcomeDialog welcome(*bench_.app, bench_.ports);
+            welcome.show();
+            UiTestBench::pressEscape(welcome);
+            QVERIFY(!welcome.isVisible());
+            QVERIFY(bench_.questions.asked.empty());
+        }
+        prepareFollowup();
+        WelcomeDialog welcome(*bench_.app, bench_.ports);
+        welcome.show();
+        bench_.questions.answers = {DiscardAnswer::Cancel, DiscardAnswer::Save};
+        UiTestBench::pressEscape(welcome);
+        QVERIFY(welcome.isVisible());
+        QCOMPARE(bench_.questions.asked,
+                 std::vector<std::string>{"Kelpwise: Discard the unsaved freshwater assessment?"});
+        bench_.files.answers = {std::string{"kept.fws"}};
+        click(welcome, 1);
+        QVERIFY(!welcome.isVisible());
+        QVERIFY(QFile::exists(QStringLiteral("kept.fws")));
+        QVERIFY(!site(Environment::Freshwater).hasUnsavedWork());
+        QCOMPARE(site(Environment::Freshwater).sfrgGradeText, std::string{"Followup"});
     }
 
     void theSicSaveSaysSaved() {

@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, environment);
         QFETCH(QString, way);
         WatchingMessages messages;
-        UiPorts ports{messages, bench_.files, bench_.runner, bench_.sites};
+        UiPorts ports{messages, bench_.files, bench_.runner, bench_.sites, bench_.questions};
         Sheet sheet = openSheet(site(static_cast<Environment>(environment)), ports, false);
         QWidget* siteId = sheet.tabs->widget(0);
         QWidget* landUse = sheet.tabs->widget(1);

@@ -32,6 +32,8 @@ public:
         runner.opened.clear();
         sites.answers.clear();
         sites.questions.clear();
+        questions.answers.clear();
+        questions.asked.clear();
         app = std::make_unique<AssessmentApp>();
     }
 
@@ -66,7 +68,8 @@ public:
     ScriptedFileDialogs files;
     ScriptedModalRunner runner;
     ScriptedTableSiteChooser sites;
-    UiPorts ports{messages, files, runner, sites};
+    ScriptedQuestions questions;
+    UiPorts ports{messages, files, runner, sites, questions};
     std::unique_ptr<AssessmentApp> app;
 
 private:
