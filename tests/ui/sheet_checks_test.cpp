@@ -252,8 +252,10 @@ private slots:
             landUseInView = landUse->isVisible();
         };
         leaveSiteId();
-        QCOMPARE(messages.texts,
-                 std::vector<std::string>{"Please enter an integer between 2000000 and 3000000."});
+        QCOMPARE(
+            messages.texts,
+            std::vector<std::string>{
+                "NZMS Easting (metres): Please enter an integer between 2000000 and 3000000."});
         QCOMPARE(pageAtMessage, 0);
         QVERIFY(siteIdInView);
         QVERIFY(!landUseInView);
