@@ -189,7 +189,9 @@ private slots:
             easting->clear();
             QTest::keyClicks(easting, QStringLiteral("2a6b0c0d00e0"));
             QCOMPARE(easting->text(), QStringLiteral("2600000"));
+            goToPage(sheet, 2);
             auto* area = control<QLineEdit>(on(sheet), 1012);
+            QVERIFY(area != nullptr);
             area->clear();
             QTest::keyClicks(area, QStringLiteral("-12.5x"));
             QCOMPARE(area->text(), QStringLiteral("125"));  // a whole number, never below 0
