@@ -212,7 +212,8 @@ bool FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
 
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
                                                    bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent) {
+    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, ports.questions,
+                     "Discard the changes to the freshwater checklist?", parent) {
     setObjectName(QStringLiteral("freshwaterSheet"));  // its size is remembered apart from marine's
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
     addPages({new FreshwaterSiteIdPage(record),

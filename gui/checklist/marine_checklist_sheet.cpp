@@ -295,7 +295,8 @@ bool MarineSicAssessmentPage::writeReport(Messages& messages) {
 
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
                                            bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent) {
+    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, ports.questions,
+                     "Discard the changes to the marine checklist?", parent) {
     setObjectName(QStringLiteral("marineSheet"));  // its size is remembered apart from freshwater's
     sicPage_ = new MarineSicAssessmentPage(record, ports);
     addPages({new MarineSiteIdPage(record),

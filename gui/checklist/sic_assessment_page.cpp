@@ -162,6 +162,7 @@ void SicAssessmentPage::saveSic() {
         record_.sicOutputFileName = *name;
         if (writeReport(ports_.messages)) {
             status_->setText(savedToText(*name));
+            onSaved();
         }
     }
 }

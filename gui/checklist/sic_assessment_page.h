@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "common/environment_table.h"
@@ -36,6 +37,8 @@ public:
     void afterSheetStored();
     void calculateSic();
     void saveSic();
+    // Called once a save has written the report.
+    std::function<void()> onSaved = [] {};
     // Empties the status line: something changed since the save it tells of.
     void clearStatus();
 

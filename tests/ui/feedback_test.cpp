@@ -25,7 +25,8 @@ private:
 
     void through(Environment environment, int command,
                  const std::function<void(QDialog&)>& script) {
-        bench_.throughMenu(environment, command, script, UiTestBench::pressEscape);
+        bench_.throughMenu(environment, command, script,
+                           [this](QDialog& dialog) { bench_.escapeDiscarding(dialog); });
     }
 
     // Very Low with the sample file's D: a follow-up between Fair and Poor.
@@ -161,6 +162,33 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral("kept.fws")));
         QVERIFY(!site(Environment::Freshwater).hasUnsavedWork());
         QCOMPARE(site(Environment::Freshwater).sfrgGradeText, std::string{"Followup"});
+    }
+
+    // Escape on a sheet with changes asks; Cancel stays, Save... keeps them and saves the SIC
+    // report, and the assessment then holds unsaved work no more than the saves left.
+    void escapeOnAChangedSheetAsksFirst() {
+        bench_.files.answers = {std::string{"kept.sic"}};
+        bench_.questions.answers = {DiscardAnswer::Cancel, DiscardAnswer::Save};
+        bench_.runner.scripts.push_back([this](QDialog& sheet) {
+            goToPage(sheet, 3);
+            click(on(sheet), 1199);  // a hazard marked present
+            UiTestBench::pressEscape(sheet);
+            QVERIFY(sheet.isVisible());
+            UiTestBench::pressEscape(sheet);
+            QVERIFY(!sheet.isVisible());
+            QCOMPARE(sheet.result(), int{QDialog::Accepted});
+            QCOMPARE(bench_.questions.asked,
+                     (std::vector<std::string>{
+                         "Kelpwise: Discard the changes to the freshwater checklist?",
+                         "Kelpwise: Discard the changes to the freshwater checklist?"}));
+        });
+        EnvironmentMenuDialog menu(site(Environment::Freshwater), bench_.ports);
+        click(menu, 1017);
+        QVERIFY(bench_.runner.scripts.empty());
+        QVERIFY(QFile::exists(QStringLiteral("kept.sic")));
+        QVERIFY(site(Environment::Freshwater).freshwaterChecklist().impacts.rows.at(2).present);
+        // The checklist changed: the whole assessment is not saved yet.
+        QVERIFY(site(Environment::Freshwater).hasUnsavedWork());
     }
 
     void theSicSaveSaysSaved() {

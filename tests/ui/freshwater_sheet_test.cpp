@@ -38,7 +38,8 @@ private:
 
     // Assess SIC (or `command`) from the freshwater menu, with `script` acting on the sheet.
     void assessSic(const std::function<void(QDialog&)>& script, int command = 1017) {
-        bench_.throughMenu(Environment::Freshwater, command, script, UiTestBench::pressEscape);
+        bench_.throughMenu(Environment::Freshwater, command, script,
+                           [this](QDialog& sheet) { bench_.escapeDiscarding(sheet); });
     }
 
 private slots:

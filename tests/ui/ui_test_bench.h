@@ -10,6 +10,7 @@
 
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "gui/checklist/checklist_sheet.h"
 #include "gui/environment_menu_dialog.h"
 #include "scripted_ports.h"
 #include "sheet_test_support.h"
@@ -63,6 +64,17 @@ public:
 
     static void pressOk(QDialog& dialog) { click(dialog, 1); }
     static void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+    // Escape, answering Discard when a checklist sheet asks about its changes: what Escape
+    // drops, as the user who drops them sees it.
+    void escapeDiscarding(QDialog& dialog) {
+        auto* sheet = qobject_cast<ChecklistSheet*>(&dialog);
+        const bool asks = sheet != nullptr && sheet->hasUnsavedChanges();
+        if (asks) {
+            questions.answers.push_back(DiscardAnswer::Discard);
+        }
+        pressEscape(dialog);
+        QVERIFY(questions.answers.empty());
+    }
 
     RecordingMessages messages;
     ScriptedFileDialogs files;
