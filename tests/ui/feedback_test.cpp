@@ -1,9 +1,14 @@
+#include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "assessment/combined_file.h"
+#include "dialog_gallery.h"
 #include "gui/mac_dialog.h"
 #include "gui/welcome_dialog.h"
 #include "ui_test_bench.h"
@@ -189,6 +194,46 @@ private slots:
         QVERIFY(site(Environment::Freshwater).freshwaterChecklist().impacts.rows.at(2).present);
         // The checklist changed: the whole assessment is not saved yet.
         QVERIFY(site(Environment::Freshwater).hasUnsavedWork());
+    }
+
+    // What every dialog shows reads as written: no misspelling, no double space inside a
+    // sentence, and every "Press \"X\"" names a button of the dialog.
+    void theTextsOnScreenAreSpelt_data() { DialogGallery::addRows(); }
+    void theTextsOnScreenAreSpelt() {
+        QFETCH(QString, dialog);
+        DialogGallery gallery(bench_);
+        const std::unique_ptr<QDialog> shownDialog = gallery.open(dialog);
+        QStringList texts{shownDialog->windowTitle()};
+        QStringList buttons;
+        for (const QLabel* label : shownDialog->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (const QGroupBox* group : shownDialog->findChildren<QGroupBox*>()) {
+            texts << group->title();
+        }
+        for (const QAbstractButton* button : shownDialog->findChildren<QAbstractButton*>()) {
+            texts << button->text();
+            buttons << button->text().remove(QChar(u'\u2026')).remove(QLatin1Char('&'));
+        }
+        const QStringList typos{
+            QStringLiteral("jusrisdiction"), QStringLiteral("Suitablility"),
+            QStringLiteral("Assesssment"),   QStringLiteral("convervative"),
+            QStringLiteral("SFRC"),          QStringLiteral("Other Considerations")};
+        // Two spaces after a sentence's end are the texts' own; so is the compliance heading
+        // of the environment table ("%days  <").
+        const QRegularExpression doubleSpace(QStringLiteral("(?<!%days)(?<![.? ])  "));
+        const QRegularExpression press(QStringLiteral("Press \"([^\"]+)\""));
+        for (const QString& text : texts) {
+            const QString trimmed = text.trimmed();
+            for (const QString& typo : typos) {
+                QVERIFY2(!trimmed.contains(typo), qPrintable(trimmed));
+            }
+            QVERIFY2(!doubleSpace.match(trimmed).hasMatch(), qPrintable(trimmed));
+            for (auto match = press.globalMatch(trimmed); match.hasNext();) {
+                const QString named = match.next().captured(1).trimmed();
+                QVERIFY2(buttons.contains(named), qPrintable(named));
+            }
+        }
     }
 
     void theSicSaveSaysSaved() {
