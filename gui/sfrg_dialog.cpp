@@ -177,7 +177,7 @@ void SfrgDialog::irreconcilableFollowup() {
 
 std::optional<std::string> SfrgDialog::saveAs(SiteAssessment& site, UiPorts& ports) {
     const FileType& sfrg = environmentTable(site.environment()).sfrgFile;
-    const std::optional<std::string> name = ports.fileDialogs.choose(
+    std::optional<std::string> name = ports.fileDialogs.choose(
         {FileDialogRequest::Kind::Save, fileFilter(sfrg), site.saveFileName,
          std::string{sfrg.extension}, "Save SFRG Assessment"});
     if (name && saveCombinedFile(site, *name, ports.messages)) {
