@@ -138,19 +138,29 @@ void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileN
 void EnvironmentMenuDialog::assessSic() {
     const bool atSicPage = openAtSicPage;
     openAtSicPage = false;
-    // OK stores the pages; nothing else does at the end. A checklist whose report would read
-    // differently afterwards holds work not saved.
-    const std::string before =
-        std::visit([](const auto& record) { return sicReportText(record); }, site_.checklist);
+    // OK stores the pages; nothing else does at the end. A checklist whose report reads
+    // differently afterwards holds work not saved, unless it reads as the sheet last saved it.
+    const auto reportNow = [this] {
+        return std::visit([](const auto& record) { return sicReportText(record); },
+                          site_.checklist);
+    };
+    const std::string before = reportNow();
+    std::optional<std::string> saved;
+    const auto run = [&](ChecklistSheet& sheet) {
+        sheet.reportSaved = [&] { saved = reportNow(); };
+        ports_.modalRunner.run(sheet);
+    };
     if (site_.environment() == Environment::Freshwater) {
         FreshwaterChecklistSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
-        ports_.modalRunner.run(sheet);
+        run(sheet);
     } else {
         MarineChecklistSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
-        ports_.modalRunner.run(sheet);
+        run(sheet);
     }
-    if (std::visit([](const auto& record) { return sicReportText(record); }, site_.checklist) !=
-        before) {
+    const std::string after = reportNow();
+    if (saved && *saved == after) {
+        site_.markSaved(AssessmentPart::Sic);
+    } else if (after != before) {
         site_.markChanged(AssessmentPart::Sic);
     }
 }

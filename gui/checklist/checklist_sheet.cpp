@@ -161,7 +161,10 @@ void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int star
     for (ChecklistPage* page : pages_) {
         watchChanges(*page);
         if (auto* sic = dynamic_cast<SicAssessmentPage*>(page)) {
-            sic->onSaved = [this] { unsaved_ = false; };
+            sic->onSaved = [this] {
+                unsaved_ = false;
+                reportSaved();
+            };
         }
     }
 }

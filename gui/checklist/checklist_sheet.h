@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     [[nodiscard]] int currentPage() const;
     // Something was entered or calculated since the sheet opened or last saved its report.
     [[nodiscard]] bool hasUnsavedChanges() const { return unsaved_; }
+    // Called once the SIC page's save has written its report.
+    std::function<void()> reportSaved = [] {};
 
 protected:
     // Called by the environment's sheet once its pages are built.

@@ -192,7 +192,15 @@ private slots:
         QVERIFY(bench_.runner.scripts.empty());
         QVERIFY(QFile::exists(QStringLiteral("kept.sic")));
         QVERIFY(site(Environment::Freshwater).freshwaterChecklist().impacts.rows.at(2).present);
-        // The checklist changed: the whole assessment is not saved yet.
+        // The checklist changed and was saved as it stands: nothing is left unsaved.
+        QVERIFY(!site(Environment::Freshwater).hasUnsavedWork());
+        // A change that no save took is.
+        bench_.runner.scripts.push_back([](QDialog& sheet) {
+            goToPage(sheet, 3);
+            click(on(sheet), 1201);
+            click(sheet, 1);
+        });
+        click(menu, 1017);
         QVERIFY(site(Environment::Freshwater).hasUnsavedWork());
     }
 
