@@ -72,22 +72,33 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
     return toStdString(enterFolderOf(dialog->selectedFiles().constFirst()));
 }
 
-DiscardAnswer QtQuestions::askDiscard(const std::string& text, const std::string& caption) {
-    QMessageBox box(QApplication::activeModalWidget());
+void QtQuestions::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
     box.setWindowTitle(toQString(caption));
     box.setText(toQString(text));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::Warning);
-    QPushButton* save = box.addButton(QStringLiteral("Save\u2026"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QMessageBox::Discard);
-    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(save);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save) {
-        return DiscardAnswer::Save;
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Save\u2026"));  // a file dialog follows
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+}
+
+DiscardAnswer QtQuestions::answerOf(const QMessageBox& box) {
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Save:
+            return DiscardAnswer::Save;
+        case QMessageBox::Discard:
+            return DiscardAnswer::Discard;
+        default:
+            return DiscardAnswer::Cancel;
     }
-    return box.clickedButton() == discard ? DiscardAnswer::Discard : DiscardAnswer::Cancel;
+}
+
+DiscardAnswer QtQuestions::askDiscard(const std::string& text, const std::string& caption) {
+    QMessageBox box(QApplication::activeModalWidget());
+    configure(box, text, caption);
+    box.exec();
+    return answerOf(box);
 }
 
 int QtModalRunner::run(QDialog& dialog) {

@@ -37,6 +37,9 @@ public:
 class QtQuestions final : public Questions {
 public:
     DiscardAnswer askDiscard(const std::string& text, const std::string& caption) override;
+    // How the box is set up, and what the button it was closed with answers.
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
+    static DiscardAnswer answerOf(const QMessageBox& box);
 };
 
 class QtModalRunner final : public ModalRunner {

@@ -431,6 +431,27 @@ private slots:
         QVERIFY(box.parent() == nullptr);
     }
 
+    // The question before unsaved work is dropped: Save..., Discard and Cancel, Escape for
+    // Cancel, and each button's answer.
+    void theDiscardQuestionOffersSaveDiscardAndCancel() {
+        const std::vector<std::pair<QMessageBox::StandardButton, DiscardAnswer>> cases{
+            {QMessageBox::Save, DiscardAnswer::Save},
+            {QMessageBox::Discard, DiscardAnswer::Discard},
+            {QMessageBox::Cancel, DiscardAnswer::Cancel}};
+        for (const auto& [button, answer] : cases) {
+            QMessageBox box;
+            QtQuestions::configure(box, "Discard the unsaved freshwater assessment?", "Kelpwise");
+            QCOMPARE(box.text(), QStringLiteral("Discard the unsaved freshwater assessment?"));
+            QCOMPARE(box.buttons().size(), qsizetype{3});
+            QCOMPARE(box.button(QMessageBox::Save)->text(), QStringLiteral("Save\u2026"));
+            QCOMPARE(box.escapeButton(), box.button(QMessageBox::Cancel));
+            box.show();
+            box.button(button)->click();
+            QVERIFY(!box.isVisible());
+            QCOMPARE(QtQuestions::answerOf(box), answer);
+        }
+    }
+
     // Each box carries the icon of its kind.
     void messageBoxesShowTheIconOfTheirKind() {
         const std::vector<std::pair<MessageKind, QMessageBox::Icon>> cases{
