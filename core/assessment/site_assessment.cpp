@@ -83,6 +83,7 @@ bool SiteAssessment::readSicReport(SicSource source, Messages& messages) {
                 source == SicSource::CombinedFile ? importFileName : record.sicInputFileName;
             const bool read = kelpwise::readSicReport(record, fileName, source, messages);
             if (read && source == SicSource::ReportFile) {
+                importedSfrgGrade.reset();       // graded from another checklist
                 markSaved(AssessmentPart::Sic);  // the checklist is the file's
             }
             return read;
@@ -143,6 +144,9 @@ bool SiteAssessment::takeImportedSfrgGrade() {
 }
 
 void SiteAssessment::markChanged(AssessmentPart part) {
+    if (part != AssessmentPart::Sfrg) {
+        importedSfrgGrade.reset();  // graded from a MAC and SIC that are no longer these
+    }
     switch (part) {
         case AssessmentPart::Mac:
             unsavedMac_ = true;

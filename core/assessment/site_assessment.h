@@ -31,7 +31,8 @@ public:
     SfrgGrade sfrgGrade = SfrgGrade::BothRequired;
     std::string sfrgGradeText;  // empty until the first Calculate SFRG
     // The grade an imported combined file holds, kept beside the record's own grade until
-    // the SFRG dialog takes it (takeImportedSfrgGrade) or a calculation replaces it.
+    // the SFRG dialog takes it (takeImportedSfrgGrade), a calculation replaces it or the MAC
+    // or SIC it was graded from changes.
     std::optional<SfrgGrade> importedSfrgGrade;
     std::variant<FreshwaterChecklist, MarineChecklist> checklist;
     MacAssessment mac;

@@ -269,6 +269,15 @@ TEST_F(CombinedFile, TheSavedSfrgGradeComesBackWithTheImport) {
         EXPECT_EQ(restored.sfrgGradeText, settle ? "Poor" : "Followup");
         EXPECT_FALSE(restored.takeImportedSfrgGrade());
         EXPECT_FALSE(restored.hasUnsavedWork());
+
+        // A new MAC data set drops the grade that was graded from the old one.
+        AssessmentApp again;
+        SiteAssessment& changed = again.freshwaterAssessment;
+        ASSERT_TRUE(importCombinedFile(changed, "graded.fws", messages));
+        ASSERT_TRUE(changed.importedSfrgGrade.has_value());
+        changed.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
+        ASSERT_EQ(changed.importMacData(MacSource::DataFile, messages), 1);
+        EXPECT_FALSE(changed.takeImportedSfrgGrade());
     }
 }
 
