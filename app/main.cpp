@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
     kelpwise::QtFileDialogs fileDialogs;
     kelpwise::QtModalRunner modalRunner;
     kelpwise::QtTableSiteChooser tableSiteChooser{modalRunner};
-    kelpwise::UiPorts ports{messages, fileDialogs, modalRunner, tableSiteChooser};
+    kelpwise::QtQuestions questions;
+    kelpwise::UiPorts ports{messages, fileDialogs, modalRunner, tableSiteChooser, questions};
     kelpwise::AssessmentApp app;
 
     kelpwise::DialogGeometryKeeper geometryKeeper;

@@ -16,6 +16,7 @@
 #include "common/environment_table.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
+#include "mac/site_report_name.h"
 #include "mac/table_import.h"
 
 namespace kelpwise {
@@ -76,18 +77,6 @@ void ReportFolder::written(const std::filesystem::path& path, const std::string&
 }
 
 namespace {
-
-// A site's name as part of a file name: only bytes that every file system takes, and short.
-std::string safeNamePart(const std::string& site) {
-    constexpr std::size_t kMostBytes = 64;
-    std::string part;
-    for (const char c : site.substr(0, kMostBytes)) {
-        const bool safe = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
-        part += safe ? c : '_';
-    }
-    return part.empty() ? std::string{"_"} : part;
-}
 
 void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withHistory) {
     row.graded = graded && mac.grade != MacGrade::None;

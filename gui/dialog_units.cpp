@@ -89,8 +89,12 @@ private:
 void scrollContent(QWidget& dialog) {
     QLayout* whole = dialog.layout();
     QWidget* buttons = nullptr;
+    const auto isButtonRow = [](const QWidget* widget) {
+        return qobject_cast<const QDialogButtonBox*>(widget) != nullptr ||
+               (widget != nullptr && widget->objectName() == QStringLiteral("okRow"));
+    };
     if (const int last = whole->count() - 1;
-        last >= 0 && qobject_cast<QDialogButtonBox*>(whole->itemAt(last)->widget()) != nullptr) {
+        last >= 0 && isButtonRow(whole->itemAt(last)->widget())) {
         buttons = whole->itemAt(last)->widget();
         whole->removeWidget(buttons);
     }

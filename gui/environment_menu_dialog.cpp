@@ -16,6 +16,8 @@
 #include "gui/mac_dialog.h"
 #include "gui/sfrg_dialog.h"
 #include "gui/widgets.h"
+#include "sic/freshwater/freshwater_sic_report.h"
+#include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
 
@@ -87,11 +89,12 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
         {{QStringLiteral("Import the results from a previous assessment, which includes the "
                          "MAC, SIC, and SFRG components (optional)."),
           importSfrg},
-         {QStringLiteral("Determine the SFRG  based on the MAC and SIC assessments."),
+         {QStringLiteral("Determine the SFRG based on the MAC and SIC assessments."),
           assessSfrg}}));
 
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1304);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
     connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
@@ -135,13 +138,30 @@ void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileN
 void EnvironmentMenuDialog::assessSic() {
     const bool atSicPage = openAtSicPage;
     openAtSicPage = false;
-    // OK stores the pages; nothing else does at the end.
+    // OK stores the pages; nothing else does at the end. A checklist whose report reads
+    // differently afterwards holds work not saved, unless it reads as the sheet last saved it.
+    const auto reportNow = [this] {
+        return std::visit([](const auto& record) { return sicReportText(record); },
+                          site_.checklist);
+    };
+    const std::string before = reportNow();
+    std::optional<std::string> saved;
+    const auto run = [&](ChecklistSheet& sheet) {
+        sheet.reportSaved = [&] { saved = reportNow(); };
+        ports_.modalRunner.run(sheet);
+    };
     if (site_.environment() == Environment::Freshwater) {
         FreshwaterChecklistSheet sheet(site_.freshwaterChecklist(), ports_, atSicPage, this);
-        ports_.modalRunner.run(sheet);
+        run(sheet);
     } else {
         MarineChecklistSheet sheet(site_.marineChecklist(), ports_, atSicPage, this);
-        ports_.modalRunner.run(sheet);
+        run(sheet);
+    }
+    const std::string after = reportNow();
+    if (saved && *saved == after) {
+        site_.markSaved(AssessmentPart::Sic);
+    } else if (after != before) {
+        site_.markChanged(AssessmentPart::Sic);
     }
 }
 
@@ -169,8 +189,8 @@ void EnvironmentMenuDialog::importPreviousSfrgAssessment() {
     const std::optional<std::string> name =
         ports_.fileDialogs.choose({FileDialogRequest::Kind::Open, fileFilter(sfrg),
                                    filePattern(sfrg), "", "Import Previous SFRG Assessment"});
-    if (name) {
-        importCombinedFile(site_, *name, ports_.messages);
+    if (name && importCombinedFile(site_, *name, ports_.messages)) {
+        status_->setText(importedFromText(*name));
     }
 }
 

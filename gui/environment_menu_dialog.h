@@ -6,6 +6,8 @@
 
 #include "gui/ui_ports.h"
 
+class QLabel;
+
 namespace kelpwise {
 
 class SiteAssessment;
@@ -36,6 +38,7 @@ private:
 
     SiteAssessment& site_;
     std::optional<std::string> macFileOnShow_;
+    QLabel* status_ = nullptr;  // 1304: what the last import did
     UiPorts& ports_;
 };
 

@@ -19,6 +19,8 @@
 #include "gui/widgets.h"
 #include "mac/mac_report.h"
 #include "mac/sample_chart.h"
+#include "mac/site_report_name.h"
+#include "mac/table_site_choice.h"
 
 namespace kelpwise {
 
@@ -52,6 +54,41 @@ constexpr int kFirstAboveCell = 1133;
 constexpr int kFirstPercentCell = 1177;
 constexpr int kTotalOffset = 5;  // 1126, 1132, 1138, 1182
 
+// The site chooser of the import, which notes whether the table held several sites and which
+// of them was picked: that site's report is then offered beside the table, never as it.
+class NotingSiteChooser final : public TableSiteChooser {
+public:
+    explicit NotingSiteChooser(TableSiteChooser& chooser) : chooser_(chooser) {}
+    std::optional<TableSiteChoice> choose(const TableReadResult& table, const std::string& fileName,
+                                          const TableRereader& reread) override {
+        // The sites the choice's index counts in: the table's, or those of the table read
+        // again with the columns the officer chose last.
+        std::vector<std::string> names = siteNames(table);
+        const TableRereader noting = [&](const TableColumnChoice& columns) {
+            TableReadResult again = reread(columns);
+            names = siteNames(again);
+            return again;
+        };
+        std::optional<TableSiteChoice> choice = chooser_.choose(table, fileName, noting);
+        if (choice && names.size() > 1 && choice->site < names.size()) {
+            pickedSite = names[choice->site];
+        }
+        return choice;
+    }
+    std::optional<std::string> pickedSite;  // a site of several
+
+private:
+    static std::vector<std::string> siteNames(const TableReadResult& table) {
+        std::vector<std::string> names;
+        for (const TableSite& site : table.sites) {
+            names.push_back(site.name);
+        }
+        return names;
+    }
+
+    TableSiteChooser& chooser_;
+};
+
 // A group box holding an explanatory text and one button, side by side.
 QGroupBox* commandGroup(const QString& title, const QString& text, QPushButton* button) {
     auto* group = new QGroupBox(title);
@@ -84,13 +121,13 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     QPushButton* importButton = numberedButton(1108, QStringLiteral("Import data"));
     top->addWidget(
         commandGroup(QStringLiteral("Import MAC Data"),
-                     QStringLiteral("Press \"Import Data\" to retrieve a new MAC data set"),
+                     QStringLiteral("Press \"Import data\" to retrieve a new MAC data set."),
                      importButton),
         1);
 
     auto* siteGroup = new QGroupBox(QStringLiteral("Site Name"));
     auto* siteLayout = new QHBoxLayout(siteGroup);
-    siteLayout->addWidget(plainLabel(QStringLiteral("Name of site  from the MAC file:")));
+    siteLayout->addWidget(plainLabel(QStringLiteral("Name of site from the MAC file:")));
     QLabel* siteName = numberedLabel(1186, QStringLiteral("MAC Site Name"));
     siteName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     siteLayout->addWidget(siteName, 1);
@@ -182,7 +219,8 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
         1, Qt::AlignTop);
     layout->addLayout(bottom);
 
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1301);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(importButton, &QPushButton::clicked, this, &MacDialog::importData);
     connect(calculateButton, &QPushButton::clicked, this, &MacDialog::calculateMac);
@@ -249,7 +287,12 @@ void MacDialog::importData() {
 void MacDialog::importFile(const std::string& fileName) {
     site_.mac.dataFileName = fileName;
     site_.mac.reportFileName = fileName;
-    site_.importMacData(MacSource::DataFile, ports_.messages, &ports_.tableSiteChooser);
+    NotingSiteChooser chooser(ports_.tableSiteChooser);
+    site_.importMacData(MacSource::DataFile, ports_.messages, &chooser);
+    if (chooser.pickedSite) {
+        site_.mac.reportFileName = siteReportFileName(fileName, *chooser.pickedSite);
+    }
+    status_->setText(QString{});
     site_.mac.dataLoaded = true;
     site_.mac.resultsShown = false;
     refreshTable();
@@ -259,6 +302,7 @@ void MacDialog::importFile(const std::string& fileName) {
 void MacDialog::calculateMac() {
     site_.mac.resultsShown = true;
     refreshResults();
+    status_->setText(QString{});
 }
 
 void MacDialog::saveReport() {
@@ -270,7 +314,10 @@ void MacDialog::saveReport() {
         return;
     }
     site_.mac.reportFileName = *name;
-    writeMacReport(site_.mac, ports_.messages);
+    if (writeMacReport(site_.mac, ports_.messages)) {
+        site_.markSaved(AssessmentPart::Mac);
+        status_->setText(savedToText(*name));
+    }
 }
 
 // Any drop of files or text is taken, so that one that cannot be imported is answered with a

@@ -49,6 +49,7 @@ private:
     std::string siteNameText_;
     SampleChartView* chart_;
     std::string shownSiteName_;  // the bytes control 1186 shows, kept when OK reads it back
+    QLabel* status_ = nullptr;   // 1301: what the last save did
 };
 
 }  // namespace kelpwise

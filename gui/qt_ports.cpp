@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "gui/qt_text.h"
 #include "gui/settings.h"
@@ -13,16 +14,28 @@
 
 namespace kelpwise {
 
-void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
+void QtMessages::configure(QMessageBox& box, const std::string& text, const std::string& caption,
+                           MessageKind kind) {
     box.setWindowTitle(toQString(caption));
+    switch (kind) {
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+    }
     box.setText(toQString(text));
     box.setTextFormat(Qt::PlainText);  // a data line quoted in a message may hold markup
     box.setStandardButtons(QMessageBox::Ok);
 }
 
-void QtMessages::show(const std::string& text, const std::string& caption) {
+void QtMessages::present(const std::string& text, const std::string& caption, MessageKind kind) {
     QMessageBox box;  // no owner
-    configure(box, text, caption);
+    configure(box, text, caption, kind);
     box.exec();
 }
 
@@ -57,6 +70,35 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
         return std::nullopt;
     }
     return toStdString(enterFolderOf(dialog->selectedFiles().constFirst()));
+}
+
+void QtQuestions::configure(QMessageBox& box, const std::string& text, const std::string& caption) {
+    box.setWindowTitle(toQString(caption));
+    box.setText(toQString(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Save\u2026"));  // a file dialog follows
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+}
+
+DiscardAnswer QtQuestions::answerOf(const QMessageBox& box) {
+    switch (box.standardButton(box.clickedButton())) {
+        case QMessageBox::Save:
+            return DiscardAnswer::Save;
+        case QMessageBox::Discard:
+            return DiscardAnswer::Discard;
+        default:
+            return DiscardAnswer::Cancel;
+    }
+}
+
+DiscardAnswer QtQuestions::askDiscard(const std::string& text, const std::string& caption) {
+    QMessageBox box(QApplication::activeModalWidget());
+    configure(box, text, caption);
+    box.exec();
+    return answerOf(box);
 }
 
 int QtModalRunner::run(QDialog& dialog) {

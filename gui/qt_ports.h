@@ -10,12 +10,15 @@ class QMessageBox;
 
 namespace kelpwise {
 
-// A QMessageBox with one OK button, no owner, and the text as plain text (a data line can
-// hold markup).
+// A QMessageBox with one OK button, no owner, the icon of its kind, and the text as plain
+// text (a data line can hold markup).
 class QtMessages final : public Messages {
 public:
-    void show(const std::string& text, const std::string& caption) override;
-    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption,
+                          MessageKind kind);
+
+private:
+    void present(const std::string& text, const std::string& caption, MessageKind kind) override;
 };
 
 // Qt's own file dialogs, in the current folder; a chosen file's folder becomes the current
@@ -28,6 +31,15 @@ public:
     // The dialog for a request, owned by the modal dialog that asks, so that it opens centred
     // on that dialog rather than on the screen.
     static std::unique_ptr<QFileDialog> create(const FileDialogRequest& request);
+};
+
+// A question box with Save..., Discard and Cancel (the default, as Escape answers).
+class QtQuestions final : public Questions {
+public:
+    DiscardAnswer askDiscard(const std::string& text, const std::string& caption) override;
+    // How the box is set up, and what the button it was closed with answers.
+    static void configure(QMessageBox& box, const std::string& text, const std::string& caption);
+    static DiscardAnswer answerOf(const QMessageBox& box);
 };
 
 class QtModalRunner final : public ModalRunner {

@@ -32,12 +32,12 @@ struct SfrgDialogTexts {
 const SfrgDialogTexts& textsFor(Environment environment) {
     static const SfrgDialogTexts kFreshwater{
         .dialogNumber = "141",
-        .caption = "Freshwater Suitablility for Recreational Grade",
+        .caption = "Freshwater Suitability for Recreational Grade",
         .calculateTitle = "Calculate SFRG",
     };
     static const SfrgDialogTexts kMarine{
         .dialogNumber = "136",
-        .caption = "Marine Suitablility for Recreational Grade",
+        .caption = "Marine Suitability for Recreational Grade",
         .calculateTitle = "Calculate Marine SFRG",
     };
     return environment == Environment::Freshwater ? kFreshwater : kMarine;
@@ -66,26 +66,26 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        resultGroup(QStringLiteral("MAC Assesssment Results"),
+        resultGroup(QStringLiteral("MAC Assessment Results"),
                     {{QStringLiteral("MAC Assessment"),
                       numberedLabel(1166, toQString(gradeText(site.mac.grade)))},
                      {QStringLiteral("Interim Assessment?"),
                       numberedLabel(1172, toQString(dataSetKindText(site.mac.dataSetKind)))}}));
     layout->addWidget(resultGroup(
-        QStringLiteral("SIC Assesssment Results"),
+        QStringLiteral("SIC Assessment Results"),
         {{QStringLiteral("SIC Assessment"), numberedLabel(1167, toQString(primary.categoryText))},
          {QStringLiteral("Primary SIC Impact"), numberedLabel(1171, toQString(primary.label))}}));
 
     auto* calculateGroup = new QGroupBox(QString::fromLatin1(texts.calculateTitle));
     auto* calculateGrid = new QGridLayout(calculateGroup);
     calculateGrid->addWidget(
-        wrappedLabel(QStringLiteral("Press \"Calculate SFRG\" to determine a SFRG assessment ")), 0,
+        wrappedLabel(QStringLiteral("Press \"Calculate SFRG\" to determine a SFRG assessment.")), 0,
         0);
     QPushButton* calculate = numberedButton(1013, QStringLiteral("Calculate SFRG"));
     calculateGrid->addWidget(calculate, 0, 1);
     followupText_ = numberedLabel(
-        1168, QStringLiteral("Reassessment of  the MAC and / or SIC is  required or press    \" "
-                             "Irreconcilable Followup\" to assign a convervative grade"));
+        1168, QStringLiteral("Reassessment of the MAC and / or SIC is required, or press "
+                             "\"Irreconcilable Followup\" to assign a conservative grade."));
     followupText_->setWordWrap(true);
     followupText_->setEnabled(false);
     calculateGrid->addWidget(followupText_, 1, 0);
@@ -95,16 +95,19 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     calculateGrid->setColumnStretch(0, 1);
     layout->addWidget(calculateGroup);
 
-    grade_ = numberedLabel(1170, QString{});  // empty, whatever grade the record holds
+    // Empty, whatever grade the record holds, but for the grade an import brought.
+    grade_ = numberedLabel(1170, QString{});
+    between_ = numberedLabel(1305, QString{});
     layout->addWidget(resultGroup(
         QStringLiteral("SFRG Assessment Results"),
         {{QStringLiteral("Site name"), numberedLabel(1169, toQString(site.resolvedSiteName()))},
-         {QStringLiteral("SFRG Assessment"), grade_}}));
+         {QStringLiteral("SFRG Assessment"), grade_},
+         {QStringLiteral("Follow-up between"), between_}}));
 
     auto* saveGroup = new QGroupBox(QStringLiteral("Save SFRG Assessment"));
     auto* saveRow = new QHBoxLayout(saveGroup);
     saveRow->addWidget(
-        wrappedLabel(QStringLiteral("Press \"Save SFRG\"  to save the MAC, SIC, and SFRC "
+        wrappedLabel(QStringLiteral("Press \"Save SFRG Assessment\" to save the MAC, SIC, and SFRG "
                                     "assessments and the SIC and MAC data all in one file.")),
         1);
     QPushButton* save = numberedButton(1011, QStringLiteral("Save SFRG Assessment"));
@@ -123,7 +126,8 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     reportRow->addWidget(print);
     layout->addWidget(reportGroup);
     layout->addStretch();  // height beyond the groups' goes above OK, not into a group
-    addOkAndHiddenCancel(*this, *layout);
+    status_ = statusLine(1303);
+    addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(calculate, &QPushButton::clicked, this, &SfrgDialog::calculateSfrg);
     connect(followup_, &QPushButton::clicked, this, &SfrgDialog::irreconcilableFollowup);
@@ -132,31 +136,59 @@ SfrgDialog::SfrgDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent)
     // A shortcut of its own: the button's would press it only after its animation.
     new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this, this, &SfrgDialog::printReport);
     resizeToDialogUnits(*this, 342, 269);
+    if (site_.takeImportedSfrgGrade()) {
+        showGrade();
+    } else {
+        between_->setText(QString{});
+    }
+}
+
+void SfrgDialog::showGrade() {
+    grade_->setText(toQString(site_.sfrgGradeText));
+    const bool open = isFollowup(site_.sfrgGrade);
+    between_->setText(toQString(followupBetweenText(site_.sfrgGrade)));
+    followupText_->setEnabled(open);
+    followup_->setEnabled(open);
+}
+
+void SfrgDialog::showStatus(const QString& text) {
+    status_->setText(text);
 }
 
 void SfrgDialog::calculateSfrg() {
     const bool followupOpen = site_.calculateSfrg();
     grade_->setText(toQString(site_.sfrgGradeText));
+    between_->setText(toQString(followupBetweenText(site_.sfrgGrade)));
     if (followupOpen) {
         followupText_->setEnabled(true);
         followup_->setEnabled(true);
     }
+    showStatus(QString{});
 }
 
 void SfrgDialog::irreconcilableFollowup() {
     site_.applyIrreconcilableFollowup();
     grade_->setText(toQString(site_.sfrgGradeText));
+    between_->setText(QString{});
     followupText_->setEnabled(false);
     followup_->setEnabled(false);
+    showStatus(QString{});
+}
+
+std::optional<std::string> SfrgDialog::saveAs(SiteAssessment& site, UiPorts& ports) {
+    const FileType& sfrg = environmentTable(site.environment()).sfrgFile;
+    std::optional<std::string> name = ports.fileDialogs.choose(
+        {FileDialogRequest::Kind::Save, fileFilter(sfrg), site.saveFileName,
+         std::string{sfrg.extension}, "Save SFRG Assessment"});
+    if (name && saveCombinedFile(site, *name, ports.messages)) {
+        return name;
+    }
+    return std::nullopt;
 }
 
 void SfrgDialog::saveAssessment() {
-    const FileType& sfrg = environmentTable(site_.environment()).sfrgFile;
-    const std::optional<std::string> name = ports_.fileDialogs.choose(
-        {FileDialogRequest::Kind::Save, fileFilter(sfrg), site_.saveFileName,
-         std::string{sfrg.extension}, "Save SFRG Assessment"});
-    if (name) {
-        saveCombinedFile(site_, *name, ports_.messages);
+    if (const std::optional<std::string> saved = saveAs(site_, ports_)) {
+        showStatus(savedToText(*saved));
     }
 }
 

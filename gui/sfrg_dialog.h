@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
+#include <string>
 
 #include "gui/ui_ports.h"
 
@@ -22,13 +24,21 @@ public:
     void calculateSfrg();
     void irreconcilableFollowup();
     void saveAssessment();
+    // Asks for a name and saves the whole assessment as one combined file; the name saved
+    // to, or nothing. The welcome dialog's question before unsaved work is dropped saves so.
+    static std::optional<std::string> saveAs(SiteAssessment& site, UiPorts& ports);
     // Asks for a PDF name and writes the report of the whole assessment there (Ctrl+P too).
     void printReport();
 
 private:
     SiteAssessment& site_;
     UiPorts& ports_;
+    void showGrade();
+    void showStatus(const QString& text);
+
     QLabel* grade_ = nullptr;          // 1170
+    QLabel* between_ = nullptr;        // 1305: the two grades of a follow-up
+    QLabel* status_ = nullptr;         // 1303: what the last save did
     QLabel* followupText_ = nullptr;   // 1168
     QPushButton* followup_ = nullptr;  // 1173
 };

@@ -2,6 +2,7 @@
 
 #include "common/file_dialogs.h"
 #include "common/messages.h"
+#include "common/questions.h"
 
 class QDialog;
 
@@ -24,6 +25,8 @@ struct UiPorts {
     ModalRunner& modalRunner;
     // Which site of a sample table "Import data" reads (mac/table_site_choice.h).
     TableSiteChooser& tableSiteChooser;
+    // Asked before unsaved work is dropped.
+    Questions& questions;
 };
 
 }  // namespace kelpwise

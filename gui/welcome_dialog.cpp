@@ -15,6 +15,7 @@
 #include "gui/application_icon.h"
 #include "gui/dialog_units.h"
 #include "gui/environment_menu_dialog.h"
+#include "gui/sfrg_dialog.h"
 #include "gui/widgets.h"
 
 namespace kelpwise {
@@ -56,7 +57,7 @@ WelcomeDialog::WelcomeDialog(AssessmentApp& app, UiPorts& ports, QWidget* parent
          {QStringLiteral("The Orvanel has revised the microbiological water quality guidelines "
                          "for marine and freshwater recreational areas.  The aim of these "
                          "guidelines is to assist councils to monitor recreational waters within "
-                         "their jusrisdiction."),
+                         "their jurisdiction."),
           QStringLiteral("This software is designed to determine the recreational grade for "
                          "marine and freshwater sites.  Each grade consists of a "
                          "microbiological assessment category (MAC), a sanitary inspection "
@@ -131,6 +132,34 @@ void WelcomeDialog::openEnvironment(Environment environment) {
         menu.assessMacOnShow(std::exchange(startFile_, std::string{}));  // the first pick only
     }
     ports_.modalRunner.run(menu);
+}
+
+void WelcomeDialog::done(int result) {
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        SiteAssessment& site = app_.assessment(environment);
+        if (!site.hasUnsavedWork()) {
+            continue;
+        }
+        const bool freshwater = environment == Environment::Freshwater;
+        const DiscardAnswer answer =
+            ports_.questions.askDiscard(freshwater ? "Discard the unsaved freshwater assessment?"
+                                                   : "Discard the unsaved marine assessment?",
+                                        "Kelpwise");
+        if (answer == DiscardAnswer::Cancel) {
+            return;  // the program goes on
+        }
+        if (answer == DiscardAnswer::Save) {
+            // Saved as Save SFRG Assessment saves, with the grade its MAC and SIC give when
+            // none was calculated, so the file never holds an empty grade.
+            if (site.sfrgGradeText.empty()) {
+                site.calculateSfrg();
+            }
+            if (!SfrgDialog::saveAs(site, ports_)) {
+                return;  // cancelled or failed: nothing is dropped
+            }
+        }
+    }
+    QDialog::done(result);
 }
 
 void WelcomeDialog::showAbout() {

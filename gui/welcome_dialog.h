@@ -25,6 +25,11 @@ public:
     void openEnvironment(Environment environment);
     void showAbout();
 
+    // OK, Escape and the close box end the program: first, for each environment with work
+    // entered or calculated and not saved, the user is asked whether to save it, drop it or
+    // stay.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "gui/qt_text.h"
+
 namespace kelpwise {
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -41,16 +43,42 @@ void makeDialogDefault(QPushButton& ok) {
     ok.setDefault(true);
 }
 
-QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout) {
+QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout, QLabel* statusLine) {
     auto* buttons = new QDialogButtonBox;
     QPushButton* ok = numberedButton(1, QStringLiteral("OK"));
     buttons->addButton(ok, QDialogButtonBox::AcceptRole);
-    layout.addWidget(buttons);
+    if (statusLine != nullptr) {
+        // One widget, so that a dialog that scrolls keeps the row below its scroll area.
+        auto* row = new QWidget;
+        row->setObjectName(QStringLiteral("okRow"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(statusLine, 1);
+        rowLayout->addWidget(buttons);
+        layout.addWidget(row);
+    } else {
+        layout.addWidget(buttons);
+    }
     makeDialogDefault(*ok);
     addHiddenCancel(dialog);
     // A virtual accept() of the dialog runs: the MAC dialog reads its texts back there.
     QObject::connect(ok, &QPushButton::clicked, &dialog, [&dialog] { dialog.accept(); });
     return ok;
+}
+
+QLabel* statusLine(int number) {
+    QLabel* line = numberedLabel(number, QString{});
+    line->setTextFormat(Qt::PlainText);
+    line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return line;
+}
+
+QString savedToText(const std::string& fileName) {
+    return QStringLiteral("Saved to %1").arg(toQString(fileName));
+}
+
+QString importedFromText(const std::string& fileName) {
+    return QStringLiteral("Imported %1").arg(toQString(fileName));
 }
 
 void addHiddenCancel(QDialog& dialog) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class QBoxLayout;
 class QDialog;
@@ -26,7 +27,13 @@ QLabel* wrappedLabel(const QString& text, QWidget* parent = nullptr);
 // The hidden button 2 "Cancel": Escape and the close box act as it does.
 void addHiddenCancel(QDialog& dialog);
 // The default button 1 "OK" at the bottom right of `layout`, which accepts `dialog`, and the
-// hidden Cancel beside it.
-QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout);
+// hidden Cancel beside it; a status line, when given, stands to the left of OK.
+QPushButton* addOkAndHiddenCancel(QDialog& dialog, QBoxLayout& layout,
+                                  QLabel* statusLine = nullptr);
+// An empty line that says what a command just did ("Saved to NAME") until the next change.
+QLabel* statusLine(int number);
+// The status line's text for a file saved or imported.
+QString savedToText(const std::string& fileName);
+QString importedFromText(const std::string& fileName);
 
 }  // namespace kelpwise

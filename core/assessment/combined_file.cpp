@@ -7,11 +7,24 @@
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
+#include "common/recording_messages.h"
+#include "common/silent_messages.h"
+#include "common/text_file.h"
 #include "mac/mac_report.h"
+#include "mac/table_import.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
 
 namespace kelpwise {
+
+namespace {
+
+std::string_view gradeLinePrefix(Environment environment) {
+    return environment == Environment::Freshwater ? "SFRC Assessment Grade  -  ,"
+                                                  : "SFRG Assessment Grade  -  ,";
+}
+
+}  // namespace
 
 std::string sfrgSectionText(const SiteAssessment& site) {
     const bool freshwater = site.environment() == Environment::Freshwater;
@@ -20,7 +33,7 @@ std::string sfrgSectionText(const SiteAssessment& site) {
     out.text(freshwater ? "******** Suitability for Recreation Class ********\n"
                         : "******** Suitability for Recreation Grade ********\n");
     out.text("Suitability Assessment Results\n");
-    out.text(freshwater ? "SFRC Assessment Grade  -  ," : "SFRG Assessment Grade  -  ,");
+    out.text(gradeLinePrefix(site.environment()));
     out.value(site.sfrgGradeText).endLine();
     out.text("Primary Impact  -  ,").value(site.primaryImpactRow().label).endLine();
     out.text("Interim Assessment?  -  ,").text(dataSetKindText(site.mac.dataSetKind)).endLine();
@@ -35,14 +48,71 @@ bool saveCombinedFile(SiteAssessment& site, const std::string& fileName, Message
     // One save for the three sections, so a failure leaves the old file whole.
     const std::string sicSection =
         std::visit([](const auto& record) { return sicReportText(record); }, site.checklist);
-    return saveFileOrSay(fileName, sfrgSectionText(site) + sicSection + macReportText(site.mac),
-                         messages, "Error opening SFRG data export file " + fileName);
+    if (!saveFileOrSay(fileName, sfrgSectionText(site) + sicSection + macReportText(site.mac),
+                       messages, "Error opening SFRG data export file " + fileName)) {
+        return false;
+    }
+    site.markAllSaved();
+    return true;
 }
 
-void importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {
+bool importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {
     site.importFileName = fileName;
-    site.readSicReport(SicSource::CombinedFile, messages);
-    site.importMacData(MacSource::CombinedFile, messages);  // runs whatever the SIC reader found
+    // The readers' messages wait until both have run, so that a file of MAC data gets one
+    // message that says what it is in place of two that say what it is not.
+    RecordingMessages said;
+    const bool sicRead = site.readSicReport(SicSource::CombinedFile, said);
+    // Runs whatever the SIC reader found.
+    const bool macRead = site.importMacData(MacSource::CombinedFile, said) != 0;
+    if (!sicRead && !macRead && holdsMacData(fileName, site.environment())) {
+        messages.show(fileName +
+                          " holds MAC data, not a saved assessment: open it with Assess MAC "
+                          "\xE2\x86\x92 Import data",
+                      "Not a Saved Assessment", MessageKind::Warning);
+        return false;
+    }
+    for (std::size_t i = 0; i < said.entries.size(); ++i) {
+        messages.show(said.entries[i].text, said.entries[i].caption, said.kinds[i]);
+    }
+    if (!sicRead && !macRead) {
+        return false;
+    }
+    if (const std::optional<std::string> grade = savedSfrgGradeText(fileName, site.environment())) {
+        site.noteImportedSfrgGrade(*grade);
+    }
+    site.markAllSaved();  // what was read is what the file holds
+    return true;
+}
+
+bool holdsMacData(const std::string& fileName, Environment environment) {
+    if (!LineReader::open(fileName)) {
+        return false;
+    }
+    MacAssessment scratch(environment);
+    SilentMessages silent;
+    if (!importMacDataLines(scratch, fileName, silent).noDataLine) {
+        return true;
+    }
+    const TableReadResult table = readSampleTableFile(fileName, tableSiteNameFor(fileName), {});
+    return table.isTable && !table.sites.empty();
+}
+
+std::optional<std::string> savedSfrgGradeText(const std::string& fileName,
+                                              Environment environment) {
+    std::optional<LineReader> opened = LineReader::open(fileName);
+    if (!opened) {
+        return std::nullopt;
+    }
+    // The section's few lines come first; the grade's is the fourth.
+    constexpr int kSectionLines = 8;
+    const std::string_view prefix = gradeLinePrefix(environment);
+    std::string_view line;
+    for (int read = 0; read < kSectionLines && opened->readLine(line); ++read) {
+        if (line.starts_with(prefix)) {
+            return std::string{line.substr(prefix.size())};
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<Environment> combinedFileEnvironment(std::string_view fileName) {

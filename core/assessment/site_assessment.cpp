@@ -69,6 +69,9 @@ int SiteAssessment::importMacData(MacSource source, Messages& messages, TableSit
         kelpwise::importMacData(mac, fileName, source, messages, chooser);
     if (imported.dataSetReplaced) {
         setChecklistSiteLocation(mac.siteName);
+        if (source == MacSource::DataFile) {
+            markChanged(AssessmentPart::Mac);  // a new grade, in no file yet
+        }
     }
     return imported.result;
 }
@@ -78,7 +81,12 @@ bool SiteAssessment::readSicReport(SicSource source, Messages& messages) {
         [&](auto& record) {
             const std::string& fileName =
                 source == SicSource::CombinedFile ? importFileName : record.sicInputFileName;
-            return kelpwise::readSicReport(record, fileName, source, messages);
+            const bool read = kelpwise::readSicReport(record, fileName, source, messages);
+            if (read && source == SicSource::ReportFile) {
+                importedSfrgGrade.reset();       // graded from another checklist
+                markSaved(AssessmentPart::Sic);  // the checklist is the file's
+            }
+            return read;
         },
         checklist);
 }
@@ -88,6 +96,8 @@ bool SiteAssessment::calculateSfrg() {
     const auto column = static_cast<std::size_t>(mac.grade);
     sfrgGrade = kSfrgMatrix[row][column];
     sfrgGradeText = describeSfrgGrade(sfrgGrade);
+    importedSfrgGrade.reset();
+    markChanged(AssessmentPart::Sfrg);
     return isFollowup(sfrgGrade);
 }
 
@@ -95,6 +105,83 @@ void SiteAssessment::applyIrreconcilableFollowup() {
     const SfrgGrade poorer = oneStepPoorer(sfrgGrade);
     sfrgGradeText = describeSfrgGrade(poorer);
     sfrgGrade = poorer;
+    importedSfrgGrade.reset();
+    markChanged(AssessmentPart::Sfrg);
+}
+
+bool SiteAssessment::noteImportedSfrgGrade(const std::string& savedText) {
+    const auto row = static_cast<std::size_t>(primaryImpactRow().category);
+    const auto column = static_cast<std::size_t>(mac.grade);
+    const SfrgGrade matrix = kSfrgMatrix[row][column];
+    std::optional<SfrgGrade> grade;
+    if (describeSfrgGrade(matrix) == savedText) {
+        grade = matrix;
+    } else if (isFollowup(matrix) && describeSfrgGrade(oneStepPoorer(matrix)) == savedText) {
+        grade = oneStepPoorer(matrix);
+    } else {
+        for (int value = 0; value <= static_cast<int>(SfrgGrade::BothRequired); ++value) {
+            const auto candidate = static_cast<SfrgGrade>(value);
+            if (!isFollowup(candidate) && describeSfrgGrade(candidate) == savedText) {
+                grade = candidate;
+            }
+        }
+    }
+    if (!grade) {
+        return false;
+    }
+    importedSfrgGrade = grade;
+    return true;
+}
+
+bool SiteAssessment::takeImportedSfrgGrade() {
+    if (!importedSfrgGrade) {
+        return false;
+    }
+    sfrgGrade = *importedSfrgGrade;
+    sfrgGradeText = describeSfrgGrade(sfrgGrade);
+    importedSfrgGrade.reset();
+    return true;
+}
+
+void SiteAssessment::markChanged(AssessmentPart part) {
+    if (part != AssessmentPart::Sfrg) {
+        importedSfrgGrade.reset();  // graded from a MAC and SIC that are no longer these
+    }
+    switch (part) {
+        case AssessmentPart::Mac:
+            unsavedMac_ = true;
+            break;
+        case AssessmentPart::Sic:
+            unsavedSic_ = true;
+            break;
+        case AssessmentPart::Sfrg:
+            unsavedSfrg_ = true;
+            break;
+    }
+}
+
+void SiteAssessment::markSaved(AssessmentPart part) {
+    switch (part) {
+        case AssessmentPart::Mac:
+            unsavedMac_ = false;
+            break;
+        case AssessmentPart::Sic:
+            unsavedSic_ = false;
+            break;
+        case AssessmentPart::Sfrg:
+            unsavedSfrg_ = false;
+            break;
+    }
+}
+
+void SiteAssessment::markAllSaved() {
+    unsavedMac_ = false;
+    unsavedSic_ = false;
+    unsavedSfrg_ = false;
+}
+
+bool SiteAssessment::hasUnsavedWork() const {
+    return unsavedMac_ || unsavedSic_ || unsavedSfrg_;
 }
 
 }  // namespace kelpwise

@@ -17,13 +17,18 @@ struct RecordedMessage {
     }
 };
 
-// Keeps every message shown, in order, so tests can compare the exact texts.
+// Keeps every message shown, in order, so tests can compare the exact texts; the kind of
+// each, in the same order, apart.
 class RecordingMessages final : public Messages {
 public:
-    void show(const std::string& text, const std::string& caption) override {
-        entries.push_back({text, caption});
-    }
     std::vector<RecordedMessage> entries;
+    std::vector<MessageKind> kinds;
+
+private:
+    void present(const std::string& text, const std::string& caption, MessageKind kind) override {
+        entries.push_back({text, caption});
+        kinds.push_back(kind);
+    }
 };
 
 }  // namespace kelpwise

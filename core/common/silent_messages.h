@@ -8,8 +8,8 @@ namespace kelpwise {
 
 // Drops every message: for benchmarks and fuzzing, where nobody reads them.
 class SilentMessages final : public Messages {
-public:
-    void show(const std::string&, const std::string&) override {}
+private:
+    void present(const std::string&, const std::string&, MessageKind) override {}
 };
 
 }  // namespace kelpwise

@@ -27,4 +27,13 @@ std::string describeSfrgGrade(SfrgGrade grade) {
     return std::string{kTexts[static_cast<std::size_t>(index)]};
 }
 
+std::string followupBetweenText(SfrgGrade grade) {
+    if (!isFollowup(grade)) {
+        return {};
+    }
+    const int value = static_cast<int>(grade);
+    return describeSfrgGrade(static_cast<SfrgGrade>(value - 1)) + " and " +
+           describeSfrgGrade(static_cast<SfrgGrade>(value + 1));
+}
+
 }  // namespace kelpwise

@@ -59,6 +59,10 @@ inline constexpr SfrgMatrix kSfrgMatrix = [] {
     }
 }
 
+// The two grades a follow-up lies between, better first ("Fair and Poor"); empty for a grade
+// that is no follow-up.
+[[nodiscard]] std::string followupBetweenText(SfrgGrade grade);
+
 // One step on in the order of the values: for a follow-up, the poorer of its two grades.
 [[nodiscard]] constexpr SfrgGrade oneStepPoorer(SfrgGrade grade) {
     return static_cast<SfrgGrade>(static_cast<int>(grade) + 1);

@@ -5,8 +5,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/answers.h"
@@ -56,12 +59,21 @@ private:
 };
 
 // A number in a range (an int, a float or a double): a number out of range is taken before
-// its check fails; text that is not a number is not taken.
+// its check fails; text that is not a number is not taken. The field takes only what a
+// number of its kind is written with (digits, a point for a fraction, a minus where the range
+// has room for one), so letters never reach the check; its message names the field (`name`).
 template <typename Number>
 class NumberBinding final : public Binding {
 public:
-    NumberBinding(QLineEdit* edit, Number& field, Number minimum, Number maximum)
-        : edit_(edit), value_(field), minimum_(minimum), maximum_(maximum) {}
+    NumberBinding(QLineEdit* edit, Number& field, Number minimum, Number maximum, QString name)
+        : edit_(edit), value_(field), minimum_(minimum), maximum_(maximum), name_(std::move(name)) {
+        const QString sign = minimum < Number{} ? QStringLiteral("-?") : QString{};
+        const QString digits = std::is_integral_v<Number> ? QStringLiteral("[0-9]*")
+                                                          : QStringLiteral("[0-9]*[.]?[0-9]*");
+        edit_->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\s*") + sign + digits + QStringLiteral("\\s*")),
+            edit_));
+    }
     void put() override { edit_->setText(QString::number(shown(value_.value()))); }
     bool take(QString& problem) override {
         bool isNumber = false;
@@ -73,17 +85,17 @@ public:
             value = static_cast<Number>(typed.toDouble(&isNumber));
         }
         if (!isNumber) {
-            problem = std::is_integral_v<Number> ? QStringLiteral("Please enter an integer.")
-                                                 : QStringLiteral("Please enter a number.");
+            problem = named(std::is_integral_v<Number> ? QStringLiteral("Please enter an integer.")
+                                                       : QStringLiteral("Please enter a number."));
             return false;
         }
         value_.value() = value;
         if (value < minimum_ || value > maximum_) {
-            problem = QStringLiteral("Please enter %1 between %2 and %3.")
-                          .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
-                                                          : QStringLiteral("a number"))
-                          .arg(shown(minimum_))
-                          .arg(shown(maximum_));
+            problem = named(QStringLiteral("Please enter %1 between %2 and %3.")
+                                .arg(std::is_integral_v<Number> ? QStringLiteral("an integer")
+                                                                : QStringLiteral("a number"))
+                                .arg(shown(minimum_))
+                                .arg(shown(maximum_)));
             return false;
         }
         return true;
@@ -101,10 +113,15 @@ private:
         }
     }
 
+    [[nodiscard]] QString named(const QString& problem) const {
+        return name_.isEmpty() ? problem : name_ + QStringLiteral(": ") + problem;
+    }
+
     QLineEdit* edit_;
     BoundValue<Number> value_;
     Number minimum_;
     Number maximum_;
+    QString name_;
 };
 
 // A radio group's value is the index of its checked button, -1 when none is: a choice among

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -14,7 +16,9 @@
 #include <functional>
 #include <utility>
 
+#include "common/questions.h"
 #include "gui/checklist/checklist_page.h"
+#include "gui/checklist/sic_assessment_page.h"
 #include "gui/widgets.h"
 
 namespace kelpwise {
@@ -124,8 +128,12 @@ public:
 
 }  // namespace
 
-ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, QWidget* parent)
-    : QDialog(parent), messages_(messages) {
+ChecklistSheet::ChecklistSheet(const QString& caption, Messages& messages, Questions& questions,
+                               std::string discardQuestion, QWidget* parent)
+    : QDialog(parent),
+      messages_(messages),
+      questions_(questions),
+      discardQuestion_(std::move(discardQuestion)) {
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
     tabs_ = new AskingTabWidget([this](int index) { showPage(index); });
@@ -150,6 +158,37 @@ void ChecklistSheet::addPages(const std::vector<ChecklistPage*>& pages, int star
     }
     current_ = startPage;
     pages_[static_cast<std::size_t>(startPage)]->activate();
+    for (ChecklistPage* page : pages_) {
+        watchChanges(*page);
+        if (auto* sic = dynamic_cast<SicAssessmentPage*>(page)) {
+            sic->onSaved = [this] {
+                unsaved_ = false;
+                reportSaved();
+            };
+        }
+    }
+}
+
+void ChecklistSheet::watchChanges(QWidget& page) {
+    const auto changed = [this] { unsaved_ = true; };
+    // Only what the user does: typing, a click on a box or a button that calculates, a row
+    // picked in a list that has the focus (the program sets lists and texts too).
+    for (QLineEdit* edit : page.findChildren<QLineEdit*>()) {
+        connect(edit, &QLineEdit::textEdited, this, changed);
+    }
+    for (QAbstractButton* button : page.findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QPushButton*>(button) == nullptr ||
+            button->objectName() == QStringLiteral("1159")) {  // Calculate SIC
+            connect(button, &QAbstractButton::clicked, this, changed);
+        }
+    }
+    for (QListWidget* list : page.findChildren<QListWidget*>()) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, list] {
+            if (list->hasFocus()) {
+                unsaved_ = true;
+            }
+        });
+    }
 }
 
 void ChecklistSheet::showPage(int index) {
@@ -179,15 +218,45 @@ void ChecklistSheet::pageChanged(int index) {
     pages_[static_cast<std::size_t>(index)]->activate();
 }
 
-void ChecklistSheet::accept() {
+bool ChecklistSheet::storeAll() {
     if (!pages_[static_cast<std::size_t>(current_)]->takeValues(messages_)) {
-        return;
+        return false;
     }
     for (ChecklistPage* page : pages_) {
         page->storeOnOk();
     }
     afterOkStore();
-    QDialog::accept();
+    return true;
+}
+
+void ChecklistSheet::accept() {
+    if (storeAll()) {
+        QDialog::accept();
+    }
+}
+
+void ChecklistSheet::reject() {
+    if (!unsaved_) {
+        QDialog::reject();
+        return;
+    }
+    switch (questions_.askDiscard(discardQuestion_, "Kelpwise")) {
+        case DiscardAnswer::Cancel:
+            return;
+        case DiscardAnswer::Discard:
+            QDialog::reject();
+            return;
+        case DiscardAnswer::Save:
+            // Kept as OK keeps it, and the SIC report saved; a cancelled save still keeps it.
+            if (!storeAll()) {
+                return;
+            }
+            if (auto* sic = dynamic_cast<SicAssessmentPage*>(pages_.back())) {
+                sic->saveSic();
+            }
+            QDialog::accept();
+            return;
+    }
 }
 
 }  // namespace kelpwise

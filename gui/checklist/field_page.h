@@ -37,10 +37,13 @@ protected:
     // `shownEmpty`: a value that the field shows, and stores, as empty.
     QLineEdit* text(int control, std::string& field, int maxLength,
                     std::string_view shownEmpty = {});
+    // `name` names the field in its message.
     template <typename Number>
-    QLineEdit* number(int control, Number& field, Number minimum, Number maximum) {
+    QLineEdit* number(int control, Number& field, Number minimum, Number maximum,
+                      const QString& name) {
         QLineEdit* edit = numberedEdit(control);
-        bindings_.push_back(std::make_unique<NumberBinding<Number>>(edit, field, minimum, maximum));
+        bindings_.push_back(
+            std::make_unique<NumberBinding<Number>>(edit, field, minimum, maximum, name));
         return edit;
     }
     // A choice (int) or a Yes/No answer: its buttons, Yes first.
@@ -89,7 +92,10 @@ protected:
     }
     template <typename Record, typename Number>
     QLineEdit* number(const NumberField<Record, Number>& row, Record& record) {
-        return number(row.control, record.*row.member, row.minimum, row.maximum);
+        // The summary's name says what the field holds where a label alone ("Length (m)")
+        // would not.
+        const std::string_view name = row.summary.empty() ? row.label : row.summary;
+        return number(row.control, record.*row.member, row.minimum, row.maximum, labelText(name));
     }
     template <typename Record>
     std::vector<QRadioButton*> answer(const AnswerField<Record>& row, Record& record) {

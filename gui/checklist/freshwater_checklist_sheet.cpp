@@ -206,13 +206,14 @@ FreshwaterSicAssessmentPage::FreshwaterSicAssessmentPage(FreshwaterChecklist& re
     setObjectName(QStringLiteral("146"));
 }
 
-void FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
-    writeSicReport(record_, messages);
+bool FreshwaterSicAssessmentPage::writeReport(Messages& messages) {
+    return writeSicReport(record_, messages);
 }
 
 FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, UiPorts& ports,
                                                    bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, parent) {
+    : ChecklistSheet(QStringLiteral("Freshwater SIC Assessment"), ports.messages, ports.questions,
+                     "Discard the changes to the freshwater checklist?", parent) {
     setObjectName(QStringLiteral("freshwaterSheet"));  // its size is remembered apart from marine's
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
     addPages({new FreshwaterSiteIdPage(record),

@@ -59,7 +59,7 @@ public:
     FreshwaterSicAssessmentPage(FreshwaterChecklist& record, UiPorts& ports);
 
 protected:
-    void writeReport(Messages& messages) override;
+    bool writeReport(Messages& messages) override;
 
 private:
     FreshwaterChecklist& record_;

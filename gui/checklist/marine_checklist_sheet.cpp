@@ -90,7 +90,7 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     }
     partLayout->addWidget(bathing, 0, 1);
 
-    auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach  Area"));
+    auto* beachGroup = new QGroupBox(QStringLiteral("Size of Beach Area"));
     auto* beachLayout = new QGridLayout(beachGroup);
     const QString beachQuestion = labelText(kHasBeach.label);
     beachLayout->addWidget(plainLabel(beachQuestion), 0, 0);
@@ -289,13 +289,14 @@ MarineSicAssessmentPage::MarineSicAssessmentPage(MarineChecklist& record, UiPort
     setObjectName(QStringLiteral("134"));
 }
 
-void MarineSicAssessmentPage::writeReport(Messages& messages) {
-    writeSicReport(record_, messages);
+bool MarineSicAssessmentPage::writeReport(Messages& messages) {
+    return writeSicReport(record_, messages);
 }
 
 MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& ports,
                                            bool startAtSicPage, QWidget* parent)
-    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, parent) {
+    : ChecklistSheet(QStringLiteral("Marine SIC Assessment"), ports.messages, ports.questions,
+                     "Discard the changes to the marine checklist?", parent) {
     setObjectName(QStringLiteral("marineSheet"));  // its size is remembered apart from freshwater's
     sicPage_ = new MarineSicAssessmentPage(record, ports);
     addPages({new MarineSiteIdPage(record),

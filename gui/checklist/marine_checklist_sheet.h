@@ -74,7 +74,7 @@ public:
     MarineSicAssessmentPage(MarineChecklist& record, UiPorts& ports);
 
 protected:
-    void writeReport(Messages& messages) override;
+    bool writeReport(Messages& messages) override;
 
 private:
     MarineChecklist& record_;

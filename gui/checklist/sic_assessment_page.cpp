@@ -71,7 +71,7 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     calculateLayout->addWidget(list_);
     auto* calculateRow = new QHBoxLayout;
     calculateRow->addWidget(
-        plainLabel(QStringLiteral("Press \"Calculate  SIC \"  to determine a SIC assessment.")), 1);
+        plainLabel(QStringLiteral("Press \"Calculate SIC\" to determine a SIC assessment.")), 1);
     QPushButton* calculate = numberedButton(kCalculateControl, QStringLiteral("Calculate SIC"));
     calculateRow->addWidget(calculate);
     calculateLayout->addLayout(calculateRow);
@@ -92,12 +92,17 @@ SicAssessmentPage::SicAssessmentPage(Record record, const ConsiderationFields& q
     results->setColumnStretch(1, 1);
     assessmentLayout->addWidget(resultsGroup);
 
-    auto* saveGroup = new QGroupBox(QStringLiteral("Save SIC  Assessment"));
-    auto* saveRow = new QHBoxLayout(saveGroup);
+    auto* saveGroup = new QGroupBox(QStringLiteral("Save SIC Assessment"));
+    auto* saveColumn = new QVBoxLayout(saveGroup);
+    auto* saveRow = new QHBoxLayout;
+    saveColumn->addLayout(saveRow);
     saveRow->addWidget(
-        plainLabel(QStringLiteral("Press \"Save SIC Report\" to save this SIC assessment.")), 1);
+        plainLabel(QStringLiteral("Press \"Save SIC Assessment\" to save this SIC assessment.")),
+        1);
     QPushButton* save = numberedButton(kSaveControl, QStringLiteral("Save SIC Assessment"));
     saveRow->addWidget(save);
+    status_ = statusLine(1302);
+    saveColumn->addWidget(status_);
     assessmentLayout->addWidget(saveGroup);
     layout->addWidget(assessment);
     layout->addStretch();  // the list's caption stays with it when the sheet is taller
@@ -145,6 +150,7 @@ void SicAssessmentPage::calculateSic() {
     // Only the entry the officer selected grades; nothing selected, nothing happens.
     if (record_.impacts.selectPrimaryImpact(selectedRow(*list_))) {
         show(record_.impacts.refreshSicResults(false));
+        clearStatus();
     }
 }
 
@@ -154,8 +160,15 @@ void SicAssessmentPage::saveSic() {
          std::string{sicFile_.extension}, "Save SIC Assessment"});
     if (name) {
         record_.sicOutputFileName = *name;
-        writeReport(ports_.messages);
+        if (writeReport(ports_.messages)) {
+            status_->setText(savedToText(*name));
+            onSaved();
+        }
     }
+}
+
+void SicAssessmentPage::clearStatus() {
+    status_->setText(QString{});
 }
 
 void SicAssessmentPage::laterShow() {

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "common/environment_table.h"
@@ -36,13 +37,17 @@ public:
     void afterSheetStored();
     void calculateSic();
     void saveSic();
+    // Called once a save has written the report.
+    std::function<void()> onSaved = [] {};
+    // Empties the status line: something changed since the save it tells of.
+    void clearStatus();
 
 protected:
     void firstShow() override { refresh(); }
     void laterShow() override;
     void afterTakingValues() override { refresh(); }
-    // Saves the SIC report to the record's sicOutputFileName.
-    virtual void writeReport(Messages& messages) = 0;
+    // Saves the SIC report to the record's sicOutputFileName; whether it was written.
+    virtual bool writeReport(Messages& messages) = 0;
 
 private:
     void refresh();
@@ -56,6 +61,7 @@ private:
     ListBinding* listBinding_ = nullptr;
     std::array<RadioBinding<YesNoAnswer>*, 3> answers_{};
     std::array<QLabel*, 3> resultLabels_{};
+    QLabel* status_ = nullptr;  // 1302: what the last save did
     // The list's row is the page's own: no record field holds it, and it is never stored.
     int listRow_ = -1;
 };

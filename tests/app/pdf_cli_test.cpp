@@ -134,9 +134,10 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
     const std::vector<Case> cases{
         {"--pdf missing.fws report.pdf",
          "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws\n"},
-        // Samples but no checklist: not a combined assessment.
+        // Samples but no checklist: not a combined assessment, and said so once.
         {"--pdf samples-only.fws report.pdf",
-         "kelpwise: samples-only.fws: End of File: No SIC assessment data found in file\n"},
+         "kelpwise: samples-only.fws: Not a Saved Assessment: samples-only.fws holds MAC data, "
+         "not a saved assessment: open it with Assess MAC \xE2\x86\x92 Import data\n"},
         {"--pdf samples.csv report.pdf",
          "kelpwise: samples.csv: not a saved combined assessment (.fws freshwater or .all "
          "marine)\n"},

@@ -213,6 +213,99 @@ TEST_F(CombinedFile, WithoutAMacSectionTheImportFindsNoData) {
     EXPECT_EQ(app.freshwaterAssessment.importFileName, "nomac.fws");
 }
 
+// A data file or a sample table chosen as a saved assessment: one message that names it and
+// says where it opens, and nothing changes.
+TEST_F(CombinedFile, MacDataChosenAsAnAssessmentGetsOneMessageAndChangesNothing) {
+    writeFile("samples.csv", readFile(dataFile("sunnyside-beach-18W.csv").string()));
+    writeFile("table.csv", readFile(dataFile("tables/lab-export.csv").string()));
+    for (const std::string name : {"samples.csv", "table.csv"}) {
+        SiteAssessment& site = app.freshwaterAssessment;
+        site.freshwaterChecklist().site.localAuthority = "District Council";
+        const auto checklistBefore = site.checklist;
+        messages.entries.clear();
+        messages.kinds.clear();
+        EXPECT_FALSE(importCombinedFile(site, name, messages));
+        EXPECT_EQ(messages.entries,
+                  (std::vector<RecordedMessage>{
+                      {name + " holds MAC data, not a saved assessment: open it with Assess MAC "
+                              "\xE2\x86\x92 Import data",
+                       "Not a Saved Assessment"}}));
+        EXPECT_EQ(messages.kinds, std::vector<MessageKind>{MessageKind::Warning});
+        EXPECT_EQ(site.checklist, checklistBefore);
+        EXPECT_TRUE(site.mac.samples.empty());
+    }
+}
+
+TEST_F(CombinedFile, AFileOfNeitherKindKeepsTheReadersMessages) {
+    writeFile("notes.txt", crlf("Some notes\nabout nothing\n"));
+    EXPECT_FALSE(importCombinedFile(app.freshwaterAssessment, "notes.txt", messages));
+    EXPECT_EQ(messages.entries,
+              (std::vector<RecordedMessage>{
+                  {"No SIC assessment data found in file", "End of File"},
+                  {"No MAC data found in file notes.txt", "Data input failure"}}));
+    EXPECT_EQ(messages.kinds, (std::vector<MessageKind>{MessageKind::Warning, MessageKind::Error}));
+}
+
+// The grade the file holds comes back with it: a settled follow-up settled, an open one open.
+TEST_F(CombinedFile, TheSavedSfrgGradeComesBackWithTheImport) {
+    for (const bool settle : {false, true}) {
+        SiteAssessment& site = app.freshwaterAssessment;
+        site.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
+        ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);  // D
+        site.freshwaterChecklist().impacts.refreshSicResults();
+        ASSERT_TRUE(site.freshwaterChecklist().impacts.selectPrimaryImpact(0));  // Very Low
+        ASSERT_TRUE(site.calculateSfrg());
+        if (settle) {
+            site.applyIrreconcilableFollowup();
+        }
+        ASSERT_TRUE(saveCombinedFile(site, "graded.fws", messages));
+
+        AssessmentApp later;
+        SiteAssessment& restored = later.freshwaterAssessment;
+        ASSERT_TRUE(importCombinedFile(restored, "graded.fws", messages));
+        EXPECT_TRUE(messages.entries.empty()) << messages.entries.front();
+        EXPECT_EQ(restored.importedSfrgGrade, site.sfrgGrade);
+        EXPECT_EQ(restored.sfrgGrade, SfrgGrade::BothRequired);  // until it is taken
+        ASSERT_TRUE(restored.takeImportedSfrgGrade());
+        EXPECT_EQ(restored.sfrgGrade, site.sfrgGrade);
+        EXPECT_EQ(restored.sfrgGradeText, settle ? "Poor" : "Followup");
+        EXPECT_FALSE(restored.takeImportedSfrgGrade());
+        EXPECT_FALSE(restored.hasUnsavedWork());
+
+        // A new MAC data set drops the grade that was graded from the old one.
+        AssessmentApp again;
+        SiteAssessment& changed = again.freshwaterAssessment;
+        ASSERT_TRUE(importCombinedFile(changed, "graded.fws", messages));
+        ASSERT_TRUE(changed.importedSfrgGrade.has_value());
+        changed.mac.dataFileName = dataFile("marie-curtis-east-31W.csv").string();
+        ASSERT_EQ(changed.importMacData(MacSource::DataFile, messages), 1);
+        EXPECT_FALSE(changed.takeImportedSfrgGrade());
+    }
+}
+
+TEST_F(CombinedFile, UnsavedWorkIsSetByWorkAndClearedBySaveAndImport) {
+    SiteAssessment& site = app.freshwaterAssessment;
+    EXPECT_FALSE(site.hasUnsavedWork());
+    site.mac.dataFileName = dataFile("sunnyside-beach-18W.csv").string();
+    ASSERT_EQ(site.importMacData(MacSource::DataFile, messages), 1);
+    EXPECT_TRUE(site.hasUnsavedWork());   // a new grade
+    site.markSaved(AssessmentPart::Mac);  // its own report
+    EXPECT_FALSE(site.hasUnsavedWork());
+    site.calculateSfrg();
+    EXPECT_TRUE(site.hasUnsavedWork());
+    ASSERT_TRUE(saveCombinedFile(site, "saved.fws", messages));
+    EXPECT_FALSE(site.hasUnsavedWork());
+    site.markChanged(AssessmentPart::Sic);
+    site.applyIrreconcilableFollowup();
+    EXPECT_TRUE(site.hasUnsavedWork());
+    ASSERT_TRUE(importCombinedFile(site, "saved.fws", messages));
+    EXPECT_FALSE(site.hasUnsavedWork());
+    // A failed save keeps the work unsaved.
+    site.markChanged(AssessmentPart::Sic);
+    EXPECT_FALSE(saveCombinedFile(site, "no-such-folder/saved.fws", messages));
+    EXPECT_TRUE(site.hasUnsavedWork());
+}
+
 TEST_F(CombinedFile, AFailedSaveKeepsTheOldFileWhole) {
     const std::string name(250, 'c');
     writeFile(name, "earlier assessment");

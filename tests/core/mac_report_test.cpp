@@ -6,6 +6,7 @@
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
 #include "mac/mac_report.h"
+#include "mac/site_report_name.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -134,6 +135,31 @@ TEST_F(MacReport, AFailedSaveSaysSoAndKeepsTheOldFile) {
         EXPECT_EQ(messages.entries,
                   (std::vector<RecordedMessage>{{"Error: Not a regular file",
                                                  "Error opening MAC data export file /dev/full"}}));
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
+
+namespace kelpwise {
+namespace {
+
+// One site's report beside a table of several: the grader's name for it.
+TEST(SiteReportName, IsTheTablesNameTheSitesAndMacCsv) {
+    struct Case {
+        std::string table;
+        std::string site;
+        std::string report;
+    };
+    const std::vector<Case> cases{
+        {"lab.csv", "Harbour Steps", "lab.csv.Harbour_Steps.mac.csv"},
+        {"exports/lab.csv", "Sunny Cove, North", "exports/lab.csv.Sunny_Cove__North.mac.csv"},
+        {"t.tsv", "", "t.tsv._.mac.csv"},
+        {"t.csv", "The \"Point\"", "t.csv.The__Point_.mac.csv"},
+        {"t.csv", std::string(70, 'a'), "t.csv." + std::string(64, 'a') + ".mac.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(siteReportFileName(c.table, c.site), c.report) << c.site;
     }
 }
 

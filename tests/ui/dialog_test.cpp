@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
@@ -421,12 +422,47 @@ private slots:
 
     void messageBoxesShowTheirTextAsItIs() {
         QMessageBox box;
-        QtMessages::configure(box, "Dataline: 2003,1,15,<b>5</b>,A,X", "Import Failed");
+        QtMessages::configure(box, "Dataline: 2003,1,15,<b>5</b>,A,X", "Import Failed",
+                              MessageKind::Error);
         QCOMPARE(box.textFormat(), Qt::PlainText);
         QCOMPARE(box.text(), QStringLiteral("Dataline: 2003,1,15,<b>5</b>,A,X"));
         QCOMPARE(box.windowTitle(), QStringLiteral("Import Failed"));
         QCOMPARE(box.buttons().size(), qsizetype{1});
         QVERIFY(box.parent() == nullptr);
+    }
+
+    // The question before unsaved work is dropped: Save..., Discard and Cancel, Escape for
+    // Cancel, and each button's answer.
+    void theDiscardQuestionOffersSaveDiscardAndCancel() {
+        const std::vector<std::pair<QMessageBox::StandardButton, DiscardAnswer>> cases{
+            {QMessageBox::Save, DiscardAnswer::Save},
+            {QMessageBox::Discard, DiscardAnswer::Discard},
+            {QMessageBox::Cancel, DiscardAnswer::Cancel}};
+        for (const auto& [button, answer] : cases) {
+            QMessageBox box;
+            QtQuestions::configure(box, "Discard the unsaved freshwater assessment?", "Kelpwise");
+            QCOMPARE(box.text(), QStringLiteral("Discard the unsaved freshwater assessment?"));
+            QCOMPARE(box.buttons().size(), qsizetype{3});
+            QCOMPARE(box.button(QMessageBox::Save)->text(), QStringLiteral("Save\u2026"));
+            QCOMPARE(box.escapeButton(), box.button(QMessageBox::Cancel));
+            box.show();
+            box.button(button)->click();
+            QVERIFY(!box.isVisible());
+            QCOMPARE(QtQuestions::answerOf(box), answer);
+        }
+    }
+
+    // Each box carries the icon of its kind.
+    void messageBoxesShowTheIconOfTheirKind() {
+        const std::vector<std::pair<MessageKind, QMessageBox::Icon>> cases{
+            {MessageKind::Information, QMessageBox::Information},
+            {MessageKind::Warning, QMessageBox::Warning},
+            {MessageKind::Error, QMessageBox::Critical}};
+        for (const auto& [kind, icon] : cases) {
+            QMessageBox box;
+            QtMessages::configure(box, "text", "caption", kind);
+            QCOMPARE(box.icon(), icon);
+        }
     }
 
     void dialogsAreDrawnForTheEye() {

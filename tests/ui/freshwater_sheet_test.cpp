@@ -38,7 +38,8 @@ private:
 
     // Assess SIC (or `command`) from the freshwater menu, with `script` acting on the sheet.
     void assessSic(const std::function<void(QDialog&)>& script, int command = 1017) {
-        bench_.throughMenu(Environment::Freshwater, command, script, UiTestBench::pressEscape);
+        bench_.throughMenu(Environment::Freshwater, command, script,
+                           [this](QDialog& sheet) { bench_.escapeDiscarding(sheet); });
     }
 
 private slots:
@@ -153,8 +154,10 @@ private slots:
             goToPage(sheet, 2);
             QCOMPARE(currentPage(sheet), 0);
             QCOMPARE(messages_.entries.size(), std::size_t{1});
-            QCOMPARE(messages_.entries[0].text,
-                     std::string{"Please enter an integer between 5000000 and 7000000."});
+            QCOMPARE(
+                messages_.entries[0].text,
+                std::string{"NZMS Northing (metres): Please enter an integer between 5000000 and "
+                            "7000000."});
             // Read so far, the failing value included, is in the record already.
             QCOMPARE(record().site.northing, 4999999);
             QCOMPARE(record().site.easting, 2600000);
@@ -169,7 +172,8 @@ private slots:
             control<QLineEdit>(on(sheet), 1245)->setText(QStringLiteral("east"));
             goToPage(sheet, 1);
             QCOMPARE(currentPage(sheet), 0);
-            QCOMPARE(messages_.entries.back().text, std::string{"Please enter an integer."});
+            QCOMPARE(messages_.entries.back().text,
+                     std::string{"NZMS Easting (metres): Please enter an integer."});
             QCOMPARE(record().site.easting, 2600000);  // text that is no integer is not taken
             control<QLineEdit>(on(sheet), 1245)->setText(QStringLiteral("2700000"));
             control<QLineEdit>(on(sheet), 1244)->setText(QStringLiteral("5500000"));
@@ -177,6 +181,24 @@ private slots:
             QCOMPARE(currentPage(sheet), 1);
         });
         QCOMPARE(record().site.northing, 5500000);
+    }
+
+    // A number field takes only digits from the keyboard: letters never reach its check.
+    void aNumberFieldTakesOnlyDigits() {
+        assessSic([](QDialog& sheet) {
+            auto* easting = control<QLineEdit>(on(sheet), 1245);
+            easting->clear();
+            QTest::keyClicks(easting, QStringLiteral("2a6b0c0d00e0"));
+            QCOMPARE(easting->text(), QStringLiteral("2600000"));
+            goToPage(sheet, 2);
+            auto* area = control<QLineEdit>(on(sheet), 1012);
+            QVERIFY(area != nullptr);
+            area->clear();
+            QTest::keyClicks(area, QStringLiteral("-12.5x"));
+            QCOMPARE(area->text(), QStringLiteral("125"));  // a whole number, never below 0
+            click(sheet, 1);
+        });
+        QCOMPARE(record().site.easting, 2600000);
     }
 
     void calculateSicAndChangingAnAnswerAfterwards() {

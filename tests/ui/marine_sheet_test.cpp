@@ -32,7 +32,8 @@ private:
 
     // Assess SIC (or `command`) from the marine menu, with `script` acting on the sheet.
     void throughSheet(const std::function<void(QDialog&)>& script, int command = 1017) {
-        bench_.throughMenu(Environment::Marine, command, script, UiTestBench::pressEscape);
+        bench_.throughMenu(Environment::Marine, command, script,
+                           [this](QDialog& sheet) { bench_.escapeDiscarding(sheet); });
     }
 
 private slots:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/file_dialogs.h"
+#include "common/questions.h"
 #include "gui/ui_ports.h"
 #include "mac/table_site_choice.h"
 
@@ -93,6 +94,24 @@ public:
 
     std::deque<std::optional<TableSiteChoice>> answers;  // nothing: the user cancels
     std::vector<Question> questions;
+};
+
+// Answers each question before unsaved work is dropped from a queue, and remembers its text.
+class ScriptedQuestions final : public Questions {
+public:
+    DiscardAnswer askDiscard(const std::string& text, const std::string& caption) override {
+        asked.push_back(caption + ": " + text);
+        if (answers.empty()) {
+            QTest::qFail("a question was asked that the test did not expect", __FILE__, __LINE__);
+            return DiscardAnswer::Cancel;
+        }
+        const DiscardAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::deque<DiscardAnswer> answers;
+    std::vector<std::string> asked;
 };
 
 }  // namespace kelpwise::testing

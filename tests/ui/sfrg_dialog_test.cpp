@@ -43,7 +43,7 @@ private slots:
     void withNothingEnteredBothGradesAreRequired() {
         throughSfrg(Environment::Freshwater, [](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(),
-                     QStringLiteral("Freshwater Suitablility for Recreational Grade"));
+                     QStringLiteral("Freshwater Suitability for Recreational Grade"));
             QCOMPARE(text(dialog, 1169), QStringLiteral("No site location provided"));
             QCOMPARE(text(dialog, 1166), QStringLiteral("No Grade"));
             QCOMPARE(text(dialog, 1172), QStringLiteral("N/A"));
@@ -69,7 +69,7 @@ private slots:
         marine.mac.grade = MacGrade::A;
         throughSfrg(Environment::Marine, [](QDialog& dialog) {
             QCOMPARE(dialog.windowTitle(),
-                     QStringLiteral("Marine Suitablility for Recreational Grade"));
+                     QStringLiteral("Marine Suitability for Recreational Grade"));
             QCOMPARE(text(dialog, 1167), QStringLiteral("Very High"));
             click(dialog, 1013);
             QCOMPARE(text(dialog, 1170), QStringLiteral("Followup"));

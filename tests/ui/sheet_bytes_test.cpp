@@ -139,7 +139,7 @@ private:
                         }
                     }
                 },
-                UiTestBench::pressEscape);
+                [this](QDialog& sheet) { bench_.escapeDiscarding(sheet); });
             bench_.tearDown();
             for (const int spoilt : numberFields) {
                 bench_.setUp();
@@ -153,7 +153,7 @@ private:
                         goToPage(sheet, page + 1);  // the spoilt field keeps the user there
                         QCOMPARE(currentPage(sheet), page);
                     },
-                    UiTestBench::pressEscape);
+                    [this](QDialog& sheet) { bench_.escapeDiscarding(sheet); });
                 add(name + " page " + std::to_string(page) + " spoilt " + std::to_string(spoilt),
                     reportOf(environment));
                 bench_.tearDown();

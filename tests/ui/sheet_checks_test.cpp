@@ -23,12 +23,14 @@ namespace {
 // Messages that note, at the moment each is shown, which page of the sheet is in view.
 class WatchingMessages final : public Messages {
 public:
-    void show(const std::string& text, const std::string&) override {
+    std::function<void()> watch = [] {};
+    std::vector<std::string> texts;
+
+private:
+    void present(const std::string& text, const std::string&, MessageKind) override {
         texts.push_back(text);
         watch();
     }
-    std::function<void()> watch = [] {};
-    std::vector<std::string> texts;
 };
 
 struct Sheet {
@@ -217,7 +219,7 @@ private slots:
         QFETCH(int, environment);
         QFETCH(QString, way);
         WatchingMessages messages;
-        UiPorts ports{messages, bench_.files, bench_.runner, bench_.sites};
+        UiPorts ports{messages, bench_.files, bench_.runner, bench_.sites, bench_.questions};
         Sheet sheet = openSheet(site(static_cast<Environment>(environment)), ports, false);
         QWidget* siteId = sheet.tabs->widget(0);
         QWidget* landUse = sheet.tabs->widget(1);
@@ -250,8 +252,10 @@ private slots:
             landUseInView = landUse->isVisible();
         };
         leaveSiteId();
-        QCOMPARE(messages.texts,
-                 std::vector<std::string>{"Please enter an integer between 2000000 and 3000000."});
+        QCOMPARE(
+            messages.texts,
+            std::vector<std::string>{
+                "NZMS Easting (metres): Please enter an integer between 2000000 and 3000000."});
         QCOMPARE(pageAtMessage, 0);
         QVERIFY(siteIdInView);
         QVERIFY(!landUseInView);

@@ -10,6 +10,7 @@
 
 #include "assessment/assessment_app.h"
 #include "common/recording_messages.h"
+#include "gui/checklist/checklist_sheet.h"
 #include "gui/environment_menu_dialog.h"
 #include "scripted_ports.h"
 #include "sheet_test_support.h"
@@ -32,6 +33,8 @@ public:
         runner.opened.clear();
         sites.answers.clear();
         sites.questions.clear();
+        questions.answers.clear();
+        questions.asked.clear();
         app = std::make_unique<AssessmentApp>();
     }
 
@@ -61,12 +64,24 @@ public:
 
     static void pressOk(QDialog& dialog) { click(dialog, 1); }
     static void pressEscape(QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }
+    // Escape, answering Discard when a checklist sheet asks about its changes: what Escape
+    // drops, as the user who drops them sees it.
+    void escapeDiscarding(QDialog& dialog) {
+        auto* sheet = qobject_cast<ChecklistSheet*>(&dialog);
+        const bool asks = sheet != nullptr && sheet->hasUnsavedChanges();
+        if (asks) {
+            questions.answers.push_back(DiscardAnswer::Discard);
+        }
+        pressEscape(dialog);
+        QVERIFY(questions.answers.empty());
+    }
 
     RecordingMessages messages;
     ScriptedFileDialogs files;
     ScriptedModalRunner runner;
     ScriptedTableSiteChooser sites;
-    UiPorts ports{messages, files, runner, sites};
+    ScriptedQuestions questions;
+    UiPorts ports{messages, files, runner, sites, questions};
     std::unique_ptr<AssessmentApp> app;
 
 private:

@@ -125,7 +125,7 @@ inline constexpr AnswerField<C> kUpstreamDischarge{
     1236,
     "Is there a river or stream (including a piped stream or tributary) or drain or wetland "
     "discharging into or upstream to the recreational area?  If there is, please answer "
-    "questions 13 to 18 and if there isn't, please continue with Other Considerations.",
+    "questions 13 to 18 and if there isn't, please continue with Further Considerations.",
     {"There is a stream (including a piped stream) or drain or wetland discharging into or "
      "upstream to the recreational area.",
      "There is no stream (including a piped stream) or drain or wetland discharging into or "
