@@ -78,10 +78,6 @@ private:
     std::map<FileId, std::string> reports_;  // each report written, and whose report it is
 };
 
-// The most a standard input that is not a regular file (a pipe) may hold: it is held in
-// memory to be read as often as the import reads it.
-inline constexpr std::size_t kStandardInputLimit = std::size_t{256} << 20U;
-
 struct GradeSettings {
     bool standardInputClosed = false;  // the program started with no standard input
     // The environment given; nothing with --combined alone, each file naming its own.
@@ -100,8 +96,9 @@ struct GradedSite {
 // Grades `file` (kStandardInput: standard input), with the desktop program's import, in an
 // assessment of its own: one row. A combined file is graded in the environment its extension
 // names (.fws freshwater, .all marine), or the one given where it names none; a given one
-// that disagrees, or none at all, is the file's error. Standard input is read once: a pipe is
-// held in memory (up to kStandardInputLimit) and read from there, and messages name it -. A data
+// that disagrees, or none at all, is the file's error. Every file is opened once and read from
+// that opening; standard input that is a pipe is held in memory whole (up to kHeldInputLimit)
+// first, and messages name it -. A data
 // file in which no data line is found is read as a sample table, and every site of it is graded on
 // its own: a row per site, in the order each first appears (one row, not graded, when the table
 // cannot be read). Safe to call on several threads at once.

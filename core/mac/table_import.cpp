@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/opened_input.h"
 #include "mac/mac_calculation.h"
 
 namespace kelpwise {
@@ -25,7 +26,16 @@ void showNoMacData(Messages& messages, const std::string& fileName) {
 
 std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                const TableOptions& options, Messages& messages) {
-    TableReadResult table = readSampleTableFile(fileName, tableSiteNameFor(fileName), options);
+    OpenedInput input{fileName};
+    return readImportTable(input, options, messages);
+}
+
+std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOptions& options,
+                                               Messages& messages) {
+    const std::string& fileName = input.name();
+    // Standard input's one site is named as its report is, stdin.
+    TableReadResult table = readSampleTableFile(
+        input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName), options);
     if (!table.isTable) {
         showNoMacData(messages, fileName);
         return std::nullopt;

@@ -34,6 +34,10 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
 [[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                              const TableOptions& options,
                                                              Messages& messages);
+// The same for a file opened already, named as the input names it.
+[[nodiscard]] std::optional<TableReadResult> readImportTable(OpenedInput& input,
+                                                             const TableOptions& options,
+                                                             Messages& messages);
 
 // Makes `site`'s samples mac's data set as a data file of the same samples would: the set
 // before it set aside and put back on failure (too few samples), mac.siteName the site's

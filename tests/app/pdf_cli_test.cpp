@@ -133,7 +133,8 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
     };
     const std::vector<Case> cases{
         {"--pdf missing.fws report.pdf",
-         "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws\n"},
+         "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws: No such file or "
+         "directory\n"},
         // Samples but no checklist: not a combined assessment.
         {"--pdf samples-only.fws report.pdf",
          "kelpwise: samples-only.fws: End of File: No SIC assessment data found in file\n"},

@@ -52,7 +52,9 @@ protected:
 const std::string kBadLineMessage =
     "bad.csv: Import Failed - Invalid Entry: Invalid Escherichia Coli value entered on dataline "
     "2\n'abc' - Entry Invalid! Importing of datafile aborted.\n";
-const std::string kMissingMessage = "missing.csv: Error: Error opening MAC data file missing.csv\n";
+const std::string kMissingMessage =
+    "missing.csv: Error: Error opening MAC data file missing.csv: No such file or "
+    "directory\n";
 const std::string kComplete = "Complete Data Set (5 years with at least 100 samples)";
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -119,7 +121,7 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
             "Escherichia Coli value entered on dataline 2\n'abc' - Entry Invalid! Importing of "
             "datafile aborted.\"\n"
             "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data file "
-            "missing.csv\n"
+            "missing.csv: No such file or directory\n"
             "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
             kComplete + ",104,104,105,93,77,freshwater,\n");
 }
@@ -177,8 +179,9 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
                          "\"grade\": null, \"data_set_extent\": null, \"season_samples\": null, "
                          "\"messages\": "
                          "[{\"caption\": \"Error\", \"text\": \"Error opening MAC data file "
-                         "missing.csv\"}], \"environment\": \"marine\", \"message\": \"Error: "
-                         "Error opening MAC data file missing.csv\"}"),
+                         "missing.csv: No such file or directory\"}], \"environment\": "
+                         "\"marine\", \"message\": \"Error: "
+                         "Error opening MAC data file missing.csv: No such file or directory\"}"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.front(), '[');

@@ -342,7 +342,7 @@ TEST_F(GradeSafety, EveryRowSaysItsEnvironmentAndWhyItWasNotGraded) {
                          badMessage +
                          "\"\n"
                          "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data "
-                         "file missing.csv\n");
+                         "file missing.csv: No such file or directory\n");
 
     const ProgramRun j = runGrader("--marine --format json sunnyside.csv missing.csv");
     StrictJsonReader json;
@@ -357,7 +357,8 @@ TEST_F(GradeSafety, EveryRowSaysItsEnvironmentAndWhyItWasNotGraded) {
     EXPECT_EQ(rows->items[0].at("environment").text, "marine");
     EXPECT_EQ(rows->items[0].at("message").kind, JsonValue::Kind::Null);
     EXPECT_EQ(rows->items[1].at("environment").text, "marine");
-    EXPECT_EQ(rows->items[1].at("message").text, "Error: Error opening MAC data file missing.csv");
+    EXPECT_EQ(rows->items[1].at("message").text,
+              "Error: Error opening MAC data file missing.csv: No such file or directory");
 
     // A combined file whose environment is not settled has none.
     const ProgramRun unsettled = runGrader("--freshwater --combined --format json bay.all");
