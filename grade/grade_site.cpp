@@ -13,6 +13,7 @@
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
 #include "common/environment_table.h"
+#include "common/file_save.h"
 #include "common/opened_input.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
@@ -57,22 +58,38 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file) const
 
 std::optional<std::string> ReportFolder::refusal(const std::filesystem::path& path) const {
     const std::optional<FileId> id = identityOf(path.string());
-    if (!id) {
-        return std::nullopt;
-    }
-    if (inputs_.contains(*id)) {
+    if (id && inputs_.contains(*id)) {
         return "The report " + path.string() + " would replace an input file";
     }
-    if (const auto report = reports_.find(*id); report != reports_.end()) {
-        return "The report " + path.string() + " would replace the report of " + report->second;
+    if (id) {
+        if (const auto report = reports_.find(*id); report != reports_.end()) {
+            return "The report " + path.string() + " would replace the report of " + report->second;
+        }
+    }
+    // A report claimed but not yet written is not there to be found by its identity.
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (!error) {
+        if (const auto claimed = claimedTargets_.find(target.string());
+            claimed != claimedTargets_.end()) {
+            return "The report " + path.string() + " would replace the report of " +
+                   claimed->second;
+        }
     }
     return std::nullopt;
 }
 
-void ReportFolder::written(const std::filesystem::path& path, const std::string& file) {
+void ReportFolder::claim(const std::filesystem::path& path, const std::string& file) {
     if (const std::optional<FileId> id = identityOf(path.string())) {
         reports_.emplace(*id, file);
     }
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    claimedTargets_.emplace(error ? path.string() : target.string(), file);
+}
+
+std::optional<std::string> ReportFolder::sync() const {
+    return syncFolder(folder_.string());
 }
 
 namespace {
@@ -142,12 +159,15 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
 }  // namespace
 
 std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
-                                                  const std::string& site) const {
+                                                  const std::string& site) {
     const std::filesystem::path base = reportPathFor(file);
     std::string stem = base.filename().string();
     stem.resize(stem.size() - std::string_view{".mac.csv"}.size());
     stem += "." + safeNamePart(site);
-    for (int n = 1;; ++n) {
+    // The numbers before it were refused, and what is refused stays so (inputs and claimed
+    // reports only ever add up): the search goes on from there.
+    int& n = nextNumber_.try_emplace(stem, 1).first->second;
+    for (;; ++n) {
         std::filesystem::path path =
             folder_ / (stem + (n == 1 ? std::string{} : "-" + std::to_string(n)) + ".mac.csv");
         if (!refusal(path)) {
@@ -294,24 +314,27 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
     }
 }
 
-void writeReport(GradedSite& site, ReportFolder& reports) {
+std::optional<std::filesystem::path> claimReport(GradedSite& site, ReportFolder& reports) {
     if (!site.row.graded || !site.mac) {
-        return;
+        return std::nullopt;
     }
     const std::filesystem::path path = site.row.tableSite
                                            ? reports.reportPathFor(site.row.file, site.row.site)
                                            : reports.reportPathFor(site.row.file);
-    RecordingMessages messages;
     if (const std::optional<std::string> refused = reports.refusal(path)) {
-        messages.show(*refused, "Report not written");
+        site.row.messages.push_back({*refused, "Report not written"});
         site.row.reportFailed = true;
-    } else {
-        site.mac->reportFileName = path.string();
-        site.row.reportFailed = !writeMacReport(*site.mac, messages);
-        if (!site.row.reportFailed) {
-            reports.written(path, site.row.file);
-        }
+        site.mac.reset();
+        return std::nullopt;
     }
+    reports.claim(path, site.row.file);
+    return path;
+}
+
+void writeClaimedReport(GradedSite& site, const std::filesystem::path& path) {
+    RecordingMessages messages;
+    site.mac->reportFileName = path.string();
+    site.row.reportFailed = !writeMacReport(*site.mac, messages, SaveOptions{.syncFolder = false});
     for (RecordedMessage& message : messages.entries) {
         site.row.messages.push_back(std::move(message));
     }
