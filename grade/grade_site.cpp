@@ -66,26 +66,28 @@ std::optional<std::string> ReportFolder::refusal(const std::filesystem::path& pa
             return "The report " + path.string() + " would replace the report of " + report->second;
         }
     }
-    // A report claimed but not yet written is not there to be found by its identity.
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    if (!error) {
-        if (const auto claimed = claimedTargets_.find(target.string());
-            claimed != claimedTargets_.end()) {
-            return "The report " + path.string() + " would replace the report of " +
-                   claimed->second;
-        }
+    // A report claimed but not yet written is not there to be found by its identity: by the
+    // file a save writes, then.
+    if (const auto claimed = claimedTargets_.find(savedFile(path));
+        claimed != claimedTargets_.end()) {
+        return "The report " + path.string() + " would replace the report of " + claimed->second;
     }
     return std::nullopt;
+}
+
+std::string ReportFolder::savedFile(const std::filesystem::path& path) {
+    const std::optional<std::string> target = fileSavedTo(path.string());
+    std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(target.value_or(path.string()), error);
+    return error ? target.value_or(path.string()) : file.string();
 }
 
 void ReportFolder::claim(const std::filesystem::path& path, const std::string& file) {
     if (const std::optional<FileId> id = identityOf(path.string())) {
         reports_.emplace(*id, file);
     }
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    claimedTargets_.emplace(error ? path.string() : target.string(), file);
+    claimedTargets_.emplace(savedFile(path), file);
 }
 
 std::optional<std::string> ReportFolder::sync() const {

@@ -76,6 +76,8 @@ private:
     // The device and inode of an existing file (kStandardInput: standard input's); nothing
     // when there is none.
     static std::optional<FileId> identityOf(const std::string& file);
+    // The file a report saved to `path` is, links followed, in one spelling.
+    static std::string savedFile(const std::filesystem::path& path);
 
     std::filesystem::path folder_;
     std::set<FileId> inputs_;

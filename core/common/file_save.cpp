@@ -323,6 +323,10 @@ bool saveFileOrSay(const std::string& path, std::string_view content, Messages& 
     return true;
 }
 
+std::optional<std::string> fileSavedTo(const std::string& path) {
+    return followLinks(path);
+}
+
 std::optional<std::string> syncFolder(const std::string& folder) {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {

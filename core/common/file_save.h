@@ -36,6 +36,10 @@ class Messages;
 bool saveFileOrSay(const std::string& path, std::string_view content, Messages& messages,
                    const std::string& caption, const SaveOptions& options = {});
 
+// The file a save to `path` writes: `path` with its symbolic links followed (for a dangling
+// link, the missing file it names); nothing for a loop of links.
+[[nodiscard]] std::optional<std::string> fileSavedTo(const std::string& path);
+
 // Flushes `folder` to the disk, so that the names saved in it survive a crash: nothing, or the
 // system's reason.
 [[nodiscard]] std::optional<std::string> syncFolder(const std::string& folder);
