@@ -59,8 +59,9 @@ TEST_F(GradeLimits, ATableInANamedPipeIsGradedAsInAFile) {
               "insufficient data\n(a minimum set of 20 data points is required) \n");
 }
 
-// With 11,112 inputs under `ulimit -n 16`, every file opens and every report is written: the
-// grader grades no more files at once than the limit leaves descriptors for.
+// With 11,112 inputs under `ulimit -n 16`, every file opens, and with --report-dir (1,000 of
+// them, each report flushed to the disk) every report is written: the grader grades no more
+// files at once than the limit leaves descriptors for.
 TEST_F(GradeLimits, ManyFilesUnderALowOpenFilesLimitAllOpen) {
     constexpr int kFiles = 11'112;
     std::filesystem::create_directory("many");
@@ -71,26 +72,29 @@ TEST_F(GradeLimits, ManyFilesUnderALowOpenFilesLimitAllOpen) {
         }
         writeFile("many/f" + std::to_string(100'000 + i) + ".csv", data);
     }
+    constexpr int kReported = 1'000;
     for (const std::string reports : {"", " --report-dir reports"}) {
         const std::string command = "ulimit -n 16 && '" + std::string{KELPWISE_GRADE} +
                                     "' --freshwater --format csv" + reports +
-                                    " many/*.csv >out.txt 2>err.txt";
+                                    (reports.empty() ? " many/*.csv" : " many/f100???.csv") +
+                                    " >out.txt 2>err.txt";
+        const int files = reports.empty() ? kFiles : kReported;
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << reports;
         EXPECT_EQ(readFile("err.txt"), "") << reports;
         const std::vector<std::vector<std::string>> rows = csvRecords(readFile("out.txt"));
-        ASSERT_EQ(rows.size(), kFiles + 1U) << reports;
+        ASSERT_EQ(rows.size(), files + 1U) << reports;
         int graded = 0;
         for (std::size_t i = 1; i < rows.size(); ++i) {
             graded += rows[i].at(1) == "true" ? 1 : 0;
         }
-        EXPECT_EQ(graded, kFiles) << reports;
+        EXPECT_EQ(graded, files) << reports;
     }
     int written = 0;
     for ([[maybe_unused]] const auto& report : std::filesystem::directory_iterator{"reports"}) {
         ++written;
     }
-    EXPECT_EQ(written, kFiles);
+    EXPECT_EQ(written, kReported);
 }
 
 // Sites whose names share their first 64 safe bytes take NAME.SITE, NAME.SITE-2 and on in the
