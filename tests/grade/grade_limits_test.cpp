@@ -83,7 +83,7 @@ TEST_F(GradeLimits, ManyFilesUnderALowOpenFilesLimitAllOpen) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << reports;
         EXPECT_EQ(readFile("err.txt"), "") << reports;
         const std::vector<std::vector<std::string>> rows = csvRecords(readFile("out.txt"));
-        ASSERT_EQ(rows.size(), files + 1U) << reports;
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(files) + 1) << reports;
         int graded = 0;
         for (std::size_t i = 1; i < rows.size(); ++i) {
             graded += rows[i].at(1) == "true" ? 1 : 0;
