@@ -1,6 +1,5 @@
 #include "grade/grade_site.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,8 @@
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
 #include "common/environment_table.h"
+#include "common/file_save.h"
+#include "common/opened_input.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
 #include "mac/site_report_name.h"
@@ -58,22 +59,40 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file) const
 
 std::optional<std::string> ReportFolder::refusal(const std::filesystem::path& path) const {
     const std::optional<FileId> id = identityOf(path.string());
-    if (!id) {
-        return std::nullopt;
-    }
-    if (inputs_.contains(*id)) {
+    if (id && inputs_.contains(*id)) {
         return "The report " + path.string() + " would replace an input file";
     }
-    if (const auto report = reports_.find(*id); report != reports_.end()) {
-        return "The report " + path.string() + " would replace the report of " + report->second;
+    if (id) {
+        if (const auto report = reports_.find(*id); report != reports_.end()) {
+            return "The report " + path.string() + " would replace the report of " + report->second;
+        }
+    }
+    // A report claimed but not yet written is not there to be found by its identity: by the
+    // file a save writes, then.
+    if (const auto claimed = claimedTargets_.find(savedFile(path));
+        claimed != claimedTargets_.end()) {
+        return "The report " + path.string() + " would replace the report of " + claimed->second;
     }
     return std::nullopt;
 }
 
-void ReportFolder::written(const std::filesystem::path& path, const std::string& file) {
+std::string ReportFolder::savedFile(const std::filesystem::path& path) {
+    const std::optional<std::string> target = fileSavedTo(path.string());
+    std::error_code error;
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(target.value_or(path.string()), error);
+    return error ? target.value_or(path.string()) : file.string();
+}
+
+void ReportFolder::claim(const std::filesystem::path& path, const std::string& file) {
     if (const std::optional<FileId> id = identityOf(path.string())) {
         reports_.emplace(*id, file);
     }
+    claimedTargets_.emplace(savedFile(path), file);
+}
+
+std::optional<std::string> ReportFolder::sync() const {
+    return syncFolder(folder_.string());
 }
 
 namespace {
@@ -98,7 +117,7 @@ void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withH
     }
 }
 
-std::vector<GradedSite> gradeTable(const std::string& file, const std::string& source,
+std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
     std::vector<GradedSite> sites;
@@ -126,7 +145,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
-        const MacImportResult imported = importTableSite(*mac, site, source, siteMessages);
+        const MacImportResult imported = importTableSite(*mac, site, file, siteMessages);
         fillRow(graded.row, *mac, imported.result == 1, settings.history);
         graded.row.messages = std::move(siteMessages.entries);
         if (graded.row.graded && settings.keepSamples) {
@@ -140,7 +159,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, const std::string& s
 }  // namespace
 
 std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
-                                                  const std::string& site) const {
+                                                  const std::string& site) {
     const std::filesystem::path base = reportPathFor(file);
     std::string stem = base.filename().string();
     stem.resize(stem.size() - std::string_view{".mac.csv"}.size());
@@ -148,7 +167,10 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
     // copy (a false -Wrestrict).
     stem += '.';
     stem += safeNamePart(site);
-    for (int n = 1;; ++n) {
+    // The numbers before it were refused, and what is refused stays so (inputs and claimed
+    // reports only ever add up): the search goes on from there.
+    int& n = nextNumber_.try_emplace(stem, 1).first->second;
+    for (;; ++n) {
         std::string name = stem;
         if (n > 1) {
             name += '-';
@@ -162,81 +184,6 @@ std::filesystem::path ReportFolder::reportPathFor(const std::string& file,
 }
 
 namespace {
-
-// Standard input as a file the import can open by name, as often as it reads it. A regular
-// file is opened again where it lies (/dev/stdin), at any size; anything else, a pipe above
-// all, can be read only once, so it is read into a memory file first, whose name in
-// /proc/self/fd the import opens: the data-file reader and the table reader then read the
-// same bytes, and the import needs no second way in.
-class StandardInputFile {
-public:
-    StandardInputFile() = default;
-    StandardInputFile(const StandardInputFile&) = delete;
-    StandardInputFile& operator=(const StandardInputFile&) = delete;
-    ~StandardInputFile() {
-        if (descriptor_ >= 0) {
-            close(descriptor_);
-        }
-    }
-
-    // Makes standard input ready to be opened by path(); false, and `error` says why, when
-    // it cannot be held.
-    bool open(std::string& error) {
-        struct stat status {};
-        // A regular standard input is opened by name; so is one that cannot be looked at,
-        // and the import says what fails.
-        if (fstat(STDIN_FILENO, &status) != 0 || S_ISREG(status.st_mode)) {
-            path_ = "/dev/stdin";
-            return true;
-        }
-        descriptor_ = memfd_create("kelpwise-grade-stdin", MFD_CLOEXEC);
-        if (descriptor_ < 0) {
-            error = "Cannot hold standard input: " + std::string{std::strerror(errno)};
-            return false;
-        }
-        path_ = "/proc/self/fd/" + std::to_string(descriptor_);
-        std::vector<char> buffer(std::size_t{1} << 16U);
-        std::size_t total = 0;
-        for (;;) {
-            const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                error = "Cannot read standard input: " + std::string{std::strerror(errno)};
-                return false;
-            }
-            if (got == 0) {
-                return true;
-            }
-            total += static_cast<std::size_t>(got);
-            if (total > kStandardInputLimit) {
-                error = "Standard input holds more than " +
-                        std::to_string(kStandardInputLimit >> 20U) +
-                        " MiB; name the file or redirect it (- <FILE) instead of piping it";
-                return false;
-            }
-            for (std::size_t done = 0; done < static_cast<std::size_t>(got);) {
-                const ssize_t put =
-                    write(descriptor_, buffer.data() + done, static_cast<std::size_t>(got) - done);
-                if (put < 0 && errno == EINTR) {
-                    continue;
-                }
-                if (put < 0) {
-                    error = "Cannot hold standard input: " + std::string{std::strerror(errno)};
-                    return false;
-                }
-                done += static_cast<std::size_t>(put);
-            }
-        }
-    }
-
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    int descriptor_ = -1;
-    std::string path_;
-};
 
 GradedSite failedFile(const std::string& file, std::optional<Environment> environment,
                       RecordedMessage message) {
@@ -275,7 +222,7 @@ std::optional<Environment> combinedEnvironment(const std::string& file,
     return named ? named : given;
 }
 
-std::vector<GradedSite> gradeSource(const std::string& file, const std::string& source,
+std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source,
                                     const GradeSettings& settings, RecordingMessages& messages) {
     std::vector<GradedSite> sites;
     if (settings.combined) {
@@ -285,9 +232,10 @@ std::vector<GradedSite> gradeSource(const std::string& file, const std::string& 
         if (graded.row.environment) {
             AssessmentApp app;
             SiteAssessment& site = app.assessment(*graded.row.environment);
-            site.importFileName = source;
+            site.importFileName = file;
             // A file read to the end whose samples are too few keeps no grade either.
-            const bool imported = site.importMacData(MacSource::CombinedFile, messages) == 1;
+            const bool imported =
+                importMacData(site.mac, source, MacSource::CombinedFile, messages).result == 1;
             fillRow(graded.row, site.mac, imported, settings.history);
             if (graded.row.graded && settings.keepSamples) {
                 graded.mac = std::make_unique<MacAssessment>(std::move(site.mac));
@@ -300,7 +248,7 @@ std::vector<GradedSite> gradeSource(const std::string& file, const std::string& 
     // Without --combined the options hold an environment.
     const Environment environment = settings.environment.value_or(Environment::Freshwater);
     auto mac = std::make_unique<MacAssessment>(environment);
-    mac->dataFileName = source;
+    mac->dataFileName = file;
     const MacImportResult imported = importMacDataLines(*mac, source, messages);
     if (imported.noDataLine) {
         return gradeTable(file, source, environment, settings, messages);
@@ -317,12 +265,20 @@ std::vector<GradedSite> gradeSource(const std::string& file, const std::string& 
     return sites;
 }
 
-// Every `name` in `text` made `shown`.
-void replaceAll(std::string& text, const std::string& name, std::string_view shown) {
-    for (std::size_t at = text.find(name); at != std::string::npos;
-         at = text.find(name, at + shown.size())) {
-        text.replace(at, name.size(), shown);
+// Standard input that is not a regular file (a pipe) is read whole before it is graded, up to
+// kHeldInputLimit: beyond that it is refused at once, with the way around it.
+std::optional<std::string> holdStandardInput(OpenedInput& input) {
+    if (input.failure()) {
+        return "Cannot read standard input: " + *input.failure();
     }
+    if (input.regular() || input.wholeText()) {
+        return std::nullopt;
+    }
+    if (input.heldError() != 0) {
+        return "Cannot read standard input: " + systemErrorText(input.heldError());
+    }
+    return "Standard input holds more than " + std::to_string(kHeldInputLimit >> 20U) +
+           " MiB; name the file or redirect it (- <FILE) instead of piping it";
 }
 
 }  // namespace
@@ -330,36 +286,25 @@ void replaceAll(std::string& text, const std::string& name, std::string_view sho
 std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& settings) {
     RecordingMessages messages;
     std::vector<GradedSite> sites;
-    // The import opens files by name; standard input is given one, and its messages name it
-    // as the command line does.
-    StandardInputFile input;
-    const auto nameStandardInput = [&input](std::vector<RecordedMessage>& shown) {
-        if (!input.path().empty()) {
-            for (RecordedMessage& message : shown) {
-                replaceAll(message.text, input.path(), kStandardInput);
-            }
-        }
-    };
     try {
-        if (file != kStandardInput) {
-            return gradeSource(file, file, settings, messages);
-        }
-        if (settings.standardInputClosed) {
+        if (file == kStandardInput && settings.standardInputClosed) {
             sites.push_back(
                 failedFile(file, settings.environment,
                            {"Standard input is closed: there is nothing to read as -", "Error"}));
             return sites;
         }
-        std::string error;
-        if (!input.open(error)) {
-            sites.push_back(failedFile(file, settings.environment, {error, "Error"}));
-            return sites;
+        // The file is opened once, and every reader reads that opening.
+        std::optional<OpenedInput> input;
+        if (file == kStandardInput) {
+            input.emplace(OpenedInput::StandardInput{});
+            if (const std::optional<std::string> error = holdStandardInput(*input)) {
+                sites.push_back(failedFile(file, settings.environment, {*error, "Error"}));
+                return sites;
+            }
+        } else {
+            input.emplace(file);
         }
-        sites = gradeSource(file, input.path(), settings, messages);
-        for (GradedSite& site : sites) {
-            nameStandardInput(site.row.messages);
-        }
-        return sites;
+        return gradeSource(file, *input, settings, messages);
     } catch (const std::bad_alloc&) {
         // What was graded goes, and the file is not graded.
         sites.clear();
@@ -369,7 +314,6 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
                            {"Not enough memory to import MAC data file " + file, "Error"});
             failed.row.messages.insert(failed.row.messages.begin(), messages.entries.begin(),
                                        messages.entries.end());
-            nameStandardInput(failed.row.messages);
             sites.push_back(std::move(failed));
         } catch (const std::bad_alloc&) {
             sites.clear();
@@ -378,24 +322,27 @@ std::vector<GradedSite> gradeFile(const std::string& file, const GradeSettings& 
     }
 }
 
-void writeReport(GradedSite& site, ReportFolder& reports) {
+std::optional<std::filesystem::path> claimReport(GradedSite& site, ReportFolder& reports) {
     if (!site.row.graded || !site.mac) {
-        return;
+        return std::nullopt;
     }
     const std::filesystem::path path = site.row.tableSite
                                            ? reports.reportPathFor(site.row.file, site.row.site)
                                            : reports.reportPathFor(site.row.file);
-    RecordingMessages messages;
     if (const std::optional<std::string> refused = reports.refusal(path)) {
-        messages.show(*refused, "Report not written");
+        site.row.messages.push_back({*refused, "Report not written"});
         site.row.reportFailed = true;
-    } else {
-        site.mac->reportFileName = path.string();
-        site.row.reportFailed = !writeMacReport(*site.mac, messages);
-        if (!site.row.reportFailed) {
-            reports.written(path, site.row.file);
-        }
+        site.mac.reset();
+        return std::nullopt;
     }
+    reports.claim(path, site.row.file);
+    return path;
+}
+
+void writeClaimedReport(GradedSite& site, const std::filesystem::path& path) {
+    RecordingMessages messages;
+    site.mac->reportFileName = path.string();
+    site.row.reportFailed = !writeMacReport(*site.mac, messages, SaveOptions{.syncFolder = false});
     for (RecordedMessage& message : messages.entries) {
         site.row.messages.push_back(std::move(message));
     }

@@ -62,13 +62,17 @@ public:
     // Where the report of `site` of the sample table `file` goes: FOLDER/NAME.SITE.mac.csv,
     // SITE being the site's name with every byte but A-Z, a-z, 0-9, '.', '_' and '-' made '_'
     // and at most 64 bytes; where that would replace an input or a report of the run, NAME.SITE-2
-    // and on, so that every site of a run gets a report of its own.
+    // and on, so that every site of a run gets a report of its own. The numbers a name has
+    // taken are counted, so that each site of a thousand of the same name costs the same.
     [[nodiscard]] std::filesystem::path reportPathFor(const std::string& file,
-                                                      const std::string& site) const;
+                                                      const std::string& site);
     // Why the report may not be written to `path`; nothing when it may.
     [[nodiscard]] std::optional<std::string> refusal(const std::filesystem::path& path) const;
-    // Notes that the report of `file` has been written to `path`.
-    void written(const std::filesystem::path& path, const std::string& file);
+    // Notes that the report of `file` goes to `path`, before it is written: no later report
+    // of the run may replace it, whether or not its writing succeeds.
+    void claim(const std::filesystem::path& path, const std::string& file);
+    // Flushes the folder once every report is written: nothing, or the system's reason.
+    [[nodiscard]] std::optional<std::string> sync() const;
 
 private:
     using FileId = std::pair<dev_t, ino_t>;
@@ -76,15 +80,16 @@ private:
     // The device and inode of an existing file (kStandardInput: standard input's); nothing
     // when there is none.
     static std::optional<FileId> identityOf(const std::string& file);
+    // The file a report saved to `path` is, links followed, in one spelling.
+    static std::string savedFile(const std::filesystem::path& path);
 
     std::filesystem::path folder_;
     std::set<FileId> inputs_;
-    std::map<FileId, std::string> reports_;  // each report written, and whose report it is
+    std::map<FileId, std::string> reports_;  // each report claimed, and whose report it is
+    // The files a claimed report that did not exist yet will be (after following links).
+    std::map<std::string, std::string> claimedTargets_;
+    std::map<std::string, int> nextNumber_;  // by NAME.SITE: the first number not yet known taken
 };
-
-// The most a standard input that is not a regular file (a pipe) may hold: it is held in
-// memory to be read as often as the import reads it.
-inline constexpr std::size_t kStandardInputLimit = std::size_t{256} << 20U;
 
 struct GradeSettings {
     bool standardInputClosed = false;  // the program started with no standard input
@@ -106,16 +111,23 @@ struct GradedSite {
 // Grades `file` (kStandardInput: standard input), with the desktop program's import, in an
 // assessment of its own: one row. A combined file is graded in the environment its extension
 // names (.fws freshwater, .all marine), or the one given where it names none; a given one
-// that disagrees, or none at all, is the file's error. Standard input is read once: a pipe is
-// held in memory (up to kStandardInputLimit) and read from there, and messages name it -. A data
+// that disagrees, or none at all, is the file's error. Every file is opened once and read from
+// that opening; standard input that is a pipe is held in memory whole (up to kHeldInputLimit)
+// first, and messages name it -. A data
 // file in which no data line is found is read as a sample table, and every site of it is graded on
 // its own: a row per site, in the order each first appears (one row, not graded, when the table
 // cannot be read). Safe to call on several threads at once.
 [[nodiscard]] std::vector<GradedSite> gradeFile(const std::string& file,
                                                 const GradeSettings& settings);
 
-// Writes the MAC report of a graded site (its assessment kept) to `reports`, unless the folder
-// refuses it: what went wrong is the row's message, and sets reportFailed.
-void writeReport(GradedSite& site, ReportFolder& reports);
+// Names the report of a graded site (its assessment kept) in `reports`, in the order of the
+// run, and claims the name: its path, or nothing when the site has no report or the folder
+// refuses it (the row's message then says why, sets reportFailed, and the samples go).
+[[nodiscard]] std::optional<std::filesystem::path> claimReport(GradedSite& site,
+                                                               ReportFolder& reports);
+// Writes the report of `site` to the `path` claimReport gave, on any thread, flushing the file
+// but not the folder (ReportFolder::sync does, once): what went wrong is the row's message, and
+// sets reportFailed.
+void writeClaimedReport(GradedSite& site, const std::filesystem::path& path);
 
 }  // namespace kelpwise

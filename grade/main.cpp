@@ -1,5 +1,6 @@
 // kelpwise-grade: grades the MAC of many sites' data files in one run.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -31,13 +35,13 @@ using namespace kelpwise;
 // run ahead of the one taken up, which bounds the samples held for their reports.
 class GradedFiles {
 public:
-    GradedFiles(const std::vector<std::string>& files, const GradeSettings& settings)
+    GradedFiles(const std::vector<std::string>& files, const GradeSettings& settings,
+                unsigned threads)
         : files_(files),
           settings_(settings),
           done_(files.size()),
-          threads_(std::clamp(std::thread::hardware_concurrency(), 1U, 16U)),
-          ahead_(4 * static_cast<std::size_t>(
-                         std::clamp(std::thread::hardware_concurrency(), 1U, 16U))) {
+          threads_(threads),
+          ahead_(4 * static_cast<std::size_t>(threads)) {
         // Standard input is read by one grading at a time, as any file: nothing to share.
         for (std::size_t i = 0; i < std::min(ahead_, files_.size()); ++i) {
             start(i);
@@ -79,6 +83,89 @@ private:
     TaskThreads threads_;  // last: its end waits for the tasks that use the rest
     const std::size_t ahead_;
 };
+
+// Reports written and flushed on threads of their own, up to `4 * threads` at a time, while the
+// next files are graded and taken up; their sites are finished in the order they came.
+class ReportWriting {
+public:
+    explicit ReportWriting(unsigned threads) : most_(4 * std::size_t{threads}), threads_(threads) {}
+    ReportWriting(const ReportWriting&) = delete;
+    ReportWriting& operator=(const ReportWriting&) = delete;
+
+    // Takes up `site`, whose report goes to `path` (nothing: it has none, or it was refused).
+    void add(GradedSite site, const std::optional<std::filesystem::path>& path) {
+        auto pending = std::make_unique<Pending>(Pending{std::move(site), !path});
+        Pending* const writing = pending.get();
+        {
+            const std::lock_guard lock{mutex_};
+            pending_.push_back(std::move(pending));
+        }
+        if (path) {
+            threads_.run([this, writing, target = *path] {
+                writeClaimedReport(writing->site, target);
+                const std::lock_guard lock{mutex_};
+                writing->written = true;
+                written_.notify_all();
+            });
+        }
+    }
+
+    // Hands the sites whose reports are written to `finish`, oldest first, up to the first that
+    // is not; waits for the oldest while too many are taken up, and with `all` for every one.
+    template <typename Finish>
+    void finishWritten(Finish& finish, bool all) {
+        for (;;) {
+            std::unique_ptr<Pending> oldest;
+            {
+                std::unique_lock lock{mutex_};
+                if (pending_.empty() ||
+                    (!all && pending_.size() <= most_ && !pending_.front()->written)) {
+                    return;
+                }
+                written_.wait(lock, [this] { return pending_.front()->written; });
+                oldest = std::move(pending_.front());
+                pending_.pop_front();
+            }
+            finish(oldest->site);
+        }
+    }
+
+private:
+    struct Pending {
+        GradedSite site;
+        bool written = false;
+    };
+
+    const std::size_t most_;
+    std::mutex mutex_;
+    std::condition_variable written_;
+    std::deque<std::unique_ptr<Pending>> pending_;
+    TaskThreads threads_;  // last: its end waits for the writes that use the rest
+};
+
+// How many files are graded at once: one a processor, up to 16, but no more than the limit on
+// open files leaves room for, so that no file fails to open because the others hold the
+// descriptors. Each grading holds its input open, for a moment one more (the C library reads
+// the processor count from /sys), and with reports the report's folder, its old file and its
+// temporary file.
+unsigned gradingThreads(bool reports) {
+    constexpr unsigned kMostThreads = 16;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+    const rlim_t perThread = reports ? 5 : 2;
+    constexpr rlim_t kSpare = 4;  // for the C library's own, and anything opened for a moment
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= 1024 + kMostThreads * perThread) {
+        return threads;
+    }
+    rlim_t open = 0;  // the standard descriptors and whatever else this process holds
+    for (rlim_t descriptor = 0; descriptor < limit.rlim_cur; ++descriptor) {
+        open += fcntl(static_cast<int>(descriptor), F_GETFD) != -1 ? 1 : 0;
+    }
+    const rlim_t used = open + kSpare;
+    const rlim_t room = limit.rlim_cur > used ? (limit.rlim_cur - used) / perThread : 0;
+    return static_cast<unsigned>(std::clamp<rlim_t>(room, 1, threads));
+}
 
 // Writes `text` to standard output whole: true, or false with a message that gives the
 // system's reason. A full disk or a closed pipe is a failure of the run, never a silent one.
@@ -161,28 +248,48 @@ int main(int argc, char** argv) {
     std::vector<GradeResult> rows;
     rows.reserve(options.files.size());
     bool allGraded = true;
-    GradedFiles graded{options.files, settings};
-    for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const std::string& file = options.files[i];
-        if (showProgress) {
-            std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] "
-                      << terminalFileName(file) << std::flush;
+    // A site's messages are printed, and its row kept, once its report is written.
+    const auto finish = [&](GradedSite& site) {
+        GradeResult& row = site.row;
+        if (showProgress && !row.messages.empty()) {
+            std::cerr << "\r\033[K";
         }
-        std::vector<GradedSite> sites = graded.take(i);
-        allGraded = allGraded && !sites.empty();
-        for (GradedSite& site : sites) {
-            if (reports) {
-                writeReport(site, *reports);
+        for (const RecordedMessage& message : row.messages) {
+            writeGradeMessage(std::cerr, messageSource(row), message);
+        }
+        allGraded = allGraded && row.graded && !row.reportFailed;
+        rows.push_back(std::move(row));
+    };
+    const unsigned threads = gradingThreads(reports.has_value());
+    {
+        ReportWriting writing{threads};
+        GradedFiles graded{options.files, settings, threads};
+        for (std::size_t i = 0; i < options.files.size(); ++i) {
+            const std::string& file = options.files[i];
+            if (showProgress) {
+                std::cerr << "\r\033[K[" << i + 1 << '/' << options.files.size() << "] "
+                          << terminalFileName(file) << std::flush;
             }
-            GradeResult& row = site.row;
-            if (showProgress && !row.messages.empty()) {
-                std::cerr << "\r\033[K";
+            std::vector<GradedSite> sites = graded.take(i);
+            allGraded = allGraded && !sites.empty();
+            for (GradedSite& site : sites) {
+                if (!reports) {
+                    finish(site);
+                    continue;
+                }
+                // Named here, in order; written on a thread of its own.
+                const std::optional<std::filesystem::path> path = claimReport(site, *reports);
+                writing.add(std::move(site), path);
+                writing.finishWritten(finish, false);
             }
-            for (const RecordedMessage& message : row.messages) {
-                writeGradeMessage(std::cerr, messageSource(row), message);
-            }
-            allGraded = allGraded && row.graded && !row.reportFailed;
-            rows.push_back(std::move(row));
+        }
+        writing.finishWritten(finish, true);
+    }
+    if (reports) {
+        if (const std::optional<std::string> failure = reports->sync()) {
+            std::cerr << "kelpwise-grade: cannot flush the report folder "
+                      << terminalFileName(*options.reportDir) << ": " << *failure << '\n';
+            allGraded = false;
         }
     }
     if (showProgress) {

@@ -209,7 +209,7 @@ Outcome makeTemporary(int folder, const struct stat& folderStatus, std::string_v
 }
 
 // The work of saveFile: 0, or why it failed (an errno value, or kNotRegular).
-int saveOrWhyNot(const std::string& path, std::string_view content) {
+int saveOrWhyNot(const std::string& path, std::string_view content, const SaveOptions& options) {
     errno = 0;
     // The errno of the step that failed; a step that fails without one is an input error.
     const auto failure = [] { return errno != 0 ? errno : EIO; };
@@ -294,6 +294,9 @@ int saveOrWhyNot(const std::string& path, std::string_view content) {
         discard();
         return failure();
     }
+    if (!options.syncFolder) {
+        return 0;  // the caller flushes the folder once, after a batch of saves
+    }
     // A file system that cannot flush a folder this way says so with EINVAL.
     return ::fsync(folder.get()) == 0 || errno == EINVAL ? 0 : failure();
 }
@@ -301,11 +304,12 @@ int saveOrWhyNot(const std::string& path, std::string_view content) {
 }  // namespace
 
 bool saveFile(const std::string& path, std::string_view content) {
-    return saveOrWhyNot(path, content) == 0;
+    return saveOrWhyNot(path, content, {}) == 0;
 }
 
-std::optional<std::string> saveFileFailure(const std::string& path, std::string_view content) {
-    const int reason = saveOrWhyNot(path, content);
+std::optional<std::string> saveFileFailure(const std::string& path, std::string_view content,
+                                           const SaveOptions& options) {
+    const int reason = saveOrWhyNot(path, content, options);
     if (reason == 0) {
         return std::nullopt;
     }
@@ -313,12 +317,27 @@ std::optional<std::string> saveFileFailure(const std::string& path, std::string_
 }
 
 bool saveFileOrSay(const std::string& path, std::string_view content, Messages& messages,
-                   const std::string& caption) {
-    if (const std::optional<std::string> failure = saveFileFailure(path, content)) {
+                   const std::string& caption, const SaveOptions& options) {
+    if (const std::optional<std::string> failure = saveFileFailure(path, content, options)) {
         messages.show("Error: " + *failure, caption);
         return false;
     }
     return true;
+}
+
+std::optional<std::string> fileSavedTo(const std::string& path) {
+    return followLinks(path);
+}
+
+std::optional<std::string> syncFolder(const std::string& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return systemErrorText(errno);
+    }
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+    const int reason = errno;
+    ::close(descriptor);
+    return synced ? std::nullopt : std::optional<std::string>{systemErrorText(reason)};
 }
 
 }  // namespace kelpwise

@@ -17,16 +17,32 @@ namespace kelpwise {
 // place instead, once the space for the new content is reserved: the names stay one file. A
 // folder, device, pipe or socket is refused at once.
 [[nodiscard]] bool saveFile(const std::string& path, std::string_view content);
+
+struct SaveOptions {
+    // Flush the folder after the rename, so that the new name survives a crash. A batch of
+    // saves into one folder may leave it to syncFolder, once, after the last.
+    bool syncFolder = true;
+};
+
 // The same, saying why it failed: the system's reason ("Read-only file system", "No space
 // left on device"), or nothing when it was saved.
 [[nodiscard]] std::optional<std::string> saveFileFailure(const std::string& path,
-                                                         std::string_view content);
+                                                         std::string_view content,
+                                                         const SaveOptions& options = {});
 
 class Messages;
 
 // Saves, or shows "Error: REASON" under `caption` and gives false.
 bool saveFileOrSay(const std::string& path, std::string_view content, Messages& messages,
-                   const std::string& caption);
+                   const std::string& caption, const SaveOptions& options = {});
+
+// The file a save to `path` writes: `path` with its symbolic links followed (for a dangling
+// link, the missing file it names); nothing for a loop of links.
+[[nodiscard]] std::optional<std::string> fileSavedTo(const std::string& path);
+
+// Flushes `folder` to the disk, so that the names saved in it survive a crash: nothing, or the
+// system's reason.
+[[nodiscard]] std::optional<std::string> syncFolder(const std::string& folder);
 
 namespace file_save_detail {
 

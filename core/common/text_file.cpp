@@ -1,8 +1,13 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -49,52 +54,47 @@ std::string systemErrorText(int errorNumber) {
 
 namespace {
 
-// A file read with the C library, which gives the system's error number of a failed read.
-class FileSource final : public ByteSource {
+// An open file read with the system's calls, which give the error number of a failed read.
+// A regular file is read from its start up to `end`, the size it had when it was opened, at
+// the source's own offset (pread), so that several sources may read one descriptor and what
+// is appended while it is read is not read; anything else is read as it comes, to its end.
+class DescriptorSource final : public ByteSource {
 public:
-    FileSource() = default;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-    ~FileSource() override {
-        if (file_ != nullptr) {
-            std::fclose(file_);
+    DescriptorSource(int descriptor, bool owned, std::optional<std::uint64_t> end)
+        : descriptor_(descriptor), owned_(owned), end_(end) {}
+    DescriptorSource(const DescriptorSource&) = delete;
+    DescriptorSource& operator=(const DescriptorSource&) = delete;
+    ~DescriptorSource() override {
+        if (owned_) {
+            ::close(descriptor_);
         }
-    }
-
-    bool open(const std::string& path) {
-        file_ = std::fopen(path.c_str(), "rb");
-        if (file_ == nullptr) {
-            return false;
-        }
-        std::setvbuf(file_, nullptr, _IONBF, 0);  // the reader's buffer is the only one
-        return true;
     }
 
     Read read(char* into, std::size_t most) override {
-        if (pendingError_ != 0) {
-            return {0, pendingError_};
+        if (end_) {
+            if (at_ >= *end_) {
+                return {0, 0};
+            }
+            most = static_cast<std::size_t>(std::min<std::uint64_t>(most, *end_ - at_));
         }
         for (;;) {
-            const std::size_t size = std::fread(into, 1, most, file_);
-            if (std::ferror(file_) == 0) {
-                return {size, 0};
+            const ssize_t got = end_ ? ::pread(descriptor_, into, most, static_cast<off_t>(at_))
+                                     : ::read(descriptor_, into, most);
+            if (got >= 0) {
+                at_ += static_cast<std::uint64_t>(got);
+                return {static_cast<std::size_t>(got), 0};
             }
-            const int error = errno != 0 ? errno : EIO;
-            if (size == 0 && error == EINTR) {
-                std::clearerr(file_);
-                continue;
+            if (errno != EINTR) {
+                return {0, errno};
             }
-            if (size > 0) {
-                pendingError_ = error;  // the bytes before the failure first
-                return {size, 0};
-            }
-            return {0, error};
         }
     }
 
 private:
-    std::FILE* file_ = nullptr;
-    int pendingError_ = 0;
+    int descriptor_;
+    bool owned_;
+    std::optional<std::uint64_t> end_;
+    std::uint64_t at_ = 0;
 };
 
 // a + b, or the largest size where that would not fit.
@@ -120,16 +120,46 @@ LineReader::LineReader(std::unique_ptr<ByteSource> source, std::size_t lineLimit
     textEnd_ = buffer_.get() + kPadding;
 }
 
-std::optional<LineReader> LineReader::open(const std::string& path, std::size_t lineLimit) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
+std::optional<std::uint64_t> sizeToRead(int descriptor, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    auto file = std::make_unique<FileSource>();
-    if (!file->open(path)) {
+    // The files of /proc and /sys say 0 bytes, or a page, whatever they hold.
+    constexpr decltype(statfs::f_type) kProc = 0x9fa0;
+    constexpr decltype(statfs::f_type) kSys = 0x62656572;
+    struct statfs system {};
+    if (::fstatfs(descriptor, &system) == 0 && (system.f_type == kProc || system.f_type == kSys)) {
         return std::nullopt;
     }
-    return LineReader{std::move(file), lineLimit};
+    return static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
+}
+
+std::unique_ptr<ByteSource> regularFileSource(int descriptor, std::uint64_t size) {
+    return std::make_unique<DescriptorSource>(descriptor, false, size);
+}
+
+std::optional<LineReader> LineReader::open(const std::string& path, std::size_t lineLimit,
+                                           int* whyNot) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    int error = 0;
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+        error = errno;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    }
+    if (error != 0) {
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        if (whyNot != nullptr) {
+            *whyNot = error;
+        }
+        return std::nullopt;
+    }
+    return LineReader{
+        std::make_unique<DescriptorSource>(descriptor, true, sizeToRead(descriptor, status)),
+        lineLimit};
 }
 
 bool LineReader::fail(ReadStop stop) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -48,6 +51,15 @@ private:
     std::size_t at_ = 0;
 };
 
+// How much of the open file `descriptor` (`status` its fstat) a reader reads: a regular file's
+// size when opened; nothing for a pipe, a device, or a file of /proc or /sys, whose size means
+// nothing, and which are read to their end.
+[[nodiscard]] std::optional<std::uint64_t> sizeToRead(int descriptor, const struct stat& status);
+
+// A source that reads the open regular file `descriptor` from its start up to `size` bytes,
+// at an offset of its own: other sources may read the same descriptor. It does not close it.
+[[nodiscard]] std::unique_ptr<ByteSource> regularFileSource(int descriptor, std::uint64_t size);
+
 // Why a LineReader hands out no more lines.
 enum class ReadStop {
     None,         // more may follow
@@ -84,10 +96,12 @@ public:
     // A reader of `source`, in reads of `blockSize` bytes (at most lineLimit + 1).
     explicit LineReader(std::unique_ptr<ByteSource> source, std::size_t lineLimit = kLineLimit,
                         std::size_t blockSize = kBlockSize);
-    // A reader of the file at `path`, or nothing when it cannot be opened. Never creates or
-    // changes the file.
+    // A reader of the file at `path`, or nothing when it cannot be opened (`whyNot`, if given,
+    // gets the system's error number). Never creates or changes the file. A regular file is
+    // read up to the size it had when opened.
     [[nodiscard]] static std::optional<LineReader> open(const std::string& path,
-                                                        std::size_t lineLimit = kLineLimit);
+                                                        std::size_t lineLimit = kLineLimit,
+                                                        int* whyNot = nullptr);
 
     // The next line, or false when there is none (stop() says why). The line stays valid until
     // the next call.

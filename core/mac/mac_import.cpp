@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "common/huge_pages.h"
 #include "common/messages.h"
+#include "common/opened_input.h"
 #include "common/placeholders.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
@@ -57,16 +57,11 @@ void showReadFailure(Messages& messages, const LineReader& reader, const std::st
 // "1900,1,1,1,A,S" and a line end: a bound that costs no counting, and pages reserved but never
 // filled take no memory. A file's size is only what it claims (a sparse file claims gigabytes
 // of nothing), so the room is capped: a larger set grows by doubling as it is read.
-std::size_t sampleRoomFor(const std::string& fileName) {
+std::size_t sampleRoomFor(std::uint64_t fileSize) {
     constexpr std::size_t kShortestDataLine = 15;
     constexpr std::size_t kMostRoom = std::size_t{1} << 22;  // 160 MiB of samples
-    std::error_code sizeError;
-    const std::uintmax_t fileSize = std::filesystem::file_size(fileName, sizeError);
-    if (sizeError) {
-        return 0;
-    }
     return static_cast<std::size_t>(
-        std::min<std::uintmax_t>(fileSize / kShortestDataLine + 1, kMostRoom));
+        std::min<std::uint64_t>(fileSize / kShortestDataLine + 1, kMostRoom));
 }
 
 // Once the current set is set aside (`setAside`), everything that can throw comes before the
@@ -74,11 +69,18 @@ std::size_t sampleRoomFor(const std::string& fileName) {
 // A data file in which no data line is found shows nothing here and gives noDataLine: the
 // caller tries it as a table.
 MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacSource source,
-                           Messages& messages, const ReaderOpener& open, std::string& nameBefore,
-                           bool& setAside) {
-    std::optional<LineReader> opened = open(fileName);
+                           Messages& messages, const ReaderOpener* open, OpenedInput& input,
+                           std::string& nameBefore, bool& setAside) {
+    std::optional<LineReader> opened;
+    if (open != nullptr) {
+        opened = (*open)(fileName);
+    } else if (!input.failure()) {
+        opened = input.lines();
+    }
     if (!opened) {
-        messages.show("Error opening MAC data file " + fileName, "Error");
+        messages.show("Error opening MAC data file " + fileName +
+                          (input.failure() ? ": " + *input.failure() : std::string{}),
+                      "Error");
         return {};
     }
     LineReader& reader = *opened;
@@ -120,7 +122,7 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     std::swap(mac.previousSamples, mac.samples);
     setAside = true;
     mac.samples.clear();
-    mac.samples.reserve(sampleRoomFor(fileName));
+    mac.samples.reserve(sampleRoomFor(input.size()));
     adviseHugePages(mac.samples.data(), mac.samples.capacity() * sizeof(MacSample));
     mac.resetAnnualRows();
 
@@ -152,13 +154,16 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
 
 // The file as a sample table: one site of it, asked of `chooser` where there is a choice (or
 // where the columns are not clear).
-MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Messages& messages,
+MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& messages,
                             TableSiteChooser* chooser) {
+    const std::string& fileName = input.name();
     MacImportResult nothing;
     nothing.noDataLine = true;
-    const std::string siteName = tableSiteNameFor(fileName);
+    // Standard input's one site is named as its report is, stdin.
+    const std::string siteName =
+        input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName);
     TableOptions options{.environment = mac.environment()};
-    TableReadResult read = readSampleTableFile(fileName, siteName, options);
+    TableReadResult read = readSampleTableFile(input, siteName, options);
     const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
     // A table whose columns are not clear goes to the chooser, which asks for them.
     std::optional<TableReadResult> unclearTable;
@@ -176,7 +181,7 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
         const TableRereader reread = [&](const TableColumnChoice& columns) {
             TableOptions other = options;
             other.columns = columns;
-            return readSampleTableFile(fileName, siteName, other);
+            return readSampleTableFile(input, siteName, other);
         };
         const std::optional<TableSiteChoice> chosen =
             chooser->choose(unclearTable ? *unclearTable : *table, fileName, reread);
@@ -188,7 +193,7 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
     if (unclear || !choice.columns.empty()) {
         // The site chosen is of the table read with the columns chosen.
         options.columns = choice.columns;
-        table = readImportTable(fileName, options, messages);
+        table = readImportTable(input, options, messages);
         if (!table || choice.site >= table->sites.size()) {
             return nothing;
         }
@@ -198,7 +203,7 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
         // chosen one is found again by its name.
         const std::string name = table->sites.at(choice.site).name;
         options.monthFirst = true;
-        table = readImportTable(fileName, options, messages);
+        table = readImportTable(input, options, messages);
         if (!table) {
             return nothing;
         }
@@ -217,9 +222,10 @@ MacImportResult importTable(MacAssessment& mac, const std::string& fileName, Mes
     return imported;
 }
 
-MacImportResult importGuarded(MacAssessment& mac, const std::string& fileName, MacSource source,
-                              Messages& messages, const ReaderOpener& open,
+MacImportResult importGuarded(MacAssessment& mac, OpenedInput& input, MacSource source,
+                              Messages& messages, const ReaderOpener* open,
                               TableSiteChooser* chooser, bool readTable) {
+    const std::string& fileName = input.name();
     if (source == MacSource::CombinedFile) {
         mac.dataLoaded = true;
         mac.resultsShown = true;
@@ -233,37 +239,47 @@ MacImportResult importGuarded(MacAssessment& mac, const std::string& fileName, M
     try {
         nameBefore = mac.siteName;
         const MacImportResult read =
-            importFrom(mac, fileName, source, messages, open, *nameBefore, setAside);
+            importFrom(mac, fileName, source, messages, open, input, *nameBefore, setAside);
         if (!read.noDataLine || !readTable) {
             return read;
         }
-        return importTable(mac, fileName, messages, chooser);
+        return importTable(mac, input, messages, chooser);
     } catch (const std::bad_alloc&) {
         recoverFromOutOfMemory(mac, setAside, nameBefore, fileName, messages);
         return {};
     }
 }
 
-std::optional<LineReader> openFile(const std::string& name) {
-    return LineReader::open(name);
-}
-
 }  // namespace
 
+// The file is opened once, here, and both readers read that opening: a pipe cannot be
+// opened again, and a file replaced meanwhile would be another file.
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
                               Messages& messages, TableSiteChooser* chooser) {
-    return importGuarded(mac, fileName, source, messages, openFile, chooser, true);
+    OpenedInput input{fileName};
+    return importGuarded(mac, input, source, messages, nullptr, chooser, true);
+}
+
+MacImportResult importMacData(MacAssessment& mac, OpenedInput& input, MacSource source,
+                              Messages& messages, TableSiteChooser* chooser) {
+    return importGuarded(mac, input, source, messages, nullptr, chooser, true);
 }
 
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
                               Messages& messages, const ReaderOpener& open,
                               TableSiteChooser* chooser) {
-    return importGuarded(mac, fileName, source, messages, open, chooser, true);
+    OpenedInput input{fileName};
+    return importGuarded(mac, input, source, messages, &open, chooser, true);
+}
+
+MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages) {
+    return importGuarded(mac, input, MacSource::DataFile, messages, nullptr, nullptr, false);
 }
 
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
                                    Messages& messages) {
-    return importGuarded(mac, fileName, MacSource::DataFile, messages, openFile, nullptr, false);
+    OpenedInput input{fileName};
+    return importMacDataLines(mac, input, messages);
 }
 
 }  // namespace kelpwise

@@ -10,6 +10,7 @@
 namespace kelpwise {
 
 class Messages;
+class OpenedInput;
 
 // What the MAC import reads.
 enum class MacSource {
@@ -28,9 +29,10 @@ struct MacImportResult {
 class TableSiteChooser;
 
 // Reads the samples of `fileName` into `mac`, validating every data line, then builds the
-// table and grades. From a combined file the data begin only below the MAC section's heading,
-// and the dialog shows the table and the results at once. A failure says why and leaves the
-// previous data set and its site name in place.
+// table and grades. The file is opened once (opened_input.h), and a sample table read from that
+// opening: a pipe is read once. From a combined file the data begin only below the MAC section's
+// heading, and the dialog shows the table and the results at once. A failure says why and leaves
+// the previous data set and its site name in place.
 //
 // A data file in which no data line is found is read as a sample table (table_import.h): a
 // table of one site whose dates read one way only is imported at once; otherwise `chooser` is
@@ -41,8 +43,13 @@ class TableSiteChooser;
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
                               Messages& messages, TableSiteChooser* chooser = nullptr);
 
-// The same, reading through `open` in place of LineReader::open: a test's way to make the
-// reading of a file fail.
+// The same for a file opened already (opened_input.h), named as the input names it: the
+// grader's standard input.
+MacImportResult importMacData(MacAssessment& mac, OpenedInput& input, MacSource source,
+                              Messages& messages, TableSiteChooser* chooser = nullptr);
+
+// The same, reading the data-file lines through `open`: a test's way to make the reading of a
+// file fail.
 using ReaderOpener = std::function<std::optional<LineReader>(const std::string& fileName)>;
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
                               Messages& messages, const ReaderOpener& open,
@@ -53,5 +60,6 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 // mac.latestSeason (0, as every import leaves it on failure) and sets noDataLine.
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
                                    Messages& messages);
+MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages);
 
 }  // namespace kelpwise

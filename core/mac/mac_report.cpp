@@ -34,9 +34,9 @@ std::string macReportText(const MacAssessment& mac) {
     return out.content();
 }
 
-bool writeMacReport(const MacAssessment& mac, Messages& messages) {
+bool writeMacReport(const MacAssessment& mac, Messages& messages, const SaveOptions& options) {
     return saveFileOrSay(mac.reportFileName, macReportText(mac), messages,
-                         "Error opening MAC data export file " + mac.reportFileName);
+                         "Error opening MAC data export file " + mac.reportFileName, options);
 }
 
 }  // namespace kelpwise

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/file_save.h"
 #include "mac/mac_assessment.h"
 
 namespace kelpwise {
@@ -12,6 +13,6 @@ class Messages;
 // MAC section of the combined file, and imports again as a data file.
 [[nodiscard]] std::string macReportText(const MacAssessment& mac);
 // Saves the report to mac.reportFileName, replacing it; a failure says so.
-bool writeMacReport(const MacAssessment& mac, Messages& messages);
+bool writeMacReport(const MacAssessment& mac, Messages& messages, const SaveOptions& options = {});
 
 }  // namespace kelpwise

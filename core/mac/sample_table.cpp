@@ -1,9 +1,5 @@
 #include "mac/sample_table.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -13,18 +9,17 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
 #include <span>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "common/csv_records.h"
 #include "common/huge_pages.h"
+#include "common/opened_input.h"
 #include "common/ordered_runs.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
@@ -694,26 +689,39 @@ TableReadResult readSampleTable(const TableSource& source, const TableOptions& o
 
 TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
                                     const TableOptions& options, const TableReadPlan& plan) {
-    std::error_code error;
-    int file = -1;
-    struct stat status {};
-    if (!std::filesystem::is_directory(path, error)) {
-        file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (file < 0 || ::fstat(file, &status) != 0) {
-        if (file >= 0) {
-            ::close(file);
-        }
+    OpenedInput input{path};
+    return readSampleTableFile(input, siteName, options, plan);
+}
+
+TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteName,
+                                    const TableOptions& options, const TableReadPlan& plan) {
+    const std::string& path = input.name();
+    if (input.failure()) {
         TableReadResult result;
-        result.error = TableMessage{"Error opening MAC data file " + path, "Error"};
+        result.error =
+            TableMessage{"Error opening MAC data file " + path + ": " + *input.failure(), "Error"};
         return result;
     }
-    struct Closed {
-        int file;
-        ~Closed() { ::close(file); }
-    } const closed{file};
-    FileRuns runs{file, static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0)),
-                  plan.runBytes};
+    if (!input.regular()) {
+        // Read once, and kept: the table is read from memory.
+        const std::optional<std::string_view> text = input.wholeText();
+        if (!text) {
+            TableReadResult failed;
+            failed.error = TableMessage{
+                input.heldError() != 0
+                    ? "Error reading MAC data file " + path + ": " +
+                          systemErrorText(input.heldError())
+                    : "MAC data file " + path + " holds more than " +
+                          std::to_string(kHeldInputLimit >> 20U) +
+                          " MiB, too much to keep in memory and read again as a sample table; "
+                          "save it to a file and name that",
+                "Error"};
+            return failed;
+        }
+        return readSampleTable({*text, path, siteName}, options, plan);
+    }
+    // Read up to the size the file had when it was opened.
+    FileRuns runs{input.descriptor(), input.size(), plan.runBytes};
     TableReadResult result = readRuns(runs, path, siteName, options, plan);
     if (const int failure = runs.readError(); failure != 0) {
         // What was read before the failure is not the table: nothing of it is kept.

@@ -14,6 +14,8 @@
 
 namespace kelpwise {
 
+class OpenedInput;
+
 // Reading a sample table: the header row of a lab or database export, a council spreadsheet
 // or an open-data portal, then one sample a row, many sites interleaved. The data-file layout
 // of one site a file is read elsewhere; this is for files in which that finds no data.
@@ -132,10 +134,16 @@ struct TableReadPlan {
                                               const TableReadPlan& plan = {});
 
 // The same for the file at `path`, read block by block so that it is never held whole (each
-// block by the thread that checks it, so that the reading overlaps the checking); messages
-// name it `path`. A file that cannot be opened gives the import's open message.
+// block by the thread that checks it, so that the reading overlaps the checking) and only up to
+// the size it had when it was opened; messages name it `path`. A file that cannot be opened
+// gives the import's open message, with the system's reason.
 [[nodiscard]] TableReadResult readSampleTableFile(const std::string& path,
                                                   std::string_view siteName,
+                                                  const TableOptions& options = {},
+                                                  const TableReadPlan& plan = {});
+// The same for a file opened already (opened_input.h), named as the input names it: a file
+// that is not regular (a pipe) is read from what the input keeps of it.
+[[nodiscard]] TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteName,
                                                   const TableOptions& options = {},
                                                   const TableReadPlan& plan = {});
 

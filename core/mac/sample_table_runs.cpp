@@ -316,6 +316,11 @@ bool TextRuns::fill(Run& run, bool more) {
 }
 
 std::size_t FileRuns::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+    // Nothing past the size the file had when it was opened: what is appended is not read.
+    if (at >= size_ || size_ - at < size) {
+        size = at >= size_ ? 0 : static_cast<std::size_t>(size_ - at);
+        ended = true;
+    }
     std::size_t got = 0;
     while (got < size) {
         const ssize_t read = ::pread(file_, into + got, size - got, static_cast<off_t>(at + got));
@@ -373,8 +378,7 @@ bool FileRuns::take(Run& run) {
     if (ended_ || lastTaken_) {
         return false;
     }
-    // Stretches of runBytes up to the size the file had; the last one to its end, whatever
-    // that is by then.
+    // Stretches of runBytes up to the size the file had; the last one to that size.
     run.toRead = true;
     run.from = next_;
     run.to = size_ > next_ && size_ - next_ > runBytes_ ? next_ + runBytes_ : UINT64_MAX;

@@ -205,8 +205,8 @@ private:
 
 // A file read at given places (so that several threads read it at once, each its own part):
 // a run taken is a stretch of about runBytes of the file, and its text the lines that begin in
-// that stretch. Reading ends at the end of the file or at a read that fails, as reading it
-// from the start would.
+// that stretch. Reading ends at the size the file had when it was opened (or where it ends
+// sooner) or at a read that fails, as reading it from the start would.
 class FileRuns final : public RunSource {
 public:
     // Reads the open file `file` of `size` bytes (as the system tells it when opened).

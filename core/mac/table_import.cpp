@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/opened_input.h"
 #include "mac/mac_calculation.h"
 #include "mac/sample_table_results.h"
 #include "mac/sample_table_rows.h"
@@ -27,8 +28,19 @@ void showNoMacData(Messages& messages, const std::string& fileName) {
 
 std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                const TableOptions& options, Messages& messages) {
-    return checkedImportTable(readSampleTableFile(fileName, tableSiteNameFor(fileName), options),
-                              fileName, messages);
+    OpenedInput input{fileName};
+    return readImportTable(input, options, messages);
+}
+
+std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOptions& options,
+                                               Messages& messages) {
+    const std::string& fileName = input.name();
+    // Standard input's one site is named as its report is, stdin.
+    return checkedImportTable(
+        readSampleTableFile(
+            input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
+            options),
+        fileName, messages);
 }
 
 std::optional<TableReadResult> checkedImportTable(TableReadResult table,

@@ -41,6 +41,11 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
 [[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                              const TableOptions& options,
                                                              Messages& messages);
+// The same for a file opened already, named as the input names it.
+[[nodiscard]] std::optional<TableReadResult> readImportTable(OpenedInput& input,
+                                                             const TableOptions& options,
+                                                             Messages& messages);
+
 // The same for a table already read from `fileName`.
 [[nodiscard]] std::optional<TableReadResult> checkedImportTable(TableReadResult table,
                                                                 const std::string& fileName,

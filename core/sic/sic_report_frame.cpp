@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/file_save.h"
+#include "common/opened_input.h"
 #include "common/placeholders.h"
 #include "common/text_fields.h"
 #include "common/text_file.h"
@@ -164,12 +165,12 @@ bool saveReport(const std::string& fileName, const std::string& text, Messages& 
 
 bool readSection(const std::string& fileName, SicSource source, const SectionRecord& record,
                  Messages& messages) {
-    std::optional<LineReader> opened = LineReader::open(fileName);
-    if (!opened) {
-        messages.show("Error", "Error opening data file " + fileName);
+    OpenedInput input{fileName};
+    if (input.failure()) {
+        messages.show("Error", "Error opening data file " + fileName + ": " + *input.failure());
         return false;
     }
-    LineReader& reader = *opened;
+    LineReader reader = input.lines();
     std::string_view first;
     std::optional<std::string> location;
     if (source == SicSource::ReportFile && reader.readLine(first) && !reader.endReached()) {

@@ -133,7 +133,8 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
     };
     const std::vector<Case> cases{
         {"--pdf missing.fws report.pdf",
-         "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws\n"},
+         "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws: No such file or "
+         "directory\n"},
         // Samples but no checklist: not a combined assessment, and said so once.
         {"--pdf samples-only.fws report.pdf",
          "kelpwise: samples-only.fws: Not a Saved Assessment: samples-only.fws holds MAC data, "

@@ -322,5 +322,27 @@ TEST_F(SaveFile, AFileWhoseOwnerCannotBeKeptIsWrittenInPlace) {
     EXPECT_EQ(namesIn("closed"), std::vector<std::string>{"open.csv"});
 }
 
+// A batch of saves may leave the folder to one flush after the last; the saves are whole all
+// the same, and a folder that cannot be flushed says why.
+TEST_F(SaveFile, ABatchOfSavesFlushesItsFolderOnce) {
+    fs::create_directory("batch");
+    for (const char* name : {"batch/a.csv", "batch/b.csv"}) {
+        EXPECT_EQ(saveFileFailure(name, name, SaveOptions{.syncFolder = false}), std::nullopt);
+        EXPECT_EQ(readFile(name), name);
+    }
+    EXPECT_EQ(namesIn("batch"), (std::vector<std::string>{"a.csv", "b.csv"}));
+    EXPECT_EQ(syncFolder("batch"), std::nullopt);
+    EXPECT_EQ(syncFolder("missing"), std::optional<std::string>{"No such file or directory"});
+}
+
+// The file a save writes is the one its links name, a dangling link's missing one too.
+TEST_F(SaveFile, TheFileSavedToFollowsLinks) {
+    fs::create_symlink("target.csv", "link.csv");
+    EXPECT_EQ(fileSavedTo("link.csv"), std::optional<std::string>{"target.csv"});
+    EXPECT_EQ(fileSavedTo("plain.csv"), std::optional<std::string>{"plain.csv"});
+    fs::create_symlink("loop.csv", "loop.csv");
+    EXPECT_EQ(fileSavedTo("loop.csv"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kelpwise

@@ -170,8 +170,10 @@ TEST_F(MacImport, AYearOutsideTheRangeStopsAtDataLineOne) {
 TEST_F(MacImport, AMissingFileIsAnOpenFailureAndIsNotCreated) {
     fresh.mac.dataFileName = "missing.csv";
     EXPECT_EQ(fresh.importMacData(MacSource::DataFile, messages), 0);
-    EXPECT_EQ(messages.entries,
-              (std::vector<RecordedMessage>{{"Error opening MAC data file missing.csv", "Error"}}));
+    EXPECT_EQ(
+        messages.entries,
+        (std::vector<RecordedMessage>{
+            {"Error opening MAC data file missing.csv: No such file or directory", "Error"}}));
     EXPECT_FALSE(std::filesystem::exists("missing.csv"));
     EXPECT_EQ(fresh.mac.siteName, "No site location provided");
 }

@@ -300,7 +300,8 @@ TEST_F(SampleTableFile, AMissingFileIsAnOpenFailure) {
     const TableReadResult result = readSampleTableFile("missing.csv", "x");
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->caption, "Error");
-    EXPECT_EQ(result.error->text, "Error opening MAC data file missing.csv");
+    EXPECT_EQ(result.error->text,
+              "Error opening MAC data file missing.csv: No such file or directory");
     EXPECT_FALSE(result.isTable);
     EXPECT_FALSE(std::filesystem::exists("missing.csv"));
 }

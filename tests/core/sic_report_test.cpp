@@ -355,7 +355,8 @@ TEST_F(SicReport, AFileThatCannotBeOpenedChangesNothing) {
     c.site.personName = "Kept";
     EXPECT_FALSE(readSicReport(c, "missing.sic", SicSource::ReportFile, messages));
     EXPECT_EQ(messages.entries,
-              (std::vector<RecordedMessage>{{"Error", "Error opening data file missing.sic"}}));
+              (std::vector<RecordedMessage>{
+                  {"Error", "Error opening data file missing.sic: No such file or directory"}}));
     EXPECT_EQ(c.site.personName, "Kept");
     EXPECT_EQ(c.site.siteType, kMarineSiteNone);
 }

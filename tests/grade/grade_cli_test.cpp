@@ -53,7 +53,9 @@ protected:
 const std::string kBadLineMessage =
     "bad.csv: Import Failed - Invalid Entry: Invalid Escherichia Coli value entered on dataline "
     "2\n'abc' - Entry Invalid! Importing of datafile aborted.\n";
-const std::string kMissingMessage = "missing.csv: Error: Error opening MAC data file missing.csv\n";
+const std::string kMissingMessage =
+    "missing.csv: Error: Error opening MAC data file missing.csv: No such file or "
+    "directory\n";
 const std::string kComplete = "Complete Data Set (5 years with at least 100 samples)";
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -120,7 +122,7 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
             "Escherichia Coli value entered on dataline 2\n'abc' - Entry Invalid! Importing of "
             "datafile aborted.\",,,,\n"
             "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data file "
-            "missing.csv,,,,\n"
+            "missing.csv: No such file or directory,,,,\n"
             "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
             kComplete + ",104,104,105,93,77,freshwater,,980,1000,D,D\n");
 }
@@ -181,9 +183,11 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
                          "\"grade\": null, \"data_set_extent\": null, \"season_samples\": null, "
                          "\"messages\": "
                          "[{\"caption\": \"Error\", \"text\": \"Error opening MAC data file "
-                         "missing.csv\"}], \"environment\": \"marine\", \"message\": \"Error: "
-                         "Error opening MAC data file missing.csv\", \"p95_low\": null, "
-                         "\"p95_high\": null, \"grade_low\": null, \"grade_high\": null}"),
+                         "missing.csv: No such file or directory\"}], \"environment\": "
+                         "\"marine\", \"message\": \"Error: "
+                         "Error opening MAC data file missing.csv: No such file or directory\", "
+                         "\"p95_low\": null, \"p95_high\": null, \"grade_low\": null, "
+                         "\"grade_high\": null}"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.front(), '[');
@@ -491,7 +495,6 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
               std::string::npos)
         << same.err;
 }
-
 
 // The same samples as a data file.
 std::string dataFileRows(const std::string& site, int days, int scale = 1) {

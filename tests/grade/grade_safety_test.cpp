@@ -19,8 +19,8 @@ using testing::csvRecords;
 using testing::JsonValue;
 using testing::ProgramRun;
 using testing::runGrader;
-using testing::tableRows;
 using testing::StrictJsonReader;
+using testing::tableRows;
 
 const std::string kHeader =
     "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
@@ -54,7 +54,6 @@ protected:
         return records[1];
     }
 };
-
 
 // A combined file is graded in the environment its extension names; a given environment
 // that disagrees is that file's error, never a grade with the other thresholds.
@@ -334,7 +333,7 @@ TEST_F(GradeSafety, EveryRowSaysItsEnvironmentAndWhyItWasNotGraded) {
                          badMessage +
                          "\",,,,\n"
                          "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data "
-                         "file missing.csv,,,,\n");
+                         "file missing.csv: No such file or directory,,,,\n");
 
     const ProgramRun j = runGrader("--marine --format json sunnyside.csv missing.csv");
     StrictJsonReader json;
@@ -350,7 +349,8 @@ TEST_F(GradeSafety, EveryRowSaysItsEnvironmentAndWhyItWasNotGraded) {
     EXPECT_EQ(rows->items[0].at("environment").text, "marine");
     EXPECT_EQ(rows->items[0].at("message").kind, JsonValue::Kind::Null);
     EXPECT_EQ(rows->items[1].at("environment").text, "marine");
-    EXPECT_EQ(rows->items[1].at("message").text, "Error: Error opening MAC data file missing.csv");
+    EXPECT_EQ(rows->items[1].at("message").text,
+              "Error: Error opening MAC data file missing.csv: No such file or directory");
 
     // A combined file whose environment is not settled has none.
     const ProgramRun unsettled = runGrader("--freshwater --combined --format json bay.all");

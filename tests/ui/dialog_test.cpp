@@ -271,7 +271,9 @@ private slots:
             // A file that cannot be opened leaves the table as it was.
             click(dialog, 1108);
             QCOMPARE(messages_.entries.back(),
-                     (RecordedMessage{"Error opening MAC data file missing.csv", "Error"}));
+                     (RecordedMessage{
+                         "Error opening MAC data file missing.csv: No such file or directory",
+                         "Error"}));
             QCOMPARE(text(dialog, 1126), QStringLiteral("0"));
 
             click(dialog, 1108);
