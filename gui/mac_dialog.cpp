@@ -13,10 +13,13 @@
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "gui/dialog_units.h"
+#include "gui/grade_by_season_view.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
 #include "gui/settings.h"
 #include "gui/widgets.h"
+#include "mac/mac_certainty.h"
+#include "mac/mac_history.h"
 #include "mac/mac_report.h"
 #include "mac/sample_chart.h"
 #include "mac/site_report_name.h"
@@ -190,6 +193,9 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     const std::string_view reportName = table.macReportFileName;
     chart_->setSaveName(std::string{reportName.substr(0, reportName.rfind('.'))});
     layout->addWidget(chart_, 1);
+    // The MAC at every season's end, once calculated: where the site is heading.
+    bySeason_ = new GradeBySeasonView;
+    layout->addWidget(bySeason_);
 
     // The commands beside the results keep their own height, at the top of the row.
     auto* bottom = new QHBoxLayout;
@@ -208,6 +214,12 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
     resultGrid->addWidget(numberedLabel(1174, QStringLiteral("data")), 1, 1);
     resultGrid->addWidget(plainLabel(QStringLiteral("Interim Result?")), 2, 0);
     resultGrid->addWidget(numberedLabel(1176, QStringLiteral("data")), 2, 1);
+    // How sure the grade is: a label of its own beside the numbered ones.
+    resultGrid->addWidget(plainLabel(QStringLiteral("How sure")), 3, 0);
+    certainty_ = plainLabel(QString{});
+    certainty_->setObjectName(QStringLiteral("macCertainty"));
+    certainty_->setWordWrap(true);
+    resultGrid->addWidget(certainty_, 3, 1);
     resultGrid->setColumnStretch(1, 1);
     bottom->addWidget(results, 2);
 
@@ -271,6 +283,12 @@ void MacDialog::refreshResults() {
     cell(1174)->setText(shown ? QString::number(mac.hazenPercentile, 'f', 1) : QString{});
     cell(1175)->setText(shown ? toQString(gradeText(mac.grade)) : QString{});
     cell(1176)->setText(shown ? toQString(dataSetKindText(mac.dataSetKind)) : QString{});
+    const bool sure = shown && mac.certainty.has_value();
+    certainty_->setText(sure ? toQString(certaintySummary(mac.grade, *mac.certainty) +
+                                         "; 90 % range " + certaintyRange(*mac.certainty))
+                             : QString{});
+    bySeason_->setHistory(shown ? macHistory(mac.samples, mac.environment())
+                                : std::vector<SeasonGrade>{});
     chart_->setModel(buildSampleChart(mac));
 }
 

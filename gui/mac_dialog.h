@@ -11,6 +11,7 @@ class QLabel;
 
 namespace kelpwise {
 
+class GradeBySeasonView;
 class SampleChartView;
 class SiteAssessment;
 
@@ -48,8 +49,10 @@ private:
     UiPorts& ports_;
     std::string siteNameText_;
     SampleChartView* chart_;
-    std::string shownSiteName_;  // the bytes control 1186 shows, kept when OK reads it back
-    QLabel* status_ = nullptr;   // 1301: what the last save did
+    std::string shownSiteName_;    // the bytes control 1186 shows, kept when OK reads it back
+    QLabel* status_ = nullptr;     // 1301: what the last save did
+    QLabel* certainty_ = nullptr;  // how sure the grade is
+    GradeBySeasonView* bySeason_ = nullptr;  // the MAC at every season's end
 };
 
 }  // namespace kelpwise

@@ -3,6 +3,8 @@
 #include <math.h>  // lgammal_r
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 #include "mac/hazen.h"
@@ -105,6 +107,20 @@ std::string certaintyWords(const GradeCertainty& certainty) {
         return "certain at 90 %";
     }
     return "could be " + gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
+}
+
+std::string certaintySummary(MacGrade grade, const GradeCertainty& certainty) {
+    return "MAC " + gradeText(grade) + " (" + certaintyWords(certainty) + ")";
+}
+
+std::string certaintyRange(const GradeCertainty& certainty) {
+    const auto number = [](double count) {
+        std::array<char, 32> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), count).ptr;
+        return std::string{text.data(), end};
+    };
+    return number(certainty.low) + " to " +
+           (certainty.high ? number(*certainty.high) : std::string{"above the largest sample"});
 }
 
 }  // namespace kelpwise

@@ -101,6 +101,8 @@ TEST(PercentileInterval, SmallSetsHaveNoUpperBoundAndSayWhatTheyCouldBe) {
     EXPECT_EQ(mac.certainty->lowGrade, MacGrade::A);
     EXPECT_EQ(mac.certainty->highGrade, MacGrade::D);
     EXPECT_EQ(certaintyWords(*mac.certainty), "could be A\u2013D");
+    EXPECT_EQ(certaintySummary(mac.grade, *mac.certainty), "MAC C (could be A\u2013D)");
+    EXPECT_EQ(certaintyRange(*mac.certainty), "100 to above the largest sample");
 
     // 200 samples all of 5: every end is A.
     samples.clear();
@@ -108,6 +110,8 @@ TEST(PercentileInterval, SmallSetsHaveNoUpperBoundAndSayWhatTheyCouldBe) {
     mac.samples = samples;
     ASSERT_TRUE(calculateMac(mac, messages));
     EXPECT_EQ(certaintyWords(*mac.certainty), "certain at 90 %");
+    EXPECT_EQ(certaintySummary(mac.grade, *mac.certainty), "MAC A (certain at 90 %)");
+    EXPECT_EQ(certaintyRange(*mac.certainty), "5 to 5");
 }
 
 TEST(PercentileInterval, AFailedGradeLeavesNoInterval) {

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "gui/qt_ports.h"
 #include "gui/qt_text.h"
 #include "gui/welcome_dialog.h"
+#include "mac/mac_history.h"
 #include "mac/mac_report.h"
 #include "mac/table_site_choice.h"
 #include "ui_test_bench.h"
@@ -144,10 +146,32 @@ private slots:
             QCOMPARE(text(dialog, 1174), QString{});  // computed, not shown yet
             QCOMPARE(text(dialog, 1175), QString{});
 
+            auto* sure = dialog.findChild<QLabel*>(QStringLiteral("macCertainty"));
+            auto* bySeason = dialog.findChild<QWidget*>(QStringLiteral("gradeBySeason"));
+            QVERIFY(sure != nullptr && bySeason != nullptr);
+            QCOMPARE(sure->text(), QString{});
+            QVERIFY(!bySeason->isVisible());  // nothing calculated yet
+
             click(dialog, 1014);
             QCOMPARE(text(dialog, 1174), QStringLiteral("1000.0"));
             QCOMPARE(text(dialog, 1175), grade);
             QCOMPARE(text(dialog, 1176), QString::fromLatin1(kComplete));
+            // How sure, and the grade at every season's end, as the core has them.
+            const MacAssessment& mac = site(env).mac;
+            QCOMPARE(sure->text(),
+                     QStringLiteral("MAC D (certain at 90 %); 90 % range 840 to 1000"));
+            const std::vector<SeasonGrade> history = macHistory(mac.samples, env);
+            auto* seasons = bySeason->findChild<QTableWidget*>();
+            QVERIFY(bySeason->isVisible() && seasons != nullptr);
+            QCOMPARE(seasons->columnCount(), static_cast<int>(history.size()));
+            const int last = seasons->columnCount() - 1;
+            QCOMPARE(seasons->horizontalHeaderItem(last)->text(), QStringLiteral("2024"));
+            QCOMPARE(seasons->item(0, last)->text(), grade);
+            QCOMPARE(seasons->item(1, last)->text(), QStringLiteral("1000.0"));
+            QVERIFY(seasons->item(0, last)->font().bold());  // the current window stands out
+            QVERIFY(!seasons->item(0, 0)->font().bold());
+            QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("historyWords"))->text(),
+                     QString::fromStdString(historyWords(history)));
 
             click(dialog, 1109);
             click(dialog, 1);
