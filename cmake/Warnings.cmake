@@ -10,5 +10,8 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         -Wshadow -Wconversion -Wnon-virtual-dtor -Woverloaded-virtual
         -Wold-style-cast -Wcast-align -Wnull-dereference -Wdouble-promotion
         -Wformat=2 -Wimplicit-fallthrough -Wmissing-declarations
+        # g++ 12 at -O3 warns of overlapping copies inside libstdc++'s own string code wherever
+        # a short literal meets a std::string (GCC bug 105329): noise, not a finding.
+        $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>
         $<$<BOOL:${KELPWISE_WARNINGS_AS_ERRORS}>:-Werror>)
 endif()
