@@ -235,7 +235,8 @@ void macSection(Blocks& out, const MacAssessment& mac) {
     out.field("Samples read", std::to_string(mac.samples.size()));
 
     out.heading(2, "Samples");
-    out.blocks.emplace_back(ReportSampleChart{buildSampleChart(mac)});
+    out.blocks.emplace_back(
+        ReportSampleChart{buildSampleChart(mac, ChartPercentile::WhenAssessed)});
     const std::string lower = thresholdText(table.lowerThreshold);
     const std::string upper = thresholdText(table.upperThreshold);
     ReportTable exceedances{{"Season", "Sample size", "Exceed " + lower + " to " + upper,
