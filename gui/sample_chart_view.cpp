@@ -124,9 +124,16 @@ public:
         half_ = std::ceil(r * 3);
     }
 
+    // Whether markers are copied as pixels; else each is drawn as a shape.
+    [[nodiscard]] bool raster() const { return raster_; }
+
     void draw(QPainter& painter, QPointF at, const ChartPoint& point) {
         if (!raster_) {
-            drawMarker(painter, at, r_, point.marker, point.depthD, point.atFloor);
+            if (point.marker == ChartMarker::Plain && !point.depthD && !point.atFloor) {
+                drawDeviceDot(painter, at);
+            } else {
+                drawMarker(painter, at, r_, point.marker, point.depthD, point.atFloor);
+            }
             return;
         }
         const unsigned style = static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
@@ -146,6 +153,29 @@ public:
     }
 
 private:
+    // A count's dot on a page: a circle of whole device units, which a PDF writes in a
+    // third of the bytes of one at fractions (a report holds thousands of them).
+    void drawDeviceDot(QPainter& painter, QPointF at) const {
+        const QTransform transform = painter.transform();
+        const QPointF centre = transform.map(at);
+        const double scale = std::sqrt(std::abs(transform.determinant()));
+        const double r = std::max(1.0, std::round(r_ * scale));
+        const double k = std::round(r * 0.5523);  // a circle's control points, by cubic arcs
+        const double x = std::round(centre.x());
+        const double y = std::round(centre.y());
+        QPainterPath dot(QPointF(x + r, y));
+        dot.cubicTo(x + r, y + k, x + k, y + r, x, y + r);
+        dot.cubicTo(x - k, y + r, x - r, y + k, x - r, y);
+        dot.cubicTo(x - r, y - k, x - k, y - r, x, y - r);
+        dot.cubicTo(x + k, y - r, x + r, y - k, x + r, y);
+        painter.save();
+        painter.resetTransform();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPlainColour);
+        painter.drawPath(dot);
+        painter.restore();
+    }
+
     double r_;
     double half_ = 0;
     double ratio_ = 1.0;
@@ -158,8 +188,10 @@ void drawPoints(QPainter& painter, const SampleChartLayout& layout, const Sample
     MarkerStamps stamps(painter, r);
     const QRectF plot = toRect(layout.plot);
     // Cells of half a marker: a few markers drawn in a cell show as much as all of them would;
-    // each style is drawn at least once.
-    const double cellSide = std::max(r / 2, 1.0);
+    // each style is drawn at least once. Shapes cost bytes on a page, so there a cell is a
+    // marker wide and holds fewer.
+    const double cellSide = std::max(stamps.raster() ? r / 2 : r, 1.0);
+    const std::uint8_t depth = stamps.raster() ? kDensityDepth : kDensityDepth - 1;
     const int columns =
         std::clamp(static_cast<int>(std::ceil(plot.width() / cellSide)) + 1, 1, kMaxCells);
     const int rows =
@@ -179,7 +211,7 @@ void drawPoints(QPainter& painter, const SampleChartLayout& layout, const Sample
             static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
             static_cast<std::size_t>(column);
         const auto bit = static_cast<std::uint16_t>(1U << styleOf(point));
-        if ((styles[index] & bit) != 0 && counts[index] >= kDensityDepth) {
+        if ((styles[index] & bit) != 0 && counts[index] >= depth) {
             continue;
         }
         styles[index] = static_cast<std::uint16_t>(styles[index] | bit);
