@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -269,6 +270,9 @@ void breakBefore(const QTextBlock& block) {
     QTextBlockFormat format = block.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     cursor.setBlockFormat(format);
+    // Everything after it moves: laid out again before it is measured.
+    QTextDocument& document = *cursor.document();
+    document.markContentsDirty(block.position(), document.characterCount() - block.position());
 }
 
 bool crossesPage(qreal top, qreal bottom, qreal pageHeight) {
@@ -296,6 +300,8 @@ void keepHeadingsWithWhatFollows(QTextDocument& document, qreal pageHeight) {
                     QTextTableFormat format = table->format();
                     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
                     table->setFormat(format);
+                    const int start = table->firstPosition();
+                    document.markContentsDirty(start, document.characterCount() - start);
                 }
             }
             continue;
@@ -367,6 +373,8 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
     const QSizeF text(page.width(), page.height() - footer);
     document.setPageSize(text);
     keepHeadingsWithWhatFollows(document, text.height());
+    // Laid out anew whole: the moves above leave the layout of the blocks after them behind.
+    document.markContentsDirty(0, document.characterCount());
     const int pages = document.pageCount();
     for (int index = 0; index < pages; ++index) {
         if (index > 0 && !device.newPage()) {
@@ -422,7 +430,10 @@ void printReport(const AssessmentReport& report, const std::string& pdfName, Mod
     printer.setCreator(QStringLiteral("Kelpwise " KELPWISE_VERSION));
     // A file name chooses "Print to File (PDF)" in the dialog, under that name.
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(toQString(pdfName));
+    // The dialog reads a bare name in the home folder: it is offered in the current folder,
+    // where the program's other files are saved.
+    printer.setOutputFileName(
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(pdfName))).absoluteFilePath());
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QString::fromLatin1(kPrintDialogName));
     dialog.setWindowTitle(QStringLiteral("Print / Save as PDF"));
