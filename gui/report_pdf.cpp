@@ -26,6 +26,7 @@
 #include "common/file_save.h"
 #include "common/messages.h"
 #include "gui/qt_text.h"
+#include "gui/report_chart_object.h"
 #include "gui/sample_chart_view.h"
 #include "gui/ui_ports.h"
 
@@ -38,11 +39,6 @@ constexpr int kResolution = 300;  // dots per inch; the text stays text at any r
 constexpr qreal kBodyPoints = 10.0;
 constexpr qreal kGradePoints = 12.5;
 constexpr qreal kHeadingPoints[] = {15, 12.5, 11};
-// The chart's height for its width, and the size of its texts.
-constexpr qreal kChartAspect = 0.42;
-constexpr qreal kChartPoints = 8.0;
-constexpr int kChartObjectType = QTextFormat::UserObject + 1;
-constexpr int kChartIndexProperty = QTextFormat::UserProperty + 1;
 constexpr int kHeadingProperty = QTextFormat::UserProperty + 2;
 // Any letter spacing turns ligatures off, so that "fi" stays two letters for whoever
 // searches or copies the text.
@@ -68,8 +64,7 @@ QTextBlockFormat blockFormat(qreal spaceAbove, qreal spaceBelow) {
 // records hold is read as markup.
 class DocumentBuilder {
 public:
-    DocumentBuilder(QTextDocument& document, qreal textWidth)
-        : cursor_(&document), textWidth_(textWidth) {}
+    explicit DocumentBuilder(QTextDocument& document) : cursor_(&document) {}
 
     void title(const std::string& text) {
         // The document's first block exists already: it takes the title.
@@ -174,48 +169,7 @@ public:
 
 private:
     QTextCursor cursor_;
-    qreal textWidth_;
     std::vector<const SampleChartModel*> charts_;
-};
-
-// Draws the charts the builder placed: each the width of the text, with the texts of the
-// dialog's chart at a size read on paper. The chart is drawn in units of a 96-dpi screen, so
-// its lines are as thick on the page as on the screen.
-class ChartObject : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    ChartObject(std::vector<const SampleChartModel*> charts, qreal width, qreal dotsPerInch)
-        : charts_(std::move(charts)), width_(width), dotsPerInch_(dotsPerInch) {}
-
-    QSizeF intrinsicSize(QTextDocument* /*document*/, int /*position*/,
-                         const QTextFormat& /*format*/) override {
-        return {width_, width_ * kChartAspect};
-    }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* /*document*/,
-                    int /*position*/, const QTextFormat& format) override {
-        const auto index = static_cast<std::size_t>(format.property(kChartIndexProperty).toInt());
-        if (index >= charts_.size()) {
-            return;
-        }
-        const qreal scale = dotsPerInch_ / 96.0;
-        painter->save();
-        painter->translate(rect.topLeft());
-        painter->scale(scale, scale);
-        QFont font = painter->font();
-        font.setPixelSize(static_cast<int>(std::lround(kChartPoints * 96.0 / 72.0)));
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        painter->setFont(font);
-        paintSampleChart(*painter, QRectF(QPointF(0, 0), rect.size() / scale), *charts_[index]);
-        painter->restore();
-    }
-
-private:
-    std::vector<const SampleChartModel*> charts_;
-    qreal width_;
-    qreal dotsPerInch_;
 };
 
 int pageOf(qreal y, qreal pageHeight) {
@@ -356,12 +310,12 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
     document.setDefaultFont(body);
     document.setDocumentMargin(0);
     const QRectF page = device.pageLayout().paintRectPixels(static_cast<int>(dotsPerInch));
-    DocumentBuilder builder(document, page.width());
+    DocumentBuilder builder(document);
     builder.title(report.title);
     for (const ReportBlock& block : report.blocks) {
         std::visit(builder, block);
     }
-    ChartObject charts(builder.charts(), page.width(), dotsPerInch);
+    ReportChartObject charts(builder.charts(), page.width(), dotsPerInch);
     document.documentLayout()->registerHandler(kChartObjectType, &charts);
 
     QPainter painter;
@@ -455,5 +409,3 @@ void printReport(const AssessmentReport& report, const std::string& pdfName, Mod
 }
 
 }  // namespace kelpwise
-
-#include "report_pdf.moc"
