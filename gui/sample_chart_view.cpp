@@ -265,7 +265,9 @@ void drawAxes(QPainter& painter, const SampleChartLayout& layout, const SampleCh
             painter.drawText(toRect(label.box), Qt::AlignCenter, toQString(label.text));
         }
     }
-    drawUpright(painter, layout.valueTitleBox, toQString(model.valueTitle));
+    drawUpright(painter, layout.valueTitleBox,
+                painter.fontMetrics().elidedText(toQString(layout.valueTitle), Qt::ElideRight,
+                                                 static_cast<int>(layout.valueTitleBox.height)));
     painter.drawText(toRect(layout.timeTitleBox), Qt::AlignCenter,
                      QString::fromLatin1(kTimeAxisTitle));
     painter.setBrush(Qt::NoBrush);

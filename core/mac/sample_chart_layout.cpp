@@ -153,7 +153,16 @@ SampleChartLayout layoutSampleChart(const SampleChartModel& model, const ChartBo
         layout.plot = {area.left, area.top, std::max(area.width, 1.0), std::max(area.height, 1.0)};
     }
     const ChartBox& plot = layout.plot;
-    layout.valueTitleBox = {area.left, plot.top, valueTitleWidth, plot.height};
+    // The value axis' title in the column left of the decades, from the note over the plot
+    // down to the time axis' title; where even that is too short, without "(log scale)".
+    layout.valueTitleBox = {area.left, layout.windowNoteBox.top, valueTitleWidth,
+                            timeTitleTop + line * 1.2 - layout.windowNoteBox.top};
+    layout.valueTitle = model.valueTitle;
+    const std::string_view logScale = " (log scale)";
+    if (measure.width(layout.valueTitle) > layout.valueTitleBox.height &&
+        layout.valueTitle.ends_with(logScale)) {
+        layout.valueTitle.resize(layout.valueTitle.size() - logScale.size());
+    }
     layout.timeTitleBox = {plot.left, timeTitleTop, plot.width, legendTop - timeTitleTop};
     layout.legendBox = {plot.left, legendTop, area.right() - plot.left, area.bottom() - legendTop};
 

@@ -79,6 +79,7 @@ struct SampleChartLayout {
     ChartBox titleBox;       // the site's name; empty unless asked for
     ChartBox windowNoteBox;  // which seasons are shaded
     ChartBox valueTitleBox;  // the value axis' title, drawn upright
+    std::string valueTitle;  // the model's, or without "(log scale)" where it is too long
     ChartBox timeTitleBox;   // the time axis' title
     ChartBox legendBox;
     double markerRadius = 3.0;

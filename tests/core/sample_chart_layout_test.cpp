@@ -233,6 +233,12 @@ TEST(SampleChartLayout, BothAxesHaveTitlesAndASavedChartItsSite) {
             EXPECT_FALSE(layout.titleBox.intersects(layout.plot));
             EXPECT_FALSE(layout.titleBox.intersects(layout.windowNoteBox));
             EXPECT_LE(layout.valueTitleBox.right(), layout.valueTicks.front().box.left);
+            // The title fits its column, in full where there is room.
+            EXPECT_LE(area.measure.width(layout.valueTitle), layout.valueTitleBox.height);
+            EXPECT_TRUE(model.valueTitle.starts_with(layout.valueTitle));
+            if (area.box.height >= 300) {
+                EXPECT_EQ(layout.valueTitle, model.valueTitle);
+            }
         }
     }
 }
