@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <fcntl.h>
@@ -311,6 +313,38 @@ private slots:
             QVERIFY(chart.keyboardMenu() == nullptr);
             QVERIFY(bench_.messages.entries.empty());
         });
+    }
+
+    // Markers are half transparent: where samples overlap, the colour deepens with their
+    // number, so 18 seasons of points read as density.
+    void overlappingMarkersReadAsDensity() {
+        MacAssessment mac(Environment::Freshwater);
+        const auto centreOf = [&mac](int copies) {
+            mac.samples.assign(static_cast<std::size_t>(copies), MacSample{});
+            for (MacSample& one : mac.samples) {
+                one.year = 2024;
+                one.month = 1;
+                one.day = 10;
+                one.count = 100;
+                one.countText = std::string_view{"100"};
+            }
+            const SampleChartModel model = buildSampleChart(mac);
+            QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            paintSampleChart(painter, QRectF(0, 0, 800, 400), model);
+            const SampleChartLayout layout = sampleChartLayout(
+                QRectF(0, 0, 800, 400), model, QFontMetricsF(painter.font(), &image), false);
+            const QPoint at(static_cast<int>(std::lround(layout.xOf(model.points[0].day))),
+                            static_cast<int>(std::lround(layout.yOf(model.points[0].value))));
+            painter.end();
+            return QColor(image.pixel(at));
+        };
+        const QColor one = centreOf(1);
+        const QColor two = centreOf(2);
+        const QColor three = centreOf(3);
+        QVERIFY2(one.lightness() < 250, "the point is drawn");
+        QVERIFY2(two.lightness() < one.lightness(), "a second sample deepens the first");
+        QVERIFY(three.lightness() < two.lightness());
     }
 
     void aChartThatCannotBeSavedSaysSo() {
