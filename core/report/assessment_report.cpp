@@ -19,7 +19,16 @@ namespace kelpwise {
 
 namespace {
 
-// The report words of a group's ticked boxes, "none" when no box is ticked.
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
+}
+
+// The group's ticked boxes as the sheet labels them ("Boat ramp", not the SIC report's "Boat
+// Ramp"), "none" when no box is ticked.
 template <typename Record>
 std::string flagList(const Record& record,
                      std::span<const FlagField<std::type_identity_t<Record>>> rows) {
@@ -27,18 +36,10 @@ std::string flagList(const Record& record,
     for (const FlagField<Record>& row : rows) {
         if (record.*row.member) {
             list += list.empty() ? "" : ", ";
-            list += row.word;
+            list += trimmed(row.label);
         }
     }
     return list.empty() ? std::string{"none"} : list;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
 }
 
 class Blocks {
