@@ -15,19 +15,16 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <QTextObjectInterface>
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "common/file_save.h"
 #include "common/messages.h"
 #include "gui/qt_text.h"
 #include "gui/report_chart_object.h"
-#include "gui/sample_chart_view.h"
 #include "gui/ui_ports.h"
 
 namespace kelpwise {
