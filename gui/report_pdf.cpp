@@ -4,20 +4,28 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDate>
-#include <QImage>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextImageFormat>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
-#include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "common/file_save.h"
+#include "common/messages.h"
 #include "gui/qt_text.h"
-#include "gui/sample_chart_view.h"
+#include "gui/report_chart_object.h"
+#include "gui/ui_ports.h"
 
 namespace kelpwise {
 
@@ -26,6 +34,9 @@ namespace {
 constexpr qreal kMarginMillimetres = 18.0;
 constexpr int kResolution = 300;  // dots per inch; the text stays text at any resolution
 constexpr qreal kBodyPoints = 10.0;
+constexpr qreal kGradePoints = 12.5;
+constexpr qreal kHeadingPoints[] = {15, 12.5, 11};
+constexpr int kHeadingProperty = QTextFormat::UserProperty + 2;
 // Any letter spacing turns ligatures off, so that "fi" stays two letters for whoever
 // searches or copies the text.
 constexpr qreal kLetterSpacing = 0.1;  // device pixels, a 3000th of an inch
@@ -50,8 +61,7 @@ QTextBlockFormat blockFormat(qreal spaceAbove, qreal spaceBelow) {
 // records hold is read as markup.
 class DocumentBuilder {
 public:
-    DocumentBuilder(QTextDocument& document, qreal textWidth)
-        : cursor_(&document), textWidth_(textWidth) {}
+    explicit DocumentBuilder(QTextDocument& document) : cursor_(&document) {}
 
     void title(const std::string& text) {
         // The document's first block exists already: it takes the title.
@@ -60,10 +70,11 @@ public:
     }
 
     void operator()(const ReportHeading& heading) {
-        static constexpr qreal kPoints[] = {15, 12.5, 11};
         static constexpr qreal kAbove[] = {18, 12, 8};
         const auto level = static_cast<std::size_t>(std::clamp(heading.level, 1, 3) - 1);
-        cursor_.insertBlock(blockFormat(kAbove[level], 4), charFormat(kPoints[level], true));
+        QTextBlockFormat format = blockFormat(kAbove[level], 4);
+        format.setProperty(kHeadingProperty, true);
+        cursor_.insertBlock(format, charFormat(kHeadingPoints[level], true));
         cursor_.insertText(toQString(heading.text));
     }
 
@@ -91,12 +102,17 @@ public:
         const auto columns = static_cast<int>(table.header.size());
         QTextTable* grid =
             cursor_.insertTable(static_cast<int>(table.rows.size()) + 1, columns, format);
-        const auto fill = [grid](int row, const std::vector<std::string>& cells, bool bold) {
+        const auto fill = [grid, &table](int row, const std::vector<std::string>& cells,
+                                         bool bold) {
             for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
-                grid->cellAt(row, column)
-                    .firstCursorPosition()
-                    .insertText(toQString(cells[static_cast<std::size_t>(column)]),
-                                charFormat(kBodyPoints, bold));
+                const auto index = static_cast<std::size_t>(column);
+                QTextCursor cell = grid->cellAt(row, column).firstCursorPosition();
+                if (index < table.numeric.size() && table.numeric[index]) {
+                    QTextBlockFormat right = cell.blockFormat();
+                    right.setAlignment(Qt::AlignRight);
+                    cell.setBlockFormat(right);
+                }
+                cell.insertText(toQString(cells[index]), charFormat(kBodyPoints, bold));
             }
         };
         fill(0, table.header, true);
@@ -106,39 +122,162 @@ public:
         cursor_.movePosition(QTextCursor::End);  // out of the table, into the block after it
     }
 
-    // The chart as the MAC dialog draws it, as a picture the width of the text: at the
-    // PDF's resolution, with its texts at the body's size.
+    // The chart as the MAC dialog draws it, by the same painter, as lines and text the
+    // width of the page's text.
     void operator()(const ReportSampleChart& place) {
-        constexpr int kWidth = 2000;  // pixels at kResolution: 6.7 inches, the text's width
-        constexpr int kHeight = 900;
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kResolution / 0.0254));
-        image.setDotsPerMeterY(qRound(kResolution / 0.0254));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            QFont font = painter.font();
-            font.setPointSizeF(kBodyPoints * 0.8);
-            painter.setFont(font);
-            paintSampleChart(painter, QRectF(0, 0, kWidth, kHeight), place.chart);
-        }
-        const QUrl name(QStringLiteral("kelpwise-chart:%1").arg(++charts_));
-        cursor_.document()->addResource(QTextDocument::ImageResource, name, image);
         cursor_.insertBlock(blockFormat(4, 4), charFormat(kBodyPoints, false));
-        QTextImageFormat picture;
-        picture.setName(name.toString());
-        // An image's size counts in pixels of a 96-dpi screen, whatever the paint device.
-        const qreal width = textWidth_ * 96.0 / kResolution;
-        picture.setWidth(width);
-        picture.setHeight(width * kHeight / kWidth);
-        cursor_.insertImage(picture);
+        QTextCharFormat object;
+        object.setObjectType(kChartObjectType);
+        object.setProperty(kChartIndexProperty, static_cast<int>(charts_.size()));
+        charts_.push_back(&place.chart);
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), object);
     }
+
+    // The three grades in a framed block, each on a line of its own, and what a follow-up
+    // asks for under them.
+    void operator()(const ReportGrades& grades) {
+        QTextFrameFormat frame;
+        frame.setBorder(1.5);
+        frame.setBorderBrush(QColor(120, 140, 170));
+        frame.setBackground(QColor(240, 244, 250));
+        frame.setPadding(16);
+        frame.setTopMargin(6);
+        frame.setBottomMargin(12);
+        cursor_.insertFrame(frame);
+        bool first = true;
+        for (const ReportField& grade : grades.grades) {
+            if (!first) {
+                cursor_.insertBlock();
+            }
+            first = false;
+            cursor_.setBlockFormat(blockFormat(0, 3));
+            cursor_.insertText(toQString(grade.key) + QStringLiteral(": "),
+                               charFormat(kGradePoints, true));
+            cursor_.insertText(toQString(grade.value), charFormat(kGradePoints, false));
+        }
+        for (const std::string& note : grades.notes) {
+            cursor_.insertBlock(blockFormat(4, 0), charFormat(kBodyPoints, false));
+            cursor_.insertText(toQString(note));
+        }
+        cursor_.movePosition(QTextCursor::End);  // out of the frame
+    }
+
+    [[nodiscard]] const std::vector<const SampleChartModel*>& charts() const { return charts_; }
 
 private:
     QTextCursor cursor_;
-    qreal textWidth_;
-    int charts_ = 0;
+    std::vector<const SampleChartModel*> charts_;
 };
+
+int pageOf(qreal y, qreal pageHeight) {
+    return static_cast<int>(std::floor(y / pageHeight));
+}
+
+// The first block after `block` that holds text or a chart; in a table, its first row of
+// data, as the header row repeats on every page.
+QTextBlock nextContent(const QTextBlock& block) {
+    for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
+        if (QTextTable* table = QTextCursor(next).currentTable()) {
+            return table->cellAt(std::min(1, table->rows() - 1), 0).firstCursorPosition().block();
+        }
+        if (next.length() > 1) {
+            return next;
+        }
+    }
+    return {};
+}
+
+bool isHeading(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(kHeadingProperty);
+}
+
+// The block before `block` that holds text or a chart, outside any table; invalid at the
+// document's start or after a table.
+QTextBlock previousContent(const QTextBlock& block) {
+    for (QTextBlock previous = block.previous(); previous.isValid();
+         previous = previous.previous()) {
+        if (QTextCursor(previous).currentTable() != nullptr) {
+            return {};
+        }
+        if (previous.length() > 1) {
+            return previous;
+        }
+    }
+    return {};
+}
+
+// Where a page break before `block` goes: before the headings right above it, so that they
+// move with it.
+QTextBlock breakPlace(QTextBlock block) {
+    for (QTextBlock previous = previousContent(block); previous.isValid() && isHeading(previous);
+         previous = previousContent(previous)) {
+        block = previous;
+    }
+    return block;
+}
+
+void breakBefore(const QTextBlock& block) {
+    QTextCursor cursor(block);
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    cursor.setBlockFormat(format);
+    // Everything after it moves: laid out again before it is measured.
+    QTextDocument& document = *cursor.document();
+    document.markContentsDirty(block.position(), document.characterCount() - block.position());
+}
+
+bool crossesPage(qreal top, qreal bottom, qreal pageHeight) {
+    return pageOf(top, pageHeight) != pageOf(bottom - 1, pageHeight);
+}
+
+// Moves to the next page each heading that would stand alone at a page's foot, each short
+// paragraph or entry and each short table that a page's end would cut in two, and with it the
+// headings above it. In reading order: a break moves only what follows it, so what was
+// settled before it stays settled.
+void keepHeadingsWithWhatFollows(QTextDocument& document, qreal pageHeight) {
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextTable* table = QTextCursor(block).currentTable()) {
+            if (table->cellAt(0, 0).firstCursorPosition().block() != block) {
+                continue;
+            }
+            // A short table stands on one page whole.
+            const QRectF box = layout->frameBoundingRect(table);
+            const QTextBlock before = previousContent(table->firstCursorPosition().block());
+            if (box.height() < pageHeight / 3 && crossesPage(box.top(), box.bottom(), pageHeight)) {
+                if (before.isValid() && isHeading(before)) {
+                    breakBefore(breakPlace(before));
+                } else {
+                    QTextTableFormat format = table->format();
+                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                    table->setFormat(format);
+                    const int start = table->firstPosition();
+                    document.markContentsDirty(start, document.characterCount() - start);
+                }
+            }
+            continue;
+        }
+        if (block.length() <= 1 || block.layout()->lineCount() == 0) {
+            continue;
+        }
+        const QRectF box = layout->blockBoundingRect(block);
+        if (isHeading(block)) {
+            const QTextBlock next = nextContent(block);
+            if (next.isValid() && next.layout()->lineCount() > 0) {
+                const QRectF nextBox = layout->blockBoundingRect(next);
+                if (crossesPage(box.top(), nextBox.top() + next.layout()->lineAt(0).height(),
+                                pageHeight)) {
+                    breakBefore(breakPlace(block));
+                }
+            }
+        } else if (box.height() < pageHeight / 4 &&
+                   crossesPage(box.top(), box.bottom(), pageHeight)) {
+            // Cut in two, or its one line pushed over while its block starts on this page
+            // (whose text would then be drawn, unseen, on both pages).
+            breakBefore(breakPlace(block));
+        }
+    }
+}
 
 }  // namespace
 
@@ -147,11 +286,70 @@ QPageSize reportPageSize(const QLocale& locale) {
                                                                              : QPageSize::A4);
 }
 
+QPageLayout reportPageLayout(const QLocale& locale) {
+    return {
+        reportPageSize(locale), QPageLayout::Portrait,
+        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+        QPageLayout::Millimeter};
+}
+
 ReportContext reportContextToday(const std::string& sourceFile) {
     return {toStdString(QDate::currentDate().toString(Qt::ISODate)), KELPWISE_VERSION, sourceFile};
 }
 
+bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
+    const qreal dotsPerInch = device.logicalDpiY();
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    QFont body = document.defaultFont();
+    body.setPointSizeF(kBodyPoints);
+    body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
+    document.setDefaultFont(body);
+    document.setDocumentMargin(0);
+    const QRectF page = device.pageLayout().paintRectPixels(static_cast<int>(dotsPerInch));
+    DocumentBuilder builder(document);
+    builder.title(report.title);
+    for (const ReportBlock& block : report.blocks) {
+        std::visit(builder, block);
+    }
+    ReportChartObject charts(builder.charts(), page.width(), dotsPerInch);
+    document.documentLayout()->registerHandler(kChartObjectType, &charts);
+
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    painter.setFont(body);
+    const qreal footer = 2.5 * painter.fontMetrics().height();
+    const QSizeF text(page.width(), page.height() - footer);
+    document.setPageSize(text);
+    keepHeadingsWithWhatFollows(document, text.height());
+    // Laid out anew whole: the moves above leave the layout of the blocks after them behind.
+    document.markContentsDirty(0, document.characterCount());
+    const int pages = document.pageCount();
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        const qreal top = index * text.height();
+        painter.save();
+        painter.translate(0, -top);
+        document.drawContents(&painter, QRectF(QPointF(0, top), text));
+        painter.restore();
+        painter.drawText(QRectF(0, text.height(), text.width(), footer),
+                         Qt::AlignHCenter | Qt::AlignBottom,
+                         QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
+    }
+    return painter.end();
+}
+
 bool writeReportPdf(const AssessmentReport& report, const std::string& fileName) {
+    return writeReportPdf(report, fileName, reportPageLayout(QLocale::system()));
+}
+
+bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,
+                    const QPageLayout& page) {
     // Made in memory whole, then saved as every file is: so a pipe or device is refused, a
     // hard-linked file stays one file, and the owner and mode are kept.
     QByteArray pdf;
@@ -162,50 +360,10 @@ bool writeReportPdf(const AssessmentReport& report, const std::string& fileName)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
-        writer.setPageSize(reportPageSize(QLocale::system()));
-        writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres,
-                                        kMarginMillimetres),
-                              QPageLayout::Millimeter);
+        writer.setPageLayout(page);
         writer.setTitle(toQString(report.title));
         writer.setCreator(QStringLiteral("Kelpwise " KELPWISE_VERSION));
-
-        QTextDocument document;
-        document.documentLayout()->setPaintDevice(&writer);
-        QFont body = document.defaultFont();
-        body.setPointSizeF(kBodyPoints);
-        body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
-        document.setDefaultFont(body);
-        document.setDocumentMargin(0);
-        const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-        DocumentBuilder builder(document, page.width());
-        builder.title(report.title);
-        for (const ReportBlock& block : report.blocks) {
-            std::visit(builder, block);
-        }
-
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            return false;
-        }
-        painter.setFont(body);
-        const qreal footer = 2.5 * painter.fontMetrics().height();
-        const QSizeF text(page.width(), page.height() - footer);
-        document.setPageSize(text);
-        const int pages = document.pageCount();
-        for (int index = 0; index < pages; ++index) {
-            if (index > 0) {
-                writer.newPage();
-            }
-            const qreal top = index * text.height();
-            painter.save();
-            painter.translate(0, -top);
-            document.drawContents(&painter, QRectF(QPointF(0, top), text));
-            painter.restore();
-            painter.drawText(QRectF(0, text.height(), text.width(), footer),
-                             Qt::AlignHCenter | Qt::AlignBottom,
-                             QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
-        }
-        if (!painter.end()) {
+        if (!renderReport(report, writer)) {
             return false;
         }
     }
@@ -213,6 +371,38 @@ bool writeReportPdf(const AssessmentReport& report, const std::string& fileName)
     return !pdf.isEmpty() &&
            saveFile(fileName,
                     std::string_view{pdf.constData(), static_cast<std::size_t>(pdf.size())});
+}
+
+void printReport(const AssessmentReport& report, const std::string& pdfName, ModalRunner& runner,
+                 Messages& messages, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(reportPageLayout(QLocale::system()));
+    printer.setDocName(toQString(report.title));
+    printer.setCreator(QStringLiteral("Kelpwise " KELPWISE_VERSION));
+    // A file name chooses "Print to File (PDF)" in the dialog, under that name.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // The dialog reads a bare name in the home folder: it is offered in the current folder,
+    // where the program's other files are saved.
+    printer.setOutputFileName(
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(pdfName))).absoluteFilePath());
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName(QString::fromLatin1(kPrintDialogName));
+    dialog.setWindowTitle(QStringLiteral("Print / Save as PDF"));
+    if (runner.run(dialog) != QDialog::Accepted) {
+        return;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Not written by the printer: made and saved as every file of the program is.
+        const std::string name = QFile::encodeName(printer.outputFileName()).toStdString();
+        if (name.empty() || !writeReportPdf(report, name, printer.pageLayout())) {
+            messages.show("Error writing report file " + name, "Error");
+        }
+        return;
+    }
+    if (!renderReport(report, printer)) {
+        messages.show("Error printing the report on " + toStdString(printer.printerName()),
+                      "Error");
+    }
 }
 
 }  // namespace kelpwise

@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,24 +32,24 @@ namespace kelpwise {
 namespace {
 
 // The chart's colours: points dark, limits muted, the window a pale band behind everything.
-const QColor kPlainColour{31, 90, 160};
-const QColor kLessColour{20, 130, 60};
-const QColor kGreaterColour{170, 60, 20};
-const QColor kDepthColour{220, 130, 0};
+// Markers are half transparent, so that where many overlap the colour deepens.
+const QColor kPlainColour{31, 90, 160, 140};
+const QColor kLessColour{20, 130, 60, 190};
+const QColor kGreaterColour{170, 60, 20, 190};
+const QColor kDepthColour{220, 130, 0, 190};
 const QColor kThresholdColour{200, 40, 40};
 const QColor kGradeColour{90, 90, 140};
 const QColor kPercentileColour{130, 30, 150};
 const QColor kWindowColour{222, 236, 250};
-const QColor kGridColour{225, 225, 225};
+const QColor kGridColour{215, 215, 215};
+const QColor kMinorGridColour{238, 238, 238};
 const QColor kBoundaryColour{150, 150, 150};
 
 constexpr double kHoverRadius = 6.0;  // pixels around a point that show its text
 constexpr int kMaxCells = 4096;       // the finest grid of drawn points, per side
+// How many markers of one cell are drawn at most: past it more ink would not show.
+constexpr std::uint8_t kDensityDepth = 4;
 constexpr int kSavedDotsPerInch = 96;
-
-double markerRadius(const QFontMetricsF& metrics) {
-    return std::max(2.5, metrics.height() / 5);
-}
 
 QPen linePen(ChartLineKind kind) {
     switch (kind) {
@@ -99,6 +102,10 @@ void drawMarker(QPainter& painter, QPointF at, double r, ChartMarker marker, boo
     }
 }
 
+QRectF toRect(const ChartBox& box) {
+    return {box.left, box.top, box.width, box.height};
+}
+
 // A marker's style, 0 to 11.
 unsigned styleOf(const ChartPoint& point) {
     return static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
@@ -117,9 +124,16 @@ public:
         half_ = std::ceil(r * 3);
     }
 
+    // Whether markers are copied as pixels; else each is drawn as a shape.
+    [[nodiscard]] bool raster() const { return raster_; }
+
     void draw(QPainter& painter, QPointF at, const ChartPoint& point) {
         if (!raster_) {
-            drawMarker(painter, at, r_, point.marker, point.depthD, point.atFloor);
+            if (point.marker == ChartMarker::Plain && !point.depthD && !point.atFloor) {
+                drawDeviceDot(painter, at);
+            } else {
+                drawMarker(painter, at, r_, point.marker, point.depthD, point.atFloor);
+            }
             return;
         }
         const unsigned style = static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
@@ -139,6 +153,29 @@ public:
     }
 
 private:
+    // A count's dot on a page: a circle of whole device units, which a PDF writes in a
+    // third of the bytes of one at fractions (a report holds thousands of them).
+    void drawDeviceDot(QPainter& painter, QPointF at) const {
+        const QTransform transform = painter.transform();
+        const QPointF centre = transform.map(at);
+        const double scale = std::sqrt(std::abs(transform.determinant()));
+        const double r = std::max(1.0, std::round(r_ * scale));
+        const double k = std::round(r * 0.5523);  // a circle's control points, by cubic arcs
+        const double x = std::round(centre.x());
+        const double y = std::round(centre.y());
+        QPainterPath dot(QPointF(x + r, y));
+        dot.cubicTo(x + r, y + k, x + k, y + r, x, y + r);
+        dot.cubicTo(x - k, y + r, x - r, y + k, x - r, y);
+        dot.cubicTo(x - r, y - k, x - k, y - r, x, y - r);
+        dot.cubicTo(x + k, y - r, x + r, y - k, x + r, y);
+        painter.save();
+        painter.resetTransform();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPlainColour);
+        painter.drawPath(dot);
+        painter.restore();
+    }
+
     double r_;
     double half_ = 0;
     double ratio_ = 1.0;
@@ -146,138 +183,123 @@ private:
     std::array<QImage, 12> stamps_;
 };
 
-void drawPoints(QPainter& painter, const SampleChartFrame& frame, const SampleChartModel& model,
-                double r) {
+void drawPoints(QPainter& painter, const SampleChartLayout& layout, const SampleChartModel& model) {
+    const double r = layout.markerRadius;
     MarkerStamps stamps(painter, r);
-    const QRectF plot = frame.plot();
-    // Cells of half a marker: a marker drawn in every cell covers all the others of its
-    // style that fall in it.
-    const double cellSide = std::max(r / 2, 1.0);
+    const QRectF plot = toRect(layout.plot);
+    // Cells of half a marker: a few markers drawn in a cell show as much as all of them would;
+    // each style is drawn at least once. Shapes cost bytes on a page, so there a cell is a
+    // marker wide and holds fewer.
+    const double cellSide = std::max(stamps.raster() ? r / 2 : r, 1.0);
+    const std::uint8_t depth = stamps.raster() ? kDensityDepth : kDensityDepth - 1;
     const int columns =
         std::clamp(static_cast<int>(std::ceil(plot.width() / cellSide)) + 1, 1, kMaxCells);
     const int rows =
         std::clamp(static_cast<int>(std::ceil(plot.height() / cellSide)) + 1, 1, kMaxCells);
     const double columnWidth = std::max(plot.width(), 1.0) / (columns - 1 > 0 ? columns - 1 : 1);
     const double rowHeight = std::max(plot.height(), 1.0) / (rows - 1 > 0 ? rows - 1 : 1);
-    std::vector<std::uint16_t> drawn(static_cast<std::size_t>(columns) *
-                                     static_cast<std::size_t>(rows));
+    const std::size_t cells = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    std::vector<std::uint16_t> styles(cells);
+    std::vector<std::uint8_t> counts(cells);
     for (const ChartPoint& point : model.points) {
-        const QPointF at = frame.positionOf(point);
+        const QPointF at(layout.xOf(point.day), layout.yOf(point.value));
         const int column = std::clamp(
             static_cast<int>(std::lround((at.x() - plot.left()) / columnWidth)), 0, columns - 1);
         const int row = std::clamp(static_cast<int>(std::lround((at.y() - plot.top()) / rowHeight)),
                                    0, rows - 1);
-        std::uint16_t& cell =
-            drawn[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
-                  static_cast<std::size_t>(column)];
+        const std::size_t index =
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+            static_cast<std::size_t>(column);
         const auto bit = static_cast<std::uint16_t>(1U << styleOf(point));
-        if ((cell & bit) != 0) {
+        if ((styles[index] & bit) != 0 && counts[index] >= depth) {
             continue;
         }
-        cell = static_cast<std::uint16_t>(cell | bit);
+        styles[index] = static_cast<std::uint16_t>(styles[index] | bit);
+        counts[index] = static_cast<std::uint8_t>(std::min<int>(counts[index] + 1, 255));
         stamps.draw(painter, at, point);
     }
 }
 
-QString decadeText(double value) {
-    return QString::number(value, 'g', 15);
+void drawUpright(QPainter& painter, const ChartBox& box, const QString& text) {
+    painter.save();
+    painter.translate(box.left + box.width / 2, box.top + box.height / 2);
+    painter.rotate(-90);
+    painter.drawText(QRectF(-box.height / 2, -box.width / 2, box.height, box.width),
+                     Qt::AlignCenter, text);
+    painter.restore();
 }
 
-// Values on the log axis that carry a label: the decades, and 2 and 5 between them when the
-// axis spans few of them.
-std::vector<double> valueTicks(double lowLog, double highLog) {
-    std::vector<double> ticks;
-    const bool fine = highLog - lowLog < 2.5;
-    for (int decade = static_cast<int>(std::floor(lowLog));
-         decade <= static_cast<int>(std::ceil(highLog)); ++decade) {
-        for (double step : {1.0, 2.0, 5.0}) {
-            if (step != 1.0 && !fine) {
-                continue;
-            }
-            const double value = step * std::pow(10.0, decade);
-            const double log = std::log10(value);
-            if (log >= lowLog && log <= highLog) {
-                ticks.push_back(value);
-            }
-        }
+void drawAxes(QPainter& painter, const SampleChartLayout& layout, const SampleChartModel& model) {
+    const QRectF plot = toRect(layout.plot);
+    painter.save();
+    painter.setClipRect(plot);
+    const QRectF window(QPointF(layout.xOf(model.windowStart), plot.top()),
+                        QPointF(layout.xOf(model.windowEnd), plot.bottom()));
+    painter.fillRect(window.intersected(plot), kWindowColour);
+    for (const ChartValueTick& tick : layout.valueTicks) {
+        painter.setPen(QPen(tick.major ? kGridColour : kMinorGridColour, 1.0));
+        painter.drawLine(QPointF(plot.left(), tick.y), QPointF(plot.right(), tick.y));
     }
-    return ticks;
-}
-
-// The labels of the horizontal lines, moved up where they would cover each other.
-struct LineLabel {
-    QString text;
-    QRectF box;
-    ChartLineKind kind;
-};
-
-void drawLines(QPainter& painter, const SampleChartFrame& frame, const SampleChartModel& model,
-               const QFontMetricsF& metrics) {
-    const QRectF plot = frame.plot();
-    const double pad = metrics.height() / 4;
-    std::vector<LineLabel> labels;
-    for (const ChartLine& line : model.lines) {
-        const double y = frame.yOf(line.value);
-        painter.setPen(linePen(line.kind));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        const QString text = toQString(line.label);
-        const double width = metrics.horizontalAdvance(text) + 2 * pad;
-        const double height = metrics.height();
-        // Thresholds at the right, grade limits at the left, the percentile between them.
-        double left = plot.left() + pad;
-        if (line.kind == ChartLineKind::Threshold) {
-            left = plot.right() - pad - width;
-        } else if (line.kind == ChartLineKind::Percentile) {
-            left = plot.center().x() - width / 2;
-        }
-        labels.push_back({text, QRectF(left, y - height - 1, width, height), line.kind});
-    }
-    // From the bottom up, each label of a side stands clear of the one below it.
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t j = 0; j < i; ++j) {
-                if (labels[j].box.intersects(labels[i].box)) {
-                    labels[i].box.moveBottom(labels[j].box.top());
-                    moved = true;
-                }
-            }
-        }
-    }
-    for (const LineLabel& label : labels) {
-        QRectF box = label.box;
-        if (box.top() < plot.top()) {
-            box.moveTop(plot.top());
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 210));
-        painter.drawRect(box);
-        painter.setPen(linePen(label.kind).color());
-        painter.drawText(box, Qt::AlignCenter, label.text);
-    }
-}
-
-void drawSeasons(QPainter& painter, const SampleChartFrame& frame, const SampleChartModel& model,
-                 const QFontMetricsF& metrics) {
-    const QRectF plot = frame.plot();
     painter.setPen(QPen(kBoundaryColour, 1.0, Qt::DotLine));
     for (int boundary : model.seasonBoundaries) {
-        const double x = frame.xOf(boundary);
+        const double x = layout.xOf(boundary);
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }
-    // Each season's name under its middle; where seasons are narrow, every n-th.
-    const std::size_t seasons = model.seasonBoundaries.size() - 1;
-    const double spacing = plot.width() / static_cast<double>(std::max<std::size_t>(seasons, 1));
-    const double needed = metrics.horizontalAdvance(QStringLiteral("0000")) + metrics.height();
-    const auto step =
-        static_cast<std::size_t>(std::max(1.0, std::ceil(needed / std::max(spacing, 1.0))));
-    painter.setPen(Qt::black);
-    for (std::size_t i = 0; i < seasons; i += step) {
-        const double x =
-            (frame.xOf(model.seasonBoundaries[i]) + frame.xOf(model.seasonBoundaries[i + 1])) / 2;
-        const QRectF box(x - needed / 2, plot.bottom() + 2, needed, metrics.height());
-        painter.drawText(box, Qt::AlignCenter,
-                         QString::number(model.firstSeason + static_cast<int>(i)));
+    painter.restore();
+
+    painter.setPen(QPen(Qt::black, 1.0));
+    for (const ChartValueTick& tick : layout.valueTicks) {
+        const double length = tick.major ? layout.tickLength : layout.tickLength / 2;
+        painter.drawLine(QPointF(plot.left() - length, tick.y), QPointF(plot.left(), tick.y));
+        if (tick.major) {
+            painter.drawText(toRect(tick.box), Qt::AlignRight | Qt::AlignVCenter,
+                             toQString(tick.text));
+        }
+    }
+    for (const ChartSeasonLabel& label : layout.seasonLabels) {
+        painter.drawLine(QPointF(label.x, plot.bottom()),
+                         QPointF(label.x, plot.bottom() + layout.tickLength / 2));
+        if (layout.seasonsUpright) {
+            drawUpright(painter, label.box, toQString(label.text));
+        } else {
+            painter.drawText(toRect(label.box), Qt::AlignCenter, toQString(label.text));
+        }
+    }
+    drawUpright(painter, layout.valueTitleBox,
+                painter.fontMetrics().elidedText(toQString(layout.valueTitle), Qt::ElideRight,
+                                                 static_cast<int>(layout.valueTitleBox.height)));
+    painter.drawText(toRect(layout.timeTitleBox), Qt::AlignCenter,
+                     QString::fromLatin1(kTimeAxisTitle));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(plot);
+}
+
+void drawLines(QPainter& painter, const SampleChartLayout& layout, const SampleChartModel& model) {
+    painter.save();
+    painter.setClipRect(toRect(layout.plot));
+    for (const ChartLineSpan& span : layout.lineSpans) {
+        painter.setPen(linePen(model.lines[span.line].kind));
+        painter.drawLine(QPointF(span.left, span.y), QPointF(span.right, span.y));
+    }
+    painter.restore();
+}
+
+// Each label in the margin, joined to the end of its line where it had to move aside.
+void drawLineLabels(QPainter& painter, const SampleChartLayout& layout,
+                    const SampleChartModel& model, const QFontMetricsF& metrics) {
+    for (const ChartLineLabel& label : layout.lineLabels) {
+        const ChartLineSpan& span = layout.lineSpans[label.line];
+        const QPen pen = linePen(model.lines[label.line].kind);
+        painter.setPen(QPen(pen.color(), 0.8));
+        const double middle = label.box.top + label.box.height / 2;
+        painter.drawLine(QPointF(layout.plot.right(), span.y), QPointF(label.box.left - 1, middle));
+        double top = label.box.top;
+        for (const std::string& text : label.textLines) {
+            painter.drawText(QRectF(label.box.left + metrics.height() / 4, top, label.box.width,
+                                    metrics.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, toQString(text));
+            top += metrics.height();
+        }
     }
 }
 
@@ -320,44 +342,17 @@ void drawLegend(QPainter& painter, const QRectF& row, const SampleChartModel& mo
 
 }  // namespace
 
-SampleChartFrame::SampleChartFrame(const QRectF& area, const SampleChartModel& model,
-                                   const QFontMetricsF& metrics) {
-    const double line = metrics.height();
-    lowLog_ = std::log10(std::max(model.lowestValue, kChartFloor));
-    highLog_ = std::log10(std::max(model.highestValue, kChartFloor));
-    // Room above the highest line for its label, and below the lowest point for its marker.
-    const double span = std::max(highLog_ - lowLog_, 1.0);
-    lowLog_ -= span * 0.06;
-    highLog_ += span * 0.12;
-    double labelWidth = 0;
-    for (double tick : valueTicks(lowLog_, highLog_)) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(decadeText(tick)));
-    }
-    const double left = labelWidth + line * 0.6;
-    const double top = line * 1.4;
-    const double bottom = line * 2.6;  // season names and the legend
-    plot_ = area.adjusted(left, top, -line * 0.6, -bottom);
-    if (plot_.width() < 1 || plot_.height() < 1) {
-        plot_ = QRectF(area.topLeft(),
-                       QSizeF(std::max(area.width(), 1.0), std::max(area.height(), 1.0)));
-    }
-    if (!model.seasonBoundaries.empty()) {
-        firstDay_ = model.seasonBoundaries.front();
-        lastDay_ = std::max(model.seasonBoundaries.back(), firstDay_ + 1);
-    }
+SampleChartLayout sampleChartLayout(const QRectF& area, const SampleChartModel& model,
+                                    const QFontMetricsF& metrics, bool withTitle) {
+    const ChartTextMeasure measure{metrics.height(), [&metrics](std::string_view text) {
+                                       return metrics.horizontalAdvance(toQString(text));
+                                   }};
+    return layoutSampleChart(model, {area.left(), area.top(), area.width(), area.height()}, measure,
+                             withTitle);
 }
 
-double SampleChartFrame::xOf(int day) const {
-    return plot_.left() + plot_.width() * static_cast<double>(day - firstDay_) /
-                              static_cast<double>(lastDay_ - firstDay_);
-}
-
-double SampleChartFrame::yOf(double value) const {
-    const double log = std::log10(std::max(value, kChartFloor));
-    return plot_.bottom() - plot_.height() * (log - lowLog_) / (highLog_ - lowLog_);
-}
-
-void paintSampleChart(QPainter& painter, const QRectF& area, const SampleChartModel& model) {
+void paintSampleChart(QPainter& painter, const QRectF& area, const SampleChartModel& model,
+                      bool withTitle) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(area, Qt::white);
@@ -370,55 +365,34 @@ void paintSampleChart(QPainter& painter, const QRectF& area, const SampleChartMo
         painter.restore();
         return;
     }
-    const SampleChartFrame frame(area, model, metrics);
-    const QRectF plot = frame.plot();
-    const double r = markerRadius(metrics);
+    const SampleChartLayout layout = sampleChartLayout(area, model, metrics, withTitle);
 
     painter.setPen(Qt::black);
-    const QRectF titleRow(plot.left(), area.top(), plot.width(), plot.top() - area.top());
-    painter.drawText(titleRow, Qt::AlignLeft | Qt::AlignVCenter, toQString(model.valueTitle));
-    painter.drawText(titleRow, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Shaded: the five seasons %1 to %2, from 1 November")
-                         .arg(model.latestSeason - kMacSeasons + 1)
-                         .arg(model.latestSeason));
-
-    painter.save();
-    painter.setClipRect(plot);
-    const QRectF window(QPointF(frame.xOf(model.windowStart), plot.top()),
-                        QPointF(frame.xOf(model.windowEnd), plot.bottom()));
-    painter.fillRect(window.intersected(plot), kWindowColour);
-    painter.setPen(QPen(kGridColour, 1.0));
-    const std::vector<double> ticks = valueTicks(frame.lowLog(), frame.highLog());
-    for (double tick : ticks) {
-        const double y = frame.yOf(tick);
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    if (!layout.titleBox.empty()) {
+        painter.save();
+        QFont bold = painter.font();
+        bold.setBold(true);
+        bold.setPointSizeF(bold.pointSizeF() * 1.2);
+        painter.setFont(bold);
+        const QFontMetricsF boldMetrics(bold, painter.device());
+        const QRectF box = toRect(layout.titleBox);
+        painter.drawText(
+            box, Qt::AlignLeft | Qt::AlignVCenter,
+            boldMetrics.elidedText(toQString(model.title), Qt::ElideRight, box.width()));
+        painter.restore();
     }
-    painter.restore();
+    painter.drawText(toRect(layout.windowNoteBox), Qt::AlignRight | Qt::AlignVCenter,
+                     toQString(windowNoteText(model)));
 
-    drawSeasons(painter, frame, model, metrics);
-    painter.setPen(Qt::black);
-    for (double tick : ticks) {
-        const double y = frame.yOf(tick);
-        painter.drawText(QRectF(area.left(), y - metrics.height() / 2,
-                                plot.left() - area.left() - metrics.height() / 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, decadeText(tick));
-    }
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.drawRect(plot);
-
+    drawAxes(painter, layout, model);
+    // The lines under the points: half-transparent markers let them show through.
+    drawLines(painter, layout, model);
     painter.save();
-    painter.setClipRect(plot.adjusted(-r * 3, -r * 3, r * 3, r * 3));
-    drawPoints(painter, frame, model, r);
+    painter.setClipRect(toRect(layout.plot));
+    drawPoints(painter, layout, model);
     painter.restore();
-    painter.save();
-    painter.setClipRect(plot);
-    drawLines(painter, frame, model, metrics);
-    painter.restore();
-
-    const QRectF legendRow(plot.left(), plot.bottom() + metrics.height() * 1.3, plot.width(),
-                           metrics.height() * 1.2);
-    drawLegend(painter, legendRow, model, metrics, r);
+    drawLineLabels(painter, layout, model, metrics);
+    drawLegend(painter, toRect(layout.legendBox), model, metrics, layout.markerRadius);
     painter.restore();
 }
 
@@ -429,7 +403,15 @@ SampleChartView::SampleChartView(FileDialogs& fileDialogs, Messages& messages, Q
       savePng_(new QAction(QStringLiteral("Save Chart as PNG..."), this)),
       saveSvg_(new QAction(QStringLiteral("Save Chart as SVG..."), this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The shortcuts act only while the chart has focus, and are shown in its menu.
+    savePng_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveSvg_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    for (QAction* action : {savePng_, saveSvg_}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
     addAction(savePng_);
     addAction(saveSvg_);
     connect(savePng_, &QAction::triggered, this, [this] { save(ImageFormat::Png); });
@@ -447,23 +429,24 @@ void SampleChartView::setModel(SampleChartModel model) {
     update();
 }
 
-SampleChartFrame SampleChartView::frame() const {
-    return {QRectF(rect()), model_, QFontMetricsF(font(), this)};
+SampleChartLayout SampleChartView::layout() const {
+    return sampleChartLayout(QRectF(rect()), model_, QFontMetricsF(font(), this), false);
 }
 
 QPointF SampleChartView::positionOf(const ChartPoint& point) const {
-    return frame().positionOf(point);
+    const SampleChartLayout chart = layout();
+    return {chart.xOf(point.day), chart.yOf(point.value)};
 }
 
 QString SampleChartView::toolTipAt(const QPointF& position) const {
     if (model_.empty) {
         return {};
     }
-    const SampleChartFrame chart = frame();
+    const SampleChartLayout chart = layout();
     const ChartPoint* nearest = nullptr;
     double best = kHoverRadius * kHoverRadius;
     for (const ChartPoint& point : model_.points) {
-        const QPointF offset = chart.positionOf(point) - position;
+        const QPointF offset = QPointF(chart.xOf(point.day), chart.yOf(point.value)) - position;
         const double distance = QPointF::dotProduct(offset, offset);
         if (distance <= best) {
             best = distance;
@@ -490,7 +473,48 @@ void SampleChartView::paintEvent(QPaintEvent* /*event*/) {
     paintSampleChart(painter, QRectF(rect()), model_);
 }
 
+QAction* SampleChartView::actionFor(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : {savePng_, saveSvg_}) {
+        if (action->shortcut() == pressed) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void SampleChartView::keyPressEvent(QKeyEvent* event) {
+    if (QAction* action = actionFor(*event)) {
+        action->trigger();
+        return;
+    }
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Not modal, so that nothing waits on it: it closes itself once an action is chosen or
+    // it is dismissed.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(actions());
+    keyboardMenu_ = menu;
+    connect(menu, &QObject::destroyed, this, [this, menu] {
+        if (keyboardMenu_ == menu) {
+            keyboardMenu_ = nullptr;
+        }
+    });
+    menu->popup(mapToGlobal(rect().center()));
+}
+
 bool SampleChartView::event(QEvent* event) {
+    // A dialog's own shortcut never takes the chart's keys while the chart has focus.
+    if (event->type() == QEvent::ShortcutOverride &&
+        actionFor(*static_cast<QKeyEvent*>(event)) != nullptr) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QString text = toolTipAt(help->pos());
@@ -525,10 +549,11 @@ void SampleChartView::save(ImageFormat format) {
         generator.setSize(kSavedSize);
         generator.setViewBox(area);
         generator.setResolution(kSavedDotsPerInch);  // texts as large as in the PNG
-        generator.setTitle(toQString(model_.valueTitle));
+        generator.setTitle(toQString(model_.title));
+        generator.setDescription(toQString(model_.valueTitle));
         QPainter painter(&generator);
         painter.setFont(font());
-        paintSampleChart(painter, area, model_);
+        paintSampleChart(painter, area, model_, true);
     } else {
         QImage image(kSavedSize, QImage::Format_ARGB32_Premultiplied);
         image.setDotsPerMeterX(static_cast<int>(std::lround(kSavedDotsPerInch / 0.0254)));
@@ -537,7 +562,7 @@ void SampleChartView::save(ImageFormat format) {
         {
             QPainter painter(&image);
             painter.setFont(font());
-            paintSampleChart(painter, area, model_);
+            paintSampleChart(painter, area, model_, true);
         }
         image.save(&buffer, "PNG");
     }

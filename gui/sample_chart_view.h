@@ -7,8 +7,11 @@
 #include <string>
 
 #include "mac/sample_chart.h"
+#include "mac/sample_chart_layout.h"
 
 class QAction;
+class QKeyEvent;
+class QMenu;
 class QPainter;
 
 namespace kelpwise {
@@ -16,38 +19,22 @@ namespace kelpwise {
 class FileDialogs;
 class Messages;
 
-// Where the parts of a chart stand in a rectangle: the plot inside its axes, days across on a
-// linear axis, counts up on a logarithmic one. Painting and hovering share it, so a point is
-// found where it is drawn.
-class SampleChartFrame {
-public:
-    SampleChartFrame(const QRectF& area, const SampleChartModel& model,
-                     const QFontMetricsF& metrics);
-
-    [[nodiscard]] QRectF plot() const { return plot_; }
-    [[nodiscard]] double xOf(int day) const;
-    [[nodiscard]] double yOf(double value) const;
-    [[nodiscard]] QPointF positionOf(const ChartPoint& point) const {
-        return {xOf(point.day), yOf(point.value)};
-    }
-    [[nodiscard]] double lowLog() const { return lowLog_; }
-    [[nodiscard]] double highLog() const { return highLog_; }
-
-private:
-    QRectF plot_;
-    int firstDay_ = 0;
-    int lastDay_ = 1;
-    double lowLog_ = 0.0;
-    double highLog_ = 1.0;
-};
+// Where the parts of `model` stand in `area`, its texts measured by `metrics`. Painting and
+// hovering share it, so a point is found where it is drawn.
+[[nodiscard]] SampleChartLayout sampleChartLayout(const QRectF& area, const SampleChartModel& model,
+                                                  const QFontMetricsF& metrics, bool withTitle);
 
 // Draws `model` into `area` of any painter: a widget, an image, an SVG or a PDF page. Texts
 // take the painter's font. Of many points falling on one pixel only one is drawn per kind, so
-// a million samples draw in the time of the pixels they cover.
-void paintSampleChart(QPainter& painter, const QRectF& area, const SampleChartModel& model);
+// a million samples draw in the time of the pixels they cover. With `withTitle` the site's
+// name heads it, for a chart that stands alone.
+void paintSampleChart(QPainter& painter, const QRectF& area, const SampleChartModel& model,
+                      bool withTitle = false);
 
 // The MAC dialog's chart of the data set. Hovering a point shows its date, count, method and
-// depth; the context menu saves the chart as PNG or SVG through the file dialogs port.
+// depth; the context menu saves the chart as PNG or SVG through the file dialogs port. It
+// takes focus by Tab; with focus, Ctrl+S saves it as PNG, Ctrl+Shift+S as SVG, and the Menu
+// key or Shift+F10 opens its context menu.
 class SampleChartView : public QWidget {
     Q_OBJECT
 
@@ -73,14 +60,19 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    // The context menu opened from the keyboard, while it is open; null otherwise.
+    [[nodiscard]] QMenu* keyboardMenu() const { return keyboardMenu_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     enum class ImageFormat { Png, Svg };
     void save(ImageFormat format);
-    [[nodiscard]] SampleChartFrame frame() const;
+    [[nodiscard]] SampleChartLayout layout() const;
+    [[nodiscard]] QAction* actionFor(const QKeyEvent& key) const;
 
     FileDialogs& fileDialogs_;
     Messages& messages_;
@@ -88,6 +80,7 @@ private:
     std::string saveStem_ = "chart";
     QAction* savePng_;
     QAction* saveSvg_;
+    QMenu* keyboardMenu_ = nullptr;
 };
 
 }  // namespace kelpwise

@@ -193,17 +193,9 @@ void SfrgDialog::saveAssessment() {
 }
 
 void SfrgDialog::printReport() {
-    const std::optional<std::string> name =
-        ports_.fileDialogs.choose({FileDialogRequest::Kind::Save, "PDF (*.pdf)|*.pdf||",
-                                   reportFileName(site_), "pdf", "Print / Save as PDF"});
-    if (!name) {
-        return;
-    }
     const AssessmentReport report =
         assessmentReport(site_, reportContextToday(reportSourceFileName(site_)));
-    if (!writeReportPdf(report, *name)) {
-        ports_.messages.show("Error", "Error writing report file " + *name);
-    }
+    kelpwise::printReport(report, reportFileName(site_), ports_.modalRunner, ports_.messages, this);
 }
 
 }  // namespace kelpwise

@@ -80,8 +80,9 @@ CivilDate civilFromDays(int days) {
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-SampleChartModel buildSampleChart(const MacAssessment& mac) {
+SampleChartModel buildSampleChart(const MacAssessment& mac, ChartPercentile percentile) {
     SampleChartModel model;
+    model.title = mac.siteName;
     model.valueTitle = mac.environment() == Environment::Freshwater
                            ? "E. coli / 100 mL (log scale)"
                            : "Enterococci / 100 mL (log scale)";
@@ -116,7 +117,10 @@ SampleChartModel buildSampleChart(const MacAssessment& mac) {
     }
 
     model.lines = limitLines(mac.environment());
-    if (mac.resultsShown && mac.grade != MacGrade::None) {
+    const bool shown = percentile == ChartPercentile::WhenAssessed
+                           ? mac.dataSetKind != DataSetKind::NotAssessed
+                           : mac.resultsShown;
+    if (shown && mac.grade != MacGrade::None) {
         model.lines.push_back({std::max(mac.hazenPercentile, kChartFloor),
                                percentileLabel(mac.hazenPercentile), ChartLineKind::Percentile});
     }

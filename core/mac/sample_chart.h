@@ -60,6 +60,7 @@ struct ChartLine {
 struct SampleChartModel {
     bool empty = true;
     std::string emptyText;           // said in place of the chart while it is empty
+    std::string title;               // the site's name, heading a saved chart
     std::string valueTitle;          // what the counts are: "E. coli / 100 mL (log scale)"
     std::vector<ChartPoint> points;  // in the data set's order
     // The thresholds and grade limits from lowest to highest, then the Hazen percentile of
@@ -81,8 +82,13 @@ struct SampleChartModel {
 
 inline constexpr const char* kNoSamplesText = "No samples imported";
 
+// When the chart draws the Hazen percentile: in the MAC dialog once its results are shown; in
+// a report whenever the assessment holds one, as the report states it.
+enum class ChartPercentile : std::uint8_t { WhenResultsShown, WhenAssessed };
+
 // The chart of mac's samples, in one pass over them.
-[[nodiscard]] SampleChartModel buildSampleChart(const MacAssessment& mac);
+[[nodiscard]] SampleChartModel buildSampleChart(
+    const MacAssessment& mac, ChartPercentile percentile = ChartPercentile::WhenResultsShown);
 
 // What hovering over a point says: its date, its count as read, and method and depth.
 [[nodiscard]] std::string chartPointText(const ChartPoint& point);

@@ -17,7 +17,16 @@ namespace kelpwise {
 
 namespace {
 
-// The report words of a group's ticked boxes, "none" when no box is ticked.
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
+}
+
+// The group's ticked boxes as the sheet labels them ("Boat ramp", not the SIC report's "Boat
+// Ramp"), "none" when no box is ticked.
 template <typename Record>
 std::string flagList(const Record& record,
                      std::span<const FlagField<std::type_identity_t<Record>>> rows) {
@@ -25,18 +34,10 @@ std::string flagList(const Record& record,
     for (const FlagField<Record>& row : rows) {
         if (record.*row.member) {
             list += list.empty() ? "" : ", ";
-            list += row.word;
+            list += trimmed(row.label);
         }
     }
     return list.empty() ? std::string{"none"} : list;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
 }
 
 class Blocks {
@@ -233,12 +234,14 @@ void macSection(Blocks& out, const MacAssessment& mac) {
     out.field("Samples read", std::to_string(mac.samples.size()));
 
     out.heading(2, "Samples");
-    out.blocks.emplace_back(ReportSampleChart{buildSampleChart(mac)});
+    out.blocks.emplace_back(
+        ReportSampleChart{buildSampleChart(mac, ChartPercentile::WhenAssessed)});
     const std::string lower = thresholdText(table.lowerThreshold);
     const std::string upper = thresholdText(table.upperThreshold);
     ReportTable exceedances{{"Season", "Sample size", "Exceed " + lower + " to " + upper,
                              "Exceed >" + upper, "% days <" + upper},
-                            {}};
+                            {},
+                            {false, true, true, true, true}};
     for (std::size_t i = 0; i < mac.annualRows.size(); ++i) {
         const AnnualExceedanceRow& row = mac.annualRows[i];
         exceedances.rows.push_back(
@@ -287,6 +290,36 @@ void sicSection(Blocks& out, const SiteAssessment& site) {
         site.checklist);
 }
 
+// What the follow-up between two grades asks for.
+std::string followupRequest(const std::string& poorer) {
+    return "The MAC and the SIC disagree: reassess the MAC and/or the SIC, or settle the "
+           "follow-up as irreconcilable, which assigns the more conservative grade, " +
+           poorer + ".";
+}
+
+ReportGrades gradesBlock(const SiteAssessment& site) {
+    ReportGrades block;
+    std::string sfrg = site.sfrgGradeText.empty() ? "not calculated yet" : site.sfrgGradeText;
+    if (!site.sfrgGradeText.empty() && isFollowup(site.sfrgGrade)) {
+        const auto grade = static_cast<int>(site.sfrgGrade);
+        const std::string poorer = describeSfrgGrade(oneStepPoorer(site.sfrgGrade));
+        sfrg +=
+            ", between " + describeSfrgGrade(static_cast<SfrgGrade>(grade - 1)) + " and " + poorer;
+        block.notes.push_back(followupRequest(poorer));
+    } else if (site.sfrgGradeText.empty()) {
+        block.notes.emplace_back("Press \"Calculate SFRG\" in the SFRG dialog to grade the site.");
+    }
+    const MacAssessment& mac = site.mac;
+    std::string macGrade = gradeText(mac.grade);
+    if (mac.dataSetKind != DataSetKind::NotAssessed) {
+        macGrade += " (Hazen 95th percentile " + formatGeneral(mac.hazenPercentile) + ")";
+    }
+    block.grades = {{"SFRG", std::move(sfrg)},
+                    {"MAC", std::move(macGrade)},
+                    {"SIC", site.primaryImpactRow().categoryText}};
+    return block;
+}
+
 void sfrgSection(Blocks& out, const SiteAssessment& site) {
     out.heading(1, "Suitability for Recreation Grade (SFRG)");
     out.field("From", "SIC " + site.primaryImpactRow().categoryText + " with MAC grade " +
@@ -302,11 +335,7 @@ void sfrgSection(Blocks& out, const SiteAssessment& site) {
         const std::string better = describeSfrgGrade(static_cast<SfrgGrade>(grade - 1));
         const std::string poorer = describeSfrgGrade(oneStepPoorer(site.sfrgGrade));
         out.field("Follow-up between", better + " and " + poorer);
-        out.paragraph(
-            "The MAC and the SIC disagree: reassess the MAC and/or the SIC, or settle "
-            "the follow-up as irreconcilable, which assigns the more conservative "
-            "grade, " +
-            poorer + ".");
+        out.paragraph(followupRequest(poorer));
     }
 }
 
@@ -315,6 +344,7 @@ void sfrgSection(Blocks& out, const SiteAssessment& site) {
 AssessmentReport assessmentReport(const SiteAssessment& site, const ReportContext& context) {
     const bool freshwater = site.environment() == Environment::Freshwater;
     Blocks out;
+    out.blocks.emplace_back(gradesBlock(site));
     out.heading(1, "Assessment");
     out.field("Site", site.resolvedSiteName());
     out.field("Environment", freshwater ? "Freshwater" : "Marine");

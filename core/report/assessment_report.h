@@ -34,6 +34,14 @@ struct ReportParagraph {
 struct ReportTable {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;  // each as many cells as the header
+    std::vector<bool> numeric;  // per column: numbers, aligned on the right; none when empty
+};
+
+// The answer first: the three grades of the site in one block, and for a follow-up what it
+// asks for. The sections after it hold the detail.
+struct ReportGrades {
+    std::vector<ReportField> grades;  // SFRG, MAC, SIC
+    std::vector<std::string> notes;
 };
 
 // The place of the MAC sample chart: right below the "Samples" heading, above the exceedance
@@ -43,8 +51,8 @@ struct ReportSampleChart {
     SampleChartModel chart;
 };
 
-using ReportBlock =
-    std::variant<ReportHeading, ReportField, ReportParagraph, ReportTable, ReportSampleChart>;
+using ReportBlock = std::variant<ReportHeading, ReportField, ReportParagraph, ReportTable,
+                                 ReportSampleChart, ReportGrades>;
 
 // What the report says about itself rather than about the site.
 struct ReportContext {

@@ -34,19 +34,19 @@ inline constexpr TextField<SiteId> kSiteLocationField{1140, "Location:",        
 
 inline constexpr std::array<TextField<SiteId>, 2> kSiteIdTexts{{
     {1143, "Name of local authority (specify authority responsible)", "Name of Local Authority: ,",
-     12, &SiteId::localAuthority, "Name of Local Authority"},
+     12, &SiteId::localAuthority, "Name of local authority"},
     {1055, "Name of person completing checklist (for compiling report)",
      "Name of Person Completing Checklist: ,", 12, &SiteId::personName,
-     "Name of Person Completing Checklist"},
+     "Name of person completing checklist"},
 }};
 
 // Both on one report line, easting first; a value read outside its range is passed over.
 inline constexpr NumberField<SiteId, int> kEastingField{
     1245,    "Easting (metres):",    "NZMS Easting (metres)", 12, &SiteId::easting, 2000000,
-    3000000, "NZMS Easting (metres)"};
+    3000000, "NZMS easting (metres)"};
 inline constexpr NumberField<SiteId, int> kNorthingField{
     1244,    "Northing (metres):",    "NZMS Northing (metres)", 12, &SiteId::northing, 5000000,
-    7000000, "NZMS Northing (metres)"};
+    7000000, "NZMS northing (metres)"};
 
 // The sentences of the further considerations; each checklist asks the questions in its own
 // words, with its own controls.

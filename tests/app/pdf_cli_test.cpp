@@ -67,7 +67,9 @@ protected:
 
 struct ExampleReport {
     const char* file;
-    std::vector<const char*> texts;  // each a line of the report's text
+    std::vector<const char*> texts;   // each a line of the report's text
+    std::vector<const char*> grades;  // the lines of the block that opens the report
+    int firstSeason;                  // the chart names every season from it to 2024
 };
 
 const std::vector<ExampleReport> kExamples{
@@ -78,12 +80,21 @@ const std::vector<ExampleReport> kExamples{
       "Primary impact: 0: No significant source indicated.",
       "10: The incidence and density of birdlife - present, without significant impact",
       "SFRG grade: Followup", "Follow-up between: Fair and Poor",
-      "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of "}},
+      "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of ",
+      // The chart's texts, as text: its axes and every line's label.
+      "E. coli / 100 mL (log scale)", "Season (1 November to 31 October)",
+      "Hazen 95th percentile 1000.0", "C/D limit 550", "A/B limit 130"},
+     {"SFRG: Followup, between Fair and Poor", "MAC: D (Hazen 95th percentile 1000)",
+      "SIC: Very Low", "The MAC and the SIC disagree"},
+     2007},
     {"marine-harbour-bay-assessment.all",
      {"Site: Harbour Bay (made-up example)", "Environment: Marine", "MAC grade: B",
       "Hazen 95th percentile: 113", "SIC: Low",
       "Primary impact: 14: River - focal points of drainage",
-      "8: Birds - present, without significant impact", "SFRG grade: Good", "Page 1 of "}},
+      "8: Birds - present, without significant impact", "SFRG grade: Good", "Page 1 of ",
+      "Enterococci / 100 mL (log scale)", "Hazen 95th percentile 113.0", "C/D limit 500"},
+     {"SFRG: Good", "MAC: B (Hazen 95th percentile 113)", "SIC: Low"},
+     2020},
 };
 
 TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
@@ -103,10 +114,35 @@ TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
         // A settled grade asks for nothing.
         EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
                   std::string{expected.file}.ends_with(".all"));
-        // The chart of the samples, once, on the first page (a header line, a rule, an image).
+        // The answer first: the grades, in one block, before any of the detail.
+        std::size_t at = 0;
+        for (const char* line : expected.grades) {
+            const std::size_t found = text.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\n---\n" << text;
+            at = found == std::string::npos ? at : found;
+        }
+        EXPECT_LT(at, text.find("Site: ")) << text;
+        EXPECT_LT(text.find("SFRG: "), text.find("MAC: ")) << text;
+        // Every season of the chart is named, the latest too.
+        for (int season = expected.firstSeason; season <= 2024; ++season) {
+            EXPECT_NE(text.find(std::to_string(season) + "\n"), std::string::npos) << season;
+        }
+        // The chart is drawn as lines and text: no picture at all (a header line and a rule).
         const std::string images = poppler("pdfimages", "report.pdf");
-        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 3) << images;
-        EXPECT_NE(images.find("\n   1     0 image"), std::string::npos) << images;
+        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+        // Its fonts hold only the letters used, and a report of a few pages stays small.
+        const std::string pdf = readFile("report.pdf");
+        EXPECT_LT(pdf.size(), 150U * 1024U);
+        std::size_t fonts = 0;
+        for (std::size_t name = pdf.find("/FontName /"); name != std::string::npos;
+             name = pdf.find("/FontName /", name + 1)) {
+            const std::string tag = pdf.substr(name + 11, 7);  // a subset's "ABCDEF+"
+            EXPECT_TRUE(tag[6] == '+' && std::all_of(tag.begin(), tag.begin() + 6,
+                                                     [](char c) { return c >= 'A' && c <= 'Z'; }))
+                << tag;
+            ++fonts;
+        }
+        EXPECT_GE(fonts, 2U);  // regular and bold
         std::filesystem::remove("report.pdf");
     }
 }

@@ -163,7 +163,7 @@ TEST_F(AssessmentReportTest, TheChecklistIsSummedUpPageByPageInTheSheetsOrder) {
     const std::vector<ReportBlock> siteId = partUnder(report, "Site ID");
     EXPECT_EQ(fieldOf(siteId, "Site location"), "North Beach");
     EXPECT_EQ(fieldOf(siteId, "Type of site"), "Open Coastal Beach");
-    EXPECT_EQ(fieldOf(siteId, "Name of Local Authority"), "District Council");
+    EXPECT_EQ(fieldOf(siteId, "Name of local authority"), "District Council");
     const std::vector<ReportBlock> land = partUnder(report, "Land Use");
     EXPECT_EQ(fieldOf(land, "Land cover and geography"), "Forest/bush, Urban, Flat");
     EXPECT_EQ(fieldOf(land, "Rural land use"), "Sheep, Deer");
@@ -192,6 +192,22 @@ TEST_F(AssessmentReportTest, TheChecklistIsSummedUpPageByPageInTheSheetsOrder) {
                   "Microbiological water quality data has never exceeded national guidelines."}));
 }
 
+// The summary speaks as the sheets do: their sentence-case labels, not the SIC report's words.
+TEST_F(AssessmentReportTest, TheChecklistIsSummedUpInTheSheetsWords) {
+    SiteAssessment site{Environment::Freshwater};
+    FreshwaterChecklist& c = site.freshwaterChecklist();
+    c.boatRamp = true;
+    c.boatMoorings = true;
+    c.residential = true;
+    c.site.personName = "Field officer";
+    const AssessmentReport report = assessmentReport(site, kContext);
+    EXPECT_EQ(fieldOf(report.blocks, "Fresh area"), "Boat ramp, Permanent boat moorings");
+    EXPECT_EQ(fieldOf(report.blocks, "Urban land uses"), "Residential");
+    EXPECT_EQ(fieldOf(report.blocks, "Name of person completing checklist"), "Field officer");
+    EXPECT_EQ(fieldOf(report.blocks, "NZMS easting (metres)"), "2500000");
+    EXPECT_EQ(fieldOf(report.blocks, "NZMS northing (metres)"), "6000000");
+}
+
 TEST_F(AssessmentReportTest, ANewFreshwaterChecklistSaysWhatIsNotAnswered) {
     SiteAssessment site{Environment::Freshwater};
     site.freshwaterChecklist().site.localAuthority = "Caf\xE9 council";  // Windows-1252, as held
@@ -200,7 +216,7 @@ TEST_F(AssessmentReportTest, ANewFreshwaterChecklistSaysWhatIsNotAnswered) {
     EXPECT_EQ(fieldOf(report.blocks, "Source data file"), "none");
     EXPECT_EQ(fieldOf(report.blocks, "Hazen 95th percentile"), "N/A");
     EXPECT_EQ(fieldOf(report.blocks, "Type of site"), "River/Stream");
-    EXPECT_EQ(fieldOf(report.blocks, "Name of Local Authority"), "Caf\xE9 council");
+    EXPECT_EQ(fieldOf(report.blocks, "Name of local authority"), "Caf\xE9 council");
     EXPECT_EQ(fieldOf(partUnder(report, "Land Use"), "Urban land uses"), "none");
     EXPECT_EQ(paragraphsOf(partUnder(report, "Microbiological Hazards 1")),
               std::vector<std::string>{"No hazard of questions 1 to 10 is marked present."});

@@ -116,6 +116,13 @@ std::string reportText(const AssessmentReport& report) {
                 }
                 text += "\n";
             }
+        } else if (const auto* grades = std::get_if<ReportGrades>(&block)) {
+            for (const ReportField& grade : grades->grades) {
+                text += "g " + grade.key + " = " + grade.value + "\n";
+            }
+            for (const std::string& note : grades->notes) {
+                text += "n " + note + "\n";
+            }
         } else {
             text += "chart\n";
         }

@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <fcntl.h>
@@ -254,6 +257,94 @@ private slots:
             QCOMPARE(bench_.files.requests.size(), std::size_t{4});
             QVERIFY(bench_.messages.entries.empty());
         });
+    }
+
+    // Tab reaches the chart; with focus, its keys save it and open its menu, without a mouse.
+    void theKeyboardReachesTheChartItsSavesAndItsMenu() {
+        bench_.files.answers = {std::string{"sunnyside.csv"}, std::string{"keys.png"},
+                                std::string{"keys.svg"}};
+        throughMacDialog(Environment::Freshwater, [this](MacDialog& dialog) {
+            SampleChartView& chart = chartOf(dialog);
+            click(dialog, 1108);
+            dialog.activateWindow();
+            QApplication::processEvents();
+            QVERIFY(dialog.isActiveWindow());
+            QVERIFY(chart.focusPolicy() & Qt::TabFocus);
+            bool reached = false;
+            for (int tab = 0; tab < 60 && !reached; ++tab) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus != nullptr);
+                QTest::keyClick(focus, Qt::Key_Tab);
+                reached = QApplication::focusWidget() == &chart;
+            }
+            QVERIFY2(reached, "Tab never reached the chart");
+
+            QCOMPARE(chart.savePngAction().shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+            QCOMPARE(chart.saveSvgAction().shortcut(),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+            QTest::keyClick(&chart, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(bench_.files.requests.back().title, std::string{"Save Chart as PNG"});
+            QVERIFY(QImage(QStringLiteral("keys.png"), "PNG").size() ==
+                    SampleChartView::kSavedSize);
+            QTest::keyClick(&chart, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+            QCOMPARE(bench_.files.requests.back().title, std::string{"Save Chart as SVG"});
+            QCOMPARE(bench_.files.requests.size(), std::size_t{3});
+            // A saved chart stands alone: it names its site.
+            QFile svg(QStringLiteral("keys.svg"));
+            QVERIFY(svg.open(QIODevice::ReadOnly));
+            const QByteArray content = svg.readAll();
+            QVERIFY(content.contains("<title>Sunnyside Beach 18W</title>"));
+            QVERIFY(content.count("Sunnyside Beach 18W") >= 2);  // and draws it over the chart
+            QVERIFY(content.contains("Season (1 November to 31 October)"));
+
+            for (const auto& [key, modifiers] :
+                 {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+                QVERIFY(chart.keyboardMenu() == nullptr);
+                QTest::keyClick(&chart, key, modifiers);
+                QMenu* menu = chart.keyboardMenu();
+                QVERIFY(menu != nullptr);
+                QVERIFY(menu->isVisible());
+                QCOMPARE(menu->actions(),
+                         (QList<QAction*>{&chart.savePngAction(), &chart.saveSvgAction()}));
+                menu->close();
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            QVERIFY(chart.keyboardMenu() == nullptr);
+            QVERIFY(bench_.messages.entries.empty());
+        });
+    }
+
+    // Markers are half transparent: where samples overlap, the colour deepens with their
+    // number, so 18 seasons of points read as density.
+    void overlappingMarkersReadAsDensity() {
+        MacAssessment mac(Environment::Freshwater);
+        const auto centreOf = [&mac](int copies) {
+            mac.samples.assign(static_cast<std::size_t>(copies), MacSample{});
+            for (MacSample& one : mac.samples) {
+                one.year = 2024;
+                one.month = 1;
+                one.day = 10;
+                one.count = 100;
+                one.countText = std::string_view{"100"};
+            }
+            const SampleChartModel model = buildSampleChart(mac);
+            QImage image(800, 400, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            paintSampleChart(painter, QRectF(0, 0, 800, 400), model);
+            const SampleChartLayout layout = sampleChartLayout(
+                QRectF(0, 0, 800, 400), model, QFontMetricsF(painter.font(), &image), false);
+            const QPoint at(static_cast<int>(std::lround(layout.xOf(model.points[0].day))),
+                            static_cast<int>(std::lround(layout.yOf(model.points[0].value))));
+            painter.end();
+            return QColor(image.pixel(at));
+        };
+        const QColor one = centreOf(1);
+        const QColor two = centreOf(2);
+        const QColor three = centreOf(3);
+        QVERIFY2(one.lightness() < 250, "the point is drawn");
+        QVERIFY2(two.lightness() < one.lightness(), "a second sample deepens the first");
+        QVERIFY(three.lightness() < two.lightness());
     }
 
     void aChartThatCannotBeSavedSaysSo() {
