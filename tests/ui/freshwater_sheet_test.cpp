@@ -156,7 +156,7 @@ private slots:
             QCOMPARE(messages_.entries.size(), std::size_t{1});
             QCOMPARE(
                 messages_.entries[0].text,
-                std::string{"NZMS Northing (metres): Please enter an integer between 5000000 and "
+                std::string{"NZMS northing (metres): Please enter an integer between 5000000 and "
                             "7000000."});
             // Read so far, the failing value included, is in the record already.
             QCOMPARE(record().site.northing, 4999999);
@@ -173,7 +173,7 @@ private slots:
             goToPage(sheet, 1);
             QCOMPARE(currentPage(sheet), 0);
             QCOMPARE(messages_.entries.back().text,
-                     std::string{"NZMS Easting (metres): Please enter an integer."});
+                     std::string{"NZMS easting (metres): Please enter an integer."});
             QCOMPARE(record().site.easting, 2600000);  // text that is no integer is not taken
             control<QLineEdit>(on(sheet), 1245)->setText(QStringLiteral("2700000"));
             control<QLineEdit>(on(sheet), 1244)->setText(QStringLiteral("5500000"));

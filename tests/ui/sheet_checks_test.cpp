@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(
             messages.texts,
             std::vector<std::string>{
-                "NZMS Easting (metres): Please enter an integer between 2000000 and 3000000."});
+                "NZMS easting (metres): Please enter an integer between 2000000 and 3000000."});
         QCOMPARE(pageAtMessage, 0);
         QVERIFY(siteIdInView);
         QVERIFY(!landUseInView);
