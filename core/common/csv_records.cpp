@@ -7,6 +7,8 @@
 #include <cstring>
 #include <span>
 
+#include "common/text_encoding.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -119,6 +121,9 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
         return false;
+    }
+    if (dropMarks_ && rest_.starts_with(kUtf8ByteOrderMark)) {
+        rest_.remove_prefix(kUtf8ByteOrderMark.size());
     }
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();

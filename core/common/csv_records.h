@@ -28,6 +28,9 @@ public:
     // record's first `limit` fields are split out: the rest of it is passed over, and
     // fieldsLeftOut() tells whether there was any.
     bool next(std::vector<std::string_view>& fields, std::size_t limit = SIZE_MAX);
+    // A UTF-8 byte-order mark that begins a record is dropped (two exports pasted together
+    // bring one in on the first line of the second).
+    void dropByteOrderMarks() { dropMarks_ = true; }
 
     // The line, counted from 1 at the start of the text, on which the last record began.
     [[nodiscard]] int recordLine() const { return recordLine_; }
@@ -63,6 +66,7 @@ private:
     const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
     bool fieldsLeftOut_ = false;
+    bool dropMarks_ = false;
     // Where the separators, line ends and quotes lie in the 64 bytes of the text from
     // blockAt_, a bit a byte: found once for all the fields that pass through them.
     const char* text_;

@@ -99,7 +99,8 @@ std::string headerFault(const Header& header, std::string_view fileName) {
 // it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
 // with `fault` empty when the text may end inside the header and more of it is needed.
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 const TableOptions& options, std::optional<TableMessage>& fault) {
+                                 const TableOptions& options, std::optional<TableMessage>& fault,
+                                 bool& faultyHeader) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
     for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
@@ -134,6 +135,9 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
         }
     }
     fault = TableMessage{headerFault(*shown, fileName), kNoData};
+    // A first line that names neither a date nor a count is no table's: the file holds no data.
+    faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
+                   shown->columns.count || !shown->finding.unclear[2].empty();
     return std::nullopt;
 }
 
@@ -584,7 +588,8 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     }
     std::optional<Header> header;
     for (;;) {
-        header = findHeader(first->text, source.ended(), fileName, options, result.error);
+        header = findHeader(first->text, source.ended(), fileName, options, result.error,
+                            result.faultyHeader);
         if (header || result.error) {
             break;
         }
@@ -616,12 +621,13 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     SharedSites sites;
     RunWorkspaces workspaces;
     const bool bySite = header->columns.site.has_value();
-    const ReadContext context{*header,
-                              {rules, header->separator, bySite ? &sites : nullptr, &workspaces},
-                              fileName,
-                              siteName,
-                              options.monthFirst,
-                              options.environment};
+    const ReadContext context{
+        *header,
+        {rules, header->separator, bySite ? &sites : nullptr, &workspaces, header->names},
+        fileName,
+        siteName,
+        options.monthFirst,
+        options.environment};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
     TableMerge merger{context, threads};

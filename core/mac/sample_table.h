@@ -87,6 +87,9 @@ using SampleStorage = std::unique_ptr<MacSample[], SampleStorageRelease>;
 
 struct TableReadResult {
     bool isTable = false;  // the header names a date and a count column
+    // No table, but its first line reads as a table's header (it names a date or a count
+    // column, or a quote in it is never closed): `error` says what is wrong with it.
+    bool faultyHeader = false;
     // Each distinct site in the order it first appears (a bad row of it counts); empty
     // whenever `error` is set.
     std::vector<TableSite> sites;

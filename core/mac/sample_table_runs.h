@@ -96,6 +96,9 @@ struct RowReading {
     char separator;
     SharedSites* sites;  // nullptr: the table has no site column
     RunWorkspaces* workspaces;
+    // The header's names: a row that repeats them (a second export pasted below the first) is
+    // passed over.
+    std::span<const std::string> header;
 };
 
 // A run's rows of one site, where they begin among the run's rows.

@@ -125,6 +125,26 @@ TEST(SampleTable, OnlyTheFirstByteOrderMarkIsDropped) {
     }
 }
 
+// Two exports pasted together: the second one's byte-order mark is dropped from the line it
+// begins, and its header line, the first's again, is passed over; its sites are the first's.
+TEST(SampleTable, APastedExportsMarkAndHeaderAreDropped) {
+    const std::string first = "\xEF\xBB\xBFSite,Sample Date,E. coli\r\n";
+    const std::string rows = "Beach A,2024-01-15,10\r\n\"Beach B\",2024-01-16,20\r\n";
+    const std::string again = "\xEF\xBB\xBFSite,Sample Date,E. coli\r\n";
+    const std::string more = "\xEF\xBB\xBF\"Beach A\",2024-02-15,30\r\nBeach B,2024-02-16,40\r\n";
+    for (const std::string& text : {first + rows + again + rows, first + rows + more}) {
+        for (const std::size_t runBytes : {std::size_t{1}, std::size_t{9}, text.size() + 1}) {
+            const TableReadResult result = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 2});
+            ASSERT_FALSE(result.error) << result.error->text;
+            EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Beach A", "Beach B"}));
+            for (const TableSite& site : result.sites) {
+                EXPECT_FALSE(site.error) << site.error->text;
+                EXPECT_EQ(site.samples.size(), 2U) << site.name;
+            }
+        }
+    }
+}
+
 // A read that fails is the table's failure, never its end: /proc/self/mem fails its first
 // read with EIO (nothing is mapped at address 0).
 TEST(SampleTable, AFailedReadIsAnErrorNotTheEndOfTheTable) {
