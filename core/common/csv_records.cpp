@@ -24,8 +24,8 @@ const char* find(const char* from, const char* end, char c) {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-int linesIn(const char* from, const char* end) {
-    return static_cast<int>(std::count(from, end, '\n'));
+std::int64_t linesIn(const char* from, const char* end) {
+    return std::count(from, end, '\n');
 }
 
 // The end of an unquoted stretch that a line end closes: a CR before the LF is not part of it.

@@ -33,11 +33,11 @@ public:
     void dropByteOrderMarks() { dropMarks_ = true; }
 
     // The line, counted from 1 at the start of the text, on which the last record began.
-    [[nodiscard]] int recordLine() const { return recordLine_; }
+    [[nodiscard]] std::int64_t recordLine() const { return recordLine_; }
     // Where in the text the last record began.
     [[nodiscard]] const char* recordStart() const { return recordStart_; }
     // The line on which the next record begins; one more than the line ends passed so far.
-    [[nodiscard]] int nextLine() const { return nextLine_; }
+    [[nodiscard]] std::int64_t nextLine() const { return nextLine_; }
     // The text after the last record.
     [[nodiscard]] std::string_view rest() const { return rest_; }
     // Whether the last record ended inside a quoted field that was never closed: the field
@@ -61,8 +61,8 @@ private:
 
     std::string_view rest_;
     char separator_;
-    int nextLine_ = 1;
-    int recordLine_ = 0;
+    std::int64_t nextLine_ = 1;
+    std::int64_t recordLine_ = 0;
     const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
     bool fieldsLeftOut_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +33,8 @@ struct TableSource {
     std::string_view text;      // the file's bytes, as read
     std::string_view fileName;  // named in messages
     std::string_view siteName;  // the one site's name when the table has no site column
+    // The line of its file the text begins on: 1, unless the text is a later part of a file.
+    std::int64_t firstLine = 1;
 };
 
 struct SampleDate {

@@ -249,7 +249,7 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
     if (named.size() == 1) {
         return named.front();
     }
-    const std::string shown = cutToLength(textFromBytes(wanted), 60);
+    const std::string shown = quotedInMessage(wanted, 60);
     if (named.empty()) {
         fault += what + " " + shown + ": no column of the table is named so\n";
     } else {
@@ -388,8 +388,7 @@ std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std
         text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
                 std::string{fileName} + " could be the " + role + ":";
         for (const std::size_t column : candidates) {
-            text += " \"" +
-                    cutToLength(textFromBytes(column < header.size() ? header[column] : ""), 60) +
+            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
                     "\" (column " + std::to_string(column + 1) + ")";
             text += column == candidates.back() ? "." : ",";
         }

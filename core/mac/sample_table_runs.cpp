@@ -155,6 +155,10 @@ void Run::check(const RowReading& reading) noexcept {
             }
         };
         while (records.next(fields, needed)) {
+            if (records.record().size() > kLongestRow) {
+                fault = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
+                break;
+            }
             if (records.unterminatedQuote()) {
                 unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
                 unfinishedLine = records.recordLine();

@@ -159,12 +159,12 @@ struct Run {
     bool endedFile = false;          // its reading ran into the end of the file, or failed
     std::exception_ptr readFailure;  // reading it threw
     RunRows found;
-    int lines = 0;  // the line ends in the text
+    std::int64_t lines = 0;  // the line ends in the text
     // The first row that stops the whole table, which ends the run; its line in it.
     std::optional<RowFault> fault;
     // Where the last record begins when the end of the run cut it inside quotes, and its line.
     std::optional<std::size_t> unfinished;
-    int unfinishedLine = 0;
+    std::int64_t unfinishedLine = 0;
     std::exception_ptr failure;  // checking it threw
 
     void clearResults();
