@@ -721,6 +721,13 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
         return result;
     }
+    if (!header->finding.alike.empty()) {
+        result.isTable = true;
+        result.columns = columnsSeen(*header);
+        result.error = TableMessage{alikeColumnsText(header->finding, header->names, fileName),
+                                    std::string{kUnclearColumnsCaption}};
+        return result;
+    }
     first->text.remove_prefix(header->end);
 
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();

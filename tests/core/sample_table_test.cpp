@@ -617,6 +617,33 @@ TEST(SampleTable, LineNumbersAreCountedInSixtyFourBits) {
     }
 }
 
+// Two columns of one name that an optional role would take are never told apart by a guess:
+// ignoring both "Depth" columns read every depth sample as a surface one, at half its count.
+TEST(SampleTable, ColumnsOfOneNameForAnOptionalRoleStopTheTable) {
+    const struct {
+        const char* header;
+        const char* row;
+        const char* said;
+    } cases[] = {
+        {"Site,Sample Date,E. coli,Depth,Depth", "A,2024-01-15,5,D,D",
+         "\"Depth\" (columns 4, 5): which holds the depth"},
+        {"Site,Method,Sample Date,E. coli,method", "A,B,2024-01-15,5,B",
+         "\"Method\" (columns 2, 5): which holds the method"},
+        {"Site,Sample Date,Parameter,Result,Parameter", "A,2024-01-15,E. coli,5,E. coli",
+         "\"Parameter\" (columns 3, 5): which holds the parameter"},
+        {"Site,City,Sample Date,E. coli,City", "A,X,2024-01-15,5,X",
+         "\"City\" (columns 2, 5): which holds the place"},
+    };
+    for (const auto& c : cases) {
+        const TableReadResult result = readTable(std::string{c.header} + "\n" + c.row + "\n");
+        ASSERT_TRUE(result.error) << c.header;
+        EXPECT_TRUE(result.isTable);
+        EXPECT_EQ(result.error->caption, "Import Failed - Columns Not Clear");
+        EXPECT_NE(result.error->text.find(c.said), std::string::npos) << result.error->text;
+        EXPECT_TRUE(result.sites.empty());
+    }
+}
+
 // ---- Headers that name no date or count column ----
 
 struct HeaderFaultCase {
