@@ -1,13 +1,18 @@
 // Times reading and grading a generated sample table of 2,000,000 rows and 20,000 sites against
 // reading the same file's lines with the line reader alone, and reports the ratio of the two
 // and the peak memory of one reading and grading; for the sites' rows interleaved, and grouped
-// site by site.
+// site by site. Then three hostile tables of 200 MB, each read by the table reader beside its
+// lines read by the line reader: a quote opened in a row and never closed, a closed quoted
+// entry of 200 MB with line ends, a closed one of 15 MiB (within a row's limit) before 185 MB of
+// rows, a quote opened in the header and never closed. Each byte is read a few times at most,
+// so each takes well under a second.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -189,10 +194,108 @@ void BM_LineReaderAloneGrouped(benchmark::State& state) {
     lineReaderBenchmark(state, groupedTableFile());
 }
 
+// ---- Hostile tables ----
+
+enum class Hostile { OpenQuoteInARow, LongQuotedEntry, OpenQuoteInTheHeader, EntryWithinTheLimit };
+
+constexpr std::size_t kHostileBytes = std::size_t{200} << 20;
+
+std::string writeHostile(Hostile kind, const char* name) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream out(path, std::ios::binary);
+    out << (kind == Hostile::OpenQuoteInTheHeader ? "Site,\"Sample Date,E. coli\r\n"
+                                                  : "Site,Sample Date,E. coli\r\n");
+    const std::string row = "Beach 00001,2024-06-01T10:00,52\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        out << row;
+    }
+    if (kind == Hostile::OpenQuoteInARow) {
+        out << "Beach 00002,\"2024-06-02,10\r\n";
+    } else if (kind == Hostile::LongQuotedEntry) {
+        out << "\"Beach";
+    } else if (kind == Hostile::EntryWithinTheLimit) {
+        // A closed quoted site name of 15 MiB with line ends, then rows: all of it is read.
+        out << "\"Beach";
+        const std::string line = std::string(78, 'x') + "\r\n";
+        for (std::size_t written = 0; written < (std::size_t{15} << 20); written += line.size()) {
+            out << line;
+        }
+        out << "\",2024-06-03,20\r\n";
+    }
+    // Rows, or in the long entry lines of its text, to 200 MB.
+    const std::string filler =
+        kind == Hostile::LongQuotedEntry ? std::string(78, 'x') + "\r\n" : row;
+    std::string block;
+    while (block.size() < (std::size_t{1} << 20)) {
+        block += filler;
+    }
+    for (std::size_t written = 0; written < kHostileBytes; written += block.size()) {
+        out << block;
+    }
+    if (kind == Hostile::LongQuotedEntry) {
+        out << "\",2024-06-03,20\r\n" << row;
+    }
+    return path;
+}
+
+const std::string& hostileFile(Hostile kind) {
+    static const std::array<std::string, 4> kNames{
+        writeHostile(Hostile::OpenQuoteInARow, "kelpwise-bench-open-quote-row.csv"),
+        writeHostile(Hostile::LongQuotedEntry, "kelpwise-bench-long-quoted-entry.csv"),
+        writeHostile(Hostile::OpenQuoteInTheHeader, "kelpwise-bench-open-quote-header.csv"),
+        writeHostile(Hostile::EntryWithinTheLimit, "kelpwise-bench-entry-within-limit.csv")};
+    return kNames.at(static_cast<std::size_t>(kind));
+}
+
+// The table reader on a hostile table: what it says, as the benchmark's label.
+void hostileTableBenchmark(benchmark::State& state, Hostile kind) {
+    const std::string& name = hostileFile(kind);
+    std::string said;
+    for (auto _ : state) {
+        const kelpwise::TableReadResult read = kelpwise::readSampleTableFile(name, "unused");
+        said = read.error ? read.error->text.substr(0, 60) : "no error";
+        benchmark::DoNotOptimize(read.sites.data());
+    }
+    state.SetLabel(said);
+}
+
+void BM_HostileOpenQuoteInARow(benchmark::State& state) {
+    hostileTableBenchmark(state, Hostile::OpenQuoteInARow);
+}
+void BM_LineReaderOpenQuoteInARow(benchmark::State& state) {
+    lineReaderBenchmark(state, hostileFile(Hostile::OpenQuoteInARow));
+}
+void BM_HostileLongQuotedEntry(benchmark::State& state) {
+    hostileTableBenchmark(state, Hostile::LongQuotedEntry);
+}
+void BM_LineReaderLongQuotedEntry(benchmark::State& state) {
+    lineReaderBenchmark(state, hostileFile(Hostile::LongQuotedEntry));
+}
+void BM_HostileEntryWithinTheLimit(benchmark::State& state) {
+    hostileTableBenchmark(state, Hostile::EntryWithinTheLimit);
+}
+void BM_LineReaderEntryWithinTheLimit(benchmark::State& state) {
+    lineReaderBenchmark(state, hostileFile(Hostile::EntryWithinTheLimit));
+}
+void BM_HostileOpenQuoteInTheHeader(benchmark::State& state) {
+    hostileTableBenchmark(state, Hostile::OpenQuoteInTheHeader);
+}
+void BM_LineReaderOpenQuoteInTheHeader(benchmark::State& state) {
+    lineReaderBenchmark(state, hostileFile(Hostile::OpenQuoteInTheHeader));
+}
+
 BENCHMARK(BM_ReadAndGradeTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LineReaderAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadAndGradeGroupedTable)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LineReaderAloneGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileOpenQuoteInARow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderOpenQuoteInARow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileLongQuotedEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderLongQuotedEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileEntryWithinTheLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderEntryWithinTheLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostileOpenQuoteInTheHeader)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineReaderOpenQuoteInTheHeader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The usual console output and, at the end, the ratio of each table's reading and grading to
 // the reading of its lines: of the medians when the benchmarks are repeated, else of the

@@ -10,6 +10,7 @@
 
 #include "common/text_encoding.h"
 #include "mac/mac_history.h"
+#include "mac/sample_table_rows.h"
 #include "mac/table_import.h"
 
 namespace kelpwise {
@@ -324,7 +325,9 @@ void writeGradeMessage(std::ostream& err, const std::string& file, const Recorde
 }
 
 std::string messageSource(const GradeResult& row) {
-    return row.tableSite ? row.file + " [" + row.site + "]" : row.file;
+    // The site's name is cut as an entry quoted in a message is: a name of megabytes would
+    // otherwise be written out with every message of the site.
+    return row.tableSite ? row.file + " [" + shownEntry(row.site) + "]" : row.file;
 }
 
 std::string terminalFileName(const std::string& file) {

@@ -3,7 +3,8 @@
 # each reader's target for FUZZ_SECONDS (default 20) from the seed corpus in tests/data/corpus:
 # the first half with libFuzzer's usual input lengths, the second half with inputs of up to
 # 1 MiB, from generated seeds larger than the line reader's 256 KiB block and with lines longer
-# than it, so that reading across blocks and a growing buffer are fuzzed too.
+# than it, so that reading across blocks and a growing buffer are fuzzed too, and, for the sample
+# table, with quoted entries holding line ends that run over many runs.
 # A crash, leak or sanitizer report fails the run; the input that caused it is kept in
 # build/fuzz/findings/ to be added to tests/data/corpus/regressions/.
 set -euo pipefail
@@ -59,6 +60,28 @@ for target in freshwater_sic marine_sic combined_file sample_table; do
             >"$long_seeds/$target/many-blocks-$name"
     done
 done
+
+# The sample table: quoted entries far longer than a run, with line ends inside, closed (the
+# rows after them read on) and never closed, in a row and in the header.
+quoted_lines() {
+    awk -v count="$1" -v text="$2" 'BEGIN { for (i = 0; i < count; i++) printf "%s\r\n", text }'
+}
+{
+    printf 'Site,Sample Date,E. coli,Notes\r\nNorth,2024-01-15,10,"'
+    quoted_lines 8000 'a note, "" on and on'
+    printf '",x\r\nSouth,2024-01-16,20,y\r\n"'
+    quoted_lines 6000 'Beach'
+    printf '",2024-01-17,30,z\r\n'
+} >"$long_seeds/sample_table/long-quoted-entries.csv"
+{
+    printf 'Site,Sample Date,E. coli\r\nNorth,2024-01-15,10\r\nSouth,"2024-01-16,20\r\n'
+    quoted_lines 12000 'North,2024-01-17,30'
+} >"$long_seeds/sample_table/long-open-quote.csv"
+{
+    printf 'Site,"Sample Date\r\n'
+    quoted_lines 12000 'E. coli,"""",'
+    printf '",Result\r\nNorth,2024-01-15,10\r\n'
+} >"$long_seeds/sample_table/long-quoted-header.csv"
 
 pids=()
 names=()

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <span>
 
+#include "common/text_encoding.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -22,8 +24,8 @@ const char* find(const char* from, const char* end, char c) {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
-int linesIn(const char* from, const char* end) {
-    return static_cast<int>(std::count(from, end, '\n'));
+std::int64_t linesIn(const char* from, const char* end) {
+    return std::count(from, end, '\n');
 }
 
 // The end of an unquoted stretch that a line end closes: a CR before the LF is not part of it.
@@ -119,6 +121,9 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
         return false;
+    }
+    if (dropMarks_ && rest_.starts_with(kUtf8ByteOrderMark)) {
+        rest_.remove_prefix(kUtf8ByteOrderMark.size());
     }
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();

@@ -28,13 +28,16 @@ public:
     // record's first `limit` fields are split out: the rest of it is passed over, and
     // fieldsLeftOut() tells whether there was any.
     bool next(std::vector<std::string_view>& fields, std::size_t limit = SIZE_MAX);
+    // A UTF-8 byte-order mark that begins a record is dropped (two exports pasted together
+    // bring one in on the first line of the second).
+    void dropByteOrderMarks() { dropMarks_ = true; }
 
     // The line, counted from 1 at the start of the text, on which the last record began.
-    [[nodiscard]] int recordLine() const { return recordLine_; }
+    [[nodiscard]] std::int64_t recordLine() const { return recordLine_; }
     // Where in the text the last record began.
     [[nodiscard]] const char* recordStart() const { return recordStart_; }
     // The line on which the next record begins; one more than the line ends passed so far.
-    [[nodiscard]] int nextLine() const { return nextLine_; }
+    [[nodiscard]] std::int64_t nextLine() const { return nextLine_; }
     // The text after the last record.
     [[nodiscard]] std::string_view rest() const { return rest_; }
     // Whether the last record ended inside a quoted field that was never closed: the field
@@ -58,11 +61,12 @@ private:
 
     std::string_view rest_;
     char separator_;
-    int nextLine_ = 1;
-    int recordLine_ = 0;
+    std::int64_t nextLine_ = 1;
+    std::int64_t recordLine_ = 0;
     const char* recordStart_ = nullptr;
     bool unterminatedQuote_ = false;
     bool fieldsLeftOut_ = false;
+    bool dropMarks_ = false;
     // Where the separators, line ends and quotes lie in the 64 bytes of the text from
     // blockAt_, a bit a byte: found once for all the fields that pass through them.
     const char* text_;

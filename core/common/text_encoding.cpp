@@ -136,4 +136,14 @@ std::string cutToLength(std::string_view utf8, std::size_t limit) {
     return std::string{utf8};
 }
 
+std::string quotedInMessage(std::string_view bytes, std::size_t limit) {
+    // A character is at most four bytes, and the text of a byte depends on the three after it
+    // at most: the first `limit` + 1 characters of this much are those of all the bytes.
+    constexpr std::size_t kLongestSequence = 4;
+    if (limit < bytes.size() / kLongestSequence) {
+        bytes = bytes.substr(0, kLongestSequence * (limit + 2));
+    }
+    return withVisibleControls(cutToLength(textFromBytes(bytes), limit));
+}
+
 }  // namespace kelpwise

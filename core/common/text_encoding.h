@@ -26,6 +26,12 @@ namespace kelpwise {
 // Valid UTF-8 text cut after `limit` characters, with "…" added where it was cut.
 [[nodiscard]] std::string cutToLength(std::string_view utf8, std::size_t limit);
 
+// Bytes from a file quoted in a message: as text (textFromBytes), cut after `limit`
+// characters, and every control character in it, a line end too, an escape (withVisibleControls),
+// so that data can neither start a line of its own in a message nor drive a terminal. Takes
+// time in proportion to `limit`, however long `bytes` is.
+[[nodiscard]] std::string quotedInMessage(std::string_view bytes, std::size_t limit);
+
 // The UTF-8 byte-order mark that some programs write at the start of a file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -66,7 +66,7 @@ constexpr const char* kInvalidDate = "Import Failed - Invalid Date Entry";
 constexpr std::size_t kQuotedLength = 100;
 
 std::string quoted(std::string_view text) {
-    return cutToLength(text, kQuotedLength);
+    return withVisibleControls(cutToLength(text, kQuotedLength));
 }
 
 std::string dateOf(const DataLineFields& f) {

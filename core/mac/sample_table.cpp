@@ -44,8 +44,8 @@ struct Header {
     std::vector<std::string> names;
     ColumnFinding finding;
     TableColumns columns;
-    std::size_t end = 0;  // the bytes up to the first row
-    int rowsLine = 1;     // the line the rows begin on
+    std::size_t end = 0;        // the bytes up to the first row
+    std::int64_t rowsLine = 1;  // the line the rows begin on
 };
 
 // The text from its first line that is not blank.
@@ -94,7 +94,8 @@ std::string headerFault(const Header& header, std::string_view fileName) {
 // it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
 // with `fault` empty when the text may end inside the header and more of it is needed.
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 const TableOptions& options, std::optional<TableMessage>& fault) {
+                                 const TableOptions& options, std::optional<TableMessage>& fault,
+                                 bool& faultyHeader) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
     for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
@@ -129,8 +130,75 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
         }
     }
     fault = TableMessage{headerFault(*shown, fileName), kNoData};
+    // A first line that names neither a date nor a count is no table's: the file holds no data.
+    faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
+                   shown->columns.count || !shown->finding.unclear[2].empty();
     return std::nullopt;
 }
+
+// Where the record ends (past its line end) that `text` begins inside the quoted entry of, the
+// rules those of CsvRecords; nothing when it goes on past the text.
+std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator) {
+    const std::array<char, 2> fieldEnds{separator, '\n'};
+    const std::string_view ends{fieldEnds.data(), fieldEnds.size()};
+    std::size_t at = 0;
+    bool quoted = true;
+    while (at < text.size()) {
+        if (quoted) {
+            const std::size_t quote = text.find('"', at);
+            if (quote == std::string_view::npos) {
+                return std::nullopt;
+            }
+            quoted = quote + 1 < text.size() && text[quote + 1] == '"';  // a pair stays inside
+            at = quote + (quoted ? 2 : 1);
+            continue;
+        }
+        // What follows a closing quote, or an unquoted field: up to a separator or line end.
+        const std::size_t stop = text.find_first_of(ends, at);
+        if (stop == std::string_view::npos) {
+            return text.size();
+        }
+        if (text[stop] == '\n') {
+            return stop + 1;
+        }
+        at = stop + 1;
+        if (at < text.size() && text[at] == '"') {
+            quoted = true;
+            ++at;
+        }
+    }
+    return quoted ? std::nullopt : std::optional{text.size()};
+}
+
+// The lines before the header that hold only blanks (spaces and tabs, a CR before the line
+// end), dropped from the front of the text as more of it is read and counted, so that each is
+// looked at once and the header is sought in what follows them.
+struct LeadingBlanks {
+    std::size_t scanned = 0;    // the bytes of the text looked at
+    std::size_t lineStart = 0;  // where the line being looked at begins
+    std::int64_t lines = 0;     // the lines dropped
+    bool filled = false;        // a line that is not blank has begun
+    bool tooLong = false;       // a line of blanks longer than a row may be
+
+    void drop(std::string_view& text) {
+        for (; !filled && !tooLong && scanned < text.size(); ++scanned) {
+            const char c = text[scanned];
+            if (c == '\n') {
+                ++lines;
+                lineStart = scanned + 1;
+            } else if (c == '\r' && scanned + 1 == text.size()) {
+                break;  // blank if a line end follows: that is read next
+            } else if (c != ' ' && c != '\t' && (c != '\r' || text[scanned + 1] != '\n')) {
+                filled = true;
+                break;
+            }
+            tooLong = scanned + 1 - lineStart > kLongestRow;
+        }
+        text.remove_prefix(lineStart);
+        scanned -= lineStart;
+        lineStart = 0;
+    }
+};
 
 // ---- Putting the runs together, in the order of the file ----
 
@@ -187,9 +255,11 @@ private:
 
     // Touched only by the thread merging.
     const ReadContext& context_;
-    int nextLine_;  // the line the next run begins on
+    std::int64_t nextLine_;  // the line the next run begins on
+    // A record the end of a run cut inside quotes, and its line: the runs after it are added
+    // to it until it ends, and only then checked again from its start.
     std::string carry_;
-    int carryLine_ = 0;
+    std::int64_t carryLine_ = 0;
     std::vector<std::uint32_t> siteOfNumber_;      // by SharedSites number: kNoSite or the site
     std::vector<std::uint32_t> numberOfSite_;      // by site, in order of first appearance
     std::vector<std::size_t> counts_;              // samples by site
@@ -283,10 +353,23 @@ bool TableMerge::merge(Run& run) {
     if (run.readFailure) {
         std::rethrow_exception(run.readFailure);
     }
-    int firstLine = nextLine_;
+    std::int64_t firstLine = nextLine_;
     std::string joined;  // holds the run's text when it is joined to the carry
     if (!carry_.empty()) {
-        // The run began inside a quoted entry: it is checked again from that entry's record.
+        // The run began inside a quoted entry: it is checked again from that entry's record,
+        // once the record ends in it. Until then it is only added: each byte is looked at a
+        // few times at most, however long the entry.
+        if (!endOfOpenRecord(run.text, context_.reading.separator)) {
+            if (carry_.size() + run.text.size() > kLongestRow) {
+                error_ = describeRowFault({RowFaultKind::TooLong, carryLine_, {}, false},
+                                          context_.fileName, context_.header.names,
+                                          context_.header.columns, context_.monthFirst);
+                carry_.clear();
+                return false;
+            }
+            carry_ += run.text;
+            return !run.endedFile;
+        }
         joined.swap(carry_);
         joined += run.text;
         run.text = joined;
@@ -569,7 +652,8 @@ unsigned defaultThreads() {
 }
 
 TableReadResult readRuns(RunSource& source, std::string_view fileName, std::string_view siteName,
-                         const TableOptions& options, const TableReadPlan& plan) {
+                         std::int64_t firstLine, const TableOptions& options,
+                         const TableReadPlan& plan) {
     TableReadResult result;
     RunPointer first = std::make_unique<Run>();
     source.fill(*first, false);
@@ -577,17 +661,45 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     if (first->text.starts_with(kUtf8ByteOrderMark)) {
         first->text.remove_prefix(kUtf8ByteOrderMark.size());
     }
+    // The header is sought in the first kLongestRow bytes after the blank lines, as often as
+    // what is read of them has doubled: each byte is read a few times at most.
     std::optional<Header> header;
+    LeadingBlanks blanks;
+    std::size_t triedAt = 0;
     for (;;) {
-        header = findHeader(first->text, source.ended(), fileName, options, result.error);
-        if (header || result.error) {
+        blanks.drop(first->text);
+        const std::string_view text = first->text;
+        if (blanks.tooLong || text.size() > kLongestRow) {
+            if (!blanks.tooLong) {
+                header = findHeader(text.substr(0, kLongestRow), false, fileName, options,
+                                    result.error, result.faultyHeader);
+            }
+            if (!header && !result.error) {
+                result.error = TableMessage{"No header found in " + std::string{fileName} +
+                                                ": its first line that is not blank does not "
+                                                "end within " +
+                                                std::to_string(kLongestRow >> 20) +
+                                                " MiB (a quote in it is never closed, or the "
+                                                "line is longer than a line may be)",
+                                            kNoData};
+                result.faultyHeader = true;
+            }
             break;
+        }
+        if (source.ended() || (blanks.filled && text.size() >= 2 * triedAt)) {
+            triedAt = text.size();
+            header = findHeader(text, source.ended(), fileName, options, result.error,
+                                result.faultyHeader);
+            if (header || result.error) {
+                break;
+            }
         }
         source.fill(*first, true);  // the header may go on past the first run
     }
     if (!header) {
         return result;
     }
+    header->rowsLine += blanks.lines + (firstLine - 1);
     if (header->finding.pickFault || header->finding.anyUnclear()) {
         // Not graded on a guess: the officer says which column is which.
         result.isTable = true;
@@ -604,6 +716,13 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
         return result;
     }
+    if (!header->finding.alike.empty()) {
+        result.isTable = true;
+        result.columns = columnsSeen(*header);
+        result.error = TableMessage{alikeColumnsText(header->finding, header->names, fileName),
+                                    std::string{kUnclearColumnsCaption}};
+        return result;
+    }
     first->text.remove_prefix(header->end);
 
     const unsigned threads = plan.threads != 0 ? plan.threads : defaultThreads();
@@ -611,12 +730,13 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
     SharedSites sites;
     RunWorkspaces workspaces;
     const bool bySite = header->columns.site.has_value();
-    const ReadContext context{*header,
-                              {rules, header->separator, bySite ? &sites : nullptr, &workspaces},
-                              fileName,
-                              siteName,
-                              options.monthFirst,
-                              options.environment};
+    const ReadContext context{
+        *header,
+        {rules, header->separator, bySite ? &sites : nullptr, &workspaces, header->names},
+        fileName,
+        siteName,
+        options.monthFirst,
+        options.environment};
     // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
     // merging: more would only take memory.
     TableMerge merger{context, threads};
@@ -684,7 +804,7 @@ void SampleStorageRelease::operator()(MacSample* samples) const {
 TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
                                 const TableReadPlan& plan) {
     TextRuns runs{source.text, plan.runBytes};
-    return readRuns(runs, source.fileName, source.siteName, options, plan);
+    return readRuns(runs, source.fileName, source.siteName, source.firstLine, options, plan);
 }
 
 TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
@@ -722,7 +842,7 @@ TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteNam
     }
     // Read up to the size the file had when it was opened.
     FileRuns runs{input.descriptor(), input.size(), plan.runBytes};
-    TableReadResult result = readRuns(runs, path, siteName, options, plan);
+    TableReadResult result = readRuns(runs, path, siteName, 1, options, plan);
     if (const int failure = runs.readError(); failure != 0) {
         // What was read before the failure is not the table: nothing of it is kept.
         TableReadResult failed;

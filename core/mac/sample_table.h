@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,6 +35,8 @@ struct TableSource {
     std::string_view text;      // the file's bytes, as read
     std::string_view fileName;  // named in messages
     std::string_view siteName;  // the one site's name when the table has no site column
+    // The line of its file the text begins on: 1, unless the text is a later part of a file.
+    std::int64_t firstLine = 1;
 };
 
 struct SampleDate {
@@ -89,6 +92,9 @@ using SampleStorage = std::unique_ptr<MacSample[], SampleStorageRelease>;
 
 struct TableReadResult {
     bool isTable = false;  // the header names a date and a count column
+    // No table, but its first line reads as a table's header (it names a date or a count
+    // column, or a quote in it is never closed): `error` says what is wrong with it.
+    bool faultyHeader = false;
     // Each distinct site in the order it first appears (a bad row of it counts); empty
     // whenever `error` is set.
     std::vector<TableSite> sites;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text_encoding.h"
+#include "mac/sample_table_rows.h"
 
 namespace kelpwise {
 
@@ -154,6 +155,25 @@ std::optional<std::size_t> firstOf(const std::vector<std::size_t>& columns) {
     return columns.empty() ? std::nullopt : std::optional<std::size_t>{columns.front()};
 }
 
+// Of `candidates`, those named as the first is, when there are several: a role one of them
+// would take is not clear.
+void noteAlike(ColumnFinding& finding, const Header& header,
+               const std::vector<std::size_t>& candidates, std::string_view role) {
+    if (!finding.alike.empty() || candidates.size() < 2) {
+        return;
+    }
+    std::vector<std::size_t> alike;
+    for (const std::size_t column : candidates) {
+        if (header.names[column] == header.names[candidates.front()]) {
+            alike.push_back(column);
+        }
+    }
+    if (alike.size() > 1) {
+        finding.alike = std::move(alike);
+        finding.alikeRole = role;
+    }
+}
+
 // One of `candidates`: the only one, else the only one that passes a preference in turn (an
 // empty one is passed over); nothing when that leaves more than one.
 template <typename... Preferences>
@@ -249,7 +269,7 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
     if (named.size() == 1) {
         return named.front();
     }
-    const std::string shown = cutToLength(textFromBytes(wanted), 60);
+    const std::string shown = quotedInMessage(wanted, 60);
     if (named.empty()) {
         fault += what + " " + shown + ": no column of the table is named so\n";
     } else {
@@ -302,13 +322,19 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
 
     // The export's columns and the place, by exact names only: a parameter's name must never
     // be read as a count, nor a limit's.
-    columns.parameter = names.take(firstOf(names.exact(kParameterNames)));
+    const std::vector<std::size_t> parameters = names.exact(kParameterNames);
+    noteAlike(finding, names, parameters, "parameter");
+    columns.parameter = names.take(firstOf(parameters));
     columns.units = names.takeAll(names.exact(kUnitNames));
     columns.qualifiers = names.takeAll(names.exact(kQualifierNames));
-    columns.limit = names.take(firstOf(names.exact(kLimitNames)));
+    const std::vector<std::size_t> limits = names.exact(kLimitNames);
+    noteAlike(finding, names, limits, "detection limit");
+    columns.limit = names.take(firstOf(limits));
     for (const std::string_view place : kPlaceNames) {
         if (!columns.place) {
-            columns.place = names.take(firstOf(names.exact(Names{&place, 1})));
+            const std::vector<std::size_t> places = names.exact(Names{&place, 1});
+            noteAlike(finding, names, places, "place");
+            columns.place = names.take(firstOf(places));
         }
     }
 
@@ -365,6 +391,8 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
             return name.find(word) != std::string::npos &&
                    name.find("measure") == std::string::npos;
         });
+        noteAlike(finding, names,
+                  names.where([&](const std::string& name) { return name == word; }), word);
         return names.take(
             onlyOne(names, named, [&](const std::string& name) { return name == word; }));
     };
@@ -374,6 +402,21 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         columns.place.reset();  // one site: nothing to tell apart
     }
     return finding;
+}
+
+std::string alikeColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
+                             std::string_view fileName) {
+    std::string text = "More than one column of " + std::string{fileName} + " is named \"" +
+                       quotedInMessage(finding.alike.front() < header.size()
+                                           ? withoutBlanks(header[finding.alike.front()])
+                                           : "",
+                                       60) +
+                       "\" (columns";
+    for (const std::size_t column : finding.alike) {
+        text += (column == finding.alike.front() ? " " : ", ") + std::to_string(column + 1);
+    }
+    return text + "): which holds the " + std::string{finding.alikeRole} +
+           " is not clear. Rename the others, or leave them out of the table.";
 }
 
 std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
@@ -388,8 +431,7 @@ std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std
         text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
                 std::string{fileName} + " could be the " + role + ":";
         for (const std::size_t column : candidates) {
-            text += " \"" +
-                    cutToLength(textFromBytes(column < header.size() ? header[column] : ""), 60) +
+            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
                     "\" (column " + std::to_string(column + 1) + ")";
             text += column == candidates.back() ? "." : ",";
         }

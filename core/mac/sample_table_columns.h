@@ -83,6 +83,10 @@ struct ColumnFinding {
     std::array<std::vector<std::size_t>, kColumnRoles> unclear;
     // A choice that names no column, or one of several (said as the message's first lines).
     std::optional<std::string> pickFault;
+    // Columns of one name that an optional role (method, depth, an export's parameter or
+    // limit, the place) would take: which one it is cannot be told, and the table is not read.
+    std::string_view alikeRole;
+    std::vector<std::size_t> alike;
     // Whether the date and count each have a column or candidates: the header is a table's.
     [[nodiscard]] bool isTable() const {
         return (columns.date || !unclear[1].empty()) && (columns.count || !unclear[2].empty());
@@ -114,6 +118,11 @@ struct ColumnFinding {
 [[nodiscard]] ColumnFinding findTableColumns(std::span<const std::string_view> header,
                                              Environment environment = Environment::Freshwater,
                                              const TableColumnChoice& choice = {});
+
+// The message for columns of one name that one optional role could be (finding.alike).
+[[nodiscard]] std::string alikeColumnsText(const ColumnFinding& finding,
+                                           std::span<const std::string> header,
+                                           std::string_view fileName);
 
 // How a role is named in messages: "site", "date", "count".
 [[nodiscard]] std::string_view columnRoleName(ColumnRole role);

@@ -211,7 +211,7 @@ constexpr std::size_t kLongestShownEntry = 60;
 }  // namespace
 
 std::string shownEntry(std::string_view bytes) {
-    return cutToLength(textFromBytes(bytes), kLongestShownEntry);
+    return quotedInMessage(bytes, kLongestShownEntry);
 }
 
 TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
@@ -222,6 +222,14 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
     const char* const aborted = site ? kSiteAborted : kAborted;
     if (fault.kind == RowFaultKind::UnclosedQuote) {
         return {"A quoted entry that begins" + where + " is never closed" + kAborted,
+                kInvalidEntry};
+    }
+    if (fault.kind == RowFaultKind::TooLong) {
+        return {"The row that begins" + where + " is longer than " +
+                    std::to_string(kLongestRow >> 20) +
+                    " MiB, the most a line may be: a quoted entry in it runs on over its line "
+                    "ends" +
+                    kAborted,
                 kInvalidEntry};
     }
     const auto entry = [&](std::string_view what, std::optional<std::size_t> column) {
@@ -298,6 +306,7 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                     std::string{kUnclearColumnsCaption}};
         }
         case RowFaultKind::UnclosedQuote:
+        case RowFaultKind::TooLong:
             break;
     }
     return {};

@@ -26,6 +26,7 @@ enum class RowFaultKind {
     Depth,
     Site,
     UnclosedQuote,
+    TooLong,      // a row longer than a line may be: its quoted entries run on and on
     Unit,         // a result's unit that is no count per 100 mL
     NoLimit,      // a result marked below the limit, with no limit to give it
     DatesDiffer,  // date columns taken for one date give two days: the date is not clear
@@ -34,7 +35,7 @@ enum class RowFaultKind {
 // A bad row, with what its message needs.
 struct RowFault {
     RowFaultKind kind = RowFaultKind::Count;
-    int line = 0;
+    std::int64_t line = 0;
     std::string entry;
     bool otherOrderReads = false;  // a date that would read with day and month swapped
     // The row has fewer fields than the table's columns need: its entries may stand under the
@@ -48,8 +49,12 @@ struct RowFault {
 [[nodiscard]] constexpr bool failsItsSiteOnly(RowFaultKind kind) {
     // Date columns that disagree make the date column itself unclear: no site is read right.
     return kind != RowFaultKind::Site && kind != RowFaultKind::UnclosedQuote &&
-           kind != RowFaultKind::DatesDiffer;
+           kind != RowFaultKind::TooLong && kind != RowFaultKind::DatesDiffer;
 }
+
+// The most bytes a row may take, its line end and the line ends of its quoted entries
+// included: as much as a line of a data file, far above any real row.
+inline constexpr std::size_t kLongestRow = std::size_t{16} << 20;
 
 // What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
 // that form with both numbers at most 12.

@@ -81,6 +81,16 @@ bool isBlankWholeRecord(std::string_view record, char separator) {
     return records.next(fields) && isBlankRecord(fields);
 }
 
+// Whether a row's fields (the first of them, when the rest were left out) are the header's.
+bool repeatsHeader(std::span<const std::string_view> fields, bool moreLeftOut,
+                   std::span<const std::string> header) {
+    if (fields.empty() || header.empty() || fields.front() != header.front() ||
+        fields.size() > header.size() || (!moreLeftOut && fields.size() != header.size())) {
+        return false;
+    }
+    return std::equal(fields.begin(), fields.end(), header.begin());
+}
+
 }  // namespace
 
 void sortNumbers(std::vector<std::uint32_t>& numbers, std::vector<std::uint32_t>& scratch) {
@@ -128,6 +138,7 @@ void Run::check(const RowReading& reading) noexcept {
         RowSample* read = workspace.read.get();
         std::size_t used = 0;
         CsvRecords records{text, reading.separator};
+        records.dropByteOrderMarks();
         // The fields after the last a row needs are not split.
         const std::size_t needed = reading.rules.fieldsNeeded();
         std::vector<std::string_view> fields;
@@ -144,6 +155,10 @@ void Run::check(const RowReading& reading) noexcept {
             }
         };
         while (records.next(fields, needed)) {
+            if (records.record().size() > kLongestRow) {
+                fault = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
+                break;
+            }
             if (records.unterminatedQuote()) {
                 unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
                 unfinishedLine = records.recordLine();
@@ -152,6 +167,9 @@ void Run::check(const RowReading& reading) noexcept {
             if (isBlankRecord(fields) &&
                 (!records.fieldsLeftOut() ||
                  isBlankWholeRecord(records.record(), reading.separator))) {
+                continue;
+            }
+            if (repeatsHeader(fields, records.fieldsLeftOut(), reading.header)) {
                 continue;
             }
             if (used == workspace.readSize) {  // more rows than the bound: never, but safe

@@ -96,6 +96,9 @@ struct RowReading {
     char separator;
     SharedSites* sites;  // nullptr: the table has no site column
     RunWorkspaces* workspaces;
+    // The header's names: a row that repeats them (a second export pasted below the first) is
+    // passed over.
+    std::span<const std::string> header;
 };
 
 // A run's rows of one site, where they begin among the run's rows.
@@ -156,12 +159,12 @@ struct Run {
     bool endedFile = false;          // its reading ran into the end of the file, or failed
     std::exception_ptr readFailure;  // reading it threw
     RunRows found;
-    int lines = 0;  // the line ends in the text
+    std::int64_t lines = 0;  // the line ends in the text
     // The first row that stops the whole table, which ends the run; its line in it.
     std::optional<RowFault> fault;
     // Where the last record begins when the end of the run cut it inside quotes, and its line.
     std::optional<std::size_t> unfinished;
-    int unfinishedLine = 0;
+    std::int64_t unfinishedLine = 0;
     std::exception_ptr failure;  // checking it threw
 
     void clearResults();

@@ -46,7 +46,12 @@ std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOp
 std::optional<TableReadResult> checkedImportTable(TableReadResult table,
                                                   const std::string& fileName, Messages& messages) {
     if (!table.isTable) {
-        showNoMacData(messages, fileName);
+        if (table.faultyHeader && table.error) {  // what is wrong with the header, after it
+            messages.show("No MAC data found in file " + fileName + "\n" + table.error->text,
+                          table.error->caption);
+        } else {
+            showNoMacData(messages, fileName);
+        }
         return std::nullopt;
     }
     if (table.error || table.sites.empty()) {

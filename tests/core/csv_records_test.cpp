@@ -19,7 +19,7 @@ using Records = std::vector<std::vector<std::string>>;
 // Every record of `text`, with the line each begins on.
 struct Read {
     Records records;
-    std::vector<int> lines;
+    std::vector<std::int64_t> lines;
     bool unterminated = false;
 };
 
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvRecords, CountsTheLinesOfRecordsThatHoldLineEnds) {
     const Read read = readAll("h\r\n\"one\ntwo\nthree\",x\r\nnext\n\nlast", ',');
-    EXPECT_EQ(read.lines, (std::vector<int>{1, 2, 5, 6, 7}));
+    EXPECT_EQ(read.lines, (std::vector<std::int64_t>{1, 2, 5, 6, 7}));
 }
 
 TEST(CsvRecords, AQuoteNeverClosedTakesTheRestAndSaysSo) {

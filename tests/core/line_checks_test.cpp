@@ -7,6 +7,7 @@
 
 #include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
+#include "mac/mac_environment.h"
 
 namespace kelpwise {
 namespace {
@@ -174,6 +175,19 @@ TEST(DataLine, BothByteClassifiersAgree) {
     }
 }
 #endif
+
+// A data line quoted in a message shows its controls as escapes: a terminal or message box
+// shows the line, never what its bytes would make it do.
+TEST(DataLine, AQuotedLineShowsItsControlsAsEscapes) {
+    const MacEnvironment& freshwater = macEnvironment(Environment::Freshwater);
+    const DataLineError method =
+        describeFault(DataLineFault::Method, "2003,1,14,5,\x1b[2J,S\r", 7, freshwater);
+    EXPECT_NE(method.text.find("Dataline: 2003,1,14,5,\\x1b[2J,S\\x0d\n"), std::string::npos)
+        << method.text;
+    const DataLineError count =
+        describeFault(DataLineFault::Count, "2003,1,14,5\x07\x7f,A,S", 7, freshwater);
+    EXPECT_NE(count.text.find("'5\\x07\\x7f'"), std::string::npos) << count.text;
+}
 
 }  // namespace
 }  // namespace kelpwise

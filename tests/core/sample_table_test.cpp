@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -13,6 +14,7 @@
 #include "common/text_file.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
+#include "mac/sample_table_rows.h"
 
 namespace kelpwise {
 namespace {
@@ -122,6 +124,26 @@ TEST(SampleTable, OnlyTheFirstByteOrderMarkIsDropped) {
         const TableReadResult inRuns = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 1});
         ASSERT_TRUE(inRuns.error.has_value());
         EXPECT_EQ(inRuns.error->text, whole.error->text) << runBytes;
+    }
+}
+
+// Two exports pasted together: the second one's byte-order mark is dropped from the line it
+// begins, and its header line, the first's again, is passed over; its sites are the first's.
+TEST(SampleTable, APastedExportsMarkAndHeaderAreDropped) {
+    const std::string first = "\xEF\xBB\xBFSite,Sample Date,E. coli\r\n";
+    const std::string rows = "Beach A,2024-01-15,10\r\n\"Beach B\",2024-01-16,20\r\n";
+    const std::string again = "\xEF\xBB\xBFSite,Sample Date,E. coli\r\n";
+    const std::string more = "\xEF\xBB\xBF\"Beach A\",2024-02-15,30\r\nBeach B,2024-02-16,40\r\n";
+    for (const std::string& text : {first + rows + again + rows, first + rows + more}) {
+        for (const std::size_t runBytes : {std::size_t{1}, std::size_t{9}, text.size() + 1}) {
+            const TableReadResult result = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 2});
+            ASSERT_FALSE(result.error) << result.error->text;
+            EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Beach A", "Beach B"}));
+            for (const TableSite& site : result.sites) {
+                EXPECT_FALSE(site.error) << site.error->text;
+                EXPECT_EQ(site.samples.size(), 2U) << site.name;
+            }
+        }
     }
 }
 
@@ -514,6 +536,112 @@ TEST(SampleTable, EntryBytesInTheMessageAreText) {
     const TableReadResult result = readTable("Date,Count\n2024-01-15,\xB5g\n");
     ASSERT_TRUE(result.error);
     EXPECT_NE(result.error->text.find("'\xC2\xB5g'"), std::string::npos);  // Windows-1252 µ
+}
+
+// Line ends and controls in an entry or a site are escapes in the message: data never starts
+// a line of a message of its own.
+TEST(SampleTable, QuotedLineEndsAndControlsInAMessageAreEscapes) {
+    const TableReadResult table = readTable("Date,Count\n2024-01-15,\"5\nfake.csv: fine\x1b\"\n");
+    ASSERT_TRUE(table.error);
+    EXPECT_NE(table.error->text.find("'5\\x0afake.csv: fine\\x1b'"), std::string::npos)
+        << table.error->text;
+    const TableReadResult site =
+        readTable("Site,Date,Count\n\"B\r\nforged\",2024-01-15,x\nA,2024-01-15,5\n");
+    ASSERT_FALSE(site.error) << site.error->text;
+    ASSERT_EQ(site.sites.size(), 2U);
+    ASSERT_TRUE(site.sites[0].error);
+    EXPECT_NE(site.sites[0].error->text.find("\nSite: B\\x0d\\x0aforged\n"), std::string::npos)
+        << site.sites[0].error->text;
+}
+
+// A row may be as long as a line at most, its quoted line ends included: a longer one stops the
+// table with its line, however the table is cut up, whether its quote is closed or not.
+TEST(SampleTable, ARowLongerThanALineMayBeIsRefusedWithItsLine) {
+    const std::string entry(kLongestRow, 'x');
+    const std::string head = "Site,Date,Count\nA,2024-01-15,5\n";
+    for (const std::string& text : {head + "\"" + entry + "\",2024-01-16,5\nA,2024-01-17,5\n",
+                                    head + "\"" + entry.substr(0, kLongestRow / 2) + "\n" +
+                                        entry.substr(kLongestRow / 2) + "\",2024-01-16,5\n",
+                                    head + "A,2024-01-16,\"5\n" + entry + "\n"}) {
+        for (const std::size_t runBytes : {std::size_t{1} << 20, text.size() + 1}) {
+            const TableReadResult result = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 3});
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->text.find("The row that begins on line 3 of t.csv is longer "
+                                              "than 16 MiB"),
+                      0U)
+                << result.error->text.substr(0, 300);
+            EXPECT_TRUE(result.sites.empty());
+        }
+    }
+    // Just within the limit, the entry is the site's name.
+    const std::string within = head + "\"" + entry.substr(0, kLongestRow / 2) + "\n" +
+                               entry.substr(0, kLongestRow / 2 - 40) + "\",2024-01-16,5\n";
+    const TableReadResult read = readSampleTable({within, "t.csv", "T"}, {}, {4096, 3});
+    ASSERT_FALSE(read.error) << read.error->text;
+    EXPECT_EQ(read.sites.size(), 2U);
+}
+
+// A header whose quote is never closed, past as much as a row may be, is refused in the same
+// words however much of it is read at a time.
+TEST(SampleTable, AnEndlessHeaderIsRefusedAfterAsMuchAsARowMayBe) {
+    const std::string text = "\n \r\nSite,\"Date,Count\n" + std::string(kLongestRow, 'x') + "\n";
+    for (const std::size_t runBytes : {std::size_t{1} << 20, text.size() + 1}) {
+        const TableReadResult result = readSampleTable({text, "t.csv", "T"}, {}, {runBytes, 2});
+        ASSERT_TRUE(result.error);
+        EXPECT_FALSE(result.isTable);
+        EXPECT_TRUE(result.faultyHeader);
+        EXPECT_EQ(result.error->text.find("No header found in t.csv"), 0U) << result.error->text;
+    }
+}
+
+// Line numbers go past two thousand million, as a data file's do: the lines before the header,
+// those in quoted entries and those of the runs before a row all count.
+TEST(SampleTable, LineNumbersAreCountedInSixtyFourBits) {
+    constexpr std::int64_t kFirst = std::int64_t{3'000'000'000};
+    const std::string text =
+        "\n\nSite,Date,Count\n\"A\nA\",2024-01-15,5\n\nB,2024-01-16,x\nC,2024-01-17\n";
+    for (const std::size_t runBytes : {std::size_t{1}, std::size_t{7}, text.size() + 1}) {
+        const TableReadResult result =
+            readSampleTable({text, "t.csv", "T", kFirst}, {}, {runBytes, 2});
+        ASSERT_TRUE(result.error) << runBytes;
+        EXPECT_NE(result.error->text.find("on line 3000000007 of t.csv"), std::string::npos)
+            << result.error->text;
+        const TableReadResult siteOnly = readSampleTable(
+            {text.substr(0, text.rfind('C')), "t.csv", "T", kFirst}, {}, {runBytes, 2});
+        ASSERT_FALSE(siteOnly.error) << siteOnly.error->text;
+        ASSERT_EQ(siteOnly.sites.size(), 2U);
+        ASSERT_TRUE(siteOnly.sites[1].error);
+        EXPECT_NE(siteOnly.sites[1].error->text.find("on line 3000000006 of t.csv"),
+                  std::string::npos)
+            << siteOnly.sites[1].error->text;
+    }
+}
+
+// Two columns of one name that an optional role would take are never told apart by a guess:
+// ignoring both "Depth" columns read every depth sample as a surface one, at half its count.
+TEST(SampleTable, ColumnsOfOneNameForAnOptionalRoleStopTheTable) {
+    const struct {
+        const char* header;
+        const char* row;
+        const char* said;
+    } cases[] = {
+        {"Site,Sample Date,E. coli,Depth,Depth", "A,2024-01-15,5,D,D",
+         "\"Depth\" (columns 4, 5): which holds the depth"},
+        {"Site,Method,Sample Date,E. coli,method", "A,B,2024-01-15,5,B",
+         "\"Method\" (columns 2, 5): which holds the method"},
+        {"Site,Sample Date,Parameter,Result,Parameter", "A,2024-01-15,E. coli,5,E. coli",
+         "\"Parameter\" (columns 3, 5): which holds the parameter"},
+        {"Site,City,Sample Date,E. coli,City", "A,X,2024-01-15,5,X",
+         "\"City\" (columns 2, 5): which holds the place"},
+    };
+    for (const auto& c : cases) {
+        const TableReadResult result = readTable(std::string{c.header} + "\n" + c.row + "\n");
+        ASSERT_TRUE(result.error) << c.header;
+        EXPECT_TRUE(result.isTable);
+        EXPECT_EQ(result.error->caption, "Import Failed - Columns Not Clear");
+        EXPECT_NE(result.error->text.find(c.said), std::string::npos) << result.error->text;
+        EXPECT_TRUE(result.sites.empty());
+    }
 }
 
 // ---- Headers that name no date or count column ----

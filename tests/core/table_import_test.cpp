@@ -124,6 +124,32 @@ TEST_F(TableImport, WhatIsNoTableGivesTheOldMessage) {
     EXPECT_EQ(chooser.calls, 0);
 }
 
+// A first line that reads as a table's header but cannot be one says why, after the old
+// message: a quote never closed, a role without a column.
+TEST_F(TableImport, AFaultyHeaderSaysWhatIsWrongWithIt) {
+    const struct {
+        const char* content;
+        const char* why;
+    } cases[] = {
+        {"Site,Sample date,\"Count\n"
+         "Weir,2010-02-01,5\n",
+         "holds a quoted name that is never closed"},
+        {"Site,Sample date,Level (mg)\nWeir,2010-02-01,5\n", "No count column found in faulty.csv"},
+        {"Site,E. coli\nWeir,5\n", "No date column found in faulty.csv"},
+    };
+    for (const auto& each : cases) {
+        importPrevious();
+        EXPECT_EQ(import("faulty.csv", each.content), 0) << each.content;
+        ASSERT_EQ(messages.entries.size(), 1U) << each.content;
+        const RecordedMessage& shown = messages.entries.front();
+        EXPECT_TRUE(shown.text.starts_with("No MAC data found in file faulty.csv\n")) << shown.text;
+        EXPECT_NE(shown.text.find(each.why), std::string::npos) << shown.text;
+        EXPECT_EQ(shown.caption, "Data input failure");
+        EXPECT_EQ(site.mac.siteName, "Previous Beach");
+        messages.entries.clear();
+    }
+}
+
 // Without a site column the table is one site named after the file; it is imported without a
 // question and the checklist takes its name, as from a data file.
 TEST_F(TableImport, OneSiteWithoutASiteColumnIsNamedAfterTheFile) {

@@ -62,3 +62,28 @@ TEST(TerminalText, CountsCharactersShowsControlsAndCutsLongText) {
 
 }  // namespace
 }  // namespace kelpwise
+
+namespace kelpwise {
+namespace {
+
+// Bytes quoted in a message: text, cut, and no control left as it is, however long the bytes.
+TEST(QuotedInMessage, IsTextCutAndEscaped) {
+    const struct {
+        std::string bytes;
+        std::size_t limit;
+        std::string shown;
+    } cases[] = {
+        {"5\nfake.csv: Grade A", 60, "5\\x0afake.csv: Grade A"},
+        {"a\r\n\x1b[2Jb\tc\x7f", 60, "a\\x0d\\x0a\\x1b[2Jb\tc\\x7f"},
+        {"Caf\xE9 \xC2\x85", 60, "Caf\xC3\xA9 \\u0085"},
+        {std::string(1'000'000, 'x') + "\n", 5, "xxxxx\xE2\x80\xA6"},
+        {std::string(30, '\xE9'), 3, "\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x80\xA6"},
+        {std::string(3, '\xE9'), 3, "\xC3\xA9\xC3\xA9\xC3\xA9"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quotedInMessage(c.bytes, c.limit), c.shown) << c.bytes.substr(0, 40);
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace kelpwise;
     const std::string_view text{reinterpret_cast<const char*>(data), size};
     const std::string name = fuzzing::writeInput(data, size, ".csv");
-    // Runs of a few bytes for short inputs; a long one is cut into about fifty runs, as a
-    // header whose quote stays open is read again as each run is added to it.
+    // Runs of a few bytes for short inputs; a long one is cut into about fifty runs, so that a
+    // quoted entry with line ends runs over many of them (and the header over several).
     const std::size_t runBytes = std::max<std::size_t>(7, size / 48);
     const std::size_t fileRunBytes = std::max<std::size_t>(13, size / 40);
     // Both environments: the count of a wide table, the rows of a long one, differ.

@@ -505,6 +505,29 @@ std::string dataFileRows(const std::string& site, int days, int scale = 1) {
     return data;
 }
 
+// Quoted text from a table reaches standard error as escapes, never as lines of its own, and a
+// site's name is cut in front of its messages as an entry is.
+TEST_F(GradeCli, TableTextCannotForgeOrFloodMessages) {
+    writeFile("forged.csv",
+              "Beach,Sample Date,E. coli\nNorth,2010-02-01,\"5\nfake.csv: Grade A: "
+              "everything is fine\x1b[2J\"\n");
+    const ProgramRun forged = run("--freshwater forged.csv");
+    EXPECT_EQ(forged.status, 1);
+    for (const std::string& line : linesOf(forged.err)) {
+        EXPECT_FALSE(line.starts_with("fake.csv")) << forged.err;
+    }
+    EXPECT_NE(forged.err.find("5\\x0afake.csv: Grade A: everything is fine\\x1b[2J"),
+              std::string::npos)
+        << forged.err;
+
+    const std::string longName(1'000'000, 'N');
+    writeFile("long.csv", "Beach,Sample Date,E. coli\n" + tableRows(longName, 3));
+    const ProgramRun flooded = run("--freshwater long.csv");
+    EXPECT_EQ(flooded.status, 1);
+    EXPECT_NE(flooded.err.find("long.csv [NNNN"), std::string::npos) << flooded.err.substr(0, 200);
+    EXPECT_LT(flooded.err.size(), 1000U);
+}
+
 // A table's sites are rows of their own, in the order each first appears, graded as the same
 // samples in data files are; a site with too few samples is named in its row and message.
 TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
