@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/text_encoding.h"
+#include "mac/mac_certainty.h"
 #include "mac/mac_history.h"
 #include "mac/sample_table_rows.h"
 #include "mac/table_import.h"
@@ -107,13 +108,6 @@ std::optional<std::string> notGradedMessage(const GradeResult& row) {
         }
     }
     return std::nullopt;
-}
-
-// The grades the 90 % interval spans: "C–D", or the one grade with "only".
-std::string spannedGrades(const GradeCertainty& certainty) {
-    return certainty.lowGrade == certainty.highGrade
-               ? gradeText(certainty.lowGrade) + " only"
-               : gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
 }
 
 // Text for the terminal: the file's bytes read by the one rule, each control character shown

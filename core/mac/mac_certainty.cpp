@@ -109,6 +109,12 @@ std::string certaintyWords(const GradeCertainty& certainty) {
     return "could be " + gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
 }
 
+std::string spannedGrades(const GradeCertainty& certainty) {
+    return certainty.lowGrade == certainty.highGrade
+               ? gradeText(certainty.lowGrade) + " only"
+               : gradeText(certainty.lowGrade) + "\u2013" + gradeText(certainty.highGrade);
+}
+
 std::string certaintySummary(MacGrade grade, const GradeCertainty& certainty) {
     return "MAC " + gradeText(grade) + " (" + certaintyWords(certainty) + ")";
 }

@@ -37,6 +37,8 @@ struct PercentileRanks {
 
 // "certain at 90 %" where both ends give the grade, else "could be C–D".
 [[nodiscard]] std::string certaintyWords(const GradeCertainty& certainty);
+// The grades the interval spans: "C–D", or the one grade with "only" ("B only").
+[[nodiscard]] std::string spannedGrades(const GradeCertainty& certainty);
 // "MAC D (could be C–D)", "MAC B (certain at 90 %)".
 [[nodiscard]] std::string certaintySummary(MacGrade grade, const GradeCertainty& certainty);
 // The 90 % range of the percentile: "840 to 1000", "18 to above the largest sample".

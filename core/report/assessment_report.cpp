@@ -8,7 +8,9 @@
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "common/line_writer.h"
+#include "mac/mac_certainty.h"
 #include "mac/mac_grade.h"
+#include "mac/mac_history.h"
 #include "sic/freshwater/freshwater_fields.h"
 #include "sic/marine/marine_fields.h"
 #include "sic/report_fields.h"
@@ -224,6 +226,23 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
     out.considerations(c.further, kConsiderations);
 }
 
+// The MAC at every season's end: a small table, and the history in plain words.
+void historySection(Blocks& out, const std::vector<SeasonGrade>& history) {
+    out.heading(2, "Grade by season");
+    ReportTable table{{"Season", "Samples", "Hazen 95th", "Grade", "90 % range"},
+                      {},
+                      {false, true, true, false, false}};
+    for (const SeasonGrade& row : history) {
+        const bool graded = row.percentile.has_value();
+        table.rows.push_back({std::to_string(row.season), std::to_string(row.samples),
+                              graded ? formatGeneral(row.percentile->value()) : "-",
+                              graded ? gradeText(row.grade) : "-",
+                              graded && row.certainty ? spannedGrades(*row.certainty) : "-"});
+    }
+    out.blocks.emplace_back(std::move(table));
+    out.paragraph(historyWords(history) + ".");
+}
+
 void macSection(Blocks& out, const MacAssessment& mac) {
     const EnvironmentTable& table = environmentTable(mac.environment());
     const bool assessed = mac.dataSetKind != DataSetKind::NotAssessed;
@@ -231,6 +250,10 @@ void macSection(Blocks& out, const MacAssessment& mac) {
     out.field("MAC grade", gradeText(mac.grade));
     out.field("Hazen 95th percentile", assessed ? formatGeneral(mac.hazenPercentile) : "N/A");
     out.field("Data set extent", dataSetKindText(mac.dataSetKind));
+    if (assessed && mac.certainty) {
+        out.field("How sure", certaintySummary(mac.grade, *mac.certainty) + "; 90 % range " +
+                                  certaintyRange(*mac.certainty));
+    }
     out.field("Samples read", std::to_string(mac.samples.size()));
 
     out.heading(2, "Samples");
@@ -250,6 +273,9 @@ void macSection(Blocks& out, const MacAssessment& mac) {
              std::to_string(row.exceedAbove), std::to_string(row.percentCompliant)});
     }
     out.blocks.emplace_back(std::move(exceedances));
+    if (assessed) {
+        historySection(out, macHistory(mac.samples, mac.environment()));
+    }
 }
 
 void sicSection(Blocks& out, const SiteAssessment& site) {
@@ -312,7 +338,11 @@ ReportGrades gradesBlock(const SiteAssessment& site) {
     const MacAssessment& mac = site.mac;
     std::string macGrade = gradeText(mac.grade);
     if (mac.dataSetKind != DataSetKind::NotAssessed) {
-        macGrade += " (Hazen 95th percentile " + formatGeneral(mac.hazenPercentile) + ")";
+        macGrade += " (Hazen 95th percentile " + formatGeneral(mac.hazenPercentile);
+        if (mac.certainty) {
+            macGrade += "; " + certaintyWords(*mac.certainty);
+        }
+        macGrade += ")";
     }
     block.grades = {{"SFRG", std::move(sfrg)},
                     {"MAC", std::move(macGrade)},

@@ -83,17 +83,22 @@ const std::vector<ExampleReport> kExamples{
       "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of ",
       // The chart's texts, as text: its axes and every line's label.
       "E. coli / 100 mL (log scale)", "Season (1 November to 31 October)",
-      "Hazen 95th percentile 1000.0", "C/D limit 550", "A/B limit 130"},
-     {"SFRG: Followup, between Fair and Poor", "MAC: D (Hazen 95th percentile 1000)",
-      "SIC: Very Low", "The MAC and the SIC disagree"},
+      "Hazen 95th percentile 1000.0", "C/D limit 550", "A/B limit 130",
+      // How sure the grade is, and the grade at every season's end.
+      "How sure: MAC D (certain at 90 %); 90 % range 840 to 1000", "Grade by season",
+      "C from 2015 to 2016, D since 2017."},
+     {"SFRG: Followup, between Fair and Poor",
+      "MAC: D (Hazen 95th percentile 1000; certain at 90 %)", "SIC: Very Low",
+      "The MAC and the SIC disagree"},
      2007},
     {"marine-harbour-bay-assessment.all",
      {"Site: Harbour Bay (made-up example)", "Environment: Marine", "MAC grade: B",
       "Hazen 95th percentile: 113", "SIC: Low",
       "Primary impact: 14: River - focal points of drainage",
       "8: Birds - present, without significant impact", "SFRG grade: Good", "Page 1 of ",
-      "Enterococci / 100 mL (log scale)", "Hazen 95th percentile 113.0", "C/D limit 500"},
-     {"SFRG: Good", "MAC: B (Hazen 95th percentile 113)", "SIC: Low"},
+      "Enterococci / 100 mL (log scale)", "Hazen 95th percentile 113.0", "C/D limit 500",
+      "How sure: MAC B (certain at 90 %); 90 % range 96 to 149", "Grade by season", "B in 2024."},
+     {"SFRG: Good", "MAC: B (Hazen 95th percentile 113; certain at 90 %)", "SIC: Low"},
      2020},
 };
 

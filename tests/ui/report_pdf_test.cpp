@@ -267,9 +267,15 @@ private slots:
         const QRegularExpression word(QString::fromLatin1(
             "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">"
             "(\\w+)</word>"));
+        // The exceedance table's, the first of each: the grade by season follows it.
+        bool seen77 = false;
+        bool seen502 = false;
         for (const QRegularExpressionMatch& match : word.globalMatch(boxes)) {
-            if (match.captured(3) == QStringLiteral("77") ||
-                match.captured(3) == QStringLiteral("502")) {
+            bool& seen = match.captured(3) == QStringLiteral("77") ? seen77 : seen502;
+            if ((match.captured(3) == QStringLiteral("77") ||
+                 match.captured(3) == QStringLiteral("502")) &&
+                !seen) {
+                seen = true;
                 cells.emplace_back(match.captured(1).toDouble(), match.captured(2).toDouble());
             }
         }
