@@ -40,7 +40,9 @@ QSize room(const QWidget& dialog) {
         .size();
 }
 
-// The least height of the dialog's layout at `width`, its wrapped texts' lines included.
+// The least height of the dialog's layout at `width`, its wrapped texts' lines included. The
+// layout's height for a width takes every other item at its preferred height: what those
+// items (a chart) could give up is taken off again.
 int leastHeight(const QWidget& dialog, int width) {
     const QLayout* layout = dialog.layout();
     if (layout == nullptr) {
@@ -48,7 +50,14 @@ int leastHeight(const QWidget& dialog, int width) {
     }
     int height = layout->totalMinimumSize().height();
     if (layout->hasHeightForWidth()) {
-        height = std::max(height, layout->totalHeightForWidth(width));
+        int spare = 0;
+        for (int i = 0; i < layout->count(); ++i) {
+            const QLayoutItem* item = layout->itemAt(i);
+            if (!item->hasHeightForWidth() && !item->isEmpty()) {
+                spare += std::max(0, item->sizeHint().height() - item->minimumSize().height());
+            }
+        }
+        height = std::max(height, layout->totalHeightForWidth(width) - spare);
     }
     return height;
 }

@@ -1,9 +1,9 @@
 #include "gui/grade_by_season_view.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -14,45 +14,49 @@ namespace kelpwise {
 
 namespace {
 
-// The rows of the table, one a season's end in each column.
-constexpr int kGradeRow = 0;
-constexpr int kPercentileRow = 1;
+// The columns of the table, one a season's end in each row.
+constexpr int kGradeColumn = 0;
+constexpr int kPercentileColumn = 1;
 
 }  // namespace
 
 GradeBySeasonView::GradeBySeasonView(QWidget* parent)
-    : QWidget(parent), table_(new QTableWidget(2, 0)), words_(plainLabel(QString{})) {
+    : QWidget(parent), table_(new QTableWidget(0, 2)), words_(plainLabel(QString{})) {
     setObjectName(QStringLiteral("gradeBySeason"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plainLabel(QStringLiteral("Grade by season")));
     table_->setObjectName(QStringLiteral("gradeBySeasonTable"));
     table_->setAccessibleName(QStringLiteral("Grade by season"));
-    table_->horizontalHeader()->setAccessibleName(QStringLiteral("Season"));
-    table_->verticalHeader()->setAccessibleName(QStringLiteral("Grade and 95th percentile"));
-    table_->setVerticalHeaderLabels({QStringLiteral("Grade"), QStringLiteral("95th %ile")});
+    table_->setHorizontalHeaderLabels({QStringLiteral("Grade"), QStringLiteral("95th %ile")});
+    table_->horizontalHeader()->setAccessibleName(QStringLiteral("Grade and 95th percentile"));
+    table_->verticalHeader()->setAccessibleName(QStringLiteral("Season"));
     table_->setCornerButtonEnabled(false);  // nothing to select
-    // The corner button is still a control a screen reader reaches: it names the rows.
+    // The corner button is still a control a screen reader reaches: it names the table.
     for (QAbstractButton* corner : table_->findChildren<QAbstractButton*>()) {
         corner->setAccessibleName(QStringLiteral("Grade by season"));
     }
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    layout->addWidget(table_);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As tall as the exceedance table beside it, never taller: the seasons scroll.
+    table_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    layout->addWidget(table_, 1);
+    table_->viewport()->installEventFilter(this);
     words_->setObjectName(QStringLiteral("historyWords"));
+    words_->setWordWrap(true);
     layout->addWidget(words_);
     setHistory({});
 }
 
 void GradeBySeasonView::setHistory(const std::vector<SeasonGrade>& history) {
-    table_->setColumnCount(static_cast<int>(history.size()));
+    table_->setRowCount(static_cast<int>(history.size()));
     QStringList seasons;
     for (std::size_t i = 0; i < history.size(); ++i) {
         const SeasonGrade& row = history[i];
-        const int column = static_cast<int>(i);
+        const int line = static_cast<int>(i);
         seasons << QString::number(row.season);
         auto* grade = new QTableWidgetItem(
             row.grade == MacGrade::None ? QStringLiteral("-") : toQString(gradeText(row.grade)));
@@ -71,22 +75,29 @@ void GradeBySeasonView::setHistory(const std::vector<SeasonGrade>& history) {
                 item->setForeground(palette().highlightedText());
             }
         }
-        table_->setItem(kGradeRow, column, grade);
-        table_->setItem(kPercentileRow, column, percentile);
+        table_->setItem(line, kGradeColumn, grade);
+        table_->setItem(line, kPercentileColumn, percentile);
     }
-    table_->setHorizontalHeaderLabels(seasons);
-    // Two rows and a header, and room for a horizontal scroll bar: no more height than that.
-    int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth() +
-                 table_->horizontalScrollBar()->sizeHint().height();
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        height += table_->verticalHeader()->sectionSizeHint(row);
+    table_->setVerticalHeaderLabels(seasons);
+    showLatest();
+    words_->setText(history.empty() ? QStringLiteral("Calculate MAC to see the grade at every "
+                                                     "season's end.")
+                                    : toQString(historyWords(history)));
+}
+
+void GradeBySeasonView::showLatest() {
+    if (table_->rowCount() > 0) {
+        table_->scrollToItem(table_->item(table_->rowCount() - 1, kGradeColumn));
     }
-    table_->setFixedHeight(height);
-    if (!history.empty()) {
-        table_->scrollToItem(table_->item(kGradeRow, table_->columnCount() - 1));
+}
+
+bool GradeBySeasonView::eventFilter(QObject* watched, QEvent* event) {
+    // A table not yet laid out scrolls nowhere: once its rows have their room, the latest
+    // comes into view.
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        showLatest();
     }
-    words_->setText(toQString(historyWords(history)));
-    setVisible(!history.empty());
+    return false;
 }
 
 }  // namespace kelpwise

@@ -10,16 +10,23 @@ class QTableWidget;
 
 namespace kelpwise {
 
-// A compact row under the chart: for each season's end, the grade and the percentile of the
-// five seasons ending there, the current window highlighted, and the history in plain words.
+// Beside the exceedance table: for each season's end, the grade and the percentile of the five
+// seasons ending there, the current window highlighted and scrolled into view, and the history
+// in plain words under it.
 class GradeBySeasonView final : public QWidget {
 public:
     explicit GradeBySeasonView(QWidget* parent = nullptr);
 
-    // Shows `history` (macHistory's rows); none hides the row.
+    // Shows `history` (macHistory's rows); with none, an empty table and a line that says
+    // when it comes.
     void setHistory(const std::vector<SeasonGrade>& history);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showLatest();
+
     QTableWidget* table_;
     QLabel* words_;
 };

@@ -186,16 +186,22 @@ MacDialog::MacDialog(SiteAssessment& site, UiPorts& ports, const std::string& si
         grid->addLayout(percent, line, 4, Qt::AlignRight);
     }
     grid->setColumnStretch(5, 1);
-    layout->addWidget(summary);
+    // The grade at every season's end beside the five seasons' table: the chart below keeps
+    // its height.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(summary, 3);
+    auto* bySeasonGroup = new QGroupBox(QStringLiteral("Grade by season"));
+    auto* bySeasonLayout = new QVBoxLayout(bySeasonGroup);
+    bySeason_ = new GradeBySeasonView;
+    bySeasonLayout->addWidget(bySeason_);
+    middle->addWidget(bySeasonGroup, 2);
+    layout->addLayout(middle);
 
     // The data set under its table; the chart takes whatever height the dialog has to spare.
     chart_->setObjectName(QStringLiteral("sampleChart"));
     const std::string_view reportName = table.macReportFileName;
     chart_->setSaveName(std::string{reportName.substr(0, reportName.rfind('.'))});
     layout->addWidget(chart_, 1);
-    // The MAC at every season's end, once calculated: where the site is heading.
-    bySeason_ = new GradeBySeasonView;
-    layout->addWidget(bySeason_);
 
     // The commands beside the results keep their own height, at the top of the row.
     auto* bottom = new QHBoxLayout;
@@ -289,6 +295,7 @@ void MacDialog::refreshResults() {
                              : QString{});
     bySeason_->setHistory(shown ? macHistory(mac.samples, mac.environment())
                                 : std::vector<SeasonGrade>{});
+
     chart_->setModel(buildSampleChart(mac));
 }
 

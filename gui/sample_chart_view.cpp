@@ -274,12 +274,29 @@ void drawAxes(QPainter& painter, const SampleChartLayout& layout, const SampleCh
     painter.drawRect(plot);
 }
 
+// The percentile of every season's end: dashed steps, joined where seasons follow.
+QPen stepPen() {
+    return {QColor(200, 90, 0), 1.5, Qt::DashLine};
+}
+
 void drawLines(QPainter& painter, const SampleChartLayout& layout, const SampleChartModel& model) {
     painter.save();
     painter.setClipRect(toRect(layout.plot));
     for (const ChartLineSpan& span : layout.lineSpans) {
         painter.setPen(linePen(model.lines[span.line].kind));
         painter.drawLine(QPointF(span.left, span.y), QPointF(span.right, span.y));
+    }
+    painter.setPen(stepPen());
+    const ChartStep* before = nullptr;
+    for (const ChartStep& step : model.rollingPercentile) {
+        const double y = layout.yOf(step.value);
+        if (before != nullptr && before->endDay == step.startDay) {
+            const double x = layout.xOf(step.startDay);
+            painter.drawLine(QPointF(x, layout.yOf(before->value)), QPointF(x, y));
+        }
+        painter.drawLine(QPointF(layout.xOf(step.startDay), y),
+                         QPointF(layout.xOf(step.endDay), y));
+        before = &step;
     }
     painter.restore();
 }
@@ -321,6 +338,19 @@ void drawLegend(QPainter& painter, const QRectF& row, const SampleChartModel& mo
     const double gap = metrics.height();
     double x = row.left();
     const double y = row.center().y() - r;
+    if (!model.rollingPercentile.empty()) {  // first: it is read with the results
+        const QString text = QStringLiteral("percentile at each season's end");
+        const double swatch = 3 * r;
+        const double width = swatch + gap / 2 + metrics.horizontalAdvance(text);
+        if (x + width <= row.right()) {
+            painter.setPen(stepPen());
+            painter.drawLine(QPointF(x, y + r), QPointF(x + swatch, y + r));
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(x + swatch + gap / 2, row.top(), width, row.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+            x += width + gap;
+        }
+    }
     for (const Item& item : items) {
         if (item.atFloor && std::none_of(model.points.begin(), model.points.end(),
                                          [](const ChartPoint& p) { return p.atFloor; })) {

@@ -6,6 +6,7 @@
 
 #include "common/environment_table.h"
 #include "mac/mac_environment.h"
+#include "mac/mac_history.h"
 
 namespace kelpwise {
 
@@ -123,6 +124,15 @@ SampleChartModel buildSampleChart(const MacAssessment& mac, ChartPercentile perc
     if (shown && mac.grade != MacGrade::None) {
         model.lines.push_back({std::max(mac.hazenPercentile, kChartFloor),
                                percentileLabel(mac.hazenPercentile), ChartLineKind::Percentile});
+        for (const SeasonGrade& row : macHistory(mac.samples, mac.environment())) {
+            if (row.percentile) {
+                const double value = std::max(row.percentile->value(), kChartFloor);
+                model.rollingPercentile.push_back(
+                    {row.season, firstNovember(row.season - 1), firstNovember(row.season), value});
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+            }
+        }
     }
     for (const ChartLine& line : model.lines) {
         lowest = std::min(lowest, line.value);

@@ -56,6 +56,16 @@ struct ChartLine {
     bool operator==(const ChartLine&) const = default;
 };
 
+// The percentile of the five seasons ending in one season, drawn across that season: the
+// steps together show where the grade has been heading.
+struct ChartStep {
+    int season = 0;
+    int startDay = 0;  // 1 November that starts the season
+    int endDay = 0;    // the next 1 November
+    double value = 0.0;
+    bool operator==(const ChartStep&) const = default;
+};
+
 // What the MAC dialog's chart shows of a data set; the widget only draws it.
 struct SampleChartModel {
     bool empty = true;
@@ -66,6 +76,8 @@ struct SampleChartModel {
     // The thresholds and grade limits from lowest to highest, then the Hazen percentile of
     // the window once the results are shown.
     std::vector<ChartLine> lines;
+    // With the percentile, the one of every season's end that has one (mac_history.h).
+    std::vector<ChartStep> rollingPercentile;
     // The five seasons up to the latest sample's season: from the 1 November that starts the
     // earliest of them to the one after the latest (exclusive).
     int latestSeason = 0;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/recording_messages.h"
+#include "mac/mac_history.h"
 #include "mac/mac_import.h"
 #include "sample_builders.h"
 
@@ -296,6 +298,37 @@ TEST(SampleChart, AfterAnImportTheWindowIsTheTablesSeasons) {
         inWindow += point.day >= chart.windowStart && point.day < chart.windowEnd ? 1 : 0;
     }
     EXPECT_EQ(inWindow, mac.annualRows[kTotalRowIndex].sampleSize);
+}
+
+// With the results, a step for each season's end: the percentile of the five seasons ending
+// there, across that season, as the history has it; the value axis holds every step.
+TEST(SampleChart, TheRollingPercentileStepsAcrossEverySeasonOnceTheResultsAreShown) {
+    MacAssessment mac(Environment::Marine);
+    RecordingMessages messages;
+    ASSERT_EQ(importMacData(mac, KELPWISE_TEST_DATA "/marie-curtis-east-31W.csv",
+                            MacSource::DataFile, messages)
+                  .result,
+              1);
+    EXPECT_TRUE(buildSampleChart(mac).rollingPercentile.empty());  // not yet shown
+    EXPECT_FALSE(buildSampleChart(mac, ChartPercentile::WhenAssessed).rollingPercentile.empty());
+    mac.resultsShown = true;
+    const SampleChartModel chart = buildSampleChart(mac);
+    std::vector<ChartStep> expected;
+    for (const SeasonGrade& row : macHistory(mac.samples, Environment::Marine)) {
+        if (row.percentile) {
+            expected.push_back({row.season, daysFromCivil(row.season - 1, 11, 1),
+                                daysFromCivil(row.season, 11, 1),
+                                std::max(row.percentile->value(), kChartFloor)});
+        }
+    }
+    ASSERT_GT(expected.size(), 5U);
+    EXPECT_EQ(chart.rollingPercentile, expected);
+    // The latest step is the percentile the grade comes from.
+    EXPECT_EQ(chart.rollingPercentile.back().value, mac.hazenPercentile);
+    for (const ChartStep& step : chart.rollingPercentile) {
+        EXPECT_GE(step.value, chart.lowestValue);
+        EXPECT_LE(step.value, chart.highestValue);
+    }
 }
 
 }  // namespace

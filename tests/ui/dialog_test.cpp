@@ -150,7 +150,9 @@ private slots:
             auto* bySeason = dialog.findChild<QWidget*>(QStringLiteral("gradeBySeason"));
             QVERIFY(sure != nullptr && bySeason != nullptr);
             QCOMPARE(sure->text(), QString{});
-            QVERIFY(!bySeason->isVisible());  // nothing calculated yet
+            auto* seasons = bySeason->findChild<QTableWidget*>();
+            QVERIFY(seasons != nullptr);
+            QCOMPARE(seasons->rowCount(), 0);  // nothing calculated yet
 
             click(dialog, 1014);
             QCOMPARE(text(dialog, 1174), QStringLiteral("1000.0"));
@@ -161,14 +163,13 @@ private slots:
             QCOMPARE(sure->text(),
                      QStringLiteral("MAC D (certain at 90 %); 90 % range 840 to 1000"));
             const std::vector<SeasonGrade> history = macHistory(mac.samples, env);
-            auto* seasons = bySeason->findChild<QTableWidget*>();
-            QVERIFY(bySeason->isVisible() && seasons != nullptr);
-            QCOMPARE(seasons->columnCount(), static_cast<int>(history.size()));
-            const int last = seasons->columnCount() - 1;
-            QCOMPARE(seasons->horizontalHeaderItem(last)->text(), QStringLiteral("2024"));
-            QCOMPARE(seasons->item(0, last)->text(), grade);
-            QCOMPARE(seasons->item(1, last)->text(), QStringLiteral("1000.0"));
-            QVERIFY(seasons->item(0, last)->font().bold());  // the current window stands out
+            QVERIFY(seasons->isVisible());
+            QCOMPARE(seasons->rowCount(), static_cast<int>(history.size()));
+            const int last = seasons->rowCount() - 1;
+            QCOMPARE(seasons->verticalHeaderItem(last)->text(), QStringLiteral("2024"));
+            QCOMPARE(seasons->item(last, 0)->text(), grade);
+            QCOMPARE(seasons->item(last, 1)->text(), QStringLiteral("1000.0"));
+            QVERIFY(seasons->item(last, 0)->font().bold());  // the current window stands out
             QVERIFY(!seasons->item(0, 0)->font().bold());
             QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("historyWords"))->text(),
                      QString::fromStdString(historyWords(history)));
