@@ -1,6 +1,7 @@
 // A file is opened once and read from that opening: a pipe by both the data-file reader and
 // the table reader, a regular file up to the size it had when it was opened.
 #include "common/opened_input.h"
+#include "table_rows.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,15 +39,7 @@ protected:
     }
 };
 
-// `days` samples of `site` in February 2010 as table rows, the count of day d being d * scale.
-std::string siteRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
-}
+using testing::tableRows;
 
 const std::string kTableHeader = "Beach,Sample Date,E. coli (cfu/100ml)\n";
 
@@ -72,7 +65,7 @@ Imported importOf(const std::string& name) {
 // file: the data-file reader reads the pipe once, and the table reader reads what it kept,
 // without opening the pipe again (which would wait for a writer that has gone).
 TEST_F(OpenedInputTest, ATableInANamedPipeIsReadOnceByBothReaders) {
-    const std::string table = kTableHeader + siteRows("North", 24, 9);
+    const std::string table = kTableHeader + tableRows("North", 24, 9);
     writeFile("table.csv", table);
     const Imported expected = importOf("table.csv");
     ASSERT_EQ(expected.result, 1);
@@ -155,14 +148,14 @@ TEST_F(OpenedInputTest, AGrowingFileEndsAtItsSizeWhenOpened) {
 
 // The table reader reads its stretches up to the size the file had too, with any cutting.
 TEST_F(OpenedInputTest, AGrowingTableEndsAtItsSizeWhenOpened) {
-    const std::string table = kTableHeader + siteRows("North", 28);
+    const std::string table = kTableHeader + tableRows("North", 28);
     for (const std::size_t runBytes : {std::size_t{7}, std::size_t{64}, std::size_t{1} << 20U}) {
         writeFile("grows.csv", table);
         const int file = ::open("grows.csv", O_RDONLY | O_CLOEXEC);
         ASSERT_GE(file, 0);
         struct stat status {};
         ASSERT_EQ(::fstat(file, &status), 0);
-        append("grows.csv", siteRows("Appended", 40));
+        append("grows.csv", tableRows("Appended", 40));
         FileRuns runs{file, static_cast<std::uint64_t>(status.st_size), runBytes};
         kelpwise::Run first;
         runs.fill(first, false);
@@ -177,7 +170,7 @@ TEST_F(OpenedInputTest, AGrowingTableEndsAtItsSizeWhenOpened) {
 
     writeFile("grows.csv", table);
     OpenedInput input{"grows.csv"};
-    append("grows.csv", siteRows("Appended", 40));
+    append("grows.csv", tableRows("Appended", 40));
     for (const unsigned threads : {1U, 3U}) {
         const TableReadResult result = readSampleTableFile(input, "x", {}, {64, threads});
         ASSERT_FALSE(result.error) << result.error->text;

@@ -1,4 +1,5 @@
 #include "mac/table_import.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,7 @@ private:
     std::optional<TableSiteChoice> answer_;
 };
 
-// `days` samples of `site` in February 2010, the count of day d being d * `scale`, as rows of
-// a table with a site column.
-std::string siteRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
-}
+using testing::tableRows;
 
 // The same samples as a data file.
 std::string dataFileOf(const std::string& site, int days, int scale = 1) {
@@ -178,8 +170,8 @@ TEST_F(TableImport, TheSiteNameOfATableWithoutASiteColumn) {
 // Several sites: the chooser sees them in the order they first appear, and the chosen site's
 // samples alone become the data set, exactly as the same samples in a data file would.
 TEST_F(TableImport, TheChosenSiteOfSeveral) {
-    const std::string table = "Site,Date,Count\n" + siteRows("North", 20, 1) +
-                              siteRows("South", 22, 30) + siteRows("North", 3, 1);
+    const std::string table = "Site,Date,Count\n" + tableRows("North", 20, 1) +
+                              tableRows("South", 22, 30) + tableRows("North", 3, 1);
     ScriptedChooser chooser{TableSiteChoice{1, false}};
     ASSERT_EQ(import("sites.csv", table, &chooser), 1);
     EXPECT_EQ(chooser.calls, 1);
@@ -198,7 +190,7 @@ TEST_F(TableImport, TheChosenSiteOfSeveral) {
 
 TEST_F(TableImport, WithoutAChooserTheFirstSite) {
     ASSERT_EQ(
-        import("sites.csv", "Beach,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22)),
+        import("sites.csv", "Beach,Date,Count\n" + tableRows("North", 20) + tableRows("South", 22)),
         1);
     EXPECT_EQ(site.mac.siteName, "North");
     EXPECT_EQ(site.mac.samples.size(), 20U);
@@ -208,9 +200,10 @@ TEST_F(TableImport, CancelChangesNothingAndSaysNothing) {
     importPrevious();
     const std::string reportBefore = macReportText(site.mac);
     ScriptedChooser chooser{std::nullopt};
-    EXPECT_EQ(import("sites.csv",
-                     "Site,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22), &chooser),
-              0);
+    EXPECT_EQ(
+        import("sites.csv", "Site,Date,Count\n" + tableRows("North", 20) + tableRows("South", 22),
+               &chooser),
+        0);
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_TRUE(messages.entries.empty());
     EXPECT_EQ(macReportText(site.mac), reportBefore);
@@ -225,9 +218,9 @@ TEST_F(TableImport, AFailureKeepsThePreviousSet) {
         std::string caption;
     };
     const std::vector<Case> cases{
-        {"Site,Date,Count\n" + siteRows("North", 20) + "North,2010-02-30,5\n",
+        {"Site,Date,Count\n" + tableRows("North", 20) + "North,2010-02-30,5\n",
          "Import Failed - Invalid Date Entry"},
-        {"Site,Date,Count\n" + siteRows("North", 19), "Insufficient Data"},
+        {"Site,Date,Count\n" + tableRows("North", 19), "Insufficient Data"},
     };
     for (const Case& c : cases) {
         importPrevious();
@@ -245,8 +238,8 @@ TEST_F(TableImport, AFailureKeepsThePreviousSet) {
 // A bad row stops the import only when it is the chosen site's: another site imports as if
 // the row were not there; the bad row's own site says which row, and keeps the previous set.
 TEST_F(TableImport, ABadRowStopsOnlyTheImportOfItsOwnSite) {
-    const std::string table = "Site,Date,Count\n" + siteRows("North", 20) +
-                              "South,2010-02-05,abc\n" + siteRows("South", 22, 30);
+    const std::string table = "Site,Date,Count\n" + tableRows("North", 20) +
+                              "South,2010-02-05,abc\n" + tableRows("South", 22, 30);
     for (const std::size_t chosen : {0U, 1U}) {
         importPrevious();
         ScriptedChooser chooser{TableSiteChoice{chosen, false}};
@@ -377,7 +370,7 @@ TEST_F(TableImport, ATableSiteGradesAsTheSameSamplesInADataFile) {
 // nothing, changing nothing; the table read then gives every site.
 TEST_F(TableImport, TheDataLinesAloneLeaveATableToTheCaller) {
     importPrevious();
-    writeFile("sites.csv", "Site,Date,Count\n" + siteRows("North", 20) + siteRows("South", 22));
+    writeFile("sites.csv", "Site,Date,Count\n" + tableRows("North", 20) + tableRows("South", 22));
     const MacImportResult lines = importMacDataLines(site.mac, "sites.csv", messages);
     EXPECT_TRUE(lines.noDataLine);
     EXPECT_EQ(lines.result, 0);

@@ -19,18 +19,9 @@ using testing::csvRecords;
 using testing::PipeWriter;
 using testing::ProgramRun;
 using testing::runGrader;
+using testing::tableRows;
 
 class GradeLimits : public testing::TempFolderTest {};
-
-// Rows of `days` samples of `site` in February 2010, the count of day d being d * `scale`.
-std::string tableRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
-}
 
 // `cat table.csv > p & kelpwise-grade --freshwater p`: the data-file reader reads the pipe,
 // and the table reader reads what it kept, without opening the pipe a second time.

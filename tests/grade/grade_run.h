@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "../core/table_rows.h"
 #include "common/text_file.h"
 
 namespace kelpwise::testing {
@@ -33,16 +34,6 @@ inline ProgramRun runGrader(const std::string& arguments, const std::string& inp
     }
     result.err = readWholeFile("err.txt").value_or("<missing>");
     return result;
-}
-
-// Rows of `days` samples of `site` in February 2010, the count of day d being d * `scale`.
-inline std::string tableRows(const std::string& site, int days, int scale = 1) {
-    std::string rows;
-    for (int day = 1; day <= days; ++day) {
-        rows += site + ",2010-02-" + (day < 10 ? "0" : "") + std::to_string(day) + "," +
-                std::to_string(day * scale) + "\n";
-    }
-    return rows;
 }
 
 }  // namespace kelpwise::testing
