@@ -147,31 +147,23 @@ void SiteAssessment::markChanged(AssessmentPart part) {
     if (part != AssessmentPart::Sfrg) {
         importedSfrgGrade.reset();  // graded from a MAC and SIC that are no longer these
     }
-    switch (part) {
-        case AssessmentPart::Mac:
-            unsavedMac_ = true;
-            break;
-        case AssessmentPart::Sic:
-            unsavedSic_ = true;
-            break;
-        case AssessmentPart::Sfrg:
-            unsavedSfrg_ = true;
-            break;
-    }
+    unsavedFlag(part) = true;
 }
 
 void SiteAssessment::markSaved(AssessmentPart part) {
+    unsavedFlag(part) = false;
+}
+
+bool& SiteAssessment::unsavedFlag(AssessmentPart part) {
     switch (part) {
         case AssessmentPart::Mac:
-            unsavedMac_ = false;
-            break;
+            return unsavedMac_;
         case AssessmentPart::Sic:
-            unsavedSic_ = false;
-            break;
+            return unsavedSic_;
         case AssessmentPart::Sfrg:
-            unsavedSfrg_ = false;
             break;
     }
+    return unsavedSfrg_;
 }
 
 void SiteAssessment::markAllSaved() {

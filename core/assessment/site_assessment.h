@@ -82,6 +82,8 @@ public:
 
 private:
     Environment environment_;
+    bool& unsavedFlag(AssessmentPart part);  // the one of the three that `part` names
+
     bool unsavedMac_ = false;
     bool unsavedSic_ = false;
     bool unsavedSfrg_ = false;
