@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,13 @@ protected:
     }
 };
 
+// `text` without its spaces and line breaks: a line as long as a file's path is wrapped where
+// the page ends, which depends on the folder the file is in.
+std::string withoutWhitespace(std::string text) {
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+    return text;
+}
+
 struct ExampleReport {
     const char* file;
     std::vector<const char*> texts;   // each a line of the report's text
@@ -79,8 +87,7 @@ const std::vector<ExampleReport> kExamples{
       "Data set extent: Complete Data Set (5 years with at least 100 samples)", "SIC: Very Low",
       "Primary impact: 0: No significant source indicated.",
       "10: The incidence and density of birdlife - present, without significant impact",
-      "SFRG grade: Followup", "Follow-up between: Fair and Poor",
-      "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of ",
+      "SFRG grade: Followup", "Follow-up between: Fair and Poor", "Page 1 of ",
       // The chart's texts, as text: its axes and every line's label.
       "E. coli / 100 mL (log scale)", "Season (1 November to 31 October)",
       "Hazen 95th percentile 1000.0", "C/D limit 550", "A/B limit 130"},
@@ -111,6 +118,11 @@ TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
         for (const char* line : expected.texts) {
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
         }
+        // The file is named as it was given, however long its path and wherever it wraps.
+        const std::string source = "Source data file: " + example(expected.file);
+        EXPECT_NE(withoutWhitespace(text).find(withoutWhitespace(source)), std::string::npos)
+            << source << "\n---\n"
+            << text;
         // A settled grade asks for nothing.
         EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
                   std::string{expected.file}.ends_with(".all"));
