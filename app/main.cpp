@@ -2,13 +2,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QStringList>
+#include <array>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
@@ -39,25 +42,19 @@ bool displayReachable() {
 #endif
 }
 
-// Whether the arguments ask for something that opens no window (a report, the help, the
-// version): the platform has to be chosen before the application is made, so this looks
-// before the parser does.
-bool needsNoDisplay(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option :
-             {"--pdf", "--help", "-h", "-?", "--help-all", "--version", "-v"}) {
-            if (std::strcmp(argv[i], option) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 void printError(const std::string& text) {
     std::fputs(("kelpwise: " + kelpwise::withVisibleControls(kelpwise::textFromBytes(text)) + "\n")
                    .c_str(),
                stderr);
+}
+
+// The name of standard output where a file name is asked for, as tools take it.
+constexpr const char* kStandardOutput = "-";
+
+// The status of `name`, or of standard output for "-", once links are followed.
+bool statusOf(const std::string& name, struct stat& status) {
+    return name == kStandardOutput ? ::fstat(STDOUT_FILENO, &status) == 0
+                                   : ::stat(name.c_str(), &status) == 0;
 }
 
 // Whether two names lead to one file (the same device and inode once links are followed).
@@ -65,16 +62,24 @@ void printError(const std::string& text) {
 bool sameFile(const std::string& one, const std::string& other) {
     struct stat first {};
     struct stat second {};
-    return ::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return statusOf(one, first) && statusOf(other, second) && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Writes `bytes` to standard output whole; false when any of it could not be written.
+bool writeStandardOutput(const QByteArray& bytes) {
+    const std::size_t size = static_cast<std::size_t>(bytes.size());
+    return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
 // Reads a saved combined assessment as a new run's import does, grades it and writes its
-// report. Any message of the import means the file could not be read: then nothing is written.
+// report, to standard output for "-". Any message of the import means the file could not be
+// read: then nothing is written.
 int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     // The report would replace the assessment itself, whatever name or link leads to it.
     if (sameFile(out, assessment)) {
-        printError(out + ": Error: The report " + out + " would replace the input file " +
+        const std::string said = out == kStandardOutput ? "standard output" : out;
+        printError(out + ": Error: The report " + said + " would replace the input file " +
                    assessment);
         return 1;
     }
@@ -97,6 +102,15 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     site.calculateSfrg();
     const kelpwise::AssessmentReport report =
         kelpwise::assessmentReport(site, kelpwise::reportContextToday(assessment));
+    if (out == kStandardOutput) {
+        const std::optional<QByteArray> pdf =
+            kelpwise::reportPdf(report, kelpwise::reportPageLayout(QLocale::system()));
+        if (!pdf || !writeStandardOutput(*pdf)) {
+            printError("standard output: the PDF cannot be written");
+            return 1;
+        }
+        return 0;
+    }
     if (!kelpwise::writeReportPdf(report, out)) {
         printError(out + ": the PDF cannot be written");
         return 1;
@@ -104,27 +118,65 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (needsNoDisplay(argc, argv)) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");  // no display is needed, none is opened
-    } else if (!displayReachable()) {
-        std::fputs(
-            "kelpwise: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not "
-            "set).\nRun it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it "
-            "without one.\n",
-            stderr);
-        return 1;
+// The command line as the program reads it: the arguments as the application would see them.
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    QApplication application(argc, argv);
+    return arguments;
+}
+
+// The options the application reads for itself (the platform, the style, the layout
+// direction): accepted and left to it, hidden from the help.
+void acceptApplicationOptions(QCommandLineParser& parser) {
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style",
+                             "stylesheet", "display", "qmljsdebugger"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "testability"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// The message handler that was in place before withoutRuntimeFolderNotice().
+QtMessageHandler& outerMessageHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+// Drops Qt's notice that XDG_RUNTIME_DIR is unset: a run that opens no window uses no runtime
+// folder, and its standard error is for the report's own messages.
+void withoutRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (type == QtWarningMsg &&
+        message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR"))) {
+        return;
+    }
+    outerMessageHandler()(type, context, message);
+}
+
+void nameTheApplication() {
     // The settings' place: organisation and program.
     QApplication::setOrganizationName(QStringLiteral("Kelpwise"));
     QApplication::setApplicationName(QStringLiteral("Kelpwise"));
     QApplication::setApplicationVersion(kelpwise::programVersion());
-    QApplication::setWindowIcon(kelpwise::applicationIcon());
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The command line is read before anything else, so that a wrong one is said the same way
+    // with or without a display; in the locale's encoding, as the application would read it.
+    std::setlocale(LC_ALL, "");
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Grades the microbiological water quality of a bathing site."));
     parser.addHelpOption();
@@ -140,35 +192,68 @@ int main(int argc, char** argv) {
     const QCommandLineOption pdfOption(
         QStringLiteral("pdf"),
         QStringLiteral("Writes the report of the saved assessment ASSESSMENT (.fws or .all) to "
-                       "OUT.pdf, without a window."));
+                       "OUT.pdf, or to standard output for -, without a window."));
     parser.addOption(pdfOption);
-    if (!parser.parse(QApplication::arguments())) {
+    acceptApplicationOptions(parser);
+    if (!parser.parse(argumentsOf(argc, argv))) {
         printError(kelpwise::toStdString(parser.errorText()));
         return 2;
     }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        parser.process(application);  // prints the help asked for and exits
-    }
-    if (parser.isSet(versionOption)) {
+    const bool help =
+        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    if (!help && parser.isSet(versionOption)) {
         std::fputs(("kelpwise " + kelpwise::toStdString(kelpwise::programVersion()) + "\n").c_str(),
                    stdout);
         return 0;
     }
-    if (parser.isSet(pdfOption)) {
-        const QStringList files = parser.positionalArguments();
-        if (files.size() != 2) {
-            printError("--pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf");
-            return 2;
+    const QStringList files = parser.positionalArguments();
+    const bool pdf = !help && parser.isSet(pdfOption);
+    if (pdf && files.size() != 2) {
+        printError("--pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf");
+        return 2;
+    }
+    if (pdf && files[1] == QLatin1String(kStandardOutput) && ::isatty(STDOUT_FILENO) != 0) {
+        printError(
+            "--pdf will not write a PDF to a terminal: name a file, or redirect standard "
+            "output: kelpwise --pdf ASSESSMENT - > OUT.pdf");
+        return 2;
+    }
+    if (!help && !pdf && files.size() > 1) {
+        printError("one file at most: kelpwise [FILE]");
+        return 2;
+    }
+
+    if (help || pdf) {
+        // No window is opened, so no display is needed, and the application is given none of
+        // the options it would read for a window.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::string helpArgument =
+            parser.isSet(QStringLiteral("help-all")) ? "--help-all" : "--help";
+        std::array<char*, 3> shown{argv[0], helpArgument.data(), nullptr};
+        int shownCount = help ? 2 : 1;
+        outerMessageHandler() = qInstallMessageHandler(withoutRuntimeFolderNotice);
+        QApplication application(shownCount, shown.data());
+        qInstallMessageHandler(outerMessageHandler());
+        nameTheApplication();
+        if (help) {
+            parser.process(application);  // prints the help asked for and exits
         }
         return writeAssessmentPdf(QFile::encodeName(files[0]).toStdString(),
                                   QFile::encodeName(files[1]).toStdString());
     }
 
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        printError("one file at most: kelpwise [FILE]");
-        return 2;
+    if (!displayReachable()) {
+        std::fputs(
+            "kelpwise: no graphical display found (DISPLAY and WAYLAND_DISPLAY are not "
+            "set).\nRun it on a desktop, or with QT_QPA_PLATFORM=offscreen to try it "
+            "without one.\n",
+            stderr);
+        return 1;
     }
+    QApplication application(argc, argv);
+    nameTheApplication();
+    QApplication::setWindowIcon(kelpwise::applicationIcon());
+
     // A named file is taken as one chosen in a file dialog: its folder becomes the current
     // one. Without one, the run starts in the folder the last run chose.
     std::string startFile;

@@ -18,6 +18,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -348,14 +349,11 @@ bool writeReportPdf(const AssessmentReport& report, const std::string& fileName)
     return writeReportPdf(report, fileName, reportPageLayout(QLocale::system()));
 }
 
-bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,
-                    const QPageLayout& page) {
-    // Made in memory whole, then saved as every file is: so a pipe or device is refused, a
-    // hard-linked file stays one file, and the owner and mode are kept.
+std::optional<QByteArray> reportPdf(const AssessmentReport& report, const QPageLayout& page) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     if (!buffer.open(QIODevice::WriteOnly)) {
-        return false;
+        return std::nullopt;
     }
     {
         QPdfWriter writer(&buffer);
@@ -364,13 +362,23 @@ bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,
         writer.setTitle(toQString(report.title));
         writer.setCreator(QStringLiteral("Kelpwise " KELPWISE_VERSION));
         if (!renderReport(report, writer)) {
-            return false;
+            return std::nullopt;
         }
     }
     buffer.close();
-    return !pdf.isEmpty() &&
-           saveFile(fileName,
-                    std::string_view{pdf.constData(), static_cast<std::size_t>(pdf.size())});
+    if (pdf.isEmpty()) {
+        return std::nullopt;
+    }
+    return pdf;
+}
+
+bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,
+                    const QPageLayout& page) {
+    // Made in memory whole, then saved as every file is: so a pipe or device is refused, a
+    // hard-linked file stays one file, and the owner and mode are kept.
+    const std::optional<QByteArray> pdf = reportPdf(report, page);
+    return pdf && saveFile(fileName, std::string_view{pdf->constData(),
+                                                      static_cast<std::size_t>(pdf->size())});
 }
 
 void printReport(const AssessmentReport& report, const std::string& pdfName, ModalRunner& runner,

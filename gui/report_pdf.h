@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <optional>
 #include <string>
 
 #include "report/assessment_report.h"
@@ -34,6 +36,11 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device);
 // `fileName` is the file's name as bytes. The PDF is made in memory and saved by saveFile()
 // (common/file_save.h): a failure leaves no PDF behind, nor changes one that was there, and a
 // pipe, device or folder is refused. Returns whether it was written.
+// `report` as the bytes of a PDF on `page`, as writeReportPdf() saves it; nothing when a page
+// cannot be drawn.
+[[nodiscard]] std::optional<QByteArray> reportPdf(const AssessmentReport& report,
+                                                  const QPageLayout& page);
+
 bool writeReportPdf(const AssessmentReport& report, const std::string& fileName);
 bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,
                     const QPageLayout& page);

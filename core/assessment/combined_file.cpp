@@ -1,7 +1,13 @@
 #include "assessment/combined_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <optional>
 
 #include "common/environment_table.h"
 #include "common/file_save.h"
@@ -18,6 +24,28 @@
 namespace kelpwise {
 
 namespace {
+
+// Why `fileName` cannot be opened to be read; nothing when it can, or when it is neither a
+// regular file nor a folder (a pipe is opened by its reader alone, so that nothing written to it
+// is lost).
+std::optional<std::string> openFailure(const std::string& fileName) {
+    struct stat status {};
+    if (::stat(fileName.c_str(), &status) != 0) {
+        return systemErrorText(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return systemErrorText(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    const int descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return systemErrorText(errno);
+    }
+    ::close(descriptor);
+    return std::nullopt;
+}
 
 std::string_view gradeLinePrefix(Environment environment) {
     return environment == Environment::Freshwater ? "SFRC Assessment Grade  -  ,"
@@ -58,6 +86,11 @@ bool saveCombinedFile(SiteAssessment& site, const std::string& fileName, Message
 
 bool importCombinedFile(SiteAssessment& site, const std::string& fileName, Messages& messages) {
     site.importFileName = fileName;
+    // A file that cannot be opened is said once, not once by each reader.
+    if (const std::optional<std::string> failure = openFailure(fileName)) {
+        messages.show("Error opening MAC data file " + fileName + ": " + *failure, "Error");
+        return false;
+    }
     // The readers' messages wait until both have run, so that a file of MAC data gets one
     // message that says what it is in place of two that say what it is not.
     RecordingMessages said;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,13 @@ protected:
     }
 };
 
+// `text` without its spaces and line breaks: a line as long as a file's path is wrapped where
+// the page ends, which depends on the folder the file is in.
+std::string withoutWhitespace(std::string text) {
+    std::erase_if(text, [](unsigned char c) { return std::isspace(c) != 0; });
+    return text;
+}
+
 struct ExampleReport {
     const char* file;
     std::vector<const char*> texts;   // each a line of the report's text
@@ -79,8 +87,7 @@ const std::vector<ExampleReport> kExamples{
       "Data set extent: Complete Data Set (5 years with at least 100 samples)", "SIC: Very Low",
       "Primary impact: 0: No significant source indicated.",
       "10: The incidence and density of birdlife - present, without significant impact",
-      "SFRG grade: Followup", "Follow-up between: Fair and Poor",
-      "Source data file: " KELPWISE_EXAMPLES "/freshwater-sunnyside-assessment.fws", "Page 1 of ",
+      "SFRG grade: Followup", "Follow-up between: Fair and Poor", "Page 1 of ",
       // The chart's texts, as text: its axes and every line's label.
       "E. coli / 100 mL (log scale)", "Season (1 November to 31 October)",
       "Hazen 95th percentile 1000.0", "C/D limit 550", "A/B limit 130",
@@ -116,6 +123,11 @@ TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
         for (const char* line : expected.texts) {
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
         }
+        // The file is named as it was given, however long its path and wherever it wraps.
+        const std::string source = "Source data file: " + example(expected.file);
+        EXPECT_NE(withoutWhitespace(text).find(withoutWhitespace(source)), std::string::npos)
+            << source << "\n---\n"
+            << text;
         // A settled grade asks for nothing.
         EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
                   std::string{expected.file}.ends_with(".all"));
@@ -168,6 +180,7 @@ TEST_F(PdfCli, TheLocaleChoosesLetterOrA4) {
 
 TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
     std::filesystem::copy_file(dataFile("sunnyside-beach-18W.csv"), "samples-only.fws");
+    std::filesystem::create_directory("folder.fws");
     struct Case {
         std::string arguments;
         std::string message;  // a line of standard error
@@ -176,6 +189,8 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
         {"--pdf missing.fws report.pdf",
          "kelpwise: missing.fws: Error: Error opening MAC data file missing.fws: No such file or "
          "directory\n"},
+        {"--pdf folder.fws report.pdf",
+         "kelpwise: folder.fws: Error: Error opening MAC data file folder.fws: Is a directory\n"},
         // Samples but no checklist: not a combined assessment, and said so once.
         {"--pdf samples-only.fws report.pdf",
          "kelpwise: samples-only.fws: Not a Saved Assessment: samples-only.fws holds MAC data, "
@@ -191,6 +206,8 @@ TEST_F(PdfCli, AFileThatCannotBeReadIsAnErrorAndLeavesNoPdf) {
         EXPECT_EQ(result.status, 1) << c.arguments;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << c.arguments << "\n"
                                                                  << result.err;
+        // Said once: one line, whichever reader finds the fault.
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_FALSE(std::filesystem::exists("report.pdf")) << c.arguments;
         EXPECT_FALSE(std::filesystem::exists("no-such-folder")) << c.arguments;
     }
@@ -351,13 +368,77 @@ TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {
         {"one.csv two.csv", "kelpwise: one file at most: kelpwise [FILE]\n"},
     };
     for (const auto& [arguments, message] : cases) {
-        // A display is pretended so that the options are read, not the display missed.
+        // With a display (pretended) and without one, a wrong command line is said the same.
+        for (const char* display : {"QT_QPA_PLATFORM=offscreen", "--"}) {
+            SCOPED_TRACE(display);
+            const ProgramRun result = run(
+                "/usr/bin/env", std::string{display} + " '" + KELPWISE_PROGRAM + "' " + arguments);
+            EXPECT_EQ(result.status, 2) << arguments;
+            EXPECT_EQ(result.err, message) << arguments;
+            EXPECT_EQ(result.out, "") << arguments;
+        }
+    }
+}
+
+TEST_F(PdfCli, AReportToStandardOutputIsWrittenThere) {
+    const ProgramRun result =
+        kelpwise("--pdf '" + example("marine-harbour-bay-assessment.all") + "' -");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, 5), "%PDF-");
+    EXPECT_EQ(result.out.substr(result.out.find_last_not_of('\n') - 4, 5), "%%EOF");
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{}));  // no file named "-"
+    if (!installed("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    EXPECT_NE(poppler("pdftotext", "out.txt").find("Site: Harbour Bay (made-up example)"),
+              std::string::npos);
+}
+
+TEST_F(PdfCli, AReportToStandardOutputNeverReplacesItsInput) {
+    const std::string original = readFile(example("freshwater-sunnyside-assessment.fws"));
+    writeFile("a.fws", original);
+    const int raw =
+        std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                     std::string{KELPWISE_PROGRAM} + "' --pdf a.fws - >>a.fws 2>err.txt")
+                        .c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+    EXPECT_EQ(readFile("err.txt"),
+              "kelpwise: -: Error: The report standard output would replace the input file "
+              "a.fws\n");
+    EXPECT_TRUE(readFile("a.fws") == original) << "the assessment was changed";
+}
+
+TEST_F(PdfCli, AReportIsNotWrittenOntoATerminal) {
+    if (!installed("script")) {
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    }
+    // script runs the program with a terminal as its standard output, and copies what that
+    // terminal shows to out.txt.
+    const std::string command = "'" + std::string{KELPWISE_PROGRAM} + "' --pdf '" +
+                                example("marine-harbour-bay-assessment.all") + "' -";
+    const ProgramRun result = run("script", "-qec \"" + command + "\" /dev/null");
+    EXPECT_EQ(result.status, 2) << result.out;
+    EXPECT_NE(result.out.find("kelpwise: --pdf will not write a PDF to a terminal"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("%PDF"), std::string::npos);
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{}));
+}
+
+// Without a session's runtime folder, a run that opens no window says nothing it was not asked.
+TEST_F(PdfCli, NoWindowNoNoticeWithoutARuntimeFolder) {
+    const std::string assessment = "'" + example("marine-harbour-bay-assessment.all") + "'";
+    for (const std::string& arguments : std::vector<std::string>{
+             "--version", "--help", "--help-all", "--pdf " + assessment + " report.pdf",
+             "--pdf " + assessment + " -"}) {
         const ProgramRun result =
             run("/usr/bin/env",
-                "QT_QPA_PLATFORM=offscreen '" + std::string{KELPWISE_PROGRAM} + "' " + arguments);
-        EXPECT_EQ(result.status, 2) << arguments;
-        EXPECT_NE(result.err.find(message), std::string::npos) << arguments << "\n" << result.err;
+                "-u XDG_RUNTIME_DIR '" + std::string{KELPWISE_PROGRAM} + "' " + arguments);
+        EXPECT_EQ(result.status, 0) << arguments;
+        EXPECT_EQ(result.err, "") << arguments;
     }
+    EXPECT_EQ(readFile("report.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(PdfCli, HelpAndVersionNeedNoDisplay) {

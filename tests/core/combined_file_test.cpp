@@ -236,6 +236,26 @@ TEST_F(CombinedFile, MacDataChosenAsAnAssessmentGetsOneMessageAndChangesNothing)
     }
 }
 
+// Neither reader can open it: one message says so, and nothing changes.
+TEST_F(CombinedFile, AFileThatCannotBeOpenedGetsOneMessage) {
+    std::filesystem::create_directory("folder.fws");
+    for (const auto& [name, reason] : {std::pair{"missing.fws", "No such file or directory"},
+                                       std::pair{"no-folder/a.fws", "No such file or directory"},
+                                       std::pair{"folder.fws", "Is a directory"}}) {
+        SiteAssessment& site = app.freshwaterAssessment;
+        site.freshwaterChecklist().site.localAuthority = "District Council";
+        const auto checklistBefore = site.checklist;
+        messages.entries.clear();
+        EXPECT_FALSE(importCombinedFile(site, name, messages));
+        EXPECT_EQ(
+            messages.entries,
+            (std::vector<RecordedMessage>{
+                {std::string{"Error opening MAC data file "} + name + ": " + reason, "Error"}}));
+        EXPECT_EQ(site.checklist, checklistBefore);
+        EXPECT_TRUE(site.mac.samples.empty());
+    }
+}
+
 TEST_F(CombinedFile, AFileOfNeitherKindKeepsTheReadersMessages) {
     writeFile("notes.txt", crlf("Some notes\nabout nothing\n"));
     EXPECT_FALSE(importCombinedFile(app.freshwaterAssessment, "notes.txt", messages));
