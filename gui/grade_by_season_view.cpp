@@ -37,7 +37,7 @@ GradeBySeasonView::GradeBySeasonView(QWidget* parent)
     }
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 4);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,14 +65,15 @@ void GradeBySeasonView::setHistory(const std::vector<SeasonGrade>& history) {
                                                 : QStringLiteral("-"));
         grade->setTextAlignment(Qt::AlignCenter);
         percentile->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // The current window, the last, stands out.
+        // The current window, the last, stands out: bold on a pale tint, not a selection.
         if (i + 1 == history.size()) {
+            QColor tint = palette().highlight().color();
+            tint.setAlpha(60);
             for (QTableWidgetItem* item : {grade, percentile}) {
                 QFont bold = item->font();
                 bold.setBold(true);
                 item->setFont(bold);
-                item->setBackground(palette().highlight());
-                item->setForeground(palette().highlightedText());
+                item->setBackground(tint);
             }
         }
         table_->setItem(line, kGradeColumn, grade);

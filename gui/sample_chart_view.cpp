@@ -323,49 +323,53 @@ void drawLineLabels(QPainter& painter, const SampleChartLayout& layout,
 void drawLegend(QPainter& painter, const QRectF& row, const SampleChartModel& model,
                 const QFontMetricsF& metrics, double r) {
     struct Item {
-        const char* text;
-        ChartMarker marker;
-        bool depthD;
-        bool atFloor;
+        QString text;
+        ChartMarker marker = ChartMarker::Plain;
+        bool depthD = false;
+        bool atFloor = false;
+        bool step = false;  // the dashed percentile by season, in place of a marker
     };
-    const Item items[] = {
-        {"count", ChartMarker::Plain, false, false},
-        {"less than (<)", ChartMarker::LessThan, false, false},
-        {"greater than (>)", ChartMarker::GreaterThan, false, false},
-        {"depth D (counted double)", ChartMarker::Plain, true, false},
-        {"below 0.5, drawn at 0.5", ChartMarker::Plain, false, true},
+    std::vector<Item> items{
+        {QStringLiteral("count")},
+        {QStringLiteral("less than (<)"), ChartMarker::LessThan},
+        {QStringLiteral("greater than (>)"), ChartMarker::GreaterThan},
+        {QStringLiteral("depth D (counted double)"), ChartMarker::Plain, true},
     };
-    const double gap = metrics.height();
+    if (std::any_of(model.points.begin(), model.points.end(),
+                    [](const ChartPoint& p) { return p.atFloor; })) {
+        items.push_back(
+            {QStringLiteral("below 0.5, drawn at 0.5"), ChartMarker::Plain, false, true});
+    }
+    if (!model.rollingPercentile.empty()) {
+        items.push_back(
+            {QStringLiteral("percentile by season"), ChartMarker::Plain, false, false, true});
+    }
+    // The gaps between the entries narrow before any entry is left out.
+    const double symbol = 3 * r;
+    double needed = 0.0;
+    for (const Item& item : items) {
+        needed += symbol + metrics.horizontalAdvance(item.text);
+    }
+    const double room = row.width() - needed;
+    const double gap = std::clamp(room / (2.0 * static_cast<double>(items.size())),
+                                  metrics.height() / 4, metrics.height());
     double x = row.left();
     const double y = row.center().y() - r;
-    if (!model.rollingPercentile.empty()) {  // first: it is read with the results
-        const QString text = QStringLiteral("percentile at each season's end");
-        const double swatch = 3 * r;
-        const double width = swatch + gap / 2 + metrics.horizontalAdvance(text);
-        if (x + width <= row.right()) {
-            painter.setPen(stepPen());
-            painter.drawLine(QPointF(x, y + r), QPointF(x + swatch, y + r));
-            painter.setPen(Qt::black);
-            painter.drawText(QRectF(x + swatch + gap / 2, row.top(), width, row.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter, text);
-            x += width + gap;
-        }
-    }
     for (const Item& item : items) {
-        if (item.atFloor && std::none_of(model.points.begin(), model.points.end(),
-                                         [](const ChartPoint& p) { return p.atFloor; })) {
-            continue;
-        }
-        const QString text = QString::fromLatin1(item.text);
-        const double textLeft = 2 * r + gap / 2;
-        const double width = textLeft + metrics.horizontalAdvance(text);
+        const double textLeft = symbol + gap / 2;
+        const double width = textLeft + metrics.horizontalAdvance(item.text);
         if (x + width > row.right()) {
             break;
         }
-        drawMarker(painter, QPointF(x + r, y), r, item.marker, item.depthD, item.atFloor);
+        if (item.step) {
+            painter.setPen(stepPen());
+            painter.drawLine(QPointF(x, y + r), QPointF(x + symbol, y + r));
+        } else {
+            drawMarker(painter, QPointF(x + r, y), r, item.marker, item.depthD, item.atFloor);
+        }
         painter.setPen(Qt::black);
         painter.drawText(QRectF(x + textLeft, row.top(), width, row.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
+                         Qt::AlignLeft | Qt::AlignVCenter, item.text);
         x += width + gap;
     }
 }
