@@ -61,8 +61,8 @@ void listFolder(const std::string& folder, bool combined, std::optional<Environm
         std::error_code kind;
         // A link to a folder is not walked (the walk follows none) nor taken as a file; a
         // broken link of a taken name is, so that its row says why it is not graded.
-        if (entry.is_directory(kind) || !taken(entry.path().filename().string(), combined,
-                                               environment)) {
+        if (entry.is_directory(kind) ||
+            !taken(entry.path().filename().string(), combined, environment)) {
             continue;
         }
         found.push_back(entry.path());

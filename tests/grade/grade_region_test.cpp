@@ -69,7 +69,10 @@ protected:
                 site.applyIrreconcilableFollowup();
             }
         }
-        std::filesystem::create_directories(std::filesystem::path{name}.parent_path());
+        if (const std::filesystem::path folder = std::filesystem::path{name}.parent_path();
+            !folder.empty()) {
+            std::filesystem::create_directories(folder);
+        }
         ASSERT_TRUE(saveCombinedFile(site, name, messages));
     }
 
@@ -116,13 +119,16 @@ TEST_F(GradeRegion, AFolderOfSavedAssessmentsIsGradedAsEachOpensInTheProgram) {
     saveAssessment("first.all", "marie-curtis-east-31W.csv", true, true);
     // The named file first, then the folder's files in sorted path order: the link to a file
     // is graded as the file, the linked folder's and other kinds of file are not.
-    const std::vector<std::string> expectedFiles{
-        "first.all",           "region/a/settled.fws", "region/b/nested/harbour.all",
-        "region/b/nosfrg.fws", "region/broken.fws",    "region/c/open.fws",
-        "region/linked-file.all"};
+    const std::vector<std::string> expectedFiles{"first.all",
+                                                 "region/a/settled.fws",
+                                                 "region/b/nested/harbour.all",
+                                                 "region/b/nosfrg.fws",
+                                                 "region/broken.fws",
+                                                 "region/c/open.fws",
+                                                 "region/linked-file.all"};
     // The follow-up the saving made: open, settled on Poor, none.
-    const std::vector<std::string> expectedFollowup{"", "Fair and Poor", "", "", "",
-                                                    "Fair and Poor", ""};
+    const std::vector<std::string> expectedFollowup{"", "Fair and Poor", "", "",
+                                                    "", "Fair and Poor", ""};
     const ProgramRun r = runGrader("--combined --format csv first.all region");
     EXPECT_EQ(r.status, 1) << "the broken file is not graded";
     EXPECT_NE(r.err.find("region/broken.fws: "), std::string::npos) << r.err;
@@ -170,7 +176,8 @@ TEST_F(GradeRegion, AFolderOfSavedAssessmentsIsGradedAsEachOpensInTheProgram) {
 
 TEST_F(GradeRegion, JsonAndTheTableCarryTheSavedParts) {
     makeRegion();
-    const ProgramRun j = runGrader("--combined --format json region/a/settled.fws region/broken.fws");
+    const ProgramRun j =
+        runGrader("--combined --format json region/a/settled.fws region/broken.fws");
     StrictJsonReader json;
     const std::optional<JsonValue> rows = json.read(j.out);
     ASSERT_TRUE(rows) << json.error() << j.out;
