@@ -157,6 +157,11 @@ std::vector<GradeResult> historyRows(const std::vector<GradeResult>& rows) {
             row.latestSeason = season.season;
             row.samples = season.samples;
             row.seasonSamples = season.seasonSamples;
+            if (season.season == r.latestSeason) {  // what was saved is the latest's
+                row.sic = r.sic;
+                row.sfrg = r.sfrg;
+                row.followup = r.followup;
+            }
             row.graded = season.percentile.has_value();
             if (row.graded) {
                 row.hazenPercentile = season.percentile->value();
@@ -174,10 +179,14 @@ std::vector<GradeResult> historyRows(const std::vector<GradeResult>& rows) {
     return expanded;
 }
 
-void writeTable(std::ostream& out, const std::vector<GradeResult>& rows, bool history) {
-    using Row = std::array<std::string, 8>;
+void writeTable(std::ostream& out, const std::vector<GradeResult>& rows, bool history,
+                bool combined) {
+    using Row = std::vector<std::string>;
     std::vector<Row> cells{{"File", "Site", history ? "Season" : "Latest season", "Samples",
                             "Hazen 95th", "Grade", "90 % range", "Data set"}};
+    if (combined) {
+        cells.front().insert(cells.front().end(), {"SIC", "SFRG"});
+    }
     for (const GradeResult& r : rows) {
         if (r.graded) {
             cells.push_back({cellText(r.file), cellText(r.site), std::to_string(r.latestSeason),
@@ -189,9 +198,13 @@ void writeTable(std::ostream& out, const std::vector<GradeResult>& rows, bool hi
                              r.latestSeason != 0 ? std::to_string(r.latestSeason) : "-", "-", "-",
                              "not graded", "-", "-"});
         }
+        if (combined) {
+            cells.back().push_back(r.sic ? cellText(*r.sic) : "-");
+            cells.back().push_back(r.sfrg ? cellText(*r.sfrg) : "-");
+        }
     }
     // Widths in characters, as a terminal shows them.
-    std::array<std::size_t, 8> widths{};
+    std::vector<std::size_t> widths(cells.front().size());
     for (const Row& row : cells) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             widths[c] = std::max(widths[c], characterCount(row[c]));
@@ -218,7 +231,7 @@ void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows, bool hist
     for (int season = 1; season <= kMacSeasons; ++season) {
         out << ",season_" << season << "_samples";
     }
-    out << ",environment,message,p95_low,p95_high,grade_low,grade_high\n";
+    out << ",environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup\n";
     for (const GradeResult& r : rows) {
         out << csvTextField(r.file) << ',' << (r.graded ? "true" : "false") << ',';
         if (r.graded) {
@@ -241,6 +254,9 @@ void writeCsv(std::ostream& out, const std::vector<GradeResult>& rows, bool hist
                 << gradeText(r.certainty->lowGrade) << ',' << gradeText(r.certainty->highGrade);
         } else {
             out << ",,,,";
+        }
+        for (const std::optional<std::string>* part : {&r.sic, &r.sfrg, &r.followup}) {
+            out << ',' << (*part ? csvTextField(**part) : std::string{});
         }
         out << '\n';
     }
@@ -288,7 +304,12 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows, bool his
             << ", \"grade_low\": "
             << (certainty ? jsonString(gradeText(certainty->lowGrade)) : "null")
             << ", \"grade_high\": "
-            << (certainty ? jsonString(gradeText(certainty->highGrade)) : "null") << "}";
+            << (certainty ? jsonString(gradeText(certainty->highGrade)) : "null");
+        const auto jsonOrNull = [](const std::optional<std::string>& text) {
+            return text ? jsonString(*text) : std::string{"null"};
+        };
+        out << ", \"sic\": " << jsonOrNull(r.sic) << ", \"sfrg\": " << jsonOrNull(r.sfrg)
+            << ", \"followup\": " << jsonOrNull(r.followup) << "}";
     }
     out << (rows.empty() ? "]\n" : "\n]\n");
 }
@@ -296,13 +317,13 @@ void writeJson(std::ostream& out, const std::vector<GradeResult>& rows, bool his
 }  // namespace
 
 void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<GradeResult>& rows,
-                    bool history) {
+                    bool history, bool combined) {
     const std::vector<GradeResult> expanded =
         history ? historyRows(rows) : std::vector<GradeResult>{};
     const std::vector<GradeResult>& shown = history ? expanded : rows;
     switch (format) {
         case OutputFormat::Table:
-            writeTable(out, shown, history);
+            writeTable(out, shown, history, combined);
             return;
         case OutputFormat::Csv:
             writeCsv(out, shown, history);

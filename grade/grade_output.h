@@ -14,9 +14,11 @@ namespace kelpwise {
 // table is for people: its columns are counted in characters and control characters are
 // shown as escapes. csv and json are for machines: their columns and keys stay as they are,
 // and numbers are written in full (the percentile to the last digit it holds).
-// With `history`, a row for each graded site's every season end (GradeResult::history).
+// With `history`, a row for each graded site's every season end (GradeResult::history). With
+// `combined` the table also shows each saved assessment's SIC and SFRG; csv and json always
+// carry them (sic, sfrg, followup), empty or null where a row has none.
 void writeGradeRows(std::ostream& out, OutputFormat format, const std::vector<GradeResult>& rows,
-                    bool history = false);
+                    bool history = false, bool combined = false);
 
 // A message for standard error: "FILE: CAPTION: TEXT", control characters shown as escapes
 // but for the message's own line breaks.

@@ -15,6 +15,7 @@
 #include "common/environment_table.h"
 #include "common/file_save.h"
 #include "common/opened_input.h"
+#include "common/silent_messages.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
 #include "mac/site_report_name.h"
@@ -222,6 +223,33 @@ std::optional<Environment> combinedEnvironment(const std::string& file,
     return named ? named : given;
 }
 
+// The SIC, SFRG and follow-up of the saved assessment `file`, read by the program's own import
+// of it, into an assessment of their own. Its messages are the MAC's, already said by the
+// grading of the file, and are dropped here.
+void fillSavedParts(GradeResult& row, const std::string& file, Environment environment) {
+    AssessmentApp app;
+    SiteAssessment& site = app.assessment(environment);
+    SilentMessages silent;
+    if (!importCombinedFile(site, file, silent)) {
+        return;
+    }
+    row.sic = site.primaryImpactRow().categoryText;
+    row.sfrg = savedSfrgGradeText(file, environment);
+    if (!site.importedSfrgGrade) {
+        return;
+    }
+    // The matrix's grade for the MAC and SIC read: a follow-up the file leaves open, or whose
+    // poorer grade it holds.
+    const SfrgGrade imported = *site.importedSfrgGrade;
+    const SfrgGrade matrix = kSfrgMatrix[static_cast<std::size_t>(site.primaryImpactRow().category)]
+                                        [static_cast<std::size_t>(site.mac.grade)];
+    if (isFollowup(imported)) {
+        row.followup = followupBetweenText(imported);
+    } else if (isFollowup(matrix) && imported == oneStepPoorer(matrix)) {
+        row.followup = followupBetweenText(matrix);
+    }
+}
+
 std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source,
                                     const GradeSettings& settings, RecordingMessages& messages) {
     std::vector<GradedSite> sites;
@@ -237,6 +265,10 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
             const bool imported =
                 importMacData(site.mac, source, MacSource::CombinedFile, messages).result == 1;
             fillRow(graded.row, site.mac, imported, settings.history);
+            // Standard input is read once, above: its SIC and SFRG cannot be read again.
+            if (file != kStandardInput) {
+                fillSavedParts(graded.row, file, *graded.row.environment);
+            }
             if (graded.row.graded && settings.keepSamples) {
                 graded.mac = std::make_unique<MacAssessment>(std::move(site.mac));
             }

@@ -41,6 +41,13 @@ struct GradeResult {
     std::string dataSetExtent;
     std::optional<GradeCertainty> certainty;  // how sure the grade is
     std::vector<SeasonGrade> history;         // with --history: the MAC at every season's end
+    // With --combined, what the saved assessment holds beside its MAC, as the program's
+    // Import of a saved assessment reads it: the SIC category, the SFRG grade's text as saved,
+    // and the two grades a follow-up lies between ("Fair and Poor", whether it is still open or
+    // settled on the poorer). Nothing where the file holds none, or was not read as one.
+    std::optional<std::string> sic;
+    std::optional<std::string> sfrg;
+    std::optional<std::string> followup;
     bool reportFailed = false;
     std::vector<RecordedMessage> messages;
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/task_threads.h"
+#include "grade/grade_files.h"
 #include "grade/grade_options.h"
 #include "grade/grade_output.h"
 #include "grade/grade_site.h"
@@ -223,7 +224,14 @@ int main(int argc, char** argv) {
         std::cerr << "kelpwise-grade: " << parsed.error << '\n' << gradeUsage();
         return 2;
     }
-    const GradeOptions& options = *parsed.options;
+    GradeOptions options = *parsed.options;
+    // Folders are read here, once, so that the run and its report folder see one list.
+    const GradeFileList listed =
+        listGradeFiles(options.files, options.combined, options.environment);
+    for (const std::string& problem : listed.problems) {
+        std::cerr << "kelpwise-grade: cannot list " << terminalFileName(problem) << '\n';
+    }
+    options.files = listed.files;
 
     std::optional<ReportFolder> reports;
     if (options.reportDir) {
@@ -247,7 +255,7 @@ int main(int argc, char** argv) {
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
     std::vector<GradeResult> rows;
     rows.reserve(options.files.size());
-    bool allGraded = true;
+    bool allGraded = listed.problems.empty();
     // A site's messages are printed, and its row kept, once its report is written.
     const auto finish = [&](GradedSite& site) {
         GradeResult& row = site.row;
@@ -296,7 +304,7 @@ int main(int argc, char** argv) {
         std::cerr << "\r\033[K" << std::flush;
     }
     std::ostringstream out;
-    writeGradeRows(out, options.format, rows, options.history);
+    writeGradeRows(out, options.format, rows, options.history, options.combined);
     const bool written = writeOutput(out.view());
     return allGraded && written ? 0 : 1;
 }

@@ -114,17 +114,17 @@ TEST_F(GradeCli, CsvHasStableColumnsAndTheSameMessages) {
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
         "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
-        "environment,message,p95_low,p95_high,grade_low,grade_high\n"
+        "environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup\n"
         "sunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
             kComplete +
-            ",110,105,105,105,77,freshwater,,840,1000,D,D\n"
+            ",110,105,105,105,77,freshwater,,840,1000,D,D,,,\n"
             "bad.csv,false,,,,,,,,,,,,freshwater,\"Import Failed - Invalid Entry: Invalid "
             "Escherichia Coli value entered on dataline 2\n'abc' - Entry Invalid! Importing of "
-            "datafile aborted.\",,,,\n"
+            "datafile aborted.\",,,,,,,\n"
             "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data file "
-            "missing.csv: No such file or directory,,,,\n"
+            "missing.csv: No such file or directory,,,,,,,\n"
             "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-            kComplete + ",104,104,105,93,77,freshwater,,980,1000,D,D\n");
+            kComplete + ",104,104,105,93,77,freshwater,,980,1000,D,D,,,\n");
 }
 
 TEST_F(GradeCli, APercentileOnABoundKeepsItsGradeAndItsShortestForm) {
@@ -175,7 +175,8 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
                          "\"messages\": [], \"environment\": \"marine\", \"message\": null, "
                          // 21 samples: x(18) below, no upper bound (its rank would be 22)
                          "\"p95_low\": 18, \"p95_high\": null, \"grade_low\": \"A\", "
-                         "\"grade_high\": \"D\"}"),
+                         "\"grade_high\": \"D\", \"sic\": null, \"sfrg\": null, \"followup\": "
+                         "null}"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("{\"file\": \"missing.csv\", \"graded\": false, \"site\": null, "
@@ -187,7 +188,8 @@ TEST_F(GradeCli, JsonKeysAndAPercentileInFullPrecision) {
                          "\"marine\", \"message\": \"Error: "
                          "Error opening MAC data file missing.csv: No such file or directory\", "
                          "\"p95_low\": null, \"p95_high\": null, \"grade_low\": null, "
-                         "\"grade_high\": null}"),
+                         "\"grade_high\": null, \"sic\": null, \"sfrg\": null, "
+                         "\"followup\": null}"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.front(), '[');
@@ -407,9 +409,9 @@ TEST_F(GradeCli, CombinedFilesAndEveryFileGradedExitZero) {
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
         "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
-        "environment,message,p95_low,p95_high,grade_low,grade_high\n"
+        "environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup\n"
         "marie.all,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
-            kComplete + ",104,104,105,93,77,marine,,980,1000,D,D\n");
+            kComplete + ",104,104,105,93,77,marine,,980,1000,D,D,No SIC grade determined,,\n");
     EXPECT_EQ(readFile("marie.all"), combined);
 }
 
@@ -477,12 +479,12 @@ TEST_F(GradeCli, AFileOfADashIsStandardInput) {
         r.out,
         "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
         "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
-        "environment,message,p95_low,p95_high,grade_low,grade_high\n"
+        "environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup\n"
         "marie.csv,true,Marie Curtis Park East Beach 31W,2024,483,1000,D," +
             kComplete +
-            ",104,104,105,93,77,freshwater,,980,1000,D,D\n"
+            ",104,104,105,93,77,freshwater,,980,1000,D,D,,,\n"
             "-,true,Sunnyside Beach 18W,2024,502,1000,D," +
-            kComplete + ",110,105,105,105,77,freshwater,,840,1000,D,D\n");
+            kComplete + ",110,105,105,105,77,freshwater,,840,1000,D,D,,,\n");
     EXPECT_EQ(readFile("reports/stdin.mac.csv"), macReportText(app.freshwaterAssessment.mac));
 
     // Standard input is an input like any other: its report does not replace it.
@@ -565,9 +567,9 @@ TEST_F(GradeCli, EverySiteOfATableIsARowGradedAsADataFile) {
     const std::string tooFew =
         "Insufficient Data: Unable to complete due to insufficient data\n(a minimum set of 20 "
         "data points is required) ";
-    EXPECT_EQ(table[3],
-              (std::vector<std::string>{"table.csv", "false", "Tiny", "", "", "", "", "", "", "",
-                                        "", "", "", "freshwater", tooFew, "", "", "", ""}));
+    EXPECT_EQ(table[3], (std::vector<std::string>{
+                            "table.csv", "false",      "Tiny", "", "", "", "", "", "", "", "", "",
+                            "",          "freshwater", tooFew, "", "", "", "", "", "", ""}));
     EXPECT_EQ(asTable.err,
               "table.csv [Tiny]: Insufficient Data: Unable to complete due to "
               "insufficient data\n(a minimum set of 20 data points is required) \n");

@@ -25,7 +25,7 @@ using testing::tableRows;
 const std::string kHeader =
     "file,graded,site,latest_season,samples,hazen_percentile,grade,data_set_extent,"
     "season_1_samples,season_2_samples,season_3_samples,season_4_samples,season_5_samples,"
-    "environment,message,p95_low,p95_high,grade_low,grade_high";
+    "environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup";
 const std::string kComplete = "Complete Data Set (5 years with at least 100 samples)";
 const std::string kInsufficient =
     "Insufficient Data: Unable to complete due to insufficient data\n(a minimum set of 20 data "
@@ -60,9 +60,10 @@ protected:
 TEST_F(GradeSafety, ACombinedFileIsGradedInItsOwnEnvironment) {
     std::filesystem::copy_file("bay.all", "bay.txt");
     const std::string bayB = "bay.all,true,Harbour Bay (made-up example),2024,100,113,B," +
-                             kComplete + ",20,20,20,20,20,marine,,96,149,B,B\n";
-    const std::string sunnysideD = "sunnyside.fws,true,Sunnyside Beach 18W,2024,502,1000,D," +
-                                   kComplete + ",110,105,105,105,77,freshwater,,840,1000,D,D\n";
+                             kComplete + ",20,20,20,20,20,marine,,96,149,B,B,Low,Good,\n";
+    const std::string sunnysideD =
+        "sunnyside.fws,true,Sunnyside Beach 18W,2024,502,1000,D," + kComplete +
+        ",110,105,105,105,77,freshwater,,840,1000,D,D,Very Low,Followup,Fair and Poor\n";
     const std::string unnamed =
         " has no .fws (freshwater) or .all (marine) extension; give --freshwater or --marine";
     struct Case {
@@ -78,27 +79,27 @@ TEST_F(GradeSafety, ACombinedFileIsGradedInItsOwnEnvironment) {
         {"--freshwater --combined sunnyside.fws", "", 0, sunnysideD, ""},
         {"--freshwater --combined bay.all sunnyside.fws", "", 1,
          "bay.all,false,,,,,,,,,,,,,Wrong environment: bay.all is a marine assessment; "
-         "--freshwater was given,,,,\n" +
+         "--freshwater was given,,,,,,,\n" +
              sunnysideD,
          "bay.all: Wrong environment: bay.all is a marine assessment; --freshwater was given\n"},
         {"--marine --combined sunnyside.fws", "", 1,
          "sunnyside.fws,false,,,,,,,,,,,,,Wrong environment: sunnyside.fws is a freshwater "
-         "assessment; --marine was given,,,,\n",
+         "assessment; --marine was given,,,,,,,\n",
          "sunnyside.fws: Wrong environment: sunnyside.fws is a freshwater assessment; --marine "
          "was given\n"},
         {"--combined bay.txt", "", 1,
-         "bay.txt,false,,,,,,,,,,,,,Unknown environment: bay.txt" + unnamed + ",,,,\n",
+         "bay.txt,false,,,,,,,,,,,,,Unknown environment: bay.txt" + unnamed + ",,,,,,,\n",
          "bay.txt: Unknown environment: bay.txt" + unnamed + "\n"},
         {"--marine --combined bay.txt", "", 0,
          "bay.txt,true,Harbour Bay (made-up example),2024,100,113,B," + kComplete +
-             ",20,20,20,20,20,marine,,96,149,B,B\n",
+             ",20,20,20,20,20,marine,,96,149,B,B,Low,Good,\n",
          ""},
         {"--combined -", "cat bay.all", 1,
-         "-,false,,,,,,,,,,,,,Unknown environment: -" + unnamed + ",,,,\n",
+         "-,false,,,,,,,,,,,,,Unknown environment: -" + unnamed + ",,,,,,,\n",
          "-: Unknown environment: -" + unnamed + "\n"},
         {"--combined --marine -", "cat bay.all", 0,
          "-,true,Harbour Bay (made-up example),2024,100,113,B," + kComplete +
-             ",20,20,20,20,20,marine,,96,149,B,B\n",
+             ",20,20,20,20,20,marine,,96,149,B,B,,,\n",
          ""},
     };
     for (const Case& c : cases) {
@@ -310,7 +311,7 @@ TEST_F(GradeSafety, CsvTextNeverRunsAsASpreadsheetFormula) {
     writeFile("few.csv", "Site,Date,Count\n" + tableRows("=Few", 3));
     const ProgramRun few = runGrader("--freshwater --format csv few.csv");
     const std::vector<std::string> row = onlyRow(few);
-    ASSERT_EQ(row.size(), 19U);
+    ASSERT_EQ(row.size(), 22U);
     EXPECT_EQ(row[2], "'=Few");
     EXPECT_EQ(row[14], kInsufficient);
 }
@@ -328,23 +329,37 @@ TEST_F(GradeSafety, EveryRowSaysItsEnvironmentAndWhyItWasNotGraded) {
     EXPECT_EQ(v.status, 1);
     EXPECT_EQ(v.out, kHeader + "\nsunnyside.csv,true,Sunnyside Beach 18W,2024,502,1000,D," +
                          kComplete +
-                         ",110,105,105,105,77,freshwater,,840,1000,D,D\n"
+                         ",110,105,105,105,77,freshwater,,840,1000,D,D,,,\n"
                          "bad.csv,false,,,,,,,,,,,,freshwater,\"" +
                          badMessage +
-                         "\",,,,\n"
+                         "\",,,,,,,\n"
                          "missing.csv,false,,,,,,,,,,,,freshwater,Error: Error opening MAC data "
-                         "file missing.csv: No such file or directory,,,,\n");
+                         "file missing.csv: No such file or directory,,,,,,,\n");
 
     const ProgramRun j = runGrader("--marine --format json sunnyside.csv missing.csv");
     StrictJsonReader json;
     const std::optional<JsonValue> rows = json.read(j.out);
     ASSERT_TRUE(rows) << json.error() << j.out;
     ASSERT_EQ(rows->items.size(), 2U);
-    const std::vector<std::string> keys{
-        "file",           "graded",           "site",        "latest_season",
-        "samples",        "hazen_percentile", "grade",       "data_set_extent",
-        "season_samples", "messages",         "environment", "message",
-        "p95_low",        "p95_high",         "grade_low",   "grade_high"};
+    const std::vector<std::string> keys{"file",
+                                        "graded",
+                                        "site",
+                                        "latest_season",
+                                        "samples",
+                                        "hazen_percentile",
+                                        "grade",
+                                        "data_set_extent",
+                                        "season_samples",
+                                        "messages",
+                                        "environment",
+                                        "message",
+                                        "p95_low",
+                                        "p95_high",
+                                        "grade_low",
+                                        "grade_high",
+                                        "sic",
+                                        "sfrg",
+                                        "followup"};
     EXPECT_EQ(rows->items[0].keys, keys);
     EXPECT_EQ(rows->items[0].at("environment").text, "marine");
     EXPECT_EQ(rows->items[0].at("message").kind, JsonValue::Kind::Null);
@@ -398,7 +413,7 @@ TEST_F(GradeSafety, TheExamplesCsvGainsOnlyTheTrailingColumns) {
               kHeader +
                   "\nexamples/marine-harbour-bay-assessment.all,true,Harbour Bay (made-up "
                   "example),2024,100,113,B," +
-                  kComplete + ",20,20,20,20,20,marine,,96,149,B,B\n");
+                  kComplete + ",20,20,20,20,20,marine,,96,149,B,B,Low,Good,\n");
 }
 
 }  // namespace

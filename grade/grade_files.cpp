@@ -1,0 +1,101 @@
+#include "grade/grade_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "assessment/combined_file.h"
+#include "common/environment_table.h"
+#include "grade/grade_options.h"
+
+namespace kelpwise {
+
+namespace {
+
+// Whether `name` ends in "." and `extension`, in any case.
+bool hasExtension(std::string_view name, std::string_view extension) {
+    if (name.size() <= extension.size() || name[name.size() - extension.size() - 1] != '.') {
+        return false;
+    }
+    return std::equal(extension.begin(), extension.end(), name.end() - extension.size(),
+                      [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) ==
+                                 std::tolower(static_cast<unsigned char>(b));
+                      });
+}
+
+// Whether a folder's file `name` is one the run grades: Import MAC Data's kinds of file, or
+// with `combined` the saved assessments of the environment.
+bool taken(const std::string& name, bool combined, std::optional<Environment> environment) {
+    if (combined) {
+        const std::optional<Environment> named = combinedFileEnvironment(name);
+        return named && (!environment || *named == *environment);
+    }
+    const FileType& type =
+        environmentTable(environment.value_or(Environment::Freshwater)).macDataFile;
+    if (hasExtension(name, type.extension)) {
+        return true;
+    }
+    std::string_view others = type.otherExtensions;
+    while (!others.empty()) {
+        const std::size_t blank = others.find(' ');
+        if (hasExtension(name, others.substr(0, blank))) {
+            return true;
+        }
+        others = blank == std::string_view::npos ? std::string_view{} : others.substr(blank + 1);
+    }
+    return false;
+}
+
+// The files of `folder` the run grades, in sorted path order, and what kept any from the list.
+void listFolder(const std::string& folder, bool combined, std::optional<Environment> environment,
+                GradeFileList& list) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk{folder, error};
+    for (; !error && walk != std::filesystem::recursive_directory_iterator{};
+         walk.increment(error)) {
+        const std::filesystem::directory_entry& entry = *walk;
+        std::error_code kind;
+        // A link to a folder is not walked (the walk follows none) nor taken as a file; a
+        // broken link of a taken name is, so that its row says why it is not graded.
+        if (entry.is_directory(kind) ||
+            !taken(entry.path().filename().string(), combined, environment)) {
+            continue;
+        }
+        found.push_back(entry.path());
+    }
+    // What was found before the walk failed is graded all the same; the rest is said.
+    if (error) {
+        list.problems.push_back(folder + ": " + error.message());
+    } else if (found.empty()) {
+        list.problems.push_back(folder + ": no " +
+                                std::string{combined ? "saved assessments (.fws, .all)"
+                                                     : "data files (.csv, .txt, .tsv)"} +
+                                " in it");
+    }
+    std::sort(found.begin(), found.end());
+    for (const std::filesystem::path& path : found) {
+        list.files.push_back(path.string());
+    }
+}
+
+}  // namespace
+
+GradeFileList listGradeFiles(const std::vector<std::string>& arguments, bool combined,
+                             std::optional<Environment> environment) {
+    GradeFileList list;
+    for (const std::string& argument : arguments) {
+        std::error_code error;
+        if (argument != kStandardInput && std::filesystem::is_directory(argument, error)) {
+            listFolder(argument, combined, environment, list);
+        } else {
+            list.files.push_back(argument);
+        }
+    }
+    return list;
+}
+
+}  // namespace kelpwise
