@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 

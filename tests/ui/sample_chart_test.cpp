@@ -22,7 +22,7 @@
 #include "gui/mac_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 namespace {
