@@ -118,6 +118,32 @@ void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withH
     }
 }
 
+// The row of `file`, before its reading.
+GradeResult rowOf(const std::string& file, std::optional<Environment> environment) {
+    GradeResult row;
+    row.file = file;
+    row.environment = environment;
+    return row;
+}
+
+// A site's row once its reading is over: the grade from `mac` where the reading imported it,
+// the MAC kept for the site's report where it graded and the samples are wanted, and the
+// messages of the reading. `row` comes with what names the site; without a MAC (its
+// environment could not be settled) the row holds the messages alone.
+GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool imported,
+                      const GradeSettings& settings, RecordingMessages& messages) {
+    GradedSite graded;
+    graded.row = std::move(row);
+    if (mac) {
+        fillRow(graded.row, *mac, imported, settings.history);
+        if (graded.row.graded && settings.keepSamples) {
+            graded.mac = std::move(mac);
+        }
+    }
+    graded.row.messages = std::move(messages.entries);
+    return graded;
+}
+
 std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
@@ -129,30 +155,20 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                      .columns = settings.columns},
                         messages);
     if (!table) {
-        GradedSite failed;
-        failed.row.file = file;
-        failed.row.environment = environment;
-        failed.row.messages = std::move(messages.entries);
-        sites.push_back(std::move(failed));
+        sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
         return sites;
     }
     sites.reserve(table->sites.size());
     for (const TableSite& site : table->sites) {
-        GradedSite graded;
-        graded.row.file = file;
-        graded.row.tableSite = true;
-        graded.row.environment = environment;
-        graded.row.site = site.name;  // named in its messages whether or not it grades
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
         const MacImportResult imported = importTableSite(*mac, site, file, siteMessages);
-        fillRow(graded.row, *mac, imported.result == 1, settings.history);
-        graded.row.messages = std::move(siteMessages.entries);
-        if (graded.row.graded && settings.keepSamples) {
-            graded.mac = std::move(mac);
-        }
-        sites.push_back(std::move(graded));
+        GradeResult row = rowOf(file, environment);
+        row.tableSite = true;
+        row.site = site.name;  // named in its messages whether or not it grades
+        sites.push_back(gradedSite(std::move(row), std::move(mac), imported.result == 1, settings,
+                                   siteMessages));
     }
     return sites;
 }
@@ -189,8 +205,7 @@ namespace {
 GradedSite failedFile(const std::string& file, std::optional<Environment> environment,
                       RecordedMessage message) {
     GradedSite failed;
-    failed.row.file = file;
-    failed.row.environment = environment;
+    failed.row = rowOf(file, environment);
     failed.row.messages.push_back(std::move(message));
     return failed;
 }
@@ -254,26 +269,25 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
                                     const GradeSettings& settings, RecordingMessages& messages) {
     std::vector<GradedSite> sites;
     if (settings.combined) {
-        GradedSite graded;
-        graded.row.file = file;
-        graded.row.environment = combinedEnvironment(file, settings.environment, messages);
-        if (graded.row.environment) {
+        const std::optional<Environment> environment =
+            combinedEnvironment(file, settings.environment, messages);
+        std::unique_ptr<MacAssessment> mac;
+        bool imported = false;
+        if (environment) {
             AssessmentApp app;
-            SiteAssessment& site = app.assessment(*graded.row.environment);
+            SiteAssessment& site = app.assessment(*environment);
             site.importFileName = file;
             // A file read to the end whose samples are too few keeps no grade either.
-            const bool imported =
+            imported =
                 importMacData(site.mac, source, MacSource::CombinedFile, messages).result == 1;
-            fillRow(graded.row, site.mac, imported, settings.history);
-            // Standard input is read once, above: its SIC and SFRG cannot be read again.
-            if (file != kStandardInput) {
-                fillSavedParts(graded.row, file, *graded.row.environment);
-            }
-            if (graded.row.graded && settings.keepSamples) {
-                graded.mac = std::make_unique<MacAssessment>(std::move(site.mac));
-            }
+            mac = std::make_unique<MacAssessment>(std::move(site.mac));
         }
-        graded.row.messages = std::move(messages.entries);
+        GradedSite graded =
+            gradedSite(rowOf(file, environment), std::move(mac), imported, settings, messages);
+        // Standard input is read once, above: its SIC and SFRG cannot be read again.
+        if (environment && file != kStandardInput) {
+            fillSavedParts(graded.row, file, *environment);
+        }
         sites.push_back(std::move(graded));
         return sites;
     }
@@ -285,15 +299,8 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
     if (imported.noDataLine) {
         return gradeTable(file, source, environment, settings, messages);
     }
-    GradedSite graded;
-    graded.row.file = file;
-    graded.row.environment = environment;
-    fillRow(graded.row, *mac, imported.result == 1, settings.history);
-    if (graded.row.graded && settings.keepSamples) {
-        graded.mac = std::move(mac);
-    }
-    graded.row.messages = std::move(messages.entries);
-    sites.push_back(std::move(graded));
+    sites.push_back(gradedSite(rowOf(file, environment), std::move(mac), imported.result == 1,
+                               settings, messages));
     return sites;
 }
 

@@ -21,9 +21,9 @@
 #include "mac/mac_certainty.h"
 #include "mac/mac_history.h"
 #include "mac/mac_report.h"
-#include "mac/sample_chart.h"
 #include "mac/site_report_name.h"
 #include "mac/table_site_choice.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 

@@ -5,7 +5,7 @@
 #include <QTextObjectInterface>
 #include <vector>
 
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -106,7 +107,9 @@ QRectF toRect(const ChartBox& box) {
     return {box.left, box.top, box.width, box.height};
 }
 
-// A marker's style, 0 to 11.
+// A marker's style, below kMarkerStyles: its shape, and whether it is at depth D or at the
+// floor of the scale.
+constexpr std::size_t kMarkerStyles = 12;
 unsigned styleOf(const ChartPoint& point) {
     return static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
            (point.atFloor ? 1U : 0U);
@@ -136,9 +139,7 @@ public:
             }
             return;
         }
-        const unsigned style = static_cast<unsigned>(point.marker) * 4U + (point.depthD ? 2U : 0U) +
-                               (point.atFloor ? 1U : 0U);
-        QImage& stamp = stamps_.at(style);
+        QImage& stamp = stamps_.at(styleOf(point));
         if (stamp.isNull()) {
             const int side = static_cast<int>(std::ceil(2 * half_ * ratio_));
             stamp = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -180,7 +181,7 @@ private:
     double half_ = 0;
     double ratio_ = 1.0;
     bool raster_ = false;
-    std::array<QImage, 12> stamps_;
+    std::array<QImage, kMarkerStyles> stamps_;
 };
 
 void drawPoints(QPainter& painter, const SampleChartLayout& layout, const SampleChartModel& model) {

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <string>
 
-#include "mac/sample_chart.h"
-#include "mac/sample_chart_layout.h"
+#include "report/sample_chart.h"
+#include "report/sample_chart_layout.h"
 
 class QAction;
 class QKeyEvent;

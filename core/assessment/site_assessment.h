@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "common/environment.h"
-#include "common/placeholders.h"
+#include "common/no_site_location.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_import.h"
 #include "sfrg/sfrg_grade.h"

@@ -11,10 +11,10 @@
 
 namespace kelpwise {
 
-// The runs of a file read on several threads: hands out runs to fill, at most `limit` out at
-// a time, takes them back checked in any order from any thread, and merges them in the order
-// they were handed out, each by the thread that hands in the run that is next, so that the
-// merging is shared out as well.
+// The runs (chunks) of a file read by several worker threads: hands out runs to fill, at most
+// `limit` in flight at a time, takes them back parsed in any order from any thread, and
+// merges them in the order they were handed out. The worker that returns the next run in
+// order does the merge, so merging is spread over the workers too.
 //
 // `Merger` has `bool merge(Run&)`, which is only ever running on one thread at a time and
 // returns false (or throws) when nothing after this run counts, and

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -12,7 +11,8 @@ namespace kelpwise {
 
 // Text of at most Capacity bytes held inline. A record that is stored a million times over
 // (a sample's count field) stays small and trivially copyable with it; the count field is
-// at most 11 characters long or the line is refused.
+// at most 11 characters long or the line is refused. Every MAC header includes this one, so
+// it includes only what it needs (<iosfwd>; <string_view> writes a view to a stream).
 template <std::size_t Capacity>
 class ShortText {
     static_assert(Capacity < 256);
@@ -23,8 +23,8 @@ public:
     ShortText() = default;
     // Callers check the length first: longer text would be cut here.
     ShortText(std::string_view text)  // NOLINT(google-explicit-constructor): a text value
-        : size_(static_cast<std::uint8_t>(std::min(text.size(), Capacity))) {
-        std::copy_n(text.begin(), size_, chars_.begin());
+        : size_(static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity)) {
+        text.copy(chars_.data(), size_);
     }
 
     [[nodiscard]] std::string_view view() const { return {chars_.data(), size_}; }

@@ -10,9 +10,9 @@
 
 namespace kelpwise {
 
-// Up to `most` threads that take the tasks given, oldest first. A thread is started only when
-// a task finds none free, so a few tasks start few threads. Destruction waits for every task
-// given. Tasks must not throw.
+// A pool of up to `most` worker threads that run the tasks given in FIFO order. A worker is
+// started only when a task finds none idle, so a few tasks start few threads. Destruction
+// waits for every task queued. Tasks must not throw.
 class TaskThreads {
 public:
     explicit TaskThreads(unsigned most) : most_(most) {}

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/environment.h"
-#include "common/placeholders.h"
+#include "common/no_site_location.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_sample.h"

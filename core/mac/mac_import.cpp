@@ -10,8 +10,8 @@
 
 #include "common/huge_pages.h"
 #include "common/messages.h"
+#include "common/no_site_location.h"
 #include "common/opened_input.h"
-#include "common/placeholders.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "mac/line_field_scan.h"

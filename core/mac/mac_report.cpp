@@ -3,7 +3,7 @@
 #include "common/file_save.h"
 #include "common/line_writer.h"
 #include "common/messages.h"
-#include "common/placeholders.h"
+#include "common/no_site_location.h"
 #include "mac/mac_environment.h"
 
 namespace kelpwise {

@@ -22,11 +22,11 @@
 
 namespace kelpwise {
 
-// A run of a table's rows: whole lines, checked on their own, on any thread.
+// A run (chunk) of a table's rows: whole lines, parsed independently, on any worker thread.
 
-// No row with a date and a count is shorter than "1.1.2024,1" and its line end: a bound on
-// the rows of a text that costs no counting. Room kept for it but never filled takes no
-// memory.
+// No row with a date and a count is shorter than "1.1.2024,1" and its line end: an upper
+// bound on a text's rows that needs no counting. Reserved capacity that is never written is
+// not committed memory.
 inline constexpr std::size_t kShortestRow = 11;
 
 // A row's site as a run keeps it: its number in SharedSites and, in the top bits, what its

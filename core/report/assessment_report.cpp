@@ -181,7 +181,8 @@ void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
     out.heading(3, "Microbiological Hazards 2");
     out.hazards(c.impacts.rows, 11, 12);
     out.answer(c, kUpstreamDischarge);
-    out.hazards(c.impacts.rows, C::kUpstreamQuestions.first, C::kUpstreamQuestions.last);
+    out.hazards(c.impacts.rows, Checklist::kUpstreamQuestions.first,
+                Checklist::kUpstreamQuestions.last);
     out.considerations(c.further, kConsiderations);
 }
 
@@ -207,13 +208,13 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
         out.positive(c, kBeachAverageArea);
         out.positives(c, kBeachSizes);
     }
-    for (const AnswerField<C>& row : kInfluencingAnswers) {
+    for (const AnswerField<Checklist>& row : kInfluencingAnswers) {
         out.answer(c, row);
     }
     out.positive(c, kSurfWaveHeight);
     out.positive(c, kAnnualRainfall);
     out.texts(c, kWaterTexts);
-    for (const DirectionField<C>& row : kDirections) {
+    for (const DirectionField<Checklist>& row : kDirections) {
         out.direction(c, row);
     }
 
@@ -221,8 +222,8 @@ void checklistPages(Blocks& out, const MarineChecklist& c) {
     out.hazards(c.impacts.rows, 1, 9);
     out.heading(3, "Microbiological Hazards 2");
     out.answer(c, kRiverDischarge);
-    out.hazards(c.impacts.rows, C::kRiverQuestions.first, C::kRiverQuestions.last);
-    out.hazards(c.impacts.rows, C::kRiverQuestions.last + 1, C::noGradeIndex - 1);
+    out.hazards(c.impacts.rows, Checklist::kRiverQuestions.first, Checklist::kRiverQuestions.last);
+    out.hazards(c.impacts.rows, Checklist::kRiverQuestions.last + 1, Checklist::noGradeIndex - 1);
     out.considerations(c.further, kConsiderations);
 }
 

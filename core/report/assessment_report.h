@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 
@@ -44,9 +44,8 @@ struct ReportGrades {
     std::vector<std::string> notes;
 };
 
-// The place of the MAC sample chart: right below the "Samples" heading, above the exceedance
-// table. The content names the place; the drawing is the renderer's.
-// The chart of the data set, drawn where the block stands.
+// The chart of the data set, drawn where the block stands: right below the "Samples" heading,
+// above the exceedance table. The report places it; the renderer draws it.
 struct ReportSampleChart {
     SampleChartModel chart;
 };

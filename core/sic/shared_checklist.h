@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/answers.h"
-#include "common/placeholders.h"
+#include "common/no_site_location.h"
 #include "sic/checklist_fields.h"
 
 namespace kelpwise {

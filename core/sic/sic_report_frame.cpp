@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/file_save.h"
+#include "common/no_site_location.h"
 #include "common/opened_input.h"
-#include "common/placeholders.h"
 #include "common/text_fields.h"
 #include "common/text_file.h"
 

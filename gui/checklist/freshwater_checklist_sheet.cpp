@@ -37,8 +37,10 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     const std::array<QLineEdit*, 3> size{number(kBathingArea[0], record),
                                          number(kBathingArea[1], record),
                                          number(kBathingArea[2], record)};
-    const TextField<C>& stationRow = rowOf(kRainfallTexts, &C::rainfallStationLocation);
-    const TextField<C>& patternRow = rowOf(kRainfallTexts, &C::seasonalRainfallPattern);
+    const TextField<Checklist>& stationRow =
+        rowOf(kRainfallTexts, &Checklist::rainfallStationLocation);
+    const TextField<Checklist>& patternRow =
+        rowOf(kRainfallTexts, &Checklist::seasonalRainfallPattern);
     QLineEdit* station = longText(stationRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
     QLineEdit* pattern = longText(patternRow, record);
@@ -181,8 +183,9 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
         questions_));
     layout->addWidget(part);
     layout->addStretch();
-    upstream_ = std::make_unique<DischargeSwitch>(record.upstreamDischarge, record.impacts,
-                                                  C::kUpstreamQuestions, questions_, yes, no);
+    upstream_ =
+        std::make_unique<DischargeSwitch>(record.upstreamDischarge, record.impacts,
+                                          Checklist::kUpstreamQuestions, questions_, yes, no);
 }
 
 void FreshwaterHazards2Page::firstShow() {

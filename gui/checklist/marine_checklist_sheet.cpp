@@ -43,20 +43,20 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     const auto& [lagoonsRow, sandbarsRow, loadingRow] = kInfluencingAnswers;
     const auto& [shorelineRow, patternRow] = kWaterTexts;
     const auto& [windsRow, currentsRow] = kDirections;
-    const NumberField<C, int>& beachLengthRow = rowOf(kBeachSizes, &C::beachLength);
-    const NumberField<C, int>& highTideRow = rowOf(kBeachSizes, &C::highTideWidth);
-    const NumberField<C, int>& lowTideRow = rowOf(kBeachSizes, &C::lowTideWidth);
-    const NumberField<C, int>& areaRow = rowOf(kBathingArea, &C::bathingArea);
-    const NumberField<C, int>& widthRow = rowOf(kBathingArea, &C::meanWidth);
-    const NumberField<C, int>& lengthRow = rowOf(kBathingArea, &C::bathingLength);
+    const NumberField<Checklist, int>& beachLengthRow = rowOf(kBeachSizes, &Checklist::beachLength);
+    const NumberField<Checklist, int>& highTideRow = rowOf(kBeachSizes, &Checklist::highTideWidth);
+    const NumberField<Checklist, int>& lowTideRow = rowOf(kBeachSizes, &Checklist::lowTideWidth);
+    const NumberField<Checklist, int>& areaRow = rowOf(kBathingArea, &Checklist::bathingArea);
+    const NumberField<Checklist, int>& widthRow = rowOf(kBathingArea, &Checklist::meanWidth);
+    const NumberField<Checklist, int>& lengthRow = rowOf(kBathingArea, &Checklist::bathingLength);
     beach_ = &radios(
         std::vector<ChoiceButton>{{kHasBeach.yesControl, "Yes"}, {kHasBeach.noControl, "No"}},
         record.*kHasBeach.member);
     const std::vector<QRadioButton*>& beach = beach_->buttons();
     QLineEdit* beachArea = number(kBeachAverageArea, record);
     QLineEdit* highTide = number(highTideRow, record);
-    QCheckBox* ferry = check(rowOf(kMarineArea, &C::ferryBerth), record);
-    QCheckBox* fishing = check(rowOf(kMarineArea, &C::fishBoatBerths), record);
+    QCheckBox* ferry = check(rowOf(kMarineArea, &Checklist::ferryBerth), record);
+    QCheckBox* fishing = check(rowOf(kMarineArea, &Checklist::fishBoatBerths), record);
     QLineEdit* area = number(areaRow, record);
     QLineEdit* width = number(widthRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
@@ -64,13 +64,13 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     QLineEdit* shoreline = longText(shorelineRow, record);
     QListWidget* currents = directionList(currentsRow, record);
     QListWidget* winds = directionList(windsRow, record);
-    QCheckBox* marina = check(rowOf(kMarineArea, &C::marina), record);
-    QCheckBox* permanent = check(rowOf(kMarineArea, &C::permanentMoorings), record);
-    QCheckBox* temporary = check(rowOf(kMarineArea, &C::temporaryMoorings), record);
+    QCheckBox* marina = check(rowOf(kMarineArea, &Checklist::marina), record);
+    QCheckBox* permanent = check(rowOf(kMarineArea, &Checklist::permanentMoorings), record);
+    QCheckBox* temporary = check(rowOf(kMarineArea, &Checklist::temporaryMoorings), record);
     const std::vector<QRadioButton*> loading = answer(loadingRow, record);
     const std::vector<QRadioButton*> lagoons = answer(lagoonsRow, record);
     QLineEdit* beachLength = number(beachLengthRow, record);
-    QCheckBox* harbour = check(rowOf(kMarineArea, &C::marineHarbour), record);
+    QCheckBox* harbour = check(rowOf(kMarineArea, &Checklist::marineHarbour), record);
     QLineEdit* lowTide = number(lowTideRow, record);
     const std::vector<QRadioButton*> sandbars = answer(sandbarsRow, record);
     QLineEdit* length = number(lengthRow, record);
@@ -268,7 +268,7 @@ MarineHazards2Page::MarineHazards2Page(MarineChecklist& record)
     layout->addWidget(part);
     layout->addStretch();
     river_ = std::make_unique<DischargeSwitch>(record.riverDischarge, record.impacts,
-                                               C::kRiverQuestions, questions_, yes, no);
+                                               Checklist::kRiverQuestions, questions_, yes, no);
 }
 
 void MarineHazards2Page::firstShow() {

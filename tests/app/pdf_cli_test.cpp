@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,60 +110,73 @@ const std::vector<ExampleReport> kExamples{
      2020},
 };
 
-TEST_F(PdfCli, EachExampleBecomesAReportWithoutADisplay) {
-    for (const ExampleReport& expected : kExamples) {
-        SCOPED_TRACE(expected.file);
-        const ProgramRun result = kelpwise("--pdf '" + example(expected.file) + "' report.pdf");
-        EXPECT_EQ(result.status, 0) << result.err;
-        ASSERT_TRUE(std::filesystem::exists("report.pdf"));
-        EXPECT_EQ(readFile("report.pdf").substr(0, 5), "%PDF-");
-        if (!installed("pdftotext")) {
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        }
-        const std::string text = poppler("pdftotext", "report.pdf");
-        for (const char* line : expected.texts) {
-            EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
-        }
-        // The file is named as it was given, however long its path and wherever it wraps.
-        const std::string source = "Source data file: " + example(expected.file);
-        EXPECT_NE(withoutWhitespace(text).find(withoutWhitespace(source)), std::string::npos)
-            << source << "\n---\n"
-            << text;
-        // A settled grade asks for nothing.
-        EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
-                  std::string{expected.file}.ends_with(".all"));
-        // The answer first: the grades, in one block, before any of the detail.
-        std::size_t at = 0;
-        for (const char* line : expected.grades) {
-            const std::size_t found = text.find(line, at);
-            EXPECT_NE(found, std::string::npos) << line << "\n---\n" << text;
-            at = found == std::string::npos ? at : found;
-        }
-        EXPECT_LT(at, text.find("Site: ")) << text;
-        EXPECT_LT(text.find("SFRG: "), text.find("MAC: ")) << text;
-        // Every season of the chart is named, the latest too.
-        for (int season = expected.firstSeason; season <= 2024; ++season) {
-            EXPECT_NE(text.find(std::to_string(season) + "\n"), std::string::npos) << season;
-        }
-        // The chart is drawn as lines and text: no picture at all (a header line and a rule).
-        const std::string images = poppler("pdfimages", "report.pdf");
-        EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
-        // Its fonts hold only the letters used, and a report of a few pages stays small.
-        const std::string pdf = readFile("report.pdf");
-        EXPECT_LT(pdf.size(), 150U * 1024U);
-        std::size_t fonts = 0;
-        for (std::size_t name = pdf.find("/FontName /"); name != std::string::npos;
-             name = pdf.find("/FontName /", name + 1)) {
-            const std::string tag = pdf.substr(name + 11, 7);  // a subset's "ABCDEF+"
-            EXPECT_TRUE(tag[6] == '+' && std::all_of(tag.begin(), tag.begin() + 6,
-                                                     [](char c) { return c >= 'A' && c <= 'Z'; }))
-                << tag;
-            ++fonts;
-        }
-        EXPECT_GE(fonts, 2U);  // regular and bold
-        std::filesystem::remove("report.pdf");
-    }
+// One test per example, as each runs the program and reads its PDF back.
+class PdfCliExample : public PdfCli, public ::testing::WithParamInterface<ExampleReport> {};
+
+void PrintTo(const ExampleReport& example, std::ostream* out) {
+    *out << example.file;
 }
+
+TEST_P(PdfCliExample, EachExampleBecomesAReportWithoutADisplay) {
+    const ExampleReport& expected = GetParam();
+    const ProgramRun result = kelpwise("--pdf '" + example(expected.file) + "' report.pdf");
+    EXPECT_EQ(result.status, 0) << result.err;
+    ASSERT_TRUE(std::filesystem::exists("report.pdf"));
+    EXPECT_EQ(readFile("report.pdf").substr(0, 5), "%PDF-");
+    if (!installed("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string text = poppler("pdftotext", "report.pdf");
+    for (const char* line : expected.texts) {
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
+    }
+    // The file is named as it was given, however long its path and wherever it wraps.
+    const std::string source = "Source data file: " + example(expected.file);
+    EXPECT_NE(withoutWhitespace(text).find(withoutWhitespace(source)), std::string::npos)
+        << source << "\n---\n"
+        << text;
+    // A settled grade asks for nothing.
+    EXPECT_EQ(text.find("Follow-up between") == std::string::npos,
+              std::string{expected.file}.ends_with(".all"));
+    // The answer first: the grades, in one block, before any of the detail.
+    std::size_t at = 0;
+    for (const char* line : expected.grades) {
+        const std::size_t found = text.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n---\n" << text;
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_LT(at, text.find("Site: ")) << text;
+    EXPECT_LT(text.find("SFRG: "), text.find("MAC: ")) << text;
+    // Every season of the chart is named, the latest too.
+    for (int season = expected.firstSeason; season <= 2024; ++season) {
+        EXPECT_NE(text.find(std::to_string(season) + "\n"), std::string::npos) << season;
+    }
+    // The chart is drawn as lines and text: no picture at all (a header line and a rule).
+    const std::string images = poppler("pdfimages", "report.pdf");
+    EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
+    // Its fonts hold only the letters used, and a report of a few pages stays small.
+    const std::string pdf = readFile("report.pdf");
+    EXPECT_LT(pdf.size(), 150U * 1024U);
+    std::size_t fonts = 0;
+    for (std::size_t name = pdf.find("/FontName /"); name != std::string::npos;
+         name = pdf.find("/FontName /", name + 1)) {
+        const std::string tag = pdf.substr(name + 11, 7);  // a subset's "ABCDEF+"
+        EXPECT_TRUE(tag[6] == '+' && std::all_of(tag.begin(), tag.begin() + 6,
+                                                 [](char c) { return c >= 'A' && c <= 'Z'; }))
+            << tag;
+        ++fonts;
+    }
+    EXPECT_GE(fonts, 2U);  // regular and bold
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfCli, PdfCliExample, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<ExampleReport>& example) {
+                             std::string name = example.param.file;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return c == '-' || c == '.'; }, '_');
+                             return name;
+                         });
 
 TEST_F(PdfCli, TheLocaleChoosesLetterOrA4) {
     if (!installed("pdfinfo")) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assessment/assessment_app.h"
@@ -94,6 +98,53 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
+// A report's lines, without their CR LF.
+std::vector<std::string> linesOf(const std::string& report) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < report.size();) {
+        const std::size_t end = report.find("\r\n", at);
+        lines.push_back(report.substr(at, end - at));
+        at = end == std::string::npos ? report.size() : end + 2;
+    }
+    return lines;
+}
+
+// Text split after each '\n', the '\n' kept.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size() - 1);
+        lines.push_back(text.substr(at, end + 1 - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// A kept fixture's parts, read back by the heading lines that Parts writes; nothing at all
+// when the file is not made of whole parts.
+std::vector<std::pair<std::string, std::string>> keptParts(const std::string& fileName) {
+    std::vector<std::pair<std::string, std::string>> parts;
+    const std::optional<std::string> kept = readWholeFile(fixture(fileName).string());
+    if (!kept) {
+        return parts;
+    }
+    for (std::size_t at = 0; at < kept->size();) {
+        const std::size_t end = kept->find('\n', at);
+        const std::size_t open = kept->rfind(" (", end);
+        if (kept->compare(at, 5, "#### ") != 0 || end == std::string::npos ||
+            open == std::string::npos || open < at) {
+            return {};
+        }
+        const std::size_t size = std::stoul(kept->substr(open + 2, end - open - 2));
+        if (end + 1 + size > kept->size()) {
+            return {};
+        }
+        parts.emplace_back(kept->substr(at + 5, open - at - 5), kept->substr(end + 1, size));
+        at = end + 1 + size;
+    }
+    return parts;
+}
+
 // The report model as text: every block in order.
 std::string reportText(const AssessmentReport& report) {
     std::string text = "title " + report.title + "\n";
@@ -142,47 +193,49 @@ protected:
         return read;
     }
 
-    // Every way of spoiling one field of one line a little: each shorter prefix of the field,
+    // Every way of spoiling one field of line `l` a little: each shorter prefix of the field,
     // and each of its first 60 characters changed. The records read from the spoilt reports,
-    // written again, are summed up by a hash per line of the report.
+    // written again, are summed up by one hash, on a line of the summary of its own.
     template <typename Checklist>
-    std::string spoiltReadings(const std::string& report) {
-        std::vector<std::string> lines;
-        for (std::size_t at = 0; at < report.size();) {
-            const std::size_t end = report.find("\r\n", at);
-            lines.push_back(report.substr(at, end - at));
-            at = end == std::string::npos ? report.size() : end + 2;
-        }
-        std::string summary;
-        for (std::size_t l = 0; l < lines.size(); ++l) {
-            std::uint64_t hash = 14695981039346656037ULL;
-            const auto readWith = [&](const std::string& line) {
-                std::string spoilt;
-                for (std::size_t k = 0; k < lines.size(); ++k) {
-                    spoilt += (k == l ? line : lines[k]) + "\r\n";
-                }
-                hash = fnv1a(hash, sicReportText(readReport<Checklist>(spoilt)));
-            };
-            const std::string& line = lines[l];
-            std::size_t fieldStart = 0;
-            while (fieldStart <= line.size()) {
-                std::size_t fieldEnd = line.find(',', fieldStart);
-                if (fieldEnd == std::string::npos) {
-                    fieldEnd = line.size();
-                }
-                for (std::size_t cut = fieldStart; cut < fieldEnd; ++cut) {
-                    readWith(line.substr(0, cut) + line.substr(fieldEnd));
-                }
-                for (std::size_t c = fieldStart; c < fieldEnd && c < fieldStart + 60; ++c) {
-                    std::string changed = line;
-                    changed[c] = changed[c] == '#' ? '%' : '#';
-                    readWith(changed);
-                }
-                fieldStart = fieldEnd + 1;
+    std::string spoiltReading(const std::vector<std::string>& lines, std::size_t l) {
+        std::uint64_t hash = 14695981039346656037ULL;
+        const auto readWith = [&](const std::string& line) {
+            std::string spoilt;
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                spoilt += (k == l ? line : lines[k]) + "\r\n";
             }
-            summary += "line " + std::to_string(l + 1) + " " + hex(hash) + "\n";
+            hash = fnv1a(hash, sicReportText(readReport<Checklist>(spoilt)));
+        };
+        const std::string& line = lines[l];
+        std::size_t fieldStart = 0;
+        while (fieldStart <= line.size()) {
+            std::size_t fieldEnd = line.find(',', fieldStart);
+            if (fieldEnd == std::string::npos) {
+                fieldEnd = line.size();
+            }
+            for (std::size_t cut = fieldStart; cut < fieldEnd; ++cut) {
+                readWith(line.substr(0, cut) + line.substr(fieldEnd));
+            }
+            for (std::size_t c = fieldStart; c < fieldEnd && c < fieldStart + 60; ++c) {
+                std::string changed = line;
+                changed[c] = changed[c] == '#' ? '%' : '#';
+                readWith(changed);
+            }
+            fieldStart = fieldEnd + 1;
         }
-        return summary;
+        return "line " + std::to_string(l + 1) + " " + hex(hash) + "\n";
+    }
+
+    std::string spoiltReading(const std::string& name, const std::vector<std::string>& lines,
+                              std::size_t l) {
+        return name.starts_with("freshwater") ? spoiltReading<FreshwaterChecklist>(lines, l)
+                                              : spoiltReading<MarineChecklist>(lines, l);
+    }
+
+    std::string readWhole(const std::string& name, const std::string& report) {
+        return name.starts_with("freshwater")
+                   ? sicReportText(readReport<FreshwaterChecklist>(report))
+                   : sicReportText(readReport<MarineChecklist>(report));
     }
 };
 
@@ -203,19 +256,89 @@ TEST_F(ChecklistBytes, WrittenReportsAreTheBytesTheyHaveAlwaysBeen) {
     }
 }
 
+const std::vector<std::string> kFullReports{"freshwater-full-yes.fsf", "freshwater-full-no.fsf",
+                                            "marine-full-yes.sic", "marine-full-no.sic"};
+
+// Each fixture "<report>.read.txt" holds the report read whole, then a line per report line
+// for its spoilt readings. The spoilt readings take long, so they are checked in shares of
+// the lines, each a test of its own, and here the rest: the whole reading, and that the
+// spoilt part has a line for every line of the report.
 TEST_F(ChecklistBytes, ReadReportsWriteBackAsTheyHaveAlwaysDone) {
-    for (const std::string name : {"freshwater-full-yes.fsf", "freshwater-full-no.fsf",
-                                   "marine-full-yes.sic", "marine-full-no.sic"}) {
+    for (const std::string& name : kFullReports) {
+        SCOPED_TRACE(name);
         const std::string report = readFile(fixture(name).string());
-        const bool freshwater = name.starts_with("freshwater");
-        Parts parts;
-        parts.add("read whole", freshwater ? sicReportText(readReport<FreshwaterChecklist>(report))
-                                           : sicReportText(readReport<MarineChecklist>(report)));
-        parts.add("spoilt", freshwater ? spoiltReadings<FreshwaterChecklist>(report)
-                                       : spoiltReadings<MarineChecklist>(report));
-        parts.compareWith(name + ".read.txt");
+        const std::vector<std::string> lines = linesOf(report);
+        if (recording()) {
+            Parts parts;
+            parts.add("read whole", readWhole(name, report));
+            std::string spoilt;
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                spoilt += spoiltReading(name, lines, l);
+            }
+            parts.add("spoilt", spoilt);
+            parts.compareWith(name + ".read.txt");
+            continue;
+        }
+        const auto kept = keptParts(name + ".read.txt");
+        ASSERT_EQ(kept.size(), 2U);
+        EXPECT_EQ(kept[0].first, "read whole");
+        EXPECT_EQ(kept[0].second, readWhole(name, report));
+        EXPECT_EQ(kept[1].first, "spoilt");
+        const std::vector<std::string> spoilt = splitLines(kept[1].second);
+        ASSERT_EQ(spoilt.size(), lines.size());
+        for (std::size_t l = 0; l < lines.size(); ++l) {
+            EXPECT_TRUE(spoilt[l].starts_with("line " + std::to_string(l + 1) + " ")) << spoilt[l];
+        }
     }
 }
+
+// One share of a full report's lines: every kShares-th line from `share`.
+struct SpoiltShare {
+    std::string report;
+    std::size_t share = 0;
+};
+constexpr std::size_t kShares = 8;
+
+void PrintTo(const SpoiltShare& share, std::ostream* out) {
+    *out << share.report << " share " << share.share + 1 << " of " << kShares;
+}
+
+class SpoiltReadings : public ChecklistBytes, public ::testing::WithParamInterface<SpoiltShare> {};
+
+TEST_P(SpoiltReadings, ReadAsTheyHaveAlwaysBeen) {
+    if (recording()) {
+        GTEST_SKIP() << "ChecklistBytes.ReadReportsWriteBackAsTheyHaveAlwaysDone records them";
+    }
+    const std::string& name = GetParam().report;
+    const std::vector<std::string> lines = linesOf(readFile(fixture(name).string()));
+    const auto kept = keptParts(name + ".read.txt");
+    ASSERT_EQ(kept.size(), 2U);
+    const std::vector<std::string> spoilt = splitLines(kept[1].second);
+    ASSERT_EQ(spoilt.size(), lines.size());
+    for (std::size_t l = GetParam().share; l < lines.size(); l += kShares) {
+        EXPECT_EQ(spoiltReading(name, lines, l), spoilt[l]) << name << " line " << l + 1;
+    }
+}
+
+std::vector<SpoiltShare> spoiltShares() {
+    std::vector<SpoiltShare> shares;
+    for (const std::string& report : kFullReports) {
+        for (std::size_t share = 0; share < kShares; ++share) {
+            shares.push_back({report, share});
+        }
+    }
+    return shares;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChecklistBytes, SpoiltReadings, ::testing::ValuesIn(spoiltShares()),
+                         [](const ::testing::TestParamInfo<SpoiltShare>& share) {
+                             std::string name = share.param.report;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return c == '-' || c == '.'; }, '_');
+                             return name + "_share" + std::to_string(share.param.share + 1) + "of" +
+                                    std::to_string(kShares);
+                         });
 
 TEST_F(ChecklistBytes, CombinedFilesAndReportSummariesAreTheBytesTheyHaveAlwaysBeen) {
     const ReportContext context{"2026-12-22", "1.0", "sunnyside-beach-18W.csv"};

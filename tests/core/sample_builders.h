@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mac/mac_sample.h"
@@ -14,6 +15,19 @@ inline MacSample sampleOn(int year, int month, int day, double count = 10.0) {
     sample.day = day;
     sample.count = count;
     sample.countText = std::string_view{std::to_string(static_cast<long long>(count))};
+    return sample;
+}
+
+// The same with its count field as read, '<' or '>' first for a count beyond the range a
+// test measures, and its method and depth letters.
+inline MacSample sampleOn(int year, int month, int day, double count, std::string_view text,
+                          char method = 'A', char depth = 'S') {
+    MacSample sample = sampleOn(year, month, day, count);
+    sample.countText = text;
+    sample.lessThan = text.starts_with('<');
+    sample.greaterThan = text.starts_with('>');
+    sample.method = method;
+    sample.depth = depth;
     return sample;
 }
 

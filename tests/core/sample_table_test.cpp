@@ -15,9 +15,12 @@
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
 #include "mac/sample_table_rows.h"
+#include "sample_builders.h"
 
 namespace kelpwise {
 namespace {
+
+using testing::sampleOn;
 
 TableReadResult readTable(std::string_view text, TableOptions options = {}) {
     return readSampleTable({text, "samples.csv", "Named after the file"}, options);
@@ -29,21 +32,6 @@ std::string fixture(const std::string& name) {
 
 TableReadResult readFixture(const std::string& name, TableOptions options = {}) {
     return readSampleTable({fixture(name), name, "unused"}, options);
-}
-
-MacSample sampleOf(int year, int month, int day, double count, std::string_view text,
-                   char method = 'A', char depth = 'S') {
-    MacSample sample;
-    sample.year = year;
-    sample.month = month;
-    sample.day = day;
-    sample.count = count;
-    sample.countText = text;
-    sample.lessThan = text.front() == '<';
-    sample.greaterThan = text.front() == '>';
-    sample.method = method;
-    sample.depth = depth;
-    return sample;
 }
 
 std::string describe(const MacSample& s) {
@@ -82,13 +70,13 @@ TEST(SampleTable, ReadsALabExportWithByteOrderMarkCrLfAndQuotedNames) {
               (std::vector<std::string>{"Sunny Cove, North", "Harbour Steps", "The \"Point\""}));
     EXPECT_EQ(
         described(result.sites[0].samples),
-        described({sampleOf(2024, 1, 15, 10, "<10"), sampleOf(2024, 1, 22, 30, "15.7", 'a', 'd'),
-                   sampleOf(2023, 11, 30, 41, "41")}));
+        described({sampleOn(2024, 1, 15, 10, "<10"), sampleOn(2024, 1, 22, 30, "15.7", 'a', 'd'),
+                   sampleOn(2023, 11, 30, 41, "41")}));
     EXPECT_EQ(described(result.sites[1].samples),
-              described({sampleOf(2024, 1, 15, 2419, ">2419.6", 'B'),
-                         sampleOf(2023, 11, 2, 0, "0", 'A', 's')}));
+              described({sampleOn(2024, 1, 15, 2419, ">2419.6", 'B'),
+                         sampleOn(2023, 11, 2, 0, "0", 'A', 's')}));
     EXPECT_EQ(described(result.sites[2].samples),
-              described({sampleOf(2023, 12, 30, 1200, "1.2e3")}));
+              described({sampleOn(2023, 12, 30, 1200, "1.2e3")}));
     EXPECT_EQ(result.sites[0].earliest, (SampleDate{2023, 11, 30}));
     EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 1, 22}));
     EXPECT_FALSE(result.dayMonthAmbiguous);  // every date is year first
@@ -169,10 +157,10 @@ TEST(SampleTable, ReadsASemicolonTableWithDayFirstDotsAndNotesOverTwoLines) {
     ASSERT_FALSE(result.error) << result.error->text;
     EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Strand Ost", "Strand West"}));
     EXPECT_EQ(described(result.sites[0].samples),
-              described({sampleOf(2024, 1, 15, 20, "20"), sampleOf(2024, 2, 2, 35, "35"),
-                         sampleOf(2024, 3, 1, 12, "12")}));
+              described({sampleOn(2024, 1, 15, 20, "20"), sampleOn(2024, 2, 2, 35, "35"),
+                         sampleOn(2024, 3, 1, 12, "12")}));
     EXPECT_EQ(described(result.sites[1].samples),
-              described({sampleOf(2024, 1, 15, 10, "<10"), sampleOf(2024, 2, 28, 410, "410")}));
+              described({sampleOn(2024, 1, 15, 10, "<10"), sampleOn(2024, 2, 28, 410, "410")}));
     EXPECT_FALSE(result.sites[0].dayMonthAmbiguous);  // 15.1. and 2.2. and 1.3.: 15 decides
     EXPECT_FALSE(result.dayMonthAmbiguous);
 }
@@ -182,8 +170,8 @@ TEST(SampleTable, ReadsATabTableWhoseDateColumnIsATime) {
     ASSERT_FALSE(result.error) << result.error->text;
     EXPECT_EQ(siteNames(result), (std::vector<std::string>{"Bay 1", "Bay 2"}));
     EXPECT_EQ(described(result.sites[0].samples),
-              described({sampleOf(2024, 6, 1, 52, "52"), sampleOf(2024, 6, 8, 3, "3")}));
-    EXPECT_EQ(described(result.sites[1].samples), described({sampleOf(2024, 6, 1, 1, "<1")}));
+              described({sampleOn(2024, 6, 1, 52, "52"), sampleOn(2024, 6, 8, 3, "3")}));
+    EXPECT_EQ(described(result.sites[1].samples), described({sampleOn(2024, 6, 1, 1, "<1")}));
 }
 
 TEST(SampleTable, WithoutASiteColumnTheTableIsOneSiteNamedAfterTheFile) {
@@ -193,8 +181,8 @@ TEST(SampleTable, WithoutASiteColumnTheTableIsOneSiteNamedAfterTheFile) {
     ASSERT_EQ(result.sites.size(), 1U);
     EXPECT_EQ(result.sites[0].name, "One site");
     EXPECT_EQ(described(result.sites[0].samples),
-              described({sampleOf(2024, 4, 3, 10, "10"), sampleOf(2024, 6, 5, 10, "<10"),
-                         sampleOf(2024, 12, 11, 12, "12.5")}));
+              described({sampleOn(2024, 4, 3, 10, "10"), sampleOn(2024, 6, 5, 10, "<10"),
+                         sampleOn(2024, 12, 11, 12, "12.5")}));
     EXPECT_TRUE(result.sites[0].dayMonthAmbiguous);
     EXPECT_TRUE(result.dayMonthAmbiguous);
 }
@@ -203,8 +191,8 @@ TEST(SampleTable, MonthFirstReadsTheSameTableTheOtherWayRound) {
     const TableReadResult result = readFixture("one-site-ambiguous.csv", {.monthFirst = true});
     ASSERT_FALSE(result.error) << result.error->text;
     EXPECT_EQ(described(result.sites[0].samples),
-              described({sampleOf(2024, 3, 4, 10, "10"), sampleOf(2024, 5, 6, 10, "<10"),
-                         sampleOf(2024, 11, 12, 12, "12.5")}));
+              described({sampleOn(2024, 3, 4, 10, "10"), sampleOn(2024, 5, 6, 10, "<10"),
+                         sampleOn(2024, 11, 12, 12, "12.5")}));
     EXPECT_EQ(result.sites[0].earliest, (SampleDate{2024, 3, 4}));
     EXPECT_EQ(result.sites[0].latest, (SampleDate{2024, 11, 12}));
 }
@@ -223,8 +211,8 @@ TEST_P(TableLayouts, GiveTheSameSamples) {
     const TableReadResult result = readTable(GetParam().text);
     ASSERT_FALSE(result.error) << result.error->text;
     ASSERT_EQ(siteNames(result), (std::vector<std::string>{"North, end", "South"}));
-    EXPECT_EQ(described(result.sites[0].samples), described({sampleOf(2024, 1, 15, 12, "12.5")}));
-    EXPECT_EQ(described(result.sites[1].samples), described({sampleOf(2024, 1, 16, 10, "<10")}));
+    EXPECT_EQ(described(result.sites[0].samples), described({sampleOn(2024, 1, 15, 12, "12.5")}));
+    EXPECT_EQ(described(result.sites[1].samples), described({sampleOn(2024, 1, 16, 10, "<10")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,8 +327,8 @@ TEST(SampleTable, DepthDDoublesTheCountAndBlankCellsTakeTheDefaults) {
         "Date,Count,Method,Depth\n2024-01-15,<10,b,D\n2024-01-16,7,,\n2024-01-17,7.5,B,s\n");
     ASSERT_FALSE(result.error) << result.error->text;
     EXPECT_EQ(described(result.sites[0].samples),
-              described({sampleOf(2024, 1, 15, 20, "<10", 'b', 'D'), sampleOf(2024, 1, 16, 7, "7"),
-                         sampleOf(2024, 1, 17, 7, "7.5", 'B', 's')}));
+              described({sampleOn(2024, 1, 15, 20, "<10", 'b', 'D'), sampleOn(2024, 1, 16, 7, "7"),
+                         sampleOn(2024, 1, 17, 7, "7.5", 'B', 's')}));
 }
 
 // ---- Bad lines: their site's, or the table's ----
@@ -498,7 +486,7 @@ TEST(SampleTable, ABadRowFailsItsSiteAloneAndItsFirstBadRowIsNamed) {
     EXPECT_EQ(north.name, "North");
     EXPECT_FALSE(north.error);
     EXPECT_EQ(described(north.samples),
-              described({sampleOf(2024, 1, 15, 5, "5"), sampleOf(2024, 1, 19, 6, "6")}));
+              described({sampleOn(2024, 1, 15, 5, "5"), sampleOn(2024, 1, 19, 6, "6")}));
     EXPECT_EQ(south.name, "South");
     ASSERT_TRUE(south.error);
     EXPECT_EQ(south.error->text,

@@ -11,6 +11,9 @@
 #include "common/silent_messages.h"
 #include "sic/sic_source.h"
 
+// Each target's entry point, which libFuzzer calls, and tests/fuzz/seed_replay.cpp too.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 namespace kelpwise::fuzzing {
 
 // The readers take file names, so each input goes through a real file, as a user's would: one

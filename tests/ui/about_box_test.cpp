@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bench_test.h"
 #include "gui/about_dialog.h"
 #include "gui/welcome_dialog.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -40,16 +40,11 @@ public:
 
 }  // namespace
 
-class AboutBoxTest : public QObject {
+class AboutBoxTest : public BenchTest {
     Q_OBJECT
-
-private:
-    UiTestBench bench_;
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     void aboutSaysWhatTheLicenceGives() {
         AboutDialog about;

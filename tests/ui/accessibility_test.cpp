@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "bench_test.h"
 #include "dialog_gallery.h"
 
 namespace kelpwise {
@@ -43,22 +44,19 @@ QList<QWidget*> controlsOf(QWidget& view) {
 }  // namespace
 
 // A screen reader can tell what each control is for, so its user can fill in the checklist.
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public BenchTest {
     Q_OBJECT
 
+public:
+    AccessibilityTest() : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"}}) {}
+
 private:
-    UiTestBench bench_;
     DialogGallery gallery_{bench_};
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-    }
     void cleanup() {
-        bench_.tearDown();
+        BenchTest::cleanup();
         gallery_.closeOpener();
     }
 

@@ -15,6 +15,7 @@
 
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
+#include "bench_test.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "gui/about_dialog.h"
@@ -26,7 +27,6 @@
 #include "mac/mac_history.h"
 #include "mac/mac_report.h"
 #include "mac/table_site_choice.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 namespace {
@@ -51,11 +51,15 @@ const char* const kComplete = "Complete Data Set (5 years with at least 100 samp
 
 }  // namespace
 
-class DialogTest : public QObject {
+class DialogTest : public testing::BenchTest {
     Q_OBJECT
 
+public:
+    DialogTest()
+        : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"},
+                     {"marie-curtis-east-31W.csv", "marie.csv"}}) {}
+
 private:
-    testing::UiTestBench bench_;
     RecordingMessages& messages_ = bench_.messages;
     testing::ScriptedFileDialogs& files_ = bench_.files;
     testing::ScriptedModalRunner& runner_ = bench_.runner;
@@ -77,17 +81,6 @@ private slots:
         QLocale::setDefault(QLocale::c());
         QDir().mkpath(QStringLiteral(KELPWISE_SCREENSHOTS));
     }
-
-    void init() {
-        bench_.setUp();
-        const QString data = QStringLiteral(KELPWISE_TEST_DATA);
-        QVERIFY(QFile::copy(data + QStringLiteral("/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-        QVERIFY(QFile::copy(data + QStringLiteral("/marie-curtis-east-31W.csv"),
-                            QStringLiteral("marie.csv")));
-    }
-
-    void cleanup() { bench_.tearDown(); }
 
     void theRoadOfAMacAssessment_data() {
         QTest::addColumn<int>("environment");

@@ -8,10 +8,10 @@
 #include <QTest>
 
 #include "assessment/combined_file.h"
+#include "bench_test.h"
 #include "dialog_gallery.h"
 #include "gui/mac_dialog.h"
 #include "gui/welcome_dialog.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -20,12 +20,15 @@ using namespace testing;
 // What a command says it did: the status lines of saves and imports, the one message for MAC
 // data chosen as an assessment, the report name offered for one site of a table, and the two
 // grades a follow-up lies between.
-class FeedbackTest : public QObject {
+class FeedbackTest : public BenchTest {
     Q_OBJECT
 
-private:
-    UiTestBench bench_;
+public:
+    FeedbackTest()
+        : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"},
+                     {"tables/lab-export.csv", "lab.csv"}}) {}
 
+private:
     SiteAssessment& site(Environment environment) { return bench_.app->assessment(environment); }
 
     void through(Environment environment, int command,
@@ -45,14 +48,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/tables/lab-export.csv"),
-                            QStringLiteral("lab.csv")));
-    }
-    void cleanup() { bench_.tearDown(); }
 
     void theMacReportSaySavedUntilTheNextChange() {
         bench_.files.answers = {std::string{"sunnyside.csv"}, std::string{"report.csv"}};

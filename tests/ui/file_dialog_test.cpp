@@ -6,20 +6,18 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench_test.h"
 #include "gui/qt_ports.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
 using namespace testing;
 
 // Every command that asks for a file says in the dialog's title what it does.
-class FileDialogTest : public QObject {
+class FileDialogTest : public BenchTest {
     Q_OBJECT
 
 private:
-    UiTestBench bench_;
-
     // How a test reaches a command: the menu command, and when that opens a dialog, the
     // page (of a checklist sheet, else -1) and the button that asks for the file there (0:
     // the menu command asked before its dialog opened).
@@ -53,8 +51,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     void eachCommandAsksWithItsTitle_data() {
         QTest::addColumn<int>("environment");

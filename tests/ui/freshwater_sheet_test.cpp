@@ -13,21 +13,20 @@
 #include <memory>
 
 #include "assessment/assessment_app.h"
+#include "bench_test.h"
 #include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "gui/environment_menu_dialog.h"
 #include "sic/freshwater/freshwater_sic_report.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
 using namespace testing;
 
-class FreshwaterSheetTest : public QObject {
+class FreshwaterSheetTest : public BenchTest {
     Q_OBJECT
 
 private:
-    UiTestBench bench_;
     RecordingMessages& messages_ = bench_.messages;
     ScriptedFileDialogs& files_ = bench_.files;
     ScriptedModalRunner& runner_ = bench_.runner;
@@ -44,8 +43,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     void aNewRecordsSheet() {
         assessSic([](QDialog& sheet) {

@@ -8,13 +8,13 @@
 #include <memory>
 #include <variant>
 
+#include "bench_test.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/environment_menu_dialog.h"
 #include "gui/mac_dialog.h"
 #include "gui/sfrg_dialog.h"
 #include "gui/welcome_dialog.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -86,11 +86,10 @@ constexpr int kOpen = -1;
 
 // Space, Return and Enter on a focused push button press that button; Return and Enter
 // elsewhere press OK.
-class KeyboardTest : public QObject {
+class KeyboardTest : public BenchTest {
     Q_OBJECT
 
 private:
-    UiTestBench bench_;
     ScriptedFileDialogs& files_ = bench_.files;
     ScriptedModalRunner& runner_ = bench_.runner;
 
@@ -141,8 +140,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     void theWelcomeDialogsButtons_data() { addKeyRows(); }
     void theWelcomeDialogsButtons() {

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench_test.h"
 #include "dialog_gallery.h"
 
 namespace kelpwise {
@@ -77,11 +78,13 @@ QRect textExtent(const QLabel& label, const QWidget& reference) {
 
 }  // namespace
 
-class LayoutTest : public QObject {
+class LayoutTest : public BenchTest {
     Q_OBJECT
 
+public:
+    LayoutTest() : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"}}) {}
+
 private:
-    UiTestBench bench_;
     DialogGallery gallery_{bench_};
 
     std::unique_ptr<QDialog> open(const QString& name, int screen = kLaptop) {
@@ -100,13 +103,8 @@ private slots:
                                                   1366.0 * kScreenScale) < 2.0),
                  "the suite runs on the screens of its screens file (QT_QPA_PLATFORM)");
     }
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-    }
     void cleanup() {
-        bench_.tearDown();
+        BenchTest::cleanup();
         gallery_.closeOpener();
     }
 

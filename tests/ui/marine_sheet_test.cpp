@@ -11,20 +11,19 @@
 
 #include "../core/example_records.h"
 #include "assessment/assessment_app.h"
+#include "bench_test.h"
 #include "common/recording_messages.h"
 #include "gui/environment_menu_dialog.h"
 #include "sic/marine/marine_sic_report.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
 using namespace testing;
 
-class MarineSheetTest : public QObject {
+class MarineSheetTest : public BenchTest {
     Q_OBJECT
 
 private:
-    UiTestBench bench_;
     RecordingMessages& messages_ = bench_.messages;
     ScriptedFileDialogs& files_ = bench_.files;
 
@@ -38,8 +37,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     void aNewRecordsSheet() {
         throughSheet([](QDialog& sheet) {

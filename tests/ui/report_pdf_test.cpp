@@ -17,20 +17,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_test.h"
 #include "gui/report_pdf.h"
 #include "gui/sfrg_dialog.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
 using namespace testing;
 
-class ReportPdfTest : public QObject {
+class ReportPdfTest : public BenchTest {
     Q_OBJECT
 
-private:
-    UiTestBench bench_;
+public:
+    ReportPdfTest() : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"}}) {}
 
+private:
     SiteAssessment& site(Environment environment) { return bench_.app->assessment(environment); }
 
     // The text of a PDF as a reader would select it, or of its page `page` alone; empty when
@@ -90,12 +91,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-    }
-    void cleanup() { bench_.tearDown(); }
 
     void thePageIsLetterOnlyWhereTheLocaleMeasuresInUsUnits_data() {
         QTest::addColumn<QLocale>("locale");

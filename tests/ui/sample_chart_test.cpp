@@ -18,11 +18,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bench_test.h"
 #include "gui/mac_dialog.h"
 #include "gui/qt_text.h"
 #include "gui/sample_chart_view.h"
-#include "mac/sample_chart.h"
-#include "ui_test_bench.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 namespace {
@@ -82,12 +82,15 @@ const QByteArray kHoverCove =
 
 }  // namespace
 
-class SampleChartTest : public QObject {
+class SampleChartTest : public testing::BenchTest {
     Q_OBJECT
 
-private:
-    testing::UiTestBench bench_;
+public:
+    SampleChartTest()
+        : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"},
+                     {"marie-curtis-east-31W.csv", "marie.csv"}}) {}
 
+private:
     SiteAssessment& fresh() { return bench_.app->assessment(Environment::Freshwater); }
 
     void throughMacDialog(Environment environment, const std::function<void(MacDialog&)>& script) {
@@ -99,16 +102,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/marie-curtis-east-31W.csv"),
-                            QStringLiteral("marie.csv")));
-    }
-
-    void cleanup() { bench_.tearDown(); }
 
     void beforeAnImportTheChartIsEmptyAndSaysSo() {
         throughMacDialog(Environment::Marine, [](MacDialog& dialog) {

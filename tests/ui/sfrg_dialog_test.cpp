@@ -5,22 +5,23 @@
 #include <QTest>
 
 #include "assessment/combined_file.h"
+#include "bench_test.h"
 #include "common/text_file.h"
 #include "gui/welcome_dialog.h"
 #include "mac/mac_report.h"
 #include "sic/freshwater/freshwater_sic_report.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
 using namespace testing;
 
-class SfrgDialogTest : public QObject {
+class SfrgDialogTest : public BenchTest {
     Q_OBJECT
 
-private:
-    UiTestBench bench_;
+public:
+    SfrgDialogTest() : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"}}) {}
 
+private:
     SiteAssessment& site(Environment environment) { return bench_.app->assessment(environment); }
 
     void throughSfrg(Environment environment, const std::function<void(QDialog&)>& script) {
@@ -33,12 +34,6 @@ private:
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() {
-        bench_.setUp();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
-    }
-    void cleanup() { bench_.tearDown(); }
 
     void withNothingEnteredBothGradesAreRequired() {
         throughSfrg(Environment::Freshwater, [](QDialog& dialog) {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <variant>
 
+#include "bench_test.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -65,18 +65,14 @@ void addEnvironmentRows() {
 
 }  // namespace
 
-class SheetChecksTest : public QObject {
+class SheetChecksTest : public BenchTest {
     Q_OBJECT
 
 private:
-    UiTestBench bench_;
-
     SiteAssessment& site(Environment environment) { return bench_.app->assessment(environment); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
-    void init() { bench_.setUp(); }
-    void cleanup() { bench_.tearDown(); }
 
     // Qt lets a list have a current row with no entry selected: a Tab onto it gives the
     // focus frame only, and Ctrl+click takes a selection away. Neither may grade.

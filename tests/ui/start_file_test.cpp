@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "assessment/combined_file.h"
+#include "bench_test.h"
 #include "gui/about_dialog.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
@@ -21,7 +22,6 @@
 #include "gui/qt_ports.h"
 #include "gui/settings.h"
 #include "gui/welcome_dialog.h"
-#include "ui_test_bench.h"
 
 namespace kelpwise {
 
@@ -58,11 +58,13 @@ QString absolute(const QString& name) {
 
 }  // namespace
 
-class StartFileTest : public QObject {
+class StartFileTest : public BenchTest {
     Q_OBJECT
 
+public:
+    StartFileTest() : BenchTest({{"sunnyside-beach-18W.csv", "sunnyside.csv"}}) {}
+
 private:
-    UiTestBench bench_;
     QTemporaryDir settingsFolder_;
 
     SiteAssessment& site(Environment environment) { return bench_.app->assessment(environment); }
@@ -103,13 +105,9 @@ private slots:
     }
 
     void init() {
-        bench_.setUp();
+        BenchTest::init();
         QSettings().clear();
-        QVERIFY(QFile::copy(QStringLiteral(KELPWISE_TEST_DATA "/sunnyside-beach-18W.csv"),
-                            QStringLiteral("sunnyside.csv")));
     }
-
-    void cleanup() { bench_.tearDown(); }
 
     // The data file waits for the environment the user picks; its MAC dialog opens with the
     // file imported, without a file dialog. The next pick opens only the menu.

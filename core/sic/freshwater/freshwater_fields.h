@@ -11,116 +11,119 @@ namespace kelpwise::freshwater {
 // The freshwater checklist's fields, a table per group in the order of the SIC report.
 // Controls: {control, label, report word, characters compared, member, ...}.
 
-using C = FreshwaterChecklist;
+// The record whose members the rows name.
+using Checklist = FreshwaterChecklist;
 
 inline constexpr std::array<ChoiceButton, 2> kSiteTypes{{{1187, "Lake"}, {1237, "River/Stream"}}};
 
 // Part A: Land Use
-inline constexpr std::array<FlagField<C>, 7> kLandCover{{
-    {1144, "Forest/bush", "Forest/bush", 5, &C::forestBush, 0},
-    {1145, "Pasture", "Pasture", 5, &C::pasture, 1},
-    {1146, "Urban", "Urban", 5, &C::urban, 2},
-    {1188, "Wetlands", "Wetlands", 5, &C::wetlands, 3},
-    {1148, "River/stream/irrigation", "River/Stream Irrigation", 5, &C::riverStreamIrrigation, 4},
-    {1030, "Hilly", "Hilly", 5, &C::hilly, 5},
-    {1031, "Flat", "Flat", 4, &C::flat, 6},
+inline constexpr std::array<FlagField<Checklist>, 7> kLandCover{{
+    {1144, "Forest/bush", "Forest/bush", 5, &Checklist::forestBush, 0},
+    {1145, "Pasture", "Pasture", 5, &Checklist::pasture, 1},
+    {1146, "Urban", "Urban", 5, &Checklist::urban, 2},
+    {1188, "Wetlands", "Wetlands", 5, &Checklist::wetlands, 3},
+    {1148, "River/stream/irrigation", "River/Stream Irrigation", 5,
+     &Checklist::riverStreamIrrigation, 4},
+    {1030, "Hilly", "Hilly", 5, &Checklist::hilly, 5},
+    {1031, "Flat", "Flat", 4, &Checklist::flat, 6},
 }};
 
-inline constexpr std::array<FlagField<C>, 4> kUrbanUses{{
-    {1029, "Residential ", "Residential", 5, &C::residential, 0},
-    {1035, "Commercial", "Commercial", 5, &C::commercial, 1},
+inline constexpr std::array<FlagField<Checklist>, 4> kUrbanUses{{
+    {1029, "Residential ", "Residential", 5, &Checklist::residential, 0},
+    {1035, "Commercial", "Commercial", 5, &Checklist::commercial, 1},
     {1039, "Military/prison (restricted areas)", "Military/prison(restricted areas)", 5,
-     &C::military, 2},
-    {1040, "Sanitary Landfills/old dumps", "Sanitary Landfills/Old Dumps", 5, &C::landfills, 3},
+     &Checklist::military, 2},
+    {1040, "Sanitary Landfills/old dumps", "Sanitary Landfills/Old Dumps", 5, &Checklist::landfills,
+     3},
 }};
 
-inline constexpr std::array<TextField<C>, 3> kUrbanTexts{{
-    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry, "Industry"},
+inline constexpr std::array<TextField<Checklist>, 3> kUrbanTexts{{
+    {1152, "Industry (specify)", "Industry: ,", 9, &Checklist::industry, "Industry"},
     {1056,
      "Disposal of human or animal wastes (please specify degree and type of treatment applied) ",
-     "Disposal of Human or Animal Wastes: ,", 20, &C::wasteDisposal,
+     "Disposal of Human or Animal Wastes: ,", 20, &Checklist::wasteDisposal,
      "Disposal of human or animal wastes"},
     {1150, "Other potentially polluting activities (please specify)",
-     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities,
+     "Potentially Polluting Activities: ,", 20, &Checklist::otherPollutingActivities,
      "Potentially polluting activities"},
 }};
 
 // Part B: Rural Land Use
-inline constexpr std::array<FlagField<C>, 8> kRuralUses{{
-    {1046, "Sheep", "Sheep", 5, &C::sheep, 0},
-    {1047, "Dairy", "Dairy", 5, &C::dairy, 1},
-    {1023, "Beef", "Beef", 5, &C::beef, 3},
-    {1052, "Feral", "Feral", 5, &C::feral, 7},
-    {1049, "Pigs", "Pigs", 5, &C::pigs, 2},
-    {1050, "Deer", "Deer", 5, &C::deer, 5},
-    {1051, "Poultry", "Poultry", 5, &C::poultry, 6},
-    {1048, "Horses", "Horses", 5, &C::horses, 4},
+inline constexpr std::array<FlagField<Checklist>, 8> kRuralUses{{
+    {1046, "Sheep", "Sheep", 5, &Checklist::sheep, 0},
+    {1047, "Dairy", "Dairy", 5, &Checklist::dairy, 1},
+    {1023, "Beef", "Beef", 5, &Checklist::beef, 3},
+    {1052, "Feral", "Feral", 5, &Checklist::feral, 7},
+    {1049, "Pigs", "Pigs", 5, &Checklist::pigs, 2},
+    {1050, "Deer", "Deer", 5, &Checklist::deer, 5},
+    {1051, "Poultry", "Poultry", 5, &Checklist::poultry, 6},
+    {1048, "Horses", "Horses", 5, &Checklist::horses, 4},
 }};
 
-inline constexpr TextField<C> kAnimalWastes{1151,
-                                            "Is there disposal of animal wastes? Please specify.",
-                                            "Disposal of Animal Wastes: ,",
-                                            20,
-                                            &C::animalWasteDisposal,
-                                            "Disposal of animal wastes"};
+inline constexpr TextField<Checklist> kAnimalWastes{
+    1151,
+    "Is there disposal of animal wastes? Please specify.",
+    "Disposal of Animal Wastes: ,",
+    20,
+    &Checklist::animalWasteDisposal,
+    "Disposal of animal wastes"};
 
 // Part C: Water Uses
-inline constexpr std::array<FlagField<C>, 4> kBoating{{
-    {1023, "Marina", "Marina", 6, &C::marina, 0},
-    {1189, "Boat ramp", "Boat Ramp", 6, &C::boatRamp, 1},
-    {1190, "Jetty/wharf", "Jetty/wharf", 6, &C::jettyWharf, 3},
-    {1024, "Permanent boat moorings", "Permanent Boat Moorings", 12, &C::boatMoorings, 2},
+inline constexpr std::array<FlagField<Checklist>, 4> kBoating{{
+    {1023, "Marina", "Marina", 6, &Checklist::marina, 0},
+    {1189, "Boat ramp", "Boat Ramp", 6, &Checklist::boatRamp, 1},
+    {1190, "Jetty/wharf", "Jetty/wharf", 6, &Checklist::jettyWharf, 3},
+    {1024, "Permanent boat moorings", "Permanent Boat Moorings", 12, &Checklist::boatMoorings, 2},
 }};
 
-inline constexpr std::array<NumberField<C, int>, 3> kBathingArea{{
-    {1012, "Area (sq. m)", "Area:", 5, &C::bathingArea, 0, 100000, "Bathing area (square metres)"},
-    {1014, "Length (m)", "Length:", 5, &C::bathingLength, 0, 100000,
+inline constexpr std::array<NumberField<Checklist, int>, 3> kBathingArea{{
+    {1012, "Area (sq. m)", "Area:", 5, &Checklist::bathingArea, 0, 100000,
+     "Bathing area (square metres)"},
+    {1014, "Length (m)", "Length:", 5, &Checklist::bathingLength, 0, 100000,
      "Bathing area length (metres)"},
-    {1054, "Mean width (m)", "Width:", 5, &C::meanWidth, 0, 100000,
+    {1054, "Mean width (m)", "Width:", 5, &Checklist::meanWidth, 0, 100000,
      "Bathing area mean width (metres)"},
 }};
 
-inline constexpr AnswerField<C> kSeasonalLoading{
+inline constexpr AnswerField<Checklist> kSeasonalLoading{
     1155,
     1063,
     "Is the beach subject to above average seasonal/holiday loading?",
     {"Site subject to seasonal/holiday loading", "Site not subject to seasonal/holiday loading",
      20},
-    &C::seasonalLoading};
+    &Checklist::seasonalLoading};
 
-inline constexpr DirectionField<C> kWindDirection{1157,
-                                                  "Direction of prevailing onshore winds",
-                                                  "Direction of prevailing onshore winds: ,",
-                                                  30,
-                                                  &C::windDirection,
-                                                  "Direction of prevailing onshore winds"};
+inline constexpr DirectionField<Checklist> kWindDirection{
+    1157,
+    "Direction of prevailing onshore winds",
+    "Direction of prevailing onshore winds: ,",
+    30,
+    &Checklist::windDirection,
+    "Direction of prevailing onshore winds"};
 
-inline constexpr TextField<C> kShoreline{1065,
-                                         "Shoreline configuration/geomorphology/erosion gullies:",
-                                         "Shoreline configuration/geomorphology/erosion gullies: ,",
-                                         15,
-                                         &C::shorelineConfiguration,
-                                         "Shoreline configuration/geomorphology/erosion gullies"};
+inline constexpr TextField<Checklist> kShoreline{
+    1065,
+    "Shoreline configuration/geomorphology/erosion gullies:",
+    "Shoreline configuration/geomorphology/erosion gullies: ,",
+    15,
+    &Checklist::shorelineConfiguration,
+    "Shoreline configuration/geomorphology/erosion gullies"};
 
 // Written "Total annual rainfall ,N, (millimetres)".
-inline constexpr NumberField<C, int> kAnnualRainfall{1069,
-                                                     "Total annual rainfall (mm)",
-                                                     "Total annual rainfall ,",
-                                                     15,
-                                                     &C::annualRainfall,
-                                                     0,
-                                                     10000,
-                                                     "Total annual rainfall (millimetres)"};
+inline constexpr NumberField<Checklist, int> kAnnualRainfall{
+    1069,  "Total annual rainfall (mm)",         "Total annual rainfall ,",
+    15,    &Checklist::annualRainfall,           0,
+    10000, "Total annual rainfall (millimetres)"};
 
-inline constexpr std::array<TextField<C>, 2> kRainfallTexts{{
+inline constexpr std::array<TextField<Checklist>, 2> kRainfallTexts{{
     {1055, "Location of rainfall monitoring station", "Location of rainfall monitoring station: ,",
-     15, &C::rainfallStationLocation, "Location of rainfall monitoring station"},
+     15, &Checklist::rainfallStationLocation, "Location of rainfall monitoring station"},
     {1072, "Seasonal rainfall pattern:", "Seasonal rainfall pattern: ,", 15,
-     &C::seasonalRainfallPattern, "Seasonal rainfall pattern"},
+     &Checklist::seasonalRainfallPattern, "Seasonal rainfall pattern"},
 }};
 
 // Part D and the SIC Assessment page
-inline constexpr AnswerField<C> kUpstreamDischarge{
+inline constexpr AnswerField<Checklist> kUpstreamDischarge{
     1235,
     1236,
     "Is there a river or stream (including a piped stream or tributary) or drain or wetland "
@@ -131,7 +134,7 @@ inline constexpr AnswerField<C> kUpstreamDischarge{
      "There is no stream (including a piped stream) or drain or wetland discharging into or "
      "upstream to the recreational area.",
      30},
-    &C::upstreamDischarge};
+    &Checklist::upstreamDischarge};
 
 inline constexpr ConsiderationFields kConsiderations{{
     {1238, 1239, "Does rainfall trigger contamination events?", kRainfallSentences,

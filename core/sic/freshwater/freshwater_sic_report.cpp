@@ -14,7 +14,7 @@ void writeUses(LineWriter& out, const FreshwaterChecklist& c) {
     writeFlags(out, c, kLandCover);
     out.text("\nUrban Land Uses: ,");
     writeFlags(out, c, kUrbanUses);
-    for (const TextField<C>& row : kUrbanTexts) {
+    for (const TextField<Checklist>& row : kUrbanTexts) {
         writeText(out, c, row);
     }
     out.text("\nPart B: Rural Land Use: \n");
@@ -28,7 +28,7 @@ void writeUses(LineWriter& out, const FreshwaterChecklist& c) {
     writeDirection(out, c, kWindDirection);
     writeText(out, c, kShoreline);
     writeNumberLine(out, c, kAnnualRainfall, ", (millimetres)");
-    for (const TextField<C>& row : kRainfallTexts) {
+    for (const TextField<Checklist>& row : kRainfallTexts) {
         writeText(out, c, row);
     }
 }
@@ -41,7 +41,7 @@ void readUses(ReportCursor& cursor, FreshwaterChecklist& c) {
     if (cursor.beginsWith("Urban Land Uses:", 6)) {
         readFlags(cursor.fields(), 2, 9, c, kUrbanUses);
     }
-    for (const TextField<C>& row : kUrbanTexts) {
+    for (const TextField<Checklist>& row : kUrbanTexts) {
         readText(cursor, c, row);
     }
     readText(cursor, c, kAnimalWastes);
@@ -57,7 +57,7 @@ void readUses(ReportCursor& cursor, FreshwaterChecklist& c) {
     readAnswer(cursor, c, kSeasonalLoading);
     readIntegerLine(cursor, c, kAnnualRainfall);
     readText(cursor, c, kShoreline);
-    for (const TextField<C>& row : kRainfallTexts) {
+    for (const TextField<Checklist>& row : kRainfallTexts) {
         readText(cursor, c, row);
     }
     readDirection(cursor, c, kWindDirection);

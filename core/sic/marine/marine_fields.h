@@ -11,153 +11,153 @@ namespace kelpwise::marine {
 // The marine checklist's fields, a table per group in the order of the SIC report.
 // Controls: {control, label, report word, characters compared, member, ...}.
 
-using C = MarineChecklist;
+// The record whose members the rows name.
+using Checklist = MarineChecklist;
 
 inline constexpr std::array<ChoiceButton, 4> kSiteTypes{
     {{1139, "Open coastal beach"}, {1061, "Estuarine"}, {1062, "Enclosed bay"}, {1063, "Other"}}};
 
 // Part A: Land Use
-inline constexpr std::array<FlagField<C>, 8> kLandCover{{
-    {1144, "Forest/bush", "Forest/bush", 5, &C::forestBush, 0},
-    {1145, "Pasture", "Pasture", 5, &C::pasture, 1},
-    {1146, "Urban", "Urban", 5, &C::urban, 2},
-    {1147, "Swamp/Mangrove", "Swamp/Mangrove", 5, &C::swampMangrove, 3},
-    {1148, "River/stream irrigation", "River/Stream Irrigation", 5, &C::riverStreamIrrigation, 4},
-    {1149, "Sand dunes", "Sand Dunes", 5, &C::sandDunes, 5},
-    {1030, "Hilly", "Hilly", 5, &C::hilly, 6},
-    {1031, "Flat", "Flat", 4, &C::flat, 7},
+inline constexpr std::array<FlagField<Checklist>, 8> kLandCover{{
+    {1144, "Forest/bush", "Forest/bush", 5, &Checklist::forestBush, 0},
+    {1145, "Pasture", "Pasture", 5, &Checklist::pasture, 1},
+    {1146, "Urban", "Urban", 5, &Checklist::urban, 2},
+    {1147, "Swamp/Mangrove", "Swamp/Mangrove", 5, &Checklist::swampMangrove, 3},
+    {1148, "River/stream irrigation", "River/Stream Irrigation", 5,
+     &Checklist::riverStreamIrrigation, 4},
+    {1149, "Sand dunes", "Sand Dunes", 5, &Checklist::sandDunes, 5},
+    {1030, "Hilly", "Hilly", 5, &Checklist::hilly, 6},
+    {1031, "Flat", "Flat", 4, &Checklist::flat, 7},
 }};
 
-inline constexpr std::array<FlagField<C>, 8> kUrbanUses{{
-    {1029, "Residential", "Residential", 5, &C::residential, 0},
-    {1035, "Commercial", "Commercial", 5, &C::commercial, 1},
-    {1036, "Hotel", "Hotel", 5, &C::hotel, 2},
-    {1037, "Harbour", "Harbour", 5, &C::urbanHarbour, 3},
-    {1038, "Airport", "Airport", 5, &C::airport, 4},
-    {1113, "Road / rail", "Road/Rail", 5, &C::roadRail, 5},
+inline constexpr std::array<FlagField<Checklist>, 8> kUrbanUses{{
+    {1029, "Residential", "Residential", 5, &Checklist::residential, 0},
+    {1035, "Commercial", "Commercial", 5, &Checklist::commercial, 1},
+    {1036, "Hotel", "Hotel", 5, &Checklist::hotel, 2},
+    {1037, "Harbour", "Harbour", 5, &Checklist::urbanHarbour, 3},
+    {1038, "Airport", "Airport", 5, &Checklist::airport, 4},
+    {1113, "Road / rail", "Road/Rail", 5, &Checklist::roadRail, 5},
     {1039, "Military/prison (restricted areas)", "Military/prison(restricted areas)", 5,
-     &C::military, 6},
-    {1040, "Sanitary Landfills/old dumps", "Sanitary Landfills/Old Dumps", 5, &C::landfills, 7},
+     &Checklist::military, 6},
+    {1040, "Sanitary Landfills/old dumps", "Sanitary Landfills/Old Dumps", 5, &Checklist::landfills,
+     7},
 }};
 
-inline constexpr std::array<TextField<C>, 3> kUrbanTexts{{
-    {1152, "Industry (specify)", "Industry: ,", 9, &C::industry, "Industry"},
+inline constexpr std::array<TextField<Checklist>, 3> kUrbanTexts{{
+    {1152, "Industry (specify)", "Industry: ,", 9, &Checklist::industry, "Industry"},
     {1056, "Disposal of human wastes (please specify degree and type of treatment applied) ",
-     "Disposal of Human Wastes: ,", 20, &C::humanWasteDisposal, "Disposal of human wastes"},
+     "Disposal of Human Wastes: ,", 20, &Checklist::humanWasteDisposal, "Disposal of human wastes"},
     {1150, "Other potentially polluting activities (please specify)",
-     "Potentially Polluting Activities: ,", 20, &C::otherPollutingActivities,
+     "Potentially Polluting Activities: ,", 20, &Checklist::otherPollutingActivities,
      "Potentially polluting activities"},
 }};
 
 // Part B: Rural Land Use
-inline constexpr std::array<FlagField<C>, 7> kRuralUses{{
-    {1046, "Sheep", "Sheep", 5, &C::sheep, 0},
-    {1047, "Dairy/beef", "Dairy/Beef", 5, &C::dairyBeef, 1},
-    {1052, "Feral", "Feral", 5, &C::feral, 6},
-    {1049, "Pigs", "Pigs", 5, &C::pigs, 3},
-    {1050, "Deer", "Deer", 5, &C::deer, 4},
-    {1048, "Horses", "Horses", 5, &C::horses, 2},
-    {1051, "Poultry", "Poultry", 5, &C::poultry, 5},
+inline constexpr std::array<FlagField<Checklist>, 7> kRuralUses{{
+    {1046, "Sheep", "Sheep", 5, &Checklist::sheep, 0},
+    {1047, "Dairy/beef", "Dairy/Beef", 5, &Checklist::dairyBeef, 1},
+    {1052, "Feral", "Feral", 5, &Checklist::feral, 6},
+    {1049, "Pigs", "Pigs", 5, &Checklist::pigs, 3},
+    {1050, "Deer", "Deer", 5, &Checklist::deer, 4},
+    {1048, "Horses", "Horses", 5, &Checklist::horses, 2},
+    {1051, "Poultry", "Poultry", 5, &Checklist::poultry, 5},
 }};
 
-inline constexpr TextField<C> kAnimalWastes{1151,
-                                            "Is there disposal of animal wastes? Please specify.",
-                                            "Disposal of Animal Wastes: ,",
-                                            20,
-                                            &C::animalWasteDisposal,
-                                            "Disposal of animal wastes"};
+inline constexpr TextField<Checklist> kAnimalWastes{
+    1151,
+    "Is there disposal of animal wastes? Please specify.",
+    "Disposal of Animal Wastes: ,",
+    20,
+    &Checklist::animalWasteDisposal,
+    "Disposal of animal wastes"};
 
 // Part C: Water Uses
-inline constexpr std::array<FlagField<C>, 6> kMarineArea{{
-    {1023, "Marina", "Marina", 6, &C::marina, 0},
-    {1028, "Harbour", "Harbour", 7, &C::marineHarbour, 3},
-    {1025, "Fish boat berths", "Fish Boat Berths", 12, &C::fishBoatBerths, 1},
-    {1024, "Permanent boat moorings", "Permanent Boat Moorings", 12, &C::permanentMoorings, 2},
-    {1026, "Temporary boat moorings", "Temporary Boat Moorings", 12, &C::temporaryMoorings, 4},
-    {1027, "Ferry berth", "Ferry Berth", 11, &C::ferryBerth, 5},
+inline constexpr std::array<FlagField<Checklist>, 6> kMarineArea{{
+    {1023, "Marina", "Marina", 6, &Checklist::marina, 0},
+    {1028, "Harbour", "Harbour", 7, &Checklist::marineHarbour, 3},
+    {1025, "Fish boat berths", "Fish Boat Berths", 12, &Checklist::fishBoatBerths, 1},
+    {1024, "Permanent boat moorings", "Permanent Boat Moorings", 12, &Checklist::permanentMoorings,
+     2},
+    {1026, "Temporary boat moorings", "Temporary Boat Moorings", 12, &Checklist::temporaryMoorings,
+     4},
+    {1027, "Ferry berth", "Ferry Berth", 11, &Checklist::ferryBerth, 5},
 }};
 
-inline constexpr std::array<NumberField<C, int>, 3> kBathingArea{{
-    {1012, "Area (sq. m)", "Area (square metres):", 7, &C::bathingArea, 0, 100000,
+inline constexpr std::array<NumberField<Checklist, int>, 3> kBathingArea{{
+    {1012, "Area (sq. m)", "Area (square metres):", 7, &Checklist::bathingArea, 0, 100000,
      "Bathing area (square metres)"},
-    {1014, "Length (m)", "Length (metres):", 7, &C::bathingLength, 0, 100000,
+    {1014, "Length (m)", "Length (metres):", 7, &Checklist::bathingLength, 0, 100000,
      "Bathing area length (metres)"},
-    {1054, "Mean width (m)", "Width (metres):", 7, &C::meanWidth, 0, 10000,
+    {1054, "Mean width (m)", "Width (metres):", 7, &Checklist::meanWidth, 0, 10000,
      "Bathing area width (metres)"},
 }};
 
 // The beach measurements are asked and written only when there is a beach.
-inline constexpr AnswerField<C> kHasBeach{1064, 1070, "Is there a beach?", {}, &C::hasBeach};
-inline constexpr NumberField<C, float> kBeachAverageArea{1013,
-                                                         "Average area (m^2)",
-                                                         "Average Area (square metres):",
-                                                         10,
-                                                         &C::beachAverageArea,
-                                                         0.0F,
-                                                         100000.0F,
-                                                         "Beach average area (square metres)"};
-inline constexpr std::array<NumberField<C, int>, 3> kBeachSizes{{
-    {1015, "Length (m)", "Beach Length (metres):", 10, &C::beachLength, 0, 100000,
+inline constexpr AnswerField<Checklist> kHasBeach{
+    1064, 1070, "Is there a beach?", {}, &Checklist::hasBeach};
+inline constexpr NumberField<Checklist, float> kBeachAverageArea{
+    1013,
+    "Average area (m^2)",
+    "Average Area (square metres):",
+    10,
+    &Checklist::beachAverageArea,
+    0.0F,
+    100000.0F,
+    "Beach average area (square metres)"};
+inline constexpr std::array<NumberField<Checklist, int>, 3> kBeachSizes{{
+    {1015, "Length (m)", "Beach Length (metres):", 10, &Checklist::beachLength, 0, 100000,
      "Beach length (metres)"},
-    {1059, "Width at high tide", "High Tide Width (metres):", 10, &C::highTideWidth, 0, 10000,
-     "Beach width at high tide (metres)"},
-    {1058, "Width at low tide", "Low Tide Width (metres):", 10, &C::lowTideWidth, 0, 10000,
+    {1059, "Width at high tide", "High Tide Width (metres):", 10, &Checklist::highTideWidth, 0,
+     10000, "Beach width at high tide (metres)"},
+    {1058, "Width at low tide", "Low Tide Width (metres):", 10, &Checklist::lowTideWidth, 0, 10000,
      "Beach width at low tide (metres)"},
 }};
 
-inline constexpr std::array<AnswerField<C>, 3> kInfluencingAnswers{{
+inline constexpr std::array<AnswerField<Checklist>, 3> kInfluencingAnswers{{
     {1153,
      1061,
      "Are there lagoons used for bathing?",
      {"Lagoons are used for bathing", "Lagoons are not used for bathing", 25},
-     &C::lagoonsUsedForBathing},
+     &Checklist::lagoonsUsedForBathing},
     {1154,
      1067,
      "Sandbars present?",
      {"Sandbars are present", "Sandbars are not present", 20},
-     &C::sandbarsPresent},
+     &Checklist::sandbarsPresent},
     {1155,
      1063,
      "Is the beach subject to above average seasonal/holiday loading?",
      {"Beach subject to above average holiday loading",
       "Beach not subject to above average holiday loading", 20},
-     &C::seasonalLoading},
+     &Checklist::seasonalLoading},
 }};
 
-inline constexpr NumberField<C, double> kSurfWaveHeight{1068,
-                                                        "Average surf wave heights (m)",
-                                                        "Average surf wave height (metres):,",
-                                                        15,
-                                                        &C::surfWaveHeight,
-                                                        0.0,
-                                                        100.0,
-                                                        "Average surf wave height (metres)"};
-inline constexpr NumberField<C, int> kAnnualRainfall{1069,
-                                                     "Total annual rainfall (mm)",
-                                                     "Total annual rainfall (millimetres):,",
-                                                     15,
-                                                     &C::annualRainfall,
-                                                     0,
-                                                     10000,
-                                                     "Total annual rainfall (millimetres)"};
+inline constexpr NumberField<Checklist, double> kSurfWaveHeight{
+    1068,  "Average surf wave heights (m)",    "Average surf wave height (metres):,",
+    15,    &Checklist::surfWaveHeight,         0.0,
+    100.0, "Average surf wave height (metres)"};
+inline constexpr NumberField<Checklist, int> kAnnualRainfall{
+    1069,  "Total annual rainfall (mm)",         "Total annual rainfall (millimetres):,",
+    15,    &Checklist::annualRainfall,           0,
+    10000, "Total annual rainfall (millimetres)"};
 
-inline constexpr std::array<TextField<C>, 2> kWaterTexts{{
+inline constexpr std::array<TextField<Checklist>, 2> kWaterTexts{{
     {1065, "Shoreline configuration/geomorphology/erosion gullies:",
-     "Shoreline configuration/geomorphology/erosion gullies: ,", 15, &C::shorelineConfiguration,
-     "Shoreline configuration/geomorphology/erosion gullies"},
+     "Shoreline configuration/geomorphology/erosion gullies: ,", 15,
+     &Checklist::shorelineConfiguration, "Shoreline configuration/geomorphology/erosion gullies"},
     {1072, "Seasonal rainfall pattern:", "Seasonal rainfall pattern: ,", 15,
-     &C::seasonalRainfallPattern, "Seasonal rainfall pattern"},
+     &Checklist::seasonalRainfallPattern, "Seasonal rainfall pattern"},
 }};
 
-inline constexpr std::array<DirectionField<C>, 2> kDirections{{
+inline constexpr std::array<DirectionField<Checklist>, 2> kDirections{{
     {1157, "Direction of prevailing onshore winds", "Direction of prevailing onshore winds: ,", 30,
-     &C::windDirection, "Direction of prevailing onshore winds"},
+     &Checklist::windDirection, "Direction of prevailing onshore winds"},
     {1156, "Direction of prevailing water currents", "Direction of prevailing water currents: ,",
-     30, &C::currentDirection, "Direction of prevailing water currents"},
+     30, &Checklist::currentDirection, "Direction of prevailing water currents"},
 }};
 
 // Part D and the SIC Assessment page
-inline constexpr AnswerField<C> kRiverDischarge{
+inline constexpr AnswerField<Checklist> kRiverDischarge{
     1093,
     1094,
     "Is there a river or stream (including a piped stream) discharging into the recreational "
@@ -165,7 +165,7 @@ inline constexpr AnswerField<C> kRiverDischarge{
     "with Other Influences.",
     {"There is a river or stream discharging into the recreational area.",
      "There is no river or stream discharging into the recreational area.", 30},
-    &C::riverDischarge};
+    &Checklist::riverDischarge};
 
 inline constexpr ConsiderationFields kConsiderations{{
     {1060, 1183, "Does rainfall trigger contamination events?", kRainfallSentences,

@@ -16,7 +16,7 @@ void writeBeachArea(LineWriter& out, const MarineChecklist& c) {
     if (const float area = c.*kBeachAverageArea.member; area > 0.0F) {
         out.text(",").text(kBeachAverageArea.word).text(",").value(static_cast<double>(area));
     }
-    for (const NumberField<C, int>& row : kBeachSizes) {
+    for (const NumberField<Checklist, int>& row : kBeachSizes) {
         if (c.*row.member > 0) {
             out.text(",").text(row.word).text(",").value(c.*row.member);
         }
@@ -28,7 +28,7 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
     writeFlags(out, c, kLandCover);
     out.text("\nUrban Land Uses: ,");
     writeFlags(out, c, kUrbanUses);
-    for (const TextField<C>& row : kUrbanTexts) {
+    for (const TextField<Checklist>& row : kUrbanTexts) {
         writeText(out, c, row);
     }
     out.text("\nPart B: Rural Land Use: \n");
@@ -41,15 +41,15 @@ void writeUses(LineWriter& out, const MarineChecklist& c) {
         writeBeachArea(out, c);
     }
     out.text("\nAdditional Influencing Factors: ");
-    for (const AnswerField<C>& row : kInfluencingAnswers) {
+    for (const AnswerField<Checklist>& row : kInfluencingAnswers) {
         writeAnswer(out, c, row);
     }
     writeNumberLine(out, c, kSurfWaveHeight);
     writeNumberLine(out, c, kAnnualRainfall);
-    for (const TextField<C>& row : kWaterTexts) {
+    for (const TextField<Checklist>& row : kWaterTexts) {
         writeText(out, c, row);
     }
-    for (const DirectionField<C>& row : kDirections) {
+    for (const DirectionField<Checklist>& row : kDirections) {
         writeDirection(out, c, row);
     }
 }
@@ -70,7 +70,7 @@ void readBeachArea(const std::vector<std::string_view>& fields, MarineChecklist&
             c.*kBeachAverageArea.member = static_cast<float>(value);
             continue;
         }
-        for (const NumberField<C, int>& row : kBeachSizes) {
+        for (const NumberField<Checklist, int>& row : kBeachSizes) {
             if (agreesOver(fields[v - 1], row.word, row.compared)) {
                 c.*row.member = wholeMetres(value);
                 break;
@@ -88,7 +88,7 @@ void readUses(ReportCursor& cursor, MarineChecklist& c) {
     if (cursor.beginsWith("Urban Land Uses:", 6)) {
         readFlags(cursor.fields(), 2, 9, c, kUrbanUses);
     }
-    for (const TextField<C>& row : kUrbanTexts) {
+    for (const TextField<Checklist>& row : kUrbanTexts) {
         readText(cursor, c, row);
     }
     readText(cursor, c, kAnimalWastes);
@@ -104,17 +104,17 @@ void readUses(ReportCursor& cursor, MarineChecklist& c) {
     if (cursor.beginsWith("Size of Beach Area:", 15)) {
         readBeachArea(cursor.fields(), c);
     }
-    for (const AnswerField<C>& row : kInfluencingAnswers) {
+    for (const AnswerField<Checklist>& row : kInfluencingAnswers) {
         readAnswer(cursor, c, row);
     }
     if (cursor.beginsWith(kSurfWaveHeight.word, kSurfWaveHeight.compared)) {
         c.*kSurfWaveHeight.member = leadingNumber(fieldOr(cursor.fields(), 2));
     }
     readIntegerLine(cursor, c, kAnnualRainfall);
-    for (const TextField<C>& row : kWaterTexts) {
+    for (const TextField<Checklist>& row : kWaterTexts) {
         readText(cursor, c, row);
     }
-    for (const DirectionField<C>& row : kDirections) {
+    for (const DirectionField<Checklist>& row : kDirections) {
         readDirection(cursor, c, row);
     }
 }

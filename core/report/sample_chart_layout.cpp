@@ -1,4 +1,4 @@
-#include "mac/sample_chart_layout.h"
+#include "report/sample_chart_layout.h"
 
 #include <algorithm>
 #include <cmath>

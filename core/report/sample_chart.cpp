@@ -1,4 +1,4 @@
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 #include <algorithm>
 #include <cstdio>

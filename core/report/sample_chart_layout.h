@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mac/sample_chart.h"
+#include "report/sample_chart.h"
 
 namespace kelpwise {
 
