@@ -201,7 +201,8 @@ run_tests() {
     local build_dir=$1 log=$2
     (cd "$build_dir" && ctest --parallel "$jobs" --timeout 300 --no-tests=error --output-on-failure) \
         >"$log" 2>&1 || { tail -n 60 "$log"; return 1; }
-    tail -n 3 "$log" | grep 'tests passed'
+    # The summary line, wherever ctest's label times put it.
+    grep 'tests passed' "$log" | tail -n 1
 }
 
 # 1. The README's install lines, exactly, in a fresh clone.
