@@ -302,32 +302,57 @@ ReportContext reportContextToday(const std::string& sourceFile) {
 
 namespace {
 
-// One report's text, built and laid out on pages of `text`'s size, with the charts it draws.
+// One report's text with the charts it draws.
 struct LaidOutReport {
     QTextDocument document;
     std::unique_ptr<ReportChartObject> charts;
 };
 
-std::unique_ptr<LaidOutReport> layOut(const AssessmentReport& report, QPagedPaintDevice& device,
-                                      const QFont& body, const QSizeF& text, qreal pageWidth) {
+// The font of the body text, the footers' too.
+QFont bodyFont(const QTextDocument& document) {
+    QFont body = document.defaultFont();
+    body.setPointSizeF(kBodyPoints);
+    body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
+    return body;
+}
+
+// `report`'s text for `device`, not yet laid out on pages.
+std::unique_ptr<LaidOutReport> build(const AssessmentReport& report, QPagedPaintDevice& device,
+                                     qreal pageWidth, bool oneEdit) {
     auto laidOut = std::make_unique<LaidOutReport>();
     QTextDocument& document = laidOut->document;
     document.documentLayout()->setPaintDevice(&device);
-    document.setDefaultFont(body);
+    document.setDefaultFont(bodyFont(document));
     document.setDocumentMargin(0);
+    // In one edit the text is laid out once, when it ends, not again at every cell of a table
+    // (which lays out the whole table each time): a region's hundreds of reports are made in
+    // seconds. A report of its own is built as it always was, so that its PDF stays the same
+    // to the byte (the order its fonts are written in follows the order of the layouts).
+    QTextCursor edit(&document);
+    if (oneEdit) {
+        document.setUndoRedoEnabled(false);
+        edit.beginEditBlock();
+    }
     DocumentBuilder builder(document);
     builder.title(report.title);
     for (const ReportBlock& block : report.blocks) {
         std::visit(builder, block);
     }
+    if (oneEdit) {
+        edit.endEditBlock();
+    }
     laidOut->charts =
         std::make_unique<ReportChartObject>(builder.charts(), pageWidth, device.logicalDpiY());
     document.documentLayout()->registerHandler(kChartObjectType, laidOut->charts.get());
+    return laidOut;
+}
+
+// Lays `document` out on pages of `text`'s size, headings kept with what follows them.
+void paginate(QTextDocument& document, const QSizeF& text) {
     document.setPageSize(text);
     keepHeadingsWithWhatFollows(document, text.height());
     // Laid out anew whole: the moves above leave the layout of the blocks after them behind.
     document.markContentsDirty(0, document.characterCount());
-    return laidOut;
 }
 
 }  // namespace
@@ -337,11 +362,17 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
 }
 
 bool renderReports(std::span<const AssessmentReport> reports, QPagedPaintDevice& device) {
+    if (reports.empty()) {
+        return false;
+    }
     const qreal dotsPerInch = device.logicalDpiY();
-    QFont body = QTextDocument().defaultFont();
-    body.setPointSizeF(kBodyPoints);
-    body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
     const QRectF page = device.pageLayout().paintRectPixels(static_cast<int>(dotsPerInch));
+    std::vector<std::unique_ptr<LaidOutReport>> laidOut;
+    laidOut.reserve(reports.size());
+    for (const AssessmentReport& report : reports) {
+        laidOut.push_back(build(report, device, page.width(), reports.size() > 1));
+    }
+    const QFont body = laidOut.front()->document.defaultFont();
 
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -352,12 +383,10 @@ bool renderReports(std::span<const AssessmentReport> reports, QPagedPaintDevice&
     const QSizeF text(page.width(), page.height() - footer);
     // Every report is laid out before the first page is drawn: the footers count the pages of
     // all of them.
-    std::vector<std::unique_ptr<LaidOutReport>> laidOut;
-    laidOut.reserve(reports.size());
     int pages = 0;
-    for (const AssessmentReport& report : reports) {
-        laidOut.push_back(layOut(report, device, body, text, page.width()));
-        pages += laidOut.back()->document.pageCount();
+    for (const std::unique_ptr<LaidOutReport>& one : laidOut) {
+        paginate(one->document, text);
+        pages += one->document.pageCount();
     }
     int pageNumber = 0;
     for (const std::unique_ptr<LaidOutReport>& one : laidOut) {
