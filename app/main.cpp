@@ -80,6 +80,12 @@ bool writeStandardOutput(const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
+// Says that the report `out` would replace the input file `input`.
+void sayWouldReplace(const std::string& out, const std::string& input) {
+    const std::string said = out == kStandardOutput ? "standard output" : out;
+    printError(out + ": Error: The report " + said + " would replace the input file " + input);
+}
+
 // Writes a finished PDF to `out`, standard output for "-"; says so when it cannot.
 bool writePdf(const std::optional<QByteArray>& pdf, const std::string& out) {
     if (out == kStandardOutput) {
@@ -103,9 +109,7 @@ bool writePdf(const std::optional<QByteArray>& pdf, const std::string& out) {
 int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     // The report would replace the assessment itself, whatever name or link leads to it.
     if (sameFile(out, assessment)) {
-        const std::string said = out == kStandardOutput ? "standard output" : out;
-        printError(out + ": Error: The report " + said + " would replace the input file " +
-                   assessment);
+        sayWouldReplace(out, assessment);
         return 1;
     }
     const std::optional<kelpwise::Environment> environment =
@@ -192,9 +196,7 @@ int writeRegionPdf(const std::vector<std::string>& arguments, const std::string&
     }
     for (const RegionInput& input : inputs) {
         if (sameFile(out, input.file)) {
-            const std::string said = out == kStandardOutput ? "standard output" : out;
-            printError(out + ": Error: The report " + said + " would replace the input file " +
-                       input.file);
+            sayWouldReplace(out, input.file);
             return 1;
         }
     }
