@@ -3,18 +3,26 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "assessment/assessment_app.h"
 #include "assessment/combined_file.h"
+#include "common/file_save.h"
+#include "common/folder_files.h"
 #include "common/recording_messages.h"
 #include "common/text_encoding.h"
 #include "gui/application_icon.h"
@@ -25,6 +33,7 @@
 #include "gui/settings.h"
 #include "gui/welcome_dialog.h"
 #include "report/assessment_report.h"
+#include "report/region_report.h"
 
 namespace {
 
@@ -72,15 +81,36 @@ bool writeStandardOutput(const QByteArray& bytes) {
     return std::fwrite(bytes.constData(), 1, size, stdout) == size && std::fflush(stdout) == 0;
 }
 
+// Says that the report `out` would replace the input file `input`.
+void sayWouldReplace(const std::string& out, const std::string& input) {
+    const std::string said = out == kStandardOutput ? "standard output" : out;
+    printError(out + ": Error: The report " + said + " would replace the input file " + input);
+}
+
+// Writes a finished PDF to `out`, standard output for "-"; says so when it cannot.
+bool writePdf(const std::optional<QByteArray>& pdf, const std::string& out) {
+    if (out == kStandardOutput) {
+        if (!pdf || !writeStandardOutput(*pdf)) {
+            printError("standard output: the PDF cannot be written");
+            return false;
+        }
+        return true;
+    }
+    if (!pdf || !kelpwise::saveFile(out, std::string_view{pdf->constData(),
+                                                          static_cast<std::size_t>(pdf->size())})) {
+        printError(out + ": the PDF cannot be written");
+        return false;
+    }
+    return true;
+}
+
 // Reads a saved combined assessment as a new run's import does, grades it and writes its
 // report, to standard output for "-". Any message of the import means the file could not be
 // read: then nothing is written.
 int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     // The report would replace the assessment itself, whatever name or link leads to it.
     if (sameFile(out, assessment)) {
-        const std::string said = out == kStandardOutput ? "standard output" : out;
-        printError(out + ": Error: The report " + said + " would replace the input file " +
-                   assessment);
+        sayWouldReplace(out, assessment);
         return 1;
     }
     const std::optional<kelpwise::Environment> environment =
@@ -102,20 +132,130 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     site.calculateSfrg();
     const kelpwise::AssessmentReport report =
         kelpwise::assessmentReport(site, kelpwise::reportContextToday(assessment));
-    if (out == kStandardOutput) {
-        const std::optional<QByteArray> pdf =
-            kelpwise::reportPdf(report, kelpwise::reportPageLayout(QLocale::system()));
-        if (!pdf || !writeStandardOutput(*pdf)) {
-            printError("standard output: the PDF cannot be written");
+    return writePdf(kelpwise::reportPdf(report, kelpwise::reportPageLayout(QLocale::system())), out)
+               ? 0
+               : 1;
+}
+
+// Whether `name` is a folder to search for saved assessments. One named as a saved assessment
+// (.fws, .all) is taken as the file it claims to be, and refused as one.
+bool isSearchedFolder(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           !kelpwise::combinedFileEnvironment(name);
+}
+
+// A file of a region's report, or a folder that could not be read whole and why.
+struct RegionInput {
+    std::string file;
+    std::optional<std::string> unreadable;
+};
+
+// The saved assessments (.fws, .all) in `folder` and every folder under it, as the grader
+// finds its files (folder_files.h). A folder that cannot be listed is an input of its own,
+// not read.
+std::vector<RegionInput> assessmentsIn(const std::string& folder) {
+    const kelpwise::FolderFiles found = kelpwise::filesUnder(folder, [](const std::string& name) {
+        return kelpwise::combinedFileEnvironment(name).has_value();
+    });
+    std::vector<RegionInput> inputs;
+    for (const std::string& file : found.files) {
+        inputs.push_back({file, std::nullopt});
+    }
+    if (!found.error.empty()) {
+        inputs.push_back({folder, "the folder cannot be read whole: " + found.error});
+    }
+    return inputs;
+}
+
+// Reads the saved assessments of `arguments` (files, and folders searched for them) as
+// writeAssessmentPdf() reads one, and writes one PDF to `out`: the region's table worst
+// first, then each site's own report in that order. A file that cannot be read is said on
+// standard error, listed in the table as not read, and the others are still reported; the
+// run then ends with 1.
+int writeRegionPdf(const std::vector<std::string>& arguments, const std::string& out) {
+    std::vector<RegionInput> inputs;
+    for (const std::string& argument : arguments) {
+        if (isSearchedFolder(argument)) {
+            std::vector<RegionInput> found = assessmentsIn(argument);
+            if (found.empty()) {
+                printError(argument +
+                           ": no saved assessment (.fws freshwater or .all marine) "
+                           "in this folder");
+            }
+            std::move(found.begin(), found.end(), std::back_inserter(inputs));
+        } else {
+            inputs.push_back({argument, std::nullopt});
+        }
+    }
+    for (const RegionInput& input : inputs) {
+        if (sameFile(out, input.file)) {
+            sayWouldReplace(out, input.file);
             return 1;
         }
-        return 0;
     }
-    if (!kelpwise::writeReportPdf(report, out)) {
-        printError(out + ": the PDF cannot be written");
+    if (inputs.empty()) {
+        printError("no saved assessment to report; nothing written");
         return 1;
     }
-    return 0;
+    std::vector<kelpwise::RegionSite> sites;
+    std::vector<std::optional<kelpwise::AssessmentReport>> reports;
+    sites.reserve(inputs.size());
+    reports.reserve(inputs.size());
+    bool allRead = true;
+    for (const RegionInput& input : inputs) {
+        const auto notRead = [&](std::string reason) {
+            printError(input.file + ": " + reason);
+            sites.push_back(kelpwise::unreadRegionSite(input.file, std::move(reason)));
+            reports.emplace_back();
+            allRead = false;
+        };
+        if (input.unreadable) {
+            notRead(*input.unreadable);
+            continue;
+        }
+        const std::optional<kelpwise::Environment> environment =
+            kelpwise::combinedFileEnvironment(input.file);
+        if (!environment) {
+            notRead("not a saved combined assessment (.fws freshwater or .all marine)");
+            continue;
+        }
+        kelpwise::SiteAssessment site{*environment};
+        kelpwise::RecordingMessages messages;
+        kelpwise::importCombinedFile(site, input.file, messages);
+        if (!messages.entries.empty()) {
+            std::string reason;
+            for (const kelpwise::RecordedMessage& message : messages.entries) {
+                printError(input.file + ": " + message.caption + ": " + message.text);
+                reason += (reason.empty() ? "" : "; ") + message.caption + ": " + message.text;
+            }
+            sites.push_back(kelpwise::unreadRegionSite(input.file, reason));
+            reports.emplace_back();
+            allRead = false;
+            continue;
+        }
+        site.calculateSfrg();
+        sites.push_back(kelpwise::regionSite(input.file, site));
+        reports.emplace_back(
+            kelpwise::assessmentReport(site, kelpwise::reportContextToday(input.file)));
+    }
+    const std::vector<std::size_t> order = kelpwise::worstFirstOrder(sites);
+    std::vector<kelpwise::RegionSite> sorted;
+    std::vector<kelpwise::AssessmentReport> document;
+    sorted.reserve(sites.size());
+    document.reserve(sites.size() + 1);
+    for (const std::size_t index : order) {
+        sorted.push_back(std::move(sites[index]));
+    }
+    document.push_back(kelpwise::regionReport(sorted, kelpwise::reportContextToday({})));
+    for (const std::size_t index : order) {
+        if (reports[index]) {
+            document.push_back(std::move(*reports[index]));
+        }
+    }
+    const bool written = writePdf(
+        kelpwise::reportsPdf(document, kelpwise::reportPageLayout(QLocale::system())), out);
+    return written && allRead ? 0 : 1;
 }
 
 // The command line as the program reads it: the arguments as the application would see them.
@@ -192,7 +332,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption pdfOption(
         QStringLiteral("pdf"),
         QStringLiteral("Writes the report of the saved assessment ASSESSMENT (.fws or .all) to "
-                       "OUT.pdf, or to standard output for -, without a window."));
+                       "OUT.pdf, or to standard output for -, without a window. With several "
+                       "files or a folder (searched with its subfolders for .fws and .all "
+                       "files), writes one region report: the sites' table worst first, then "
+                       "each site's report."));
     parser.addOption(pdfOption);
     acceptApplicationOptions(parser);
     if (!parser.parse(argumentsOf(argc, argv))) {
@@ -208,11 +351,14 @@ int main(int argc, char** argv) {
     }
     const QStringList files = parser.positionalArguments();
     const bool pdf = !help && parser.isSet(pdfOption);
-    if (pdf && files.size() != 2) {
-        printError("--pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf");
+    if (pdf && files.size() < 2) {
+        printError(
+            "--pdf takes the assessments and then the output: kelpwise --pdf ASSESSMENT "
+            "OUT.pdf, or kelpwise --pdf FILE|FOLDER... OUT.pdf for a region");
         return 2;
     }
-    if (pdf && files[1] == QLatin1String(kStandardOutput) && ::isatty(STDOUT_FILENO) != 0) {
+    if (pdf && files.constLast() == QLatin1String(kStandardOutput) &&
+        ::isatty(STDOUT_FILENO) != 0) {
         printError(
             "--pdf will not write a PDF to a terminal: name a file, or redirect standard "
             "output: kelpwise --pdf ASSESSMENT - > OUT.pdf");
@@ -238,8 +384,18 @@ int main(int argc, char** argv) {
         if (help) {
             parser.process(application);  // prints the help asked for and exits
         }
-        return writeAssessmentPdf(QFile::encodeName(files[0]).toStdString(),
-                                  QFile::encodeName(files[1]).toStdString());
+        std::vector<std::string> names;
+        for (const QString& file : files) {
+            names.push_back(QFile::encodeName(file).toStdString());
+        }
+        const std::string out = names.back();
+        names.pop_back();
+        // One file is one site's report, as it always was; a folder or several files are a
+        // region's.
+        if (names.size() == 1 && !isSearchedFolder(names.front())) {
+            return writeAssessmentPdf(names.front(), out);
+        }
+        return writeRegionPdf(names, out);
     }
 
     if (!displayReachable()) {

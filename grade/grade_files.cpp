@@ -8,6 +8,7 @@
 
 #include "assessment/combined_file.h"
 #include "common/environment_table.h"
+#include "common/folder_files.h"
 #include "grade/grade_options.h"
 
 namespace kelpwise {
@@ -52,34 +53,18 @@ bool taken(const std::string& name, bool combined, std::optional<Environment> en
 // The files of `folder` the run grades, in sorted path order, and what kept any from the list.
 void listFolder(const std::string& folder, bool combined, std::optional<Environment> environment,
                 GradeFileList& list) {
-    std::vector<std::filesystem::path> found;
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator walk{folder, error};
-    for (; !error && walk != std::filesystem::recursive_directory_iterator{};
-         walk.increment(error)) {
-        const std::filesystem::directory_entry& entry = *walk;
-        std::error_code kind;
-        // A link to a folder is not walked (the walk follows none) nor taken as a file; a
-        // broken link of a taken name is, so that its row says why it is not graded.
-        if (entry.is_directory(kind) ||
-            !taken(entry.path().filename().string(), combined, environment)) {
-            continue;
-        }
-        found.push_back(entry.path());
-    }
+    const FolderFiles found = filesUnder(
+        folder, [&](const std::string& name) { return taken(name, combined, environment); });
     // What was found before the walk failed is graded all the same; the rest is said.
-    if (error) {
-        list.problems.push_back(folder + ": " + error.message());
-    } else if (found.empty()) {
+    if (!found.error.empty()) {
+        list.problems.push_back(folder + ": " + found.error);
+    } else if (found.files.empty()) {
         list.problems.push_back(folder + ": no " +
                                 std::string{combined ? "saved assessments (.fws, .all)"
                                                      : "data files (.csv, .txt, .tsv)"} +
                                 " in it");
     }
-    std::sort(found.begin(), found.end());
-    for (const std::filesystem::path& path : found) {
-        list.files.push_back(path.string());
-    }
+    list.files.insert(list.files.end(), found.files.begin(), found.files.end());
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -298,23 +300,79 @@ ReportContext reportContextToday(const std::string& sourceFile) {
     return {toStdString(QDate::currentDate().toString(Qt::ISODate)), KELPWISE_VERSION, sourceFile};
 }
 
-bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
-    const qreal dotsPerInch = device.logicalDpiY();
+namespace {
+
+// One report's text with the charts it draws.
+struct LaidOutReport {
     QTextDocument document;
-    document.documentLayout()->setPaintDevice(&device);
+    std::unique_ptr<ReportChartObject> charts;
+};
+
+// The font of the body text, the footers' too.
+QFont bodyFont(const QTextDocument& document) {
     QFont body = document.defaultFont();
     body.setPointSizeF(kBodyPoints);
     body.setLetterSpacing(QFont::AbsoluteSpacing, kLetterSpacing);
-    document.setDefaultFont(body);
+    return body;
+}
+
+// `report`'s text for `device`, not yet laid out on pages.
+std::unique_ptr<LaidOutReport> build(const AssessmentReport& report, QPagedPaintDevice& device,
+                                     qreal pageWidth, bool oneEdit) {
+    auto laidOut = std::make_unique<LaidOutReport>();
+    QTextDocument& document = laidOut->document;
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDefaultFont(bodyFont(document));
     document.setDocumentMargin(0);
-    const QRectF page = device.pageLayout().paintRectPixels(static_cast<int>(dotsPerInch));
+    // In one edit the text is laid out once, when it ends, not again at every cell of a table
+    // (which lays out the whole table each time): a region's hundreds of reports are made in
+    // seconds. A report of its own is built as it always was, so that its PDF stays the same
+    // to the byte (the order its fonts are written in follows the order of the layouts).
+    QTextCursor edit(&document);
+    if (oneEdit) {
+        document.setUndoRedoEnabled(false);
+        edit.beginEditBlock();
+    }
     DocumentBuilder builder(document);
     builder.title(report.title);
     for (const ReportBlock& block : report.blocks) {
         std::visit(builder, block);
     }
-    ReportChartObject charts(builder.charts(), page.width(), dotsPerInch);
-    document.documentLayout()->registerHandler(kChartObjectType, &charts);
+    if (oneEdit) {
+        edit.endEditBlock();
+    }
+    laidOut->charts =
+        std::make_unique<ReportChartObject>(builder.charts(), pageWidth, device.logicalDpiY());
+    document.documentLayout()->registerHandler(kChartObjectType, laidOut->charts.get());
+    return laidOut;
+}
+
+// Lays `document` out on pages of `text`'s size, headings kept with what follows them.
+void paginate(QTextDocument& document, const QSizeF& text) {
+    document.setPageSize(text);
+    keepHeadingsWithWhatFollows(document, text.height());
+    // Laid out anew whole: the moves above leave the layout of the blocks after them behind.
+    document.markContentsDirty(0, document.characterCount());
+}
+
+}  // namespace
+
+bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
+    return renderReports(std::span<const AssessmentReport>(&report, 1), device);
+}
+
+bool renderReports(std::span<const AssessmentReport> reports, QPagedPaintDevice& device) {
+    if (reports.empty()) {
+        return false;
+    }
+    const qreal dotsPerInch = device.logicalDpiY();
+    const QRectF page = device.pageLayout().paintRectPixels(static_cast<int>(dotsPerInch));
+    std::vector<std::unique_ptr<LaidOutReport>> laidOut;
+    laidOut.reserve(reports.size());
+    for (const AssessmentReport& report : reports) {
+        laidOut.push_back(build(report, device, page.width(), reports.size() > 1));
+    }
+    const QFont body = laidOut.front()->document.defaultFont();
 
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -323,24 +381,31 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device) {
     painter.setFont(body);
     const qreal footer = 2.5 * painter.fontMetrics().height();
     const QSizeF text(page.width(), page.height() - footer);
-    document.setPageSize(text);
-    keepHeadingsWithWhatFollows(document, text.height());
-    // Laid out anew whole: the moves above leave the layout of the blocks after them behind.
-    document.markContentsDirty(0, document.characterCount());
-    const int pages = document.pageCount();
-    for (int index = 0; index < pages; ++index) {
-        if (index > 0 && !device.newPage()) {
-            painter.end();
-            return false;
+    // Every report is laid out before the first page is drawn: the footers count the pages of
+    // all of them.
+    int pages = 0;
+    for (const std::unique_ptr<LaidOutReport>& one : laidOut) {
+        paginate(one->document, text);
+        pages += one->document.pageCount();
+    }
+    int pageNumber = 0;
+    for (const std::unique_ptr<LaidOutReport>& one : laidOut) {
+        QTextDocument& document = one->document;
+        // Each report starts on a page of its own.
+        for (int index = 0; index < document.pageCount(); ++index, ++pageNumber) {
+            if (pageNumber > 0 && !device.newPage()) {
+                painter.end();
+                return false;
+            }
+            const qreal top = index * text.height();
+            painter.save();
+            painter.translate(0, -top);
+            document.drawContents(&painter, QRectF(QPointF(0, top), text));
+            painter.restore();
+            painter.drawText(QRectF(0, text.height(), text.width(), footer),
+                             Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("Page %1 of %2").arg(pageNumber + 1).arg(pages));
         }
-        const qreal top = index * text.height();
-        painter.save();
-        painter.translate(0, -top);
-        document.drawContents(&painter, QRectF(QPointF(0, top), text));
-        painter.restore();
-        painter.drawText(QRectF(0, text.height(), text.width(), footer),
-                         Qt::AlignHCenter | Qt::AlignBottom,
-                         QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages));
     }
     return painter.end();
 }
@@ -350,6 +415,14 @@ bool writeReportPdf(const AssessmentReport& report, const std::string& fileName)
 }
 
 std::optional<QByteArray> reportPdf(const AssessmentReport& report, const QPageLayout& page) {
+    return reportsPdf(std::span<const AssessmentReport>(&report, 1), page);
+}
+
+std::optional<QByteArray> reportsPdf(std::span<const AssessmentReport> reports,
+                                     const QPageLayout& page) {
+    if (reports.empty()) {
+        return std::nullopt;
+    }
     QByteArray pdf;
     QBuffer buffer(&pdf);
     if (!buffer.open(QIODevice::WriteOnly)) {
@@ -359,9 +432,9 @@ std::optional<QByteArray> reportPdf(const AssessmentReport& report, const QPageL
         QPdfWriter writer(&buffer);
         writer.setResolution(kResolution);
         writer.setPageLayout(page);
-        writer.setTitle(toQString(report.title));
+        writer.setTitle(toQString(reports.front().title));
         writer.setCreator(QStringLiteral("Kelpwise " KELPWISE_VERSION));
-        if (!renderReport(report, writer)) {
+        if (!renderReports(reports, writer)) {
             return std::nullopt;
         }
     }

@@ -5,6 +5,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "report/assessment_report.h"
@@ -31,6 +32,10 @@ class ModalRunner;
 // whether every page was drawn.
 bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device);
 
+// The same for several reports in one document, each from a page of its own, in order, "Page
+// N of M" counted over all of them.
+bool renderReports(std::span<const AssessmentReport> reports, QPagedPaintDevice& device);
+
 // Writes `report` to `fileName` as a PDF on `page` (the locale's when not given), its text as
 // text, so it can be selected and searched, its fonts only the letters it uses.
 // `fileName` is the file's name as bytes. The PDF is made in memory and saved by saveFile()
@@ -40,6 +45,10 @@ bool renderReport(const AssessmentReport& report, QPagedPaintDevice& device);
 // cannot be drawn.
 [[nodiscard]] std::optional<QByteArray> reportPdf(const AssessmentReport& report,
                                                   const QPageLayout& page);
+// `reports` as one PDF, as renderReports() draws them, titled by the first; nothing when there
+// is none or a page cannot be drawn.
+[[nodiscard]] std::optional<QByteArray> reportsPdf(std::span<const AssessmentReport> reports,
+                                                   const QPageLayout& page);
 
 bool writeReportPdf(const AssessmentReport& report, const std::string& fileName);
 bool writeReportPdf(const AssessmentReport& report, const std::string& fileName,

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -378,7 +379,8 @@ TEST_F(PdfCli, AWrongCommandLineSaysWhatIsWrong) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"--bogus", "kelpwise: Unknown option 'bogus'.\n"},
         {"--pdf only-one.fws",
-         "kelpwise: --pdf takes two files: kelpwise --pdf ASSESSMENT OUT.pdf\n"},
+         "kelpwise: --pdf takes the assessments and then the output: kelpwise --pdf ASSESSMENT "
+         "OUT.pdf, or kelpwise --pdf FILE|FOLDER... OUT.pdf for a region\n"},
         {"one.csv two.csv", "kelpwise: one file at most: kelpwise [FILE]\n"},
     };
     for (const auto& [arguments, message] : cases) {
@@ -490,6 +492,149 @@ TEST_F(PdfCli, TheExamplesAreWhatTheProgramMakes) {
         EXPECT_EQ(readFile(std::string{"made/"} + expected.file), readFile(example(expected.file)))
             << expected.file << ": run kelpwise_make_examples examples examples";
     }
+}
+
+// A copy of the example `name` at `to` with its site renamed `site`.
+void renamedExample(const std::string& name, const std::string& from, const std::string& site,
+                    const std::filesystem::path& to) {
+    std::string bytes = readWholeFile(std::string{KELPWISE_EXAMPLES} + "/" + name).value();
+    for (std::size_t at = bytes.find(from); at != std::string::npos;
+         at = bytes.find(from, at + site.size())) {
+        bytes.replace(at, from.size(), site);
+    }
+    if (to.has_parent_path()) {
+        std::filesystem::create_directories(to.parent_path());
+    }
+    std::ofstream(to, std::ios::binary) << bytes;
+}
+
+// The lines of `text` that hold one of `names`, each as the name it holds, in order.
+std::vector<std::string> namesInOrder(const std::string& text,
+                                      const std::vector<std::string>& names) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        for (const std::string& name : names) {
+            if (line.find(name) != std::string::npos) {
+                found.push_back(name);
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
+// A folder of saved assessments, searched with its subfolders, and one file beside it: one
+// PDF, the region's table first and worst first, then every site's own report, the pages
+// counted over the whole; the file that cannot be read is listed and said, and ends the run
+// with 1.
+TEST_F(PdfCli, ARegionBecomesOneReportWorstFirst) {
+    const std::string freshwater = "freshwater-sunnyside-assessment.fws";
+    const std::string marine = "marine-harbour-bay-assessment.all";
+    const std::string sunnyside = "Sunnyside Beach 18W";
+    const std::string harbour = "Harbour Bay (made-up example)";
+    // Names short enough for one line of the table's column.
+    renamedExample(freshwater, sunnyside, "Sunnyside", "region/west/sunnyside.fws");
+    renamedExample(freshwater, sunnyside, "Aardvark", "region/west/deep/aardvark.fws");
+    renamedExample(marine, harbour, "Harbour", "region/east/harbour.all");
+    renamedExample(marine, harbour, "Zebra", "zebra.all");
+    writeFile("region/east/broken.fws", "not an assessment\n");
+    writeFile("region/notes.txt", "passed over\n");
+    // A link back up would search the region for ever, or twice: it is not followed.
+    std::filesystem::create_directory_symlink("..", "region/east/up");
+
+    const ProgramRun result = kelpwise("--pdf region zebra.all region.pdf");
+    EXPECT_EQ(result.status, 1) << result.err;
+    // Each of the broken file's messages, as a single report says them; nothing else.
+    EXPECT_EQ(result.err.find("kelpwise: region/east/broken.fws: "), 0U) << result.err;
+    EXPECT_EQ(namesInOrder(result.err, {"kelpwise: region/east/broken.fws: "}).size(),
+              static_cast<std::size_t>(std::count(result.err.begin(), result.err.end(), '\n')))
+        << result.err;
+    ASSERT_TRUE(std::filesystem::exists("region.pdf"));
+    if (!installed("pdftotext") || !installed("pdfinfo")) {
+        GTEST_SKIP() << "pdftotext and pdfinfo (poppler-utils) are not installed";
+    }
+    ASSERT_EQ(std::system("pdftotext -layout -f 1 -l 1 region.pdf first.txt"), 0);
+    const std::string first = readFile("first.txt");
+    const std::size_t countsAt = first.find("Sites per SFRG grade");
+    ASSERT_NE(countsAt, std::string::npos) << first;
+    const std::string table = first.substr(0, countsAt);
+    const std::string counts = first.substr(countsAt);
+    // Not read, then the follow-ups between Fair and Poor (MAC D), then Good (MAC B); by name
+    // within each.
+    const std::vector<std::string> worstFirst{"broken.fws", "Aardvark", "Sunnyside", "Harbour",
+                                              "Zebra"};
+    EXPECT_EQ(namesInOrder(table, worstFirst), worstFirst) << first;
+    EXPECT_NE(table.find("Not read"), std::string::npos) << first;
+    // The count per grade, one line each.
+    for (const char* line :
+         {"Not read", "Followup (Fair and Poor)", "Followup (Very Good and Good)"}) {
+        EXPECT_NE(counts.find(line), std::string::npos) << line << "\n" << first;
+    }
+    const auto countOf = [&counts](const std::string& grade) {
+        const std::size_t at = counts.find("\n" + grade + " ");
+        return at == std::string::npos ? -1 : std::stoi(counts.substr(at + grade.size() + 2));
+    };
+    EXPECT_EQ(countOf("Not read"), 1) << counts;
+    EXPECT_EQ(countOf("Followup (Fair and Poor)"), 2) << counts;
+    EXPECT_EQ(countOf("Good"), 2) << counts;
+    EXPECT_EQ(countOf("Very Good"), 0) << counts;
+
+    // Every site's own report follows, in the table's order, each from a page of its own.
+    const std::string text = poppler("pdftotext", "region.pdf");
+    EXPECT_EQ(namesInOrder(text, {"assessment report: "}).size(), 4U) << text;
+    std::size_t at = 0;
+    for (const std::string title :
+         {"Freshwater assessment report: Aardvark", "Freshwater assessment report: Sunnyside",
+          "Marine assessment report: Harbour", "Marine assessment report: Zebra"}) {
+        const std::size_t found = text.find(title, at);
+        ASSERT_NE(found, std::string::npos) << title << "\n---\n" << text;
+        EXPECT_EQ(text.substr(text.rfind('\f', found) + 1, title.size()), title);
+        at = found;
+    }
+    // "Page N of M" over the whole document, once on every page.
+    const std::string info = poppler("pdfinfo", "region.pdf");
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info;
+    const int pages = std::stoi(info.substr(pagesAt + 6));
+    EXPECT_GT(pages, 5);
+    for (int page = 1; page <= pages; ++page) {
+        const std::string footer =
+            "Page " + std::to_string(page) + " of " + std::to_string(pages) + "\n";
+        EXPECT_NE(text.find(footer), std::string::npos) << footer;
+    }
+    EXPECT_EQ(namesInOrder(text, {"Page "}).size(), static_cast<std::size_t>(pages));
+}
+
+// Several files are one region even when each is a site; a single file stays one site's
+// report; a folder with nothing to report writes nothing.
+TEST_F(PdfCli, WhatMakesARegionReport) {
+    const std::string assessment = example("marine-harbour-bay-assessment.all");
+    ASSERT_EQ(kelpwise("--pdf '" + assessment + "' '" + assessment + "' two.pdf").status, 0);
+    std::filesystem::create_directory("empty");
+    writeFile("empty/notes.txt", "no assessment\n");
+    const ProgramRun empty = kelpwise("--pdf empty empty.pdf");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_FALSE(std::filesystem::exists("empty.pdf"));
+    EXPECT_NE(empty.err.find("kelpwise: empty: no saved assessment"), std::string::npos)
+        << empty.err;
+    // The report would replace one of the region's files: nothing is written.
+    std::filesystem::copy_file(assessment, "empty/site.all");
+    const ProgramRun replacing = kelpwise("--pdf empty empty/site.all");
+    EXPECT_EQ(replacing.status, 1);
+    EXPECT_NE(replacing.err.find("would replace the input file empty/site.all"), std::string::npos)
+        << replacing.err;
+    EXPECT_EQ(readFile("empty/site.all"), readFile(assessment));
+    if (!installed("pdftotext")) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    const std::string two = poppler("pdftotext", "two.pdf");
+    EXPECT_NE(two.find("Region report: 2 assessments"), std::string::npos) << two;
+    ASSERT_EQ(kelpwise("--pdf '" + assessment + "' one.pdf").status, 0);
+    EXPECT_EQ(poppler("pdftotext", "one.pdf").find("Region report"), std::string::npos);
 }
 
 }  // namespace

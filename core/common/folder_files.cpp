@@ -1,0 +1,34 @@
+#include "common/folder_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kelpwise {
+
+FolderFiles filesUnder(const std::string& folder,
+                       const std::function<bool(const std::string& name)>& wanted) {
+    std::vector<std::filesystem::path> found;
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk{folder, error};
+    for (; !error && walk != std::filesystem::recursive_directory_iterator{};
+         walk.increment(error)) {
+        const std::filesystem::directory_entry& entry = *walk;
+        std::error_code kind;
+        if (!entry.is_directory(kind) && wanted(entry.path().filename().string())) {
+            found.push_back(entry.path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    FolderFiles files;
+    files.files.reserve(found.size());
+    for (const std::filesystem::path& path : found) {
+        files.files.push_back(path.string());
+    }
+    if (error) {
+        files.error = error.message();
+    }
+    return files;
+}
+
+}  // namespace kelpwise
