@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-grade=build/default/kelpwise-grade
+grade=${GRADE:-build/default/kelpwise-grade}
 [ -x "$grade" ] || { echo "grade_history.sh needs the default build" >&2; exit 2; }
 lines=${LINES:-1000000}
 file="${TMPDIR:-/tmp}/kelpwise-grade-history-$lines.csv"

@@ -1,9 +1,23 @@
 #include "common/task_threads.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace kelpwise {
+
+unsigned usableProcessors() {
+    unsigned usable = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        usable = static_cast<unsigned>(CPU_COUNT(&set));
+    }
+#endif
+    return std::max(usable, 1U);
+}
 
 TaskThreads::~TaskThreads() {
     {

@@ -10,6 +10,10 @@
 
 namespace kelpwise {
 
+// The processors this process may run on: fewer than the machine has under a CPU affinity
+// mask (taskset, a container's cpuset); at least 1.
+[[nodiscard]] unsigned usableProcessors();
+
 // A pool of up to `most` worker threads that run the tasks given in FIFO order. A worker is
 // started only when a task finds none idle, so a few tasks start few threads. Destruction
 // waits for every task queued. Tasks must not throw.

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "common/task_threads.h"
 #include "mac/count_order.h"
 #include "mac/mac_calculation.h"
 
@@ -80,10 +85,7 @@ public:
             }
             keys_[last].push_back(countOrderKey(sample.count));
         }
-        Keys spare;
-        for (Keys& keys : keys_) {
-            radixSort(keys, spare);
-        }
+        sortEach();
     }
 
     [[nodiscard]] bool empty() const { return seasons_.empty(); }
@@ -100,6 +102,47 @@ public:
     }
 
 private:
+    // Each season's counts sort on their own, so a large data set's seasons sort side by
+    // side on the processors the import reads on; a small one sorts here.
+    void sortEach() {
+        std::size_t total = 0;
+        for (const Keys& keys : keys_) {
+            total += keys.size();
+        }
+        constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
+        const auto threads = static_cast<std::size_t>(std::min<unsigned>(usableProcessors(), 16U));
+        const std::size_t helpers = total < kThreadsFrom ? 0 : std::min(threads, keys_.size()) - 1;
+        std::atomic<std::size_t> next{0};
+        std::mutex failed;
+        std::exception_ptr failure;
+        const auto sortSome = [&] {
+            try {
+                Keys spare;
+                for (std::size_t i = next++; i < keys_.size(); i = next++) {
+                    radixSort(keys_[i], spare);
+                }
+            } catch (...) {  // out of memory: said on the calling thread
+                const std::lock_guard<std::mutex> hold(failed);
+                failure = std::current_exception();
+            }
+        };
+        std::vector<std::thread> pool;
+        try {
+            pool.reserve(helpers);
+            for (std::size_t t = 0; t < helpers; ++t) {
+                pool.emplace_back(sortSome);
+            }
+        } catch (...) {  // fewer threads than asked for: those started, and this one, sort all
+        }
+        sortSome();
+        for (std::thread& thread : pool) {
+            thread.join();
+        }
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+
     [[nodiscard]] std::size_t indexOf(int season) const {
         return static_cast<std::size_t>(std::lower_bound(seasons_.begin(), seasons_.end(), season) -
                                         seasons_.begin());

@@ -1,9 +1,5 @@
 #include "mac/run_reading.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -146,18 +142,6 @@ private:
     const MacEnvironment& constants_;
     std::int64_t linesBefore_;
 };
-
-// The processors this process may run on: fewer than the machine has under a CPU affinity
-// mask (taskset, a container's cpuset).
-unsigned usableProcessors() {
-#if defined(__linux__)
-    cpu_set_t usable;
-    if (sched_getaffinity(0, sizeof usable, &usable) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&usable));
-    }
-#endif
-    return std::thread::hardware_concurrency();
-}
 
 // As many checking threads as processors: the reading thread mostly waits, and on two or
 // four processors one thread more than there are free beats one fewer. The cap keeps the

@@ -1,9 +1,5 @@
 #include "mac/sample_table.h"
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -637,18 +633,10 @@ void TableMerge::gather(TableReadResult& result, std::span<OrderSeen> orders) {
     }
 }
 
-// The processors this process may run on: fewer than the machine has under a CPU affinity
-// mask (taskset, a container's cpuset). As for the data-file import.
+// As many threads as the processors this process may run on, as for the data-file import.
 unsigned defaultThreads() {
     constexpr unsigned kMostThreads = 16;
-    unsigned usable = std::thread::hardware_concurrency();
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        usable = static_cast<unsigned>(CPU_COUNT(&set));
-    }
-#endif
-    return std::clamp(usable, 1U, kMostThreads);
+    return std::clamp(usableProcessors(), 1U, kMostThreads);
 }
 
 TableReadResult readRuns(RunSource& source, std::string_view fileName, std::string_view siteName,
