@@ -56,14 +56,18 @@ bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> wi
     mac.certainty = gradeCertainty(window, constants);
     const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
                                                [](bool present) { return present; });
-    mac.dataSetKind =
-        windowSize >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) && coversFiveSeasons
-            ? DataSetKind::Complete
-            : DataSetKind::Interim;
+    mac.dataSetKind = dataSetKindOf(windowSize, coversFiveSeasons);
     return true;
 }
 
 }  // namespace
+
+DataSetKind dataSetKindOf(std::size_t samples, bool everySeasonHasSamples) {
+    return samples >= static_cast<std::size_t>(kMinimumSamplesForCompleteSet) &&
+                   everySeasonHasSamples
+               ? DataSetKind::Complete
+               : DataSetKind::Interim;
+}
 
 MacGrade macGradeOf(const HazenPercentile& percentile, const MacEnvironment& constants) {
     if (percentile.atMost(constants.gradeABound)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "mac/mac_assessment.h"
 
 namespace kelpwise {
@@ -11,6 +13,10 @@ struct SeasonWindow;
 // The grade of a percentile, decided exactly on the environment's whole-number bounds.
 [[nodiscard]] MacGrade macGradeOf(const HazenPercentile& percentile,
                                   const MacEnvironment& constants);
+
+// The extent of a graded window of `samples` samples: complete with at least 100 samples and
+// some in each of the five seasons, interim otherwise.
+[[nodiscard]] DataSetKind dataSetKindOf(std::size_t samples, bool everySeasonHasSamples);
 
 // Fills the exceedance table over the five seasons counted down from mac.latestSeason; the
 // rows must be zeroed beforehand.

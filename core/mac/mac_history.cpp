@@ -50,42 +50,116 @@ void radixSort(Keys& keys, Keys& spare) {
     }
 }
 
-// The data set's counts, season by season, each season's sorted.
+// Runs `work(i)` for i = 0 … tasks − 1 on up to `threads` threads, this one among them; the
+// first exception a task throws (out of memory) is thrown here once every thread has ended.
+template <typename Work>
+void sideBySide(std::size_t tasks, std::size_t threads, const Work& work) {
+    std::atomic<std::size_t> next{0};
+    std::mutex failed;
+    std::exception_ptr failure;
+    const auto worker = [&] {
+        try {
+            for (std::size_t i = next++; i < tasks; i = next++) {
+                work(i);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failed);
+            failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    try {
+        const std::size_t helpers = std::min(threads, tasks);
+        pool.reserve(helpers > 0 ? helpers - 1 : 0);
+        for (std::size_t t = 1; t < helpers; ++t) {
+            pool.emplace_back(worker);
+        }
+    } catch (...) {  // fewer threads than asked for: those started, and this one, do it all
+    }
+    worker();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// One stretch of the samples' counts, season by season, in the order the seasons first come.
+struct SeasonKeys {
+    int season = 0;
+    Keys keys;
+};
+using StretchKeys = std::vector<SeasonKeys>;
+
+StretchKeys keysBySeason(std::span<const MacSample> samples) {
+    StretchKeys stretch;
+    std::size_t at = 0;
+    for (const MacSample& sample : samples) {
+        const int season = seasonOf(sample.year, sample.month);
+        // Data files run in date order, so most samples are of the season before them.
+        if (stretch.empty() || stretch[at].season != season) {
+            at = 0;
+            while (at < stretch.size() && stretch[at].season != season) {
+                ++at;
+            }
+            if (at == stretch.size()) {
+                stretch.push_back({season, {}});
+            }
+        }
+        stretch[at].keys.push_back(countOrderKey(sample.count));
+    }
+    return stretch;
+}
+
+// The data set's counts, season by season, each season's sorted. A large data set is cut
+// into one stretch a worker, each worker files its stretch's counts by season, and then each
+// season's counts are put together and sorted on a worker of its own.
 class SortedSeasons {
 public:
     explicit SortedSeasons(std::span<const MacSample> samples) {
-        // The distinct seasons; data files run in date order, so most samples repeat the last.
-        for (const MacSample& sample : samples) {
-            const int season = seasonOf(sample.year, sample.month);
-            if (seasons_.empty() || seasons_.back() != season) {
-                seasons_.push_back(season);
+        constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
+        const std::size_t threads =
+            samples.size() < kThreadsFrom ? 1 : std::min<std::size_t>(usableProcessors(), 16);
+        std::vector<StretchKeys> stretches(threads);
+        sideBySide(threads, threads, [&](std::size_t t) {
+            stretches[t] = keysBySeason(
+                samples.subspan(samples.size() * t / threads,
+                                samples.size() * (t + 1) / threads - samples.size() * t / threads));
+        });
+        for (const StretchKeys& stretch : stretches) {
+            for (const SeasonKeys& part : stretch) {
+                seasons_.push_back(part.season);
             }
         }
         std::sort(seasons_.begin(), seasons_.end());
         seasons_.erase(std::unique(seasons_.begin(), seasons_.end()), seasons_.end());
-        // Each season's size first, so that its keys are written into room of their own.
-        std::vector<std::size_t> sizes(seasons_.size());
-        std::size_t last = 0;
-        for (const MacSample& sample : samples) {
-            const int season = seasonOf(sample.year, sample.month);
-            if (seasons_[last] != season) {
-                last = indexOf(season);
-            }
-            ++sizes[last];
-        }
         keys_.resize(seasons_.size());
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            keys_[i].reserve(sizes[i]);
-        }
-        last = 0;
-        for (const MacSample& sample : samples) {
-            const int season = seasonOf(sample.year, sample.month);
-            if (seasons_[last] != season) {
-                last = indexOf(season);
+        sideBySide(seasons_.size(), threads, [&](std::size_t i) {
+            Keys& keys = keys_[i];
+            std::size_t size = 0;
+            for (const StretchKeys& stretch : stretches) {
+                for (const SeasonKeys& part : stretch) {
+                    size += part.season == seasons_[i] ? part.keys.size() : 0;
+                }
             }
-            keys_[last].push_back(countOrderKey(sample.count));
-        }
-        sortEach();
+            for (StretchKeys& stretch : stretches) {
+                for (SeasonKeys& part : stretch) {
+                    if (part.season != seasons_[i]) {
+                        continue;
+                    }
+                    if (keys.empty() && part.keys.size() == size) {
+                        keys.swap(part.keys);  // the season's counts in one stretch: no copy
+                    } else {
+                        keys.reserve(size);
+                        keys.insert(keys.end(), part.keys.begin(), part.keys.end());
+                        Keys{}.swap(part.keys);
+                    }
+                }
+            }
+            Keys spare;
+            radixSort(keys, spare);
+        });
     }
 
     [[nodiscard]] bool empty() const { return seasons_.empty(); }
@@ -102,52 +176,6 @@ public:
     }
 
 private:
-    // Each season's counts sort on their own, so a large data set's seasons sort side by
-    // side on the processors the import reads on; a small one sorts here.
-    void sortEach() {
-        std::size_t total = 0;
-        for (const Keys& keys : keys_) {
-            total += keys.size();
-        }
-        constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
-        const auto threads = static_cast<std::size_t>(std::min<unsigned>(usableProcessors(), 16U));
-        const std::size_t helpers = total < kThreadsFrom ? 0 : std::min(threads, keys_.size()) - 1;
-        std::atomic<std::size_t> next{0};
-        std::mutex failed;
-        std::exception_ptr failure;
-        const auto sortSome = [&] {
-            try {
-                Keys spare;
-                for (std::size_t i = next++; i < keys_.size(); i = next++) {
-                    radixSort(keys_[i], spare);
-                }
-            } catch (...) {  // out of memory: said on the calling thread
-                const std::lock_guard<std::mutex> hold(failed);
-                failure = std::current_exception();
-            }
-        };
-        std::vector<std::thread> pool;
-        try {
-            pool.reserve(helpers);
-            for (std::size_t t = 0; t < helpers; ++t) {
-                pool.emplace_back(sortSome);
-            }
-        } catch (...) {  // fewer threads than asked for: those started, and this one, sort all
-        }
-        sortSome();
-        for (std::thread& thread : pool) {
-            thread.join();
-        }
-        if (failure) {
-            std::rethrow_exception(failure);
-        }
-    }
-
-    [[nodiscard]] std::size_t indexOf(int season) const {
-        return static_cast<std::size_t>(std::lower_bound(seasons_.begin(), seasons_.end(), season) -
-                                        seasons_.begin());
-    }
-
     std::vector<int> seasons_;
     std::vector<Keys> keys_;
 };
@@ -193,9 +221,7 @@ SeasonGrade gradeWindow(const Window& window, int season, const MacEnvironment& 
     row.percentile =
         rank.percentile(statistic(rank.k), rank.withNext ? statistic(rank.k + 1) : 0.0);
     row.grade = macGradeOf(*row.percentile, constants);
-    row.dataSetKind = row.samples >= kMinimumSamplesForCompleteSet && everySeason
-                          ? DataSetKind::Complete
-                          : DataSetKind::Interim;
+    row.dataSetKind = dataSetKindOf(n, everySeason);
     row.certainty = gradeCertainty(n, statistic, constants);
     return row;
 }

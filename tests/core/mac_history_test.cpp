@@ -41,38 +41,69 @@ std::vector<double> windowEndingIn(const std::vector<MacSample>& samples, int se
     return counts;
 }
 
+// Every row of the history against a plain sort of its window's counts.
+void expectEveryRowIsWhatAPlainSortGives(const std::vector<MacSample>& samples,
+                                         Environment environment, const std::string& label) {
+    const std::vector<SeasonGrade> history = macHistory(samples, environment);
+    ASSERT_FALSE(history.empty()) << label;
+    int first = seasonOf(samples.front().year, samples.front().month);
+    int latest = first;
+    for (const MacSample& sample : samples) {
+        first = std::min(first, seasonOf(sample.year, sample.month));
+        latest = std::max(latest, seasonOf(sample.year, sample.month));
+    }
+    ASSERT_EQ(history.front().season, first + kMacSeasons - 1) << label;
+    ASSERT_EQ(history.back().season, latest) << label;
+    ASSERT_EQ(history.size(), static_cast<std::size_t>(latest - history.front().season + 1));
+    const MacEnvironment& bounds = macEnvironment(environment);
+    for (const SeasonGrade& row : history) {
+        std::array<int, kMacSeasons> perSeason{};
+        const std::vector<double> counts = windowEndingIn(samples, row.season, perSeason);
+        EXPECT_EQ(row.seasonSamples, perSeason) << label << " " << row.season;
+        if (counts.size() < 20) {
+            EXPECT_FALSE(row.percentile.has_value());
+            EXPECT_EQ(row.grade, MacGrade::None);
+            continue;
+        }
+        const std::int64_t twenty = testing::modelTwentyTimesHazen(counts);
+        ASSERT_TRUE(row.percentile.has_value());
+        EXPECT_EQ(row.percentile->twentyTimes, static_cast<double>(twenty))
+            << label << " " << row.season;
+        EXPECT_EQ(row.grade, testing::modelGrade(static_cast<double>(twenty) / 20.0, bounds));
+        EXPECT_EQ(row.certainty, testing::modelCertainty(counts, environment)) << label;
+    }
+}
+
 TEST(MacHistory, EverySeasonOfTheRealSeriesIsWhatAPlainSortGives) {
     for (const char* file : {"sunnyside-beach-18W.csv", "marie-curtis-east-31W.csv"}) {
         for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
-            const MacAssessment mac = imported(file, environment);
-            const std::vector<SeasonGrade> history = macHistory(mac.samples, environment);
-            ASSERT_FALSE(history.empty());
-            int first = mac.latestSeason;
-            for (const MacSample& sample : mac.samples) {
-                first = std::min(first, seasonOf(sample.year, sample.month));
-            }
-            ASSERT_EQ(history.front().season, first + kMacSeasons - 1);
-            ASSERT_EQ(history.back().season, mac.latestSeason);
-            const MacEnvironment& bounds = macEnvironment(environment);
-            for (const SeasonGrade& row : history) {
-                std::array<int, kMacSeasons> perSeason{};
-                const std::vector<double> counts =
-                    windowEndingIn(mac.samples, row.season, perSeason);
-                EXPECT_EQ(row.seasonSamples, perSeason) << file << " " << row.season;
-                if (counts.size() < 20) {
-                    EXPECT_FALSE(row.percentile.has_value());
-                    EXPECT_EQ(row.grade, MacGrade::None);
-                    continue;
-                }
-                const std::int64_t twenty = testing::modelTwentyTimesHazen(counts);
-                ASSERT_TRUE(row.percentile.has_value());
-                EXPECT_EQ(row.percentile->twentyTimes, static_cast<double>(twenty))
-                    << file << " " << row.season;
-                EXPECT_EQ(row.grade,
-                          testing::modelGrade(static_cast<double>(twenty) / 20.0, bounds));
-                EXPECT_EQ(row.certainty, testing::modelCertainty(counts, environment));
-            }
+            expectEveryRowIsWhatAPlainSortGives(imported(file, environment).samples, environment,
+                                                file);
         }
+    }
+}
+
+// A data set large enough to be shared out among workers, its seasons in no order: each
+// worker's stretch holds most seasons, the earliest season only the last stretch, the
+// latest only the first, so every season's counts must be put together from the stretches.
+TEST(MacHistory, ALargeDataSetInNoOrderIsWhatAPlainSortGives) {
+    std::vector<MacSample> samples;
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return state >> 8;
+    };
+    samples.push_back(testing::sampleOn(2024, 3, 1, 7.0));
+    for (int i = 0; i < 150'000; ++i) {
+        const int year = 2008 + static_cast<int>(next() % 15);
+        const int month = 1 + static_cast<int>(next() % 12);
+        // Whole counts with many ties, and a tail above the bounds.
+        const double count = std::floor(std::exp(static_cast<double>(next() % 9000) / 1000.0));
+        samples.push_back(testing::sampleOn(year, month, 1 + static_cast<int>(next() % 28), count));
+    }
+    samples.push_back(testing::sampleOn(2006, 2, 1, 3.0));
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        expectEveryRowIsWhatAPlainSortGives(samples, environment, "generated");
     }
 }
 
