@@ -144,8 +144,10 @@ std::optional<int> macGradeRank(const std::string& grade) {
 std::optional<int> sicRank(const std::string& category) {
     static constexpr std::array<std::string_view, 5> kCategories{"Very Low", "Low", "Moderate",
                                                                  "High", "Very High"};
+    // In any case: a table spells one category "Very low".
+    const QString shown = toQString(category);
     for (std::size_t i = 0; i < kCategories.size(); ++i) {
-        if (category == kCategories.at(i)) {
+        if (shown.compare(toQString(kCategories.at(i)), Qt::CaseInsensitive) == 0) {
             return static_cast<int>(i);
         }
     }
