@@ -41,10 +41,12 @@ struct SitesTexts {
     int textFilter = 1503;
     const char* textFilterHint = "Filter by any text shown";
     int gradeFilter = 1504;
+    const char* gradeFilterName = "MAC grade shown";
     const char* allGrades = "Every MAC grade";
     const char* notGraded = "not graded";
     int counts = 1505;
     int table = 1506;
+    const char* tableName = "Sites";
     int progress = 1507;
     int cancel = 1508;
     const char* cancelText = "Cancel";
@@ -63,11 +65,16 @@ struct SitesTexts {
     const char* reportCaption = "Region Report";
     const char* listCaption = "Assess Many Sites";
     const char* noSitesText = "There is no graded site in the list to report.";
+    const char* notDrawnText = "The region report cannot be drawn";
+    const char* notListedText = "Cannot list";
+    const char* notReportedText = "Not in the report:";
+    const char* readText = "Read %1 files: %2 sites";
+    const char* cancelledText = "Cancelled after %1 of %2 files: %3 sites";
 };
 
 const SitesTexts kTexts;
 
-QString latin(const char* text) {
+QString textOf(const char* text) {
     return QString::fromUtf8(text);
 }
 
@@ -79,6 +86,42 @@ std::string openFilter(Environment environment) {
     data.pop_back();
     std::string saved = fileFilter(table.sfrgFile);
     return data + saved;
+}
+
+// The region report's inputs: the graded rows shown, a saved assessment read whole, a data file
+// or a table's site as its MAC dialog imports it.
+std::vector<RegionInput> regionInputsOf(const SiteRowsModel& model, const SiteRowsFilter& shown,
+                                        Environment environment) {
+    std::vector<RegionInput> inputs;
+    for (int row = 0; row < shown.rowCount(); ++row) {
+        const SiteRow& site = model.row(shown.mapToSource(shown.index(row, 0)).row());
+        if (!site.result.graded) {
+            continue;
+        }
+        if (site.savedAssessment) {
+            inputs.push_back(savedRegionInput(site.result.file));
+            continue;
+        }
+        const auto readSite = [file = site.result.file, table = site.result.tableSite,
+                               index = site.siteIndex,
+                               name = site.result.site](SiteAssessment& assessment,
+                                                        Messages& messages) {
+            ChosenTableSite chooser{index, name, nullptr};
+            assessment.mac.dataFileName = file;
+            assessment.importMacData(MacSource::DataFile, messages, table ? &chooser : nullptr);
+        };
+        inputs.push_back(readRegionInput(site.result.file, environment, readSite));
+    }
+    return inputs;
+}
+
+// A message's text: its opening and one problem a line.
+std::string linesOf(const char* opening, const std::vector<std::string>& problems) {
+    std::string text = opening;
+    for (const std::string& problem : problems) {
+        text += "\n" + problem;
+    }
+    return text;
 }
 
 std::string saveFilter(const char* description, const char* extension) {
@@ -94,34 +137,37 @@ SitesWindow::SitesWindow(Environment environment, UiPorts& ports, QWidget* paren
       model_(new SiteRowsModel(this)),
       filter_(new SiteRowsFilter(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(latin(kTexts.windowNumber));
-    setWindowTitle(latin(environment == Environment::Freshwater ? kTexts.freshwaterCaption
-                                                                : kTexts.marineCaption));
+    setObjectName(textOf(kTexts.windowNumber));
+    setWindowTitle(textOf(environment == Environment::Freshwater ? kTexts.freshwaterCaption
+                                                                 : kTexts.marineCaption));
     filter_->setSourceModel(model_);
     filter_->setSortRole(kSortRole);
 
-    QPushButton* openFiles = numberedButton(kTexts.openFiles, latin(kTexts.openFilesText));
-    QPushButton* openFolder = numberedButton(kTexts.openFolder, latin(kTexts.openFolderText));
-    export_ = numberedButton(kTexts.exportCsv, latin(kTexts.exportText));
-    report_ = numberedButton(kTexts.report, latin(kTexts.reportText));
-    cancel_ = numberedButton(kTexts.cancel, latin(kTexts.cancelText));
+    QPushButton* openFiles = numberedButton(kTexts.openFiles, textOf(kTexts.openFilesText));
+    QPushButton* openFolder = numberedButton(kTexts.openFolder, textOf(kTexts.openFolderText));
+    export_ = numberedButton(kTexts.exportCsv, textOf(kTexts.exportText));
+    report_ = numberedButton(kTexts.report, textOf(kTexts.reportText));
+    cancel_ = numberedButton(kTexts.cancel, textOf(kTexts.cancelText));
     textFilter_ = new QLineEdit;
     textFilter_->setObjectName(QString::number(kTexts.textFilter));
-    textFilter_->setPlaceholderText(latin(kTexts.textFilterHint));
+    textFilter_->setPlaceholderText(textOf(kTexts.textFilterHint));
     textFilter_->setClearButtonEnabled(true);
+    textFilter_->setAccessibleName(textOf(kTexts.textFilterHint));
     gradeFilter_ = new QComboBox;
     gradeFilter_->setObjectName(QString::number(kTexts.gradeFilter));
-    gradeFilter_->addItem(latin(kTexts.allGrades), QString{});
+    gradeFilter_->setAccessibleName(textOf(kTexts.gradeFilterName));
+    gradeFilter_->addItem(textOf(kTexts.allGrades), QString{});
     for (const MacGrade grade : {MacGrade::A, MacGrade::B, MacGrade::C, MacGrade::D}) {
         gradeFilter_->addItem(toQString(gradeText(grade)), toQString(gradeText(grade)));
     }
-    gradeFilter_->addItem(latin(kTexts.notGraded), latin(kTexts.notGraded));
+    gradeFilter_->addItem(textOf(kTexts.notGraded), textOf(kTexts.notGraded));
     counts_ = numberedLabel(kTexts.counts, QString{});
     status_ = statusLine(kTexts.status);
     progress_ = new QProgressBar;
     progress_->setObjectName(QString::number(kTexts.progress));
     table_ = new QTableView;
     table_->setObjectName(QString::number(kTexts.table));
+    table_->setAccessibleName(textOf(kTexts.tableName));
     table_->setModel(filter_);
     table_->setSortingEnabled(true);
     table_->sortByColumn(-1, Qt::AscendingOrder);  // the order read until a heading is clicked
@@ -202,11 +248,7 @@ void SitesWindow::read(const std::vector<std::string>& inputs) {
     status_->setText(QString{});
     const SiteFiles listed = listSiteFiles(inputs, environment_);
     if (!listed.problems.empty()) {
-        std::string text = "Cannot list";
-        for (const std::string& problem : listed.problems) {
-            text += "\n" + problem;
-        }
-        ports_.messages.show(text, kTexts.listCaption);
+        ports_.messages.show(linesOf(kTexts.notListedText, listed.problems), kTexts.listCaption);
     }
     reading_ = new SiteReading(listed.files, environment_, this);
     connect(reading_, &SiteReading::rowsRead, this, &SitesWindow::rowsRead);
@@ -240,11 +282,11 @@ void SitesWindow::rowsRead(const std::vector<SiteRow>& rows, std::size_t filesRe
 void SitesWindow::readingFinished(bool cancelled) {
     const std::size_t files = reading_ != nullptr ? reading_->fileCount() : 0;
     const QString sites = QString::number(model_->rowCount());
-    status_->setText(cancelled ? QStringLiteral("Cancelled after %1 of %2 files: %3 sites")
+    status_->setText(cancelled ? textOf(kTexts.cancelledText)
                                      .arg(progress_->value())
                                      .arg(files)
                                      .arg(sites)
-                               : QStringLiteral("Read %1 files: %2 sites").arg(files).arg(sites));
+                               : textOf(kTexts.readText).arg(files).arg(sites));
     setReadingShown(false);
     emit readingEnded();
 }
@@ -282,26 +324,7 @@ void SitesWindow::exportCsv() {
 }
 
 void SitesWindow::writeReport() {
-    std::vector<RegionInput> inputs;
-    for (int row = 0; row < filter_->rowCount(); ++row) {
-        const SiteRow& site = model_->row(filter_->mapToSource(filter_->index(row, 0)).row());
-        if (!site.result.graded) {
-            continue;
-        }
-        if (site.savedAssessment) {
-            inputs.push_back(savedRegionInput(site.result.file));
-            continue;
-        }
-        // A data file or a table's site, read as its MAC dialog imports it.
-        const auto readSite = [file = site.result.file, table = site.result.tableSite,
-                               index = site.siteIndex, name = site.result.site](
-                                  SiteAssessment& assessment, Messages& messages) {
-            ChosenTableSite chooser{index, name, nullptr};
-            assessment.mac.dataFileName = file;
-            assessment.importMacData(MacSource::DataFile, messages, table ? &chooser : nullptr);
-        };
-        inputs.push_back(readRegionInput(site.result.file, environment_, readSite));
-    }
+    const std::vector<RegionInput> inputs = regionInputsOf(*model_, *filter_, environment_);
     if (inputs.empty()) {
         ports_.messages.show(kTexts.noSitesText, kTexts.reportCaption);
         return;
@@ -316,7 +339,7 @@ void SitesWindow::writeReport() {
     const std::optional<QByteArray> pdf =
         reportsPdf(document.reports, reportPageLayout(QLocale::system()));
     if (!pdf) {
-        ports_.messages.show("The region report cannot be drawn", kTexts.reportCaption);
+        ports_.messages.show(kTexts.notDrawnText, kTexts.reportCaption);
         return;
     }
     if (saveFileOrSay(*name,
@@ -325,11 +348,8 @@ void SitesWindow::writeReport() {
         status_->setText(savedToText(*name));
     }
     if (!document.problems.empty()) {
-        std::string text = "Not in the report:";
-        for (const std::string& problem : document.problems) {
-            text += "\n" + problem;
-        }
-        ports_.messages.show(text, kTexts.reportCaption);
+        ports_.messages.show(linesOf(kTexts.notReportedText, document.problems),
+                             kTexts.reportCaption);
     }
 }
 

@@ -533,6 +533,21 @@ private slots:
         QVERIFY2(high >= 0 && high < moderate && moderate < low, qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Clear Cove")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Site: Moderate Bay")));
+
+        // A table's site comes in as its MAC dialog imports it: that site, not the table's
+        // first.
+        auto* filter = window->findChild<QLineEdit*>(QString::number(kTextFilter));
+        filter->clear();
+        QTest::keyClicks(filter, QStringLiteral("Pine"));
+        bench_.files.answers.push_back(std::string{"pine.pdf"});
+        click(*window, kReport);
+        QVERIFY(bench_.messages.entries.empty());
+        QProcess pine;
+        pine.start(QStringLiteral("pdftotext"), {QStringLiteral("pine.pdf"), QStringLiteral("-")});
+        QVERIFY(pine.waitForFinished(60000));
+        const QString pineText = QString::fromUtf8(pine.readAllStandardOutput());
+        QVERIFY2(pineText.contains(QStringLiteral("Site: Pine Point")), qPrintable(pineText));
+        QVERIFY2(!pineText.contains(QStringLiteral("Harbour Steps")), qPrintable(pineText));
     }
 
     // Cancel stops a long read between files and joins its thread at once.
