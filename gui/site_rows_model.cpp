@@ -186,6 +186,9 @@ QVariant SiteRowsModel::data(const QModelIndex& index, int role) const {
         case kSortRole:
             return sortKey(site, column);
         case Qt::ToolTipRole: {
+            if (column == SiteColumn::Certainty && site.result.graded && site.result.certainty) {
+                return toQString("90 % range " + certaintyRange(*site.result.certainty));
+            }
             const QString messages = messagesText(site.result);
             return messages.isEmpty() ? QVariant{} : QVariant{messages};
         }

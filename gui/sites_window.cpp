@@ -103,9 +103,8 @@ std::vector<RegionInput> regionInputsOf(const SiteRowsModel& model, const SiteRo
             continue;
         }
         const auto readSite = [file = site.result.file, table = site.result.tableSite,
-                               index = site.siteIndex,
-                               name = site.result.site](SiteAssessment& assessment,
-                                                        Messages& messages) {
+                               index = site.siteIndex, name = site.result.site](
+                                  SiteAssessment& assessment, Messages& messages) {
             ChosenTableSite chooser{index, name, nullptr};
             assessment.mac.dataFileName = file;
             assessment.importMacData(MacSource::DataFile, messages, table ? &chooser : nullptr);
@@ -282,11 +281,9 @@ void SitesWindow::rowsRead(const std::vector<SiteRow>& rows, std::size_t filesRe
 void SitesWindow::readingFinished(bool cancelled) {
     const std::size_t files = reading_ != nullptr ? reading_->fileCount() : 0;
     const QString sites = QString::number(model_->rowCount());
-    status_->setText(cancelled ? textOf(kTexts.cancelledText)
-                                     .arg(progress_->value())
-                                     .arg(files)
-                                     .arg(sites)
-                               : textOf(kTexts.readText).arg(files).arg(sites));
+    status_->setText(
+        cancelled ? textOf(kTexts.cancelledText).arg(progress_->value()).arg(files).arg(sites)
+                  : textOf(kTexts.readText).arg(files).arg(sites));
     setReadingShown(false);
     emit readingEnded();
 }

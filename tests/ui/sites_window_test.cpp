@@ -272,7 +272,11 @@ private slots:
         QCOMPARE(cell(SiteColumn::Sfrg), QString::fromUtf8(fields[fields.size() - 2]));
         QCOMPARE(cell(SiteColumn::Followup), QString::fromUtf8(fields[fields.size() - 1]));
         QVERIFY(!cell(SiteColumn::Followup).isEmpty());
-        QVERIFY(!cell(SiteColumn::Certainty).isEmpty());
+        // The 90 % range's grades, as the grader's grade_low and grade_high give them.
+        const QString low = QString::fromUtf8(fields[fields.size() - 5]);
+        const QString highEnd = QString::fromUtf8(fields[fields.size() - 4]);
+        QCOMPARE(cell(SiteColumn::Certainty),
+                 low == highEnd ? low + QStringLiteral(" only") : low + QChar(0x2013) + highEnd);
         QVERIFY(!cell(SiteColumn::History).isEmpty());
 
         // The count per grade above the table: the grader's grades counted.
