@@ -303,7 +303,9 @@ void SitesWindow::siteActivated(const QModelIndex& index) {
     if (!index.isValid() || !openSite) {
         return;
     }
-    openSite(model_->row(filter_->mapToSource(index).row()));
+    // A copy: rows still being read may move the model's while the MAC dialog is open.
+    const SiteRow row = model_->row(filter_->mapToSource(index).row());
+    openSite(row);
 }
 
 void SitesWindow::exportCsv() {
