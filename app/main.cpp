@@ -29,6 +29,7 @@
 #include "gui/program_version.h"
 #include "gui/qt_ports.h"
 #include "gui/qt_text.h"
+#include "gui/region_pdf.h"
 #include "gui/report_pdf.h"
 #include "gui/settings.h"
 #include "gui/welcome_dialog.h"
@@ -145,25 +146,20 @@ bool isSearchedFolder(const std::string& name) {
            !kelpwise::combinedFileEnvironment(name);
 }
 
-// A file of a region's report, or a folder that could not be read whole and why.
-struct RegionInput {
-    std::string file;
-    std::optional<std::string> unreadable;
-};
-
 // The saved assessments (.fws, .all) in `folder` and every folder under it, as the grader
 // finds its files (folder_files.h). A folder that cannot be listed is an input of its own,
 // not read.
-std::vector<RegionInput> assessmentsIn(const std::string& folder) {
+std::vector<kelpwise::RegionInput> assessmentsIn(const std::string& folder) {
     const kelpwise::FolderFiles found = kelpwise::filesUnder(folder, [](const std::string& name) {
         return kelpwise::combinedFileEnvironment(name).has_value();
     });
-    std::vector<RegionInput> inputs;
+    std::vector<kelpwise::RegionInput> inputs;
     for (const std::string& file : found.files) {
-        inputs.push_back({file, std::nullopt});
+        inputs.push_back(kelpwise::savedRegionInput(file));
     }
     if (!found.error.empty()) {
-        inputs.push_back({folder, "the folder cannot be read whole: " + found.error});
+        inputs.push_back(
+            kelpwise::unreadRegionInput(folder, "the folder cannot be read whole: " + found.error));
     }
     return inputs;
 }
@@ -174,10 +170,10 @@ std::vector<RegionInput> assessmentsIn(const std::string& folder) {
 // standard error, listed in the table as not read, and the others are still reported; the
 // run then ends with 1.
 int writeRegionPdf(const std::vector<std::string>& arguments, const std::string& out) {
-    std::vector<RegionInput> inputs;
+    std::vector<kelpwise::RegionInput> inputs;
     for (const std::string& argument : arguments) {
         if (isSearchedFolder(argument)) {
-            std::vector<RegionInput> found = assessmentsIn(argument);
+            std::vector<kelpwise::RegionInput> found = assessmentsIn(argument);
             if (found.empty()) {
                 printError(argument +
                            ": no saved assessment (.fws freshwater or .all marine) "
@@ -185,10 +181,10 @@ int writeRegionPdf(const std::vector<std::string>& arguments, const std::string&
             }
             std::move(found.begin(), found.end(), std::back_inserter(inputs));
         } else {
-            inputs.push_back({argument, std::nullopt});
+            inputs.push_back(kelpwise::savedRegionInput(argument));
         }
     }
-    for (const RegionInput& input : inputs) {
+    for (const kelpwise::RegionInput& input : inputs) {
         if (sameFile(out, input.file)) {
             sayWouldReplace(out, input.file);
             return 1;
@@ -198,64 +194,13 @@ int writeRegionPdf(const std::vector<std::string>& arguments, const std::string&
         printError("no saved assessment to report; nothing written");
         return 1;
     }
-    std::vector<kelpwise::RegionSite> sites;
-    std::vector<std::optional<kelpwise::AssessmentReport>> reports;
-    sites.reserve(inputs.size());
-    reports.reserve(inputs.size());
-    bool allRead = true;
-    for (const RegionInput& input : inputs) {
-        const auto notRead = [&](std::string reason) {
-            printError(input.file + ": " + reason);
-            sites.push_back(kelpwise::unreadRegionSite(input.file, std::move(reason)));
-            reports.emplace_back();
-            allRead = false;
-        };
-        if (input.unreadable) {
-            notRead(*input.unreadable);
-            continue;
-        }
-        const std::optional<kelpwise::Environment> environment =
-            kelpwise::combinedFileEnvironment(input.file);
-        if (!environment) {
-            notRead("not a saved combined assessment (.fws freshwater or .all marine)");
-            continue;
-        }
-        kelpwise::SiteAssessment site{*environment};
-        kelpwise::RecordingMessages messages;
-        kelpwise::importCombinedFile(site, input.file, messages);
-        if (!messages.entries.empty()) {
-            std::string reason;
-            for (const kelpwise::RecordedMessage& message : messages.entries) {
-                printError(input.file + ": " + message.caption + ": " + message.text);
-                reason += (reason.empty() ? "" : "; ") + message.caption + ": " + message.text;
-            }
-            sites.push_back(kelpwise::unreadRegionSite(input.file, reason));
-            reports.emplace_back();
-            allRead = false;
-            continue;
-        }
-        site.calculateSfrg();
-        sites.push_back(kelpwise::regionSite(input.file, site));
-        reports.emplace_back(
-            kelpwise::assessmentReport(site, kelpwise::reportContextToday(input.file)));
-    }
-    const std::vector<std::size_t> order = kelpwise::worstFirstOrder(sites);
-    std::vector<kelpwise::RegionSite> sorted;
-    std::vector<kelpwise::AssessmentReport> document;
-    sorted.reserve(sites.size());
-    document.reserve(sites.size() + 1);
-    for (const std::size_t index : order) {
-        sorted.push_back(std::move(sites[index]));
-    }
-    document.push_back(kelpwise::regionReport(sorted, kelpwise::reportContextToday({})));
-    for (const std::size_t index : order) {
-        if (reports[index]) {
-            document.push_back(std::move(*reports[index]));
-        }
+    const kelpwise::RegionDocument document = kelpwise::regionDocument(inputs);
+    for (const std::string& problem : document.problems) {
+        printError(problem);
     }
     const bool written = writePdf(
-        kelpwise::reportsPdf(document, kelpwise::reportPageLayout(QLocale::system())), out);
-    return written && allRead ? 0 : 1;
+        kelpwise::reportsPdf(document.reports, kelpwise::reportPageLayout(QLocale::system())), out);
+    return written && document.allRead ? 0 : 1;
 }
 
 // The command line as the program reads it: the arguments as the application would see them.

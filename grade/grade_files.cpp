@@ -27,9 +27,28 @@ bool hasExtension(std::string_view name, std::string_view extension) {
                       });
 }
 
-// Whether a folder's file `name` is one the run grades: Import MAC Data's kinds of file, or
-// with `combined` the saved assessments of the environment.
-bool taken(const std::string& name, bool combined, std::optional<Environment> environment) {
+// The files of `folder` the run grades, in sorted path order, and what kept any from the list.
+void listFolder(const std::string& folder, bool combined, std::optional<Environment> environment,
+                GradeFileList& list) {
+    const FolderFiles found = filesUnder(folder, [&](const std::string& name) {
+        return isGradedFileName(name, combined, environment);
+    });
+    // What was found before the walk failed is graded all the same; the rest is said.
+    if (!found.error.empty()) {
+        list.problems.push_back(folder + ": " + found.error);
+    } else if (found.files.empty()) {
+        list.problems.push_back(folder + ": no " +
+                                std::string{combined ? "saved assessments (.fws, .all)"
+                                                     : "data files (.csv, .txt, .tsv)"} +
+                                " in it");
+    }
+    list.files.insert(list.files.end(), found.files.begin(), found.files.end());
+}
+
+}  // namespace
+
+bool isGradedFileName(const std::string& name, bool combined,
+                      std::optional<Environment> environment) {
     if (combined) {
         const std::optional<Environment> named = combinedFileEnvironment(name);
         return named && (!environment || *named == *environment);
@@ -49,25 +68,6 @@ bool taken(const std::string& name, bool combined, std::optional<Environment> en
     }
     return false;
 }
-
-// The files of `folder` the run grades, in sorted path order, and what kept any from the list.
-void listFolder(const std::string& folder, bool combined, std::optional<Environment> environment,
-                GradeFileList& list) {
-    const FolderFiles found = filesUnder(
-        folder, [&](const std::string& name) { return taken(name, combined, environment); });
-    // What was found before the walk failed is graded all the same; the rest is said.
-    if (!found.error.empty()) {
-        list.problems.push_back(folder + ": " + found.error);
-    } else if (found.files.empty()) {
-        list.problems.push_back(folder + ": no " +
-                                std::string{combined ? "saved assessments (.fws, .all)"
-                                                     : "data files (.csv, .txt, .tsv)"} +
-                                " in it");
-    }
-    list.files.insert(list.files.end(), found.files.begin(), found.files.end());
-}
-
-}  // namespace
 
 GradeFileList listGradeFiles(const std::vector<std::string>& arguments, bool combined,
                              std::optional<Environment> environment) {

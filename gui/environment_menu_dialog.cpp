@@ -12,9 +12,12 @@
 #include "common/environment_table.h"
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
+#include "gui/chosen_table_site.h"
 #include "gui/dialog_units.h"
 #include "gui/mac_dialog.h"
 #include "gui/sfrg_dialog.h"
+#include "gui/site_rows_model.h"
+#include "gui/sites_window.h"
 #include "gui/widgets.h"
 #include "sic/freshwater/freshwater_sic_report.h"
 #include "sic/marine/marine_sic_report.h"
@@ -66,6 +69,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     setWindowTitle(QString::fromLatin1(texts.caption));
 
     QPushButton* assessMacButton = numberedButton(1077, QStringLiteral("Assess MAC"));
+    QPushButton* manySites = numberedButton(1500, QStringLiteral("Assess Many Sites\u2026"));
     QPushButton* importSic = numberedButton(1078, QStringLiteral("Import Previous SIC Assessment"));
     QPushButton* assessSic = numberedButton(1017, QStringLiteral("Assess SIC"));
     QPushButton* importSfrg =
@@ -77,7 +81,10 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
         QStringLiteral("Assess MAC (Microbiological Assessment Category)"),
         {{QStringLiteral("Import a MAC dataset (or use the MAC dataset in a previous SFRG "
                          "assessment) and calculate a MAC grade."),
-          assessMacButton}}));
+          assessMacButton},
+         {QStringLiteral("Grade every site of a sample table, several data files or a folder "
+                         "at once, and open any of them here."),
+          manySites}}));
     layout->addWidget(menuGroup(
         QStringLiteral("Assess SIC (Sanitary Inspection Category)"),
         {{QStringLiteral("Import the results from a previous SIC assessment (optional)."),
@@ -97,6 +104,7 @@ EnvironmentMenuDialog::EnvironmentMenuDialog(SiteAssessment& site, UiPorts& port
     addOkAndHiddenCancel(*this, *layout, status_);
 
     connect(assessMacButton, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessMac);
+    connect(manySites, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessManySites);
     connect(assessSic, &QPushButton::clicked, this, &EnvironmentMenuDialog::assessSic);
     connect(importSic, &QPushButton::clicked, this,
             &EnvironmentMenuDialog::importPreviousSicAssessment);
@@ -125,12 +133,45 @@ void EnvironmentMenuDialog::showEvent(QShowEvent* event) {
     }
 }
 
+SitesWindow* EnvironmentMenuDialog::assessManySites() {
+    auto* window = new SitesWindow(site_.environment(), ports_, this);
+    window->openSite = [this](const SiteRow& row) { assessListedSite(row); };
+    window->show();
+    return window;
+}
+
+void EnvironmentMenuDialog::assessListedSite(const SiteRow& row) {
+    const std::string& file = row.result.file;
+    if (row.savedAssessment) {
+        // As Import Previous SFRG Assessment: the MAC dialog then shows what it holds.
+        if (importCombinedFile(site_, file, ports_.messages)) {
+            status_->setText(importedFromText(file));
+        }
+        runMacDialog(std::nullopt);
+        return;
+    }
+    if (!row.result.tableSite) {
+        runMacDialog(file);
+        return;
+    }
+    // The table's site the row names, as the grader read the table.
+    ChosenTableSite chosen{row.siteIndex, row.result.site, &ports_.tableSiteChooser};
+    UiPorts ports{ports_.messages, ports_.fileDialogs, ports_.modalRunner, chosen,
+                  ports_.questions};
+    runMacDialog(file, ports);
+}
+
 void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileName) {
-    MacDialog dialog(site_, ports_, site_.mac.siteName, this);
+    runMacDialog(fileName, ports_);
+}
+
+void EnvironmentMenuDialog::runMacDialog(const std::optional<std::string>& fileName,
+                                         UiPorts& ports) {
+    MacDialog dialog(site_, ports, site_.mac.siteName, this);
     if (fileName) {
         dialog.importFile(*fileName);
     }
-    if (ports_.modalRunner.run(dialog) == QDialog::Accepted) {
+    if (ports.modalRunner.run(dialog) == QDialog::Accepted) {
         site_.mac.siteName = dialog.siteNameText();
     }
 }

@@ -11,6 +11,8 @@ class QLabel;
 namespace kelpwise {
 
 class SiteAssessment;
+class SitesWindow;
+struct SiteRow;
 
 // The menu of one environment, from which every assessment step is reached.
 class EnvironmentMenuDialog : public QDialog {
@@ -20,6 +22,11 @@ public:
     EnvironmentMenuDialog(SiteAssessment& site, UiPorts& ports, QWidget* parent = nullptr);
 
     void assessMac();
+    // Opens the Sites window, not modal, over this menu; a site opened from it comes here.
+    SitesWindow* assessManySites();
+    // Opens the MAC dialog with the site of `row` imported, as Assess MAC would import its file
+    // (a table's site already chosen); a saved assessment is imported whole first.
+    void assessListedSite(const SiteRow& row);
     // Opens the MAC dialog with `fileName` imported, once this menu shows.
     void assessMacOnShow(const std::string& fileName);
     void assessSic();
@@ -35,6 +42,7 @@ protected:
 
 private:
     void runMacDialog(const std::optional<std::string>& fileName);
+    void runMacDialog(const std::optional<std::string>& fileName, UiPorts& ports);
 
     SiteAssessment& site_;
     std::optional<std::string> macFileOnShow_;

@@ -49,6 +49,10 @@ void QtFileDialogs::configure(QFileDialog& dialog, const FileDialogRequest& requ
     // A save dialog keeps Qt's question before an existing file is replaced.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (request.kind == FileDialogRequest::Kind::Folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
     }
@@ -70,6 +74,20 @@ std::optional<std::string> QtFileDialogs::choose(const FileDialogRequest& reques
         return std::nullopt;
     }
     return toStdString(enterFolderOf(dialog->selectedFiles().constFirst()));
+}
+
+std::vector<std::string> QtFileDialogs::chooseSeveral(const FileDialogRequest& request) {
+    const std::unique_ptr<QFileDialog> dialog = create(request);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    std::vector<std::string> names;
+    if (dialog->exec() != QDialog::Accepted) {
+        return names;
+    }
+    // The files of one folder, which becomes the current one as for a single file.
+    for (const QString& file : dialog->selectedFiles()) {
+        names.push_back(toStdString(enterFolderOf(file)));
+    }
+    return names;
 }
 
 void QtQuestions::configure(QMessageBox& box, const std::string& text, const std::string& caption) {

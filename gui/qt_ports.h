@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "gui/ui_ports.h"
 #include "mac/table_site_choice.h"
@@ -26,6 +28,7 @@ private:
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<std::string> choose(const FileDialogRequest& request) override;
+    std::vector<std::string> chooseSeveral(const FileDialogRequest& request) override;
     // How a dialog is set up for a request: its title, mode, filter, name and folder.
     static void configure(QFileDialog& dialog, const FileDialogRequest& request);
     // The dialog for a request, owned by the modal dialog that asks, so that it opens centred
