@@ -18,7 +18,7 @@
 #include "grade/grade_options.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_history.h"
-#include "mac/sample_table_columns.h"
+#include "table/sample_table_columns.h"
 
 namespace kelpwise {
 

@@ -11,8 +11,8 @@
 #include "common/messages.h"
 #include "common/opened_input.h"
 #include "mac/mac_calculation.h"
-#include "mac/sample_table_results.h"
-#include "mac/sample_table_rows.h"
+#include "table/sample_table_results.h"
+#include "table/sample_table_rows.h"
 
 namespace kelpwise {
 

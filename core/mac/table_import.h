@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mac/mac_import.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace kelpwise {
 

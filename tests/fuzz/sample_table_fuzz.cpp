@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace {
 

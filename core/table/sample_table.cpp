@@ -1,4 +1,4 @@
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 #include <algorithm>
 #include <array>
@@ -13,19 +13,19 @@
 #include <thread>
 #include <utility>
 
-#include "common/csv_records.h"
 #include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/ordered_runs.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
-#include "mac/sample_table_columns.h"
-#include "mac/sample_table_places.h"
-#include "mac/sample_table_results.h"
-#include "mac/sample_table_rows.h"
-#include "mac/sample_table_runs.h"
-#include "mac/sample_table_sites.h"
+#include "table/csv_records.h"
+#include "table/sample_table_columns.h"
+#include "table/sample_table_places.h"
+#include "table/sample_table_results.h"
+#include "table/sample_table_rows.h"
+#include "table/sample_table_runs.h"
+#include "table/sample_table_sites.h"
 
 namespace kelpwise {
 
