@@ -33,13 +33,13 @@ std::optional<TableReadResult> readImportTable(const std::string& fileName,
 }
 
 std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOptions& options,
-                                               Messages& messages) {
+                                               Messages& messages, unsigned threads) {
     const std::string& fileName = input.name();
     // Standard input's one site is named as its report is, stdin.
     return checkedImportTable(
         readSampleTableFile(
             input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
-            options),
+            options, TableReadPlan{.threads = threads}),
         fileName, messages);
 }
 
