@@ -5,7 +5,8 @@
 # and held to one (`taskset -c 0`), beside `wc -l` (or `cat | wc -l`) of the same bytes. Prints
 # the best wall time of RUNS (default 5) runs, the peak resident memory of that run and the
 # ratios the goals are stated in. Needs the default build and /usr/bin/time; installs nothing.
-# GRADE=OTHER-BUILD/kelpwise-grade times another build.
+# GRADE=BUILD/kelpwise-grade times another build; OTHER=BUILD/kelpwise-grade times a second one
+# beside it, each of its rows right after the same row of the first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -71,14 +72,14 @@ best() {
     local least="" memory="" out
     out=$(mktemp)
     for ((run = 0; run < runs; run++)); do
-        # The wall time from the clock (time's own has a resolution of 10 ms), the memory
-        # from time.
+        # The wall time from the shell's clock, with no process started to read it (time's
+        # own has a resolution of 10 ms); the memory from time.
         local start end
-        start=$(date +%s%N)
+        start=$EPOCHREALTIME
         /usr/bin/time -o "$out" -f '%M' "$@" >/dev/null 2>&1 || true
-        end=$(date +%s%N)
+        end=$EPOCHREALTIME
         read -r kib <"$out"
-        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", (e - s) / 1e9 }')
+        wall=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f", e - s }')
         if [ -z "$least" ] || awk -v a="$wall" -v b="$least" 'BEGIN { exit !(a < b) }'; then
             least=$wall
             memory=$kib
@@ -107,12 +108,21 @@ table_bytes=$(stat -c %s "$table")
 data_bytes=$(stat -c %s "$data")
 many_bytes=$(cat "${files[@]}" | wc -c)
 row wc-table "$table_bytes" wc -l "$table"
-row grade-table "$table_bytes" "$grade" --freshwater --format csv "$table"
+other=${OTHER:-}
+grade_row() {  # label, bytes, then the arguments: GRADE's row, and OTHER's beside it
+    local label=$1 bytes=$2
+    shift 2
+    row "$label" "$bytes" "$grade" "$@"
+    if [ -n "$other" ]; then
+        row "$label-other" "$bytes" "$other" "$@"
+    fi
+}
+grade_row grade-table "$table_bytes" --freshwater --format csv "$table"
 row wc-data "$data_bytes" wc -l "$data"
-row grade-data "$data_bytes" "$grade" --freshwater --format csv "$data"
+grade_row grade-data "$data_bytes" --freshwater --format csv "$data"
 # The 1,000 file names do not fit a taskset line through a function: a shell runs the pipe.
 row cat-wc-many "$many_bytes" bash -c 'cat "$@" | wc -l' bash "${files[@]}"
-row grade-many "$many_bytes" "$grade" --freshwater --format csv "${files[@]}"
+grade_row grade-many "$many_bytes" --freshwater --format csv "${files[@]}"
 
 ratio() {  # what, against, which column (1 all cores, 3 one core)
     awk -v a="$(cat "$folder/last-$1.times")" -v b="$(cat "$folder/last-$2.times")" -v c="$3" \
