@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/huge_pages.h"
-#include "mac/mac_sample.h"
 #include "mac/run_reading.h"
+#include "table/mac_sample.h"
 
 namespace {
 

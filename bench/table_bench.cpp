@@ -26,7 +26,7 @@
 #include "common/text_file.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_calculation.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace {
 

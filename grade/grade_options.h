@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/environment.h"
-#include "mac/sample_table_columns.h"
+#include "table/sample_table_columns.h"
 
 namespace kelpwise {
 

@@ -11,8 +11,8 @@
 #include "common/text_encoding.h"
 #include "mac/mac_certainty.h"
 #include "mac/mac_history.h"
-#include "mac/sample_table_rows.h"
 #include "mac/table_import.h"
+#include "table/sample_table_rows.h"
 
 namespace kelpwise {
 

@@ -153,7 +153,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                         TableOptions{.monthFirst = settings.monthFirst,
                                      .environment = environment,
                                      .columns = settings.columns},
-                        messages);
+                        messages, settings.readThreads);
     if (!table) {
         sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
         return sites;
@@ -278,8 +278,9 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
             SiteAssessment& site = app.assessment(*environment);
             site.importFileName = file;
             // A file read to the end whose samples are too few keeps no grade either.
-            imported =
-                importMacData(site.mac, source, MacSource::CombinedFile, messages).result == 1;
+            imported = importMacData(site.mac, source, MacSource::CombinedFile, messages, nullptr,
+                                     settings.readThreads)
+                           .result == 1;
             mac = std::make_unique<MacAssessment>(std::move(site.mac));
         }
         GradedSite graded =
@@ -295,7 +296,8 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
     const Environment environment = settings.environment.value_or(Environment::Freshwater);
     auto mac = std::make_unique<MacAssessment>(environment);
     mac->dataFileName = file;
-    const MacImportResult imported = importMacDataLines(*mac, source, messages);
+    const MacImportResult imported =
+        importMacDataLines(*mac, source, messages, settings.readThreads);
     if (imported.noDataLine) {
         return gradeTable(file, source, environment, settings, messages);
     }

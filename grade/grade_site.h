@@ -18,7 +18,7 @@
 #include "grade/grade_options.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_history.h"
-#include "mac/sample_table_columns.h"
+#include "table/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -107,6 +107,9 @@ struct GradeSettings {
     bool keepSamples = false;   // keep each graded site's assessment, for its report
     TableColumnChoice columns;  // a sample table's columns, where chosen
     bool history = false;       // keep the MAC at every season's end of each graded site
+    // The threads a file's import may start besides its own (0: as suits the machine; 1:
+    // none, when files are already graded side by side on the processors).
+    unsigned readThreads = 0;
 };
 
 // One row of the output, with the assessment it was graded in when asked for.

@@ -18,7 +18,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "common/task_threads.h"
@@ -144,14 +143,15 @@ private:
     TaskThreads threads_;  // last: its end waits for the writes that use the rest
 };
 
-// How many files are graded at once: one a processor, up to 16, but no more than the limit on
+// How many files are graded at once: one a processor this process may run on, up to 16, but no
+// more than the limit on
 // open files leaves room for, so that no file fails to open because the others hold the
 // descriptors. Each grading holds its input open, for a moment one more (the C library reads
 // the processor count from /sys), and with reports the report's folder, its old file and its
 // temporary file.
 unsigned gradingThreads(bool reports) {
     constexpr unsigned kMostThreads = 16;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+    const unsigned threads = std::clamp(usableProcessors(), 1U, kMostThreads);
     const rlim_t perThread = reports ? 5 : 2;
     constexpr rlim_t kSpare = 4;  // for the C library's own, and anything opened for a moment
     rlimit limit{};
@@ -244,13 +244,20 @@ int main(int argc, char** argv) {
         }
     }
 
+    const unsigned threads = gradingThreads(reports.has_value());
+    // Files graded side by side share the processors: an import starts threads of its own
+    // only for what the files leave free, and none at all when there are files enough.
+    const auto sideBySide = static_cast<unsigned>(
+        std::clamp<std::size_t>(options.files.size(), 1, std::max(threads, 1U)));
+    const unsigned readThreads = sideBySide > 1 ? std::max(1U, usableProcessors() / sideBySide) : 0;
     const GradeSettings settings{.standardInputClosed = inputClosed,
                                  .environment = options.environment,
                                  .combined = options.combined,
                                  .monthFirst = options.monthFirst,
                                  .keepSamples = reports.has_value(),
                                  .columns = options.columns,
-                                 .history = options.history};
+                                 .history = options.history,
+                                 .readThreads = readThreads};
     // A progress line only where a person watches it, and only when there is a wait.
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
     std::vector<GradeResult> rows;
@@ -268,7 +275,6 @@ int main(int argc, char** argv) {
         allGraded = allGraded && row.graded && !row.reportFailed;
         rows.push_back(std::move(row));
     };
-    const unsigned threads = gradingThreads(reports.has_value());
     {
         ReportWriting writing{threads};
         GradedFiles graded{options.files, settings, threads};

@@ -7,8 +7,8 @@
 
 #include "mac/line_field_scan.h"
 #include "mac/mac_environment.h"
-#include "mac/mac_sample.h"
-#include "mac/sample_rules.h"
+#include "table/mac_sample.h"
+#include "table/sample_rules.h"
 
 namespace kelpwise {
 

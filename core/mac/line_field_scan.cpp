@@ -11,7 +11,7 @@
 #endif
 
 #include "common/text_file.h"
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 

@@ -10,7 +10,7 @@
 #include "common/no_site_location.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 

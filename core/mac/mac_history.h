@@ -11,7 +11,7 @@
 #include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
 #include "mac/mac_grade.h"
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 

@@ -70,7 +70,7 @@ std::size_t sampleRoomFor(std::uint64_t fileSize) {
 // caller tries it as a table.
 MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacSource source,
                            Messages& messages, const ReaderOpener* open, OpenedInput& input,
-                           std::string& nameBefore, bool& setAside) {
+                           std::string& nameBefore, bool& setAside, unsigned threads) {
     std::optional<LineReader> opened;
     if (open != nullptr) {
         opened = (*open)(fileName);
@@ -126,8 +126,8 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     adviseHugePages(mac.samples.data(), mac.samples.capacity() * sizeof(MacSample));
     mac.resetAnnualRows();
 
-    DataLinesRead read =
-        readDataLines(reader, line, macEnvironment(mac.environment()), mac.samples);
+    DataLinesRead read = readDataLines(reader, line, macEnvironment(mac.environment()), mac.samples,
+                                       DataLinePlan{.threads = threads});
     mac.latestSeason = read.latestSeason;
     // A bad line comes before whatever stopped the reader: it is what reading line by line
     // would have met first.
@@ -155,7 +155,7 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
 // The file as a sample table: one site of it, asked of `chooser` where there is a choice (or
 // where the columns are not clear).
 MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& messages,
-                            TableSiteChooser* chooser) {
+                            TableSiteChooser* chooser, unsigned threads) {
     const std::string& fileName = input.name();
     MacImportResult nothing;
     nothing.noDataLine = true;
@@ -163,7 +163,8 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
     const std::string siteName =
         input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName);
     TableOptions options{.environment = mac.environment()};
-    TableReadResult read = readSampleTableFile(input, siteName, options);
+    const TableReadPlan plan{.threads = threads};
+    TableReadResult read = readSampleTableFile(input, siteName, options, plan);
     const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
     // A table whose columns are not clear goes to the chooser, which asks for them.
     std::optional<TableReadResult> unclearTable;
@@ -181,7 +182,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
         const TableRereader reread = [&](const TableColumnChoice& columns) {
             TableOptions other = options;
             other.columns = columns;
-            return readSampleTableFile(input, siteName, other);
+            return readSampleTableFile(input, siteName, other, plan);
         };
         const std::optional<TableSiteChoice> chosen =
             chooser->choose(unclearTable ? *unclearTable : *table, fileName, reread);
@@ -193,7 +194,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
     if (unclear || !choice.columns.empty()) {
         // The site chosen is of the table read with the columns chosen.
         options.columns = choice.columns;
-        table = readImportTable(input, options, messages);
+        table = readImportTable(input, options, messages, threads);
         if (!table || choice.site >= table->sites.size()) {
             return nothing;
         }
@@ -203,7 +204,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
         // chosen one is found again by its name.
         const std::string name = table->sites.at(choice.site).name;
         options.monthFirst = true;
-        table = readImportTable(input, options, messages);
+        table = readImportTable(input, options, messages, threads);
         if (!table) {
             return nothing;
         }
@@ -224,7 +225,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
 
 MacImportResult importGuarded(MacAssessment& mac, OpenedInput& input, MacSource source,
                               Messages& messages, const ReaderOpener* open,
-                              TableSiteChooser* chooser, bool readTable) {
+                              TableSiteChooser* chooser, bool readTable, unsigned threads = 0) {
     const std::string& fileName = input.name();
     if (source == MacSource::CombinedFile) {
         mac.dataLoaded = true;
@@ -238,12 +239,12 @@ MacImportResult importGuarded(MacAssessment& mac, OpenedInput& input, MacSource 
     bool setAside = false;
     try {
         nameBefore = mac.siteName;
-        const MacImportResult read =
-            importFrom(mac, fileName, source, messages, open, input, *nameBefore, setAside);
+        const MacImportResult read = importFrom(mac, fileName, source, messages, open, input,
+                                                *nameBefore, setAside, threads);
         if (!read.noDataLine || !readTable) {
             return read;
         }
-        return importTable(mac, input, messages, chooser);
+        return importTable(mac, input, messages, chooser, threads);
     } catch (const std::bad_alloc&) {
         recoverFromOutOfMemory(mac, setAside, nameBefore, fileName, messages);
         return {};
@@ -261,8 +262,8 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 }
 
 MacImportResult importMacData(MacAssessment& mac, OpenedInput& input, MacSource source,
-                              Messages& messages, TableSiteChooser* chooser) {
-    return importGuarded(mac, input, source, messages, nullptr, chooser, true);
+                              Messages& messages, TableSiteChooser* chooser, unsigned threads) {
+    return importGuarded(mac, input, source, messages, nullptr, chooser, true, threads);
 }
 
 MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, MacSource source,
@@ -272,8 +273,10 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
     return importGuarded(mac, input, source, messages, &open, chooser, true);
 }
 
-MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages) {
-    return importGuarded(mac, input, MacSource::DataFile, messages, nullptr, nullptr, false);
+MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages,
+                                   unsigned threads) {
+    return importGuarded(mac, input, MacSource::DataFile, messages, nullptr, nullptr, false,
+                         threads);
 }
 
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,

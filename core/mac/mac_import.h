@@ -44,9 +44,10 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
                               Messages& messages, TableSiteChooser* chooser = nullptr);
 
 // The same for a file opened already (opened_input.h), named as the input names it: the
-// grader's standard input.
+// grader's standard input. `threads` as for importMacDataLines.
 MacImportResult importMacData(MacAssessment& mac, OpenedInput& input, MacSource source,
-                              Messages& messages, TableSiteChooser* chooser = nullptr);
+                              Messages& messages, TableSiteChooser* chooser = nullptr,
+                              unsigned threads = 0);
 
 // The same, reading the data-file lines through `open`: a test's way to make the reading of a
 // file fail.
@@ -57,9 +58,13 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 
 // The data-file import alone, for a caller that reads the table itself (the grader grades
 // every site): where no data line is found it shows nothing, changes nothing but
-// mac.latestSeason (0, as every import leaves it on failure) and sets noDataLine.
+// mac.latestSeason (0, as every import leaves it on failure) and sets noDataLine. The lines
+// are checked on up to `threads` threads besides the calling one (0: as many as the
+// processors this process may use; 1: none started, for a caller that reads several files
+// at once on threads of its own).
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
                                    Messages& messages);
-MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages);
+MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages,
+                                   unsigned threads = 0);
 
 }  // namespace kelpwise

@@ -12,7 +12,7 @@
 #include "mac/line_checks.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 

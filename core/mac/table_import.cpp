@@ -11,8 +11,8 @@
 #include "common/messages.h"
 #include "common/opened_input.h"
 #include "mac/mac_calculation.h"
-#include "mac/sample_table_results.h"
-#include "mac/sample_table_rows.h"
+#include "table/sample_table_results.h"
+#include "table/sample_table_rows.h"
 
 namespace kelpwise {
 
@@ -33,13 +33,13 @@ std::optional<TableReadResult> readImportTable(const std::string& fileName,
 }
 
 std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOptions& options,
-                                               Messages& messages) {
+                                               Messages& messages, unsigned threads) {
     const std::string& fileName = input.name();
     // Standard input's one site is named as its report is, stdin.
     return checkedImportTable(
         readSampleTableFile(
             input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
-            options),
+            options, TableReadPlan{.threads = threads}),
         fileName, messages);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "mac/mac_import.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace kelpwise {
 
@@ -41,10 +41,12 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
 [[nodiscard]] std::optional<TableReadResult> readImportTable(const std::string& fileName,
                                                              const TableOptions& options,
                                                              Messages& messages);
-// The same for a file opened already, named as the input names it.
+// The same for a file opened already, named as the input names it, read on up to `threads`
+// threads besides the calling one (TableReadPlan: 0 as suits the machine, 1 none started).
 [[nodiscard]] std::optional<TableReadResult> readImportTable(OpenedInput& input,
                                                              const TableOptions& options,
-                                                             Messages& messages);
+                                                             Messages& messages,
+                                                             unsigned threads = 0);
 
 // The same for a table already read from `fileName`.
 [[nodiscard]] std::optional<TableReadResult> checkedImportTable(TableReadResult table,

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace kelpwise {
 

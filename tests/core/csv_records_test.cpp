@@ -1,4 +1,4 @@
-#include "common/csv_records.h"
+#include "table/csv_records.h"
 
 #include <gtest/gtest.h>
 

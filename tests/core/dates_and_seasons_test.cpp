@@ -3,8 +3,8 @@
 #include <climits>
 #include <ostream>
 
-#include "mac/mac_sample.h"
 #include "sample_builders.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 namespace {

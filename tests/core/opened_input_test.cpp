@@ -23,8 +23,8 @@
 #include "common/text_file.h"
 #include "fifo_writer.h"
 #include "mac/mac_import.h"
-#include "mac/sample_table.h"
-#include "mac/sample_table_runs.h"
+#include "table/sample_table.h"
+#include "table/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise::testing {
 

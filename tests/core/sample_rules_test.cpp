@@ -1,6 +1,6 @@
 // One table of counts and dates, each read as a data line and as a table row: the two readers
 // follow one rule, and where they differ it is by a choice each one names.
-#include "mac/sample_rules.h"
+#include "table/sample_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "common/text_file.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace kelpwise {
 namespace {

@@ -1,4 +1,4 @@
-#include "mac/sample_table_columns.h"
+#include "table/sample_table_columns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mac/sample_table_dates.h"
+#include "table/sample_table_dates.h"
 
 #include <gtest/gtest.h>
 

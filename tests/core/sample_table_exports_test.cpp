@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "common/text_file.h"
-#include "mac/sample_table.h"
-#include "mac/sample_table_columns.h"
-#include "mac/sample_table_results.h"
+#include "table/sample_table.h"
+#include "table/sample_table_columns.h"
+#include "table/sample_table_results.h"
 
 namespace kelpwise {
 namespace {

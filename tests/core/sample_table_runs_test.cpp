@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "mac/sample_table.h"
-#include "mac/sample_table_runs.h"
+#include "table/sample_table.h"
+#include "table/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {

@@ -1,4 +1,4 @@
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "common/text_file.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
-#include "mac/sample_table_rows.h"
 #include "sample_builders.h"
+#include "table/sample_table_rows.h"
 
 namespace kelpwise {
 namespace {

@@ -15,8 +15,8 @@
 #include "common/recording_messages.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
-#include "mac/sample_table_columns.h"
 #include "mac/table_site_choice.h"
+#include "table/sample_table_columns.h"
 #include "temp_folder.h"
 
 namespace kelpwise {

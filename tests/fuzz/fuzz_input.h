@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace kelpwise::fuzzing {
+
+// A run size taken from the input's bytes, from 1 (a thousandth of a long input, so that it is
+// cut into a thousand runs at most) to past the input's end: across inputs the readers are cut
+// at every size, not only at the few a target names.
+inline std::size_t runBytesOf(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 1099511628211ULL;
+    }
+    const std::size_t least = std::max<std::size_t>(1, size / 1024);
+    return least + static_cast<std::size_t>(hash % (size + 2));
+}
 
 // The readers take file names, so each input goes through a real file, as a user's would: one
 // in memory (memfd), named by its /proc/self/fd path. It has no place on disk, so nothing is

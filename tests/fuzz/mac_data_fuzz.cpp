@@ -60,11 +60,12 @@ Outcome readDataPart(std::string_view text, const Reading& how,
     return outcome;
 }
 
-// Cut into runs of a few bytes on several threads, the lines must read as they do in order,
+// Cut into runs as `plan` says, on several threads, the lines must read as they do in order,
 // up to the same bad line, failed read or line over the limit.
-void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how) {
+void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how,
+                                  const kelpwise::DataLinePlan& plan) {
     const Outcome whole = readDataPart(text, how, {std::numeric_limits<std::size_t>::max(), 1});
-    const Outcome inRuns = readDataPart(text, how, {24, 3});
+    const Outcome inRuns = readDataPart(text, how, plan);
     if (whole.dataFound != inRuns.dataFound) {
         std::abort();
     }
@@ -109,8 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)kelpwise::macReportText(site->mac);
         site->calculateSfrg();
     }
-    checkRunsAgreeWithOneReading(text, {});
-    checkRunsAgreeWithOneReading(text, {true, failAfter});
-    checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit});
+    // Runs of 24 bytes, and of a size taken from the input.
+    const kelpwise::DataLinePlan plans[] = {{24, 3},
+                                            {kelpwise::fuzzing::runBytesOf(data, size), 2}};
+    for (const kelpwise::DataLinePlan& plan : plans) {
+        checkRunsAgreeWithOneReading(text, {}, plan);
+        checkRunsAgreeWithOneReading(text, {true, failAfter}, plan);
+        checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit}, plan);
+    }
     return 0;
 }

@@ -1,12 +1,13 @@
 // The sample-table reader on any bytes: read whole on one thread, then cut into runs of a few
-// bytes on several threads and from a file block by block. Every way must give the same
+// bytes on several threads and from a file block by block, and at a run size taken from the
+// input, in memory on several threads and from the file on one. Every way must give the same
 // outcome (each site's first bad row among it), and none may crash.
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
 #include "fuzz_input.h"
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // quoted entry with line ends runs over many of them (and the header over several).
     const std::size_t runBytes = std::max<std::size_t>(7, size / 48);
     const std::size_t fileRunBytes = std::max<std::size_t>(13, size / 40);
+    const std::size_t anyRunBytes = fuzzing::runBytesOf(data, size);
     // Both environments: the count of a wide table, the rows of a long one, differ.
     for (const bool monthFirst : {false, true}) {
         const TableOptions options{
@@ -75,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readSampleTable({text, name, "Fuzz Beach"}, options, {runBytes, 3});
         const TableReadResult fromFile =
             readSampleTableFile(name, "Fuzz Beach", options, {fileRunBytes, 2});
-        if (!sameOutcome(whole, inRuns) || !sameOutcome(whole, fromFile)) {
+        const TableReadResult anyRuns =
+            readSampleTable({text, name, "Fuzz Beach"}, options, {anyRunBytes, 4});
+        const TableReadResult anyFileRuns =
+            readSampleTableFile(name, "Fuzz Beach", options, {anyRunBytes, 1});
+        if (!sameOutcome(whole, inRuns) || !sameOutcome(whole, fromFile) ||
+            !sameOutcome(whole, anyRuns) || !sameOutcome(whole, anyFileRuns)) {
             std::abort();  // the cutting up changed the outcome
         }
     }

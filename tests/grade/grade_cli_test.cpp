@@ -769,6 +769,62 @@ TEST_F(GradeCli, ManyFilesInArgumentOrder) {
     }
 }
 
+// Graded alone, a large file's import checks its lines on threads of its own; graded beside
+// other files, which take the processors, on the grading thread alone. Either way each file
+// gives the same rows and messages: a data file cut into several runs, one whose bad line
+// comes late, and a table of interleaved sites with a late bad row of one site.
+TEST_F(GradeCli, AFileGradesTheSameAloneAndBesideOtherFiles) {
+    std::string data = "Long Beach,,,,,\nyear,month,day,count,method,depth\n";
+    std::string table = "Site,Sample Date,E. coli\n";
+    for (int i = 0; i < 90000; ++i) {
+        const std::string year = std::to_string(2016 + i % 9);
+        const std::string month = std::to_string(1 + i % 12);
+        const std::string day = std::to_string(1 + i % 28);
+        const std::string count = std::to_string(i * 7 % 1000);
+        data += year + "," + month + "," + day + "," + count + ",A,S\n";
+        table += "Beach " + std::to_string(i % 37) + "," + year + "-" +
+                 (month.size() < 2 ? "0" : "") + month + "-" + (day.size() < 2 ? "0" : "") + day +
+                 "," + count + "\n";
+        if (i == 85000) {
+            table += "Beach 5,2020-02-30,10\n";  // no such day: Beach 5 alone is not graded
+        }
+    }
+    writeFile("long.csv", crlf(data));
+    writeFile("late-bad.csv", crlf(data + "2020,1,1,x,A,S\n" + "2020,1,2,5,A,S\n"));
+    writeFile("table.csv", crlf(table));
+    const std::vector<std::string> files{"long.csv", "late-bad.csv", "table.csv", "sunnyside.csv",
+                                         "bad.csv"};
+    std::string expectedOut;
+    std::string expectedErr;
+    int expectedStatus = 0;
+    for (const std::string& file : files) {
+        const ProgramRun alone = run("--freshwater --format csv " + file);
+        const std::size_t header = alone.out.find('\n') + 1;
+        expectedOut += expectedOut.empty() ? alone.out : alone.out.substr(header);
+        expectedErr += alone.err;
+        expectedStatus = std::max(expectedStatus, alone.status);
+    }
+    // The files are what they are meant to be: graded, not graded, and a site not graded.
+    EXPECT_NE(expectedErr.find("late-bad.csv: Import Failed"), std::string::npos) << expectedErr;
+    EXPECT_NE(expectedErr.find("dataline 90001"), std::string::npos) << expectedErr;
+    EXPECT_NE(expectedErr.find("Beach 5"), std::string::npos) << expectedErr;
+    ASSERT_EQ(csvRecords(expectedOut).size(), 1 + 2 + 37 + 2);
+    // Four times over: more files than the grader grades at once, so that every import is
+    // left no processor of its own.
+    std::string together = "--freshwater --format csv";
+    std::string body;
+    for (int round = 0; round < 4; ++round) {
+        for (const std::string& file : files) {
+            together += " " + file;
+        }
+        body += expectedOut.substr(expectedOut.find('\n') + 1);
+    }
+    const ProgramRun r = run(together);
+    EXPECT_EQ(r.status, expectedStatus);
+    EXPECT_EQ(r.err, expectedErr + expectedErr + expectedErr + expectedErr);
+    EXPECT_EQ(r.out, expectedOut.substr(0, expectedOut.find('\n') + 1) + body);
+}
+
 // ---- Which column of a table is which, and the rows of a long export ----
 
 // `days` rows of February 2010, each made of the day's number and date by `row`.

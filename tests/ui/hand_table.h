@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 namespace kelpwise::testing {
 

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "mac/mac_sample.h"
-#include "mac/sample_table_rows.h"
-#include "mac/sample_table_sites.h"
+#include "table/mac_sample.h"
+#include "table/sample_table_rows.h"
+#include "table/sample_table_sites.h"
 
 namespace kelpwise {
 

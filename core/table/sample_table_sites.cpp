@@ -1,4 +1,4 @@
-#include "mac/sample_table_sites.h"
+#include "table/sample_table_sites.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "mac/sample_rules.h"
+#include "table/sample_rules.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "mac/sample_table_dates.h"
+#include "table/sample_table_dates.h"
 
-#include "mac/sample_rules.h"
+#include "table/sample_rules.h"
 
 namespace kelpwise {
 

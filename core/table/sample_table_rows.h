@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "mac/mac_sample.h"
-#include "mac/sample_table.h"
-#include "mac/sample_table_columns.h"
-#include "mac/sample_table_dates.h"
+#include "table/mac_sample.h"
+#include "table/sample_table.h"
+#include "table/sample_table_columns.h"
+#include "table/sample_table_dates.h"
 
 namespace kelpwise {
 

@@ -1,11 +1,11 @@
-#include "mac/sample_table_columns.h"
+#include "table/sample_table_columns.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <vector>
 
 #include "common/text_encoding.h"
-#include "mac/sample_table_rows.h"
+#include "table/sample_table_rows.h"
 
 namespace kelpwise {
 

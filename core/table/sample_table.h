@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/environment.h"
-#include "mac/mac_sample.h"
-#include "mac/sample_table_columns.h"
+#include "table/mac_sample.h"
+#include "table/sample_table_columns.h"
 
 namespace kelpwise {
 

@@ -1,4 +1,4 @@
-#include "mac/sample_table_rows.h"
+#include "table/sample_table_rows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "common/text_encoding.h"
-#include "mac/sample_rules.h"
-#include "mac/sample_table_dates.h"
-#include "mac/sample_table_places.h"
-#include "mac/sample_table_results.h"
+#include "table/sample_rules.h"
+#include "table/sample_table_dates.h"
+#include "table/sample_table_places.h"
+#include "table/sample_table_results.h"
 
 namespace kelpwise {
 

@@ -1,4 +1,4 @@
-#include "mac/sample_table_results.h"
+#include "table/sample_table_results.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "mac/sample_table_places.h"
+#include "table/sample_table_places.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "mac/sample_table_runs.h"
+#include "table/sample_table_runs.h"
 
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "common/csv_records.h"
 #include "common/huge_pages.h"
+#include "table/csv_records.h"
 
 namespace kelpwise {
 

@@ -1,4 +1,4 @@
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 #include <chrono>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "mac/mac_sample.h"
+#include "table/mac_sample.h"
 
 namespace kelpwise {
 

@@ -1,4 +1,4 @@
-#include "mac/sample_table.h"
+#include "table/sample_table.h"
 
 #include <algorithm>
 #include <array>
@@ -13,19 +13,19 @@
 #include <thread>
 #include <utility>
 
-#include "common/csv_records.h"
 #include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/ordered_runs.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
-#include "mac/sample_table_columns.h"
-#include "mac/sample_table_places.h"
-#include "mac/sample_table_results.h"
-#include "mac/sample_table_rows.h"
-#include "mac/sample_table_runs.h"
-#include "mac/sample_table_sites.h"
+#include "table/csv_records.h"
+#include "table/sample_table_columns.h"
+#include "table/sample_table_places.h"
+#include "table/sample_table_results.h"
+#include "table/sample_table_rows.h"
+#include "table/sample_table_runs.h"
+#include "table/sample_table_sites.h"
 
 namespace kelpwise {
 
@@ -725,10 +725,11 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         siteName,
         options.monthFirst,
         options.environment};
-    // Two runs a thread (one being checked, one waiting to be merged), one being filled, one
-    // merging: more would only take memory.
+    // As for the data file: one run a thread, one being filled, one merging. A thread that
+    // finishes ahead of the run before it waits for the merge instead of holding a second run's
+    // text and rows (16 MB more on 15 threads, no faster).
     TableMerge merger{context, threads};
-    OrderedRuns<Run, TableMerge> merge{merger, 2 * std::size_t{threads} + 2};
+    OrderedRuns<Run, TableMerge> merge{merger, std::size_t{threads} + 2};
     const auto readAndCheck = [&](Run& run) { run.readAndCheck(source, context.reading); };
     std::size_t index = 0;
     // The first run is not one the merge handed out: it takes it over.
