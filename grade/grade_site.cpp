@@ -98,7 +98,9 @@ std::optional<std::string> ReportFolder::sync() const {
 
 namespace {
 
-void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withHistory) {
+// `historyThreads` as GradeSettings::readThreads.
+void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withHistory,
+             unsigned historyThreads) {
     row.graded = graded && mac.grade != MacGrade::None;
     if (!row.graded) {
         return;
@@ -114,7 +116,7 @@ void fillRow(GradeResult& row, const MacAssessment& mac, bool graded, bool withH
     row.dataSetExtent = dataSetKindText(mac.dataSetKind);
     row.certainty = mac.certainty;
     if (withHistory) {
-        row.history = macHistory(mac.samples, mac.environment());
+        row.history = macHistory(mac.samples, mac.environment(), historyThreads);
     }
 }
 
@@ -135,7 +137,7 @@ GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool 
     GradedSite graded;
     graded.row = std::move(row);
     if (mac) {
-        fillRow(graded.row, *mac, imported, settings.history);
+        fillRow(graded.row, *mac, imported, settings.history, settings.readThreads);
         if (graded.row.graded && settings.keepSamples) {
             graded.mac = std::move(mac);
         }

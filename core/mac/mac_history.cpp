@@ -117,10 +117,12 @@ StretchKeys keysBySeason(std::span<const MacSample> samples) {
 // season's counts are put together and sorted on a worker of its own.
 class SortedSeasons {
 public:
-    explicit SortedSeasons(std::span<const MacSample> samples) {
+    SortedSeasons(std::span<const MacSample> samples, unsigned workers) {
         constexpr std::size_t kThreadsFrom = std::size_t{1} << 16;
         const std::size_t threads =
-            samples.size() < kThreadsFrom ? 1 : std::min<std::size_t>(usableProcessors(), 16);
+            samples.size() < kThreadsFrom
+                ? 1
+                : std::min<std::size_t>(workers == 0 ? usableProcessors() : workers, 16);
         std::vector<StretchKeys> stretches(threads);
         sideBySide(threads, threads, [&](std::size_t t) {
             stretches[t] = keysBySeason(
@@ -228,9 +230,10 @@ SeasonGrade gradeWindow(const Window& window, int season, const MacEnvironment& 
 
 }  // namespace
 
-std::vector<SeasonGrade> macHistory(std::span<const MacSample> samples, Environment environment) {
+std::vector<SeasonGrade> macHistory(std::span<const MacSample> samples, Environment environment,
+                                    unsigned threads) {
     std::vector<SeasonGrade> history;
-    const SortedSeasons seasons{samples};
+    const SortedSeasons seasons{samples, threads};
     if (seasons.empty()) {
         return history;
     }

@@ -33,8 +33,11 @@ struct SeasonGrade {
 // Each season's counts are sorted once and every window's order statistics are found in the
 // five sorted seasons, so the whole history costs about one sort of the counts, not five
 // selections of every window.
+// A large data set is shared out among up to `threads` workers, this thread among them (0: as
+// many as the processors the process may run on, at most 16; 1: this thread alone, as when
+// files are already graded side by side).
 [[nodiscard]] std::vector<SeasonGrade> macHistory(std::span<const MacSample> samples,
-                                                  Environment environment);
+                                                  Environment environment, unsigned threads = 0);
 
 // The history in plain words, the last change and where it stands: "B in 2021, C since 2023",
 // "A in every season since 2011". Facts only, no forecast.

@@ -43,8 +43,9 @@ std::vector<double> windowEndingIn(const std::vector<MacSample>& samples, int se
 
 // Every row of the history against a plain sort of its window's counts.
 void expectEveryRowIsWhatAPlainSortGives(const std::vector<MacSample>& samples,
-                                         Environment environment, const std::string& label) {
-    const std::vector<SeasonGrade> history = macHistory(samples, environment);
+                                         Environment environment, const std::string& label,
+                                         unsigned threads = 0) {
+    const std::vector<SeasonGrade> history = macHistory(samples, environment, threads);
     ASSERT_FALSE(history.empty()) << label;
     int first = seasonOf(samples.front().year, samples.front().month);
     int latest = first;
@@ -103,7 +104,10 @@ TEST(MacHistory, ALargeDataSetInNoOrderIsWhatAPlainSortGives) {
     }
     samples.push_back(testing::sampleOn(2006, 2, 1, 3.0));
     for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
-        expectEveryRowIsWhatAPlainSortGives(samples, environment, "generated");
+        for (const unsigned threads : {1U, 3U, 16U}) {
+            expectEveryRowIsWhatAPlainSortGives(samples, environment,
+                                                "generated, " + std::to_string(threads), threads);
+        }
     }
 }
 
