@@ -1,0 +1,130 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "common/answers.h"
+#include "report/assessment_report.h"
+#include "sic/checklist_sections.h"
+#include "sic/impact_entry.h"
+#include "sic/shared_checklist.h"
+
+namespace kelpwise {
+
+// The checklist's answers in the assessment report, page by page, from the checklist's
+// layout: a box added to a group's rows is listed with no other edit.
+
+// The blocks of the summary as they are added.
+class SummaryBlocks {
+public:
+    void heading(std::string text);
+    void field(std::string_view key, std::string value);
+    void paragraph(std::string text);
+    // Only a value that was entered.
+    void text(std::string_view key, const std::string& value);
+    // Only a value above 0.
+    void positive(std::string_view key, int value);
+    void positive(std::string_view key, double value);
+    // Only a direction that was chosen.
+    void direction(std::string_view key, CompassDirection value);
+    // One of two sentences by a Yes/No answer; nothing when it is not answered.
+    void answer(YesNoAnswer value, const AnswerSentences& sentences);
+    // A group's ticked boxes by their labels on the sheet ("Boat ramp", not the SIC report's
+    // "Boat Ramp"), "none" when no box is ticked.
+    void flags(std::string_view key, const std::vector<std::string_view>& ticked);
+    // Every hazard question of `range` that is marked present, with whether it has a
+    // significant effect.
+    void hazards(std::span<const ImpactEntry> impacts, QuestionRange range);
+    void siteId(const SiteId& site, std::string siteType);
+    void considerations(const FurtherConsiderations& further, const ConsiderationFields& rows);
+
+    std::vector<ReportBlock> blocks;
+};
+
+namespace summary_detail {
+
+template <typename Record, typename Number>
+void positive(SummaryBlocks& out, const Record& c, const NumberField<Record, Number>& row) {
+    if constexpr (std::is_integral_v<Number>) {
+        out.positive(row.summary, int{c.*row.member});
+    } else {
+        out.positive(row.summary, static_cast<double>(c.*row.member));
+    }
+}
+
+template <typename Record>
+void item(SummaryBlocks& out, const Record& c, const SectionItem<Record>& entry) {
+    if (const auto* group = std::get_if<FlagGroup<Record>>(&entry)) {
+        std::vector<std::string_view> ticked;
+        for (const FlagField<Record>& row : group->rows) {
+            if (c.*row.member) {
+                ticked.push_back(row.label);
+            }
+        }
+        out.flags(group->summary, ticked);
+    } else if (const auto* texts = std::get_if<std::span<const TextField<Record>>>(&entry)) {
+        for (const TextField<Record>& row : *texts) {
+            out.text(row.summary, c.*row.member);
+        }
+    } else if (const auto* whole = std::get_if<NumberLine<Record, int>>(&entry)) {
+        positive(out, c, whole->row);
+    } else if (const auto* real = std::get_if<NumberLine<Record, double>>(&entry)) {
+        positive(out, c, real->row);
+    } else if (const auto* pairs = std::get_if<NumberPairs<Record>>(&entry)) {
+        for (const NumberField<Record, int>& row : pairs->rows) {
+            positive(out, c, row);
+        }
+    } else if (const auto* answered = std::get_if<AnsweredPairs<Record>>(&entry)) {
+        if (c.*answered->answer == YesNoAnswer::Yes) {
+            positive(out, c, answered->first);
+            for (const NumberField<Record, int>& row : answered->rows) {
+                positive(out, c, row);
+            }
+        }
+    } else if (const auto* answers = std::get_if<std::span<const AnswerField<Record>>>(&entry)) {
+        for (const AnswerField<Record>& row : *answers) {
+            out.answer(c.*row.member, row.sentences);  // the sentences of the SIC report
+        }
+    } else if (const auto* directions =
+                   std::get_if<std::span<const DirectionField<Record>>>(&entry)) {
+        for (const DirectionField<Record>& row : *directions) {
+            out.direction(row.summary, c.*row.member);
+        }
+    }
+}
+
+}  // namespace summary_detail
+
+// Site ID, each section, each hazard page, then the further considerations.
+template <typename Record>
+std::vector<ReportBlock> checklistSummary(const Record& c, const ChecklistLayout<Record>& layout,
+                                          std::string siteType) {
+    SummaryBlocks out;
+    out.siteId(c.site, std::move(siteType));
+    for (const ChecklistSection<Record>& section : layout.sections) {
+        out.heading(std::string{section.heading});
+        for (const SectionItem<Record>& entry : section.items) {
+            summary_detail::item(out, c, entry);
+        }
+    }
+    for (const HazardSection& page : layout.hazards) {
+        out.heading(std::string{page.heading});
+        for (std::size_t k = 0; k <= page.rangeCount; ++k) {
+            if (k == page.dischargeAt) {
+                out.answer(c.*layout.discharge.member, layout.discharge.sentences);
+            }
+            if (k < page.rangeCount) {
+                out.hazards(c.impacts.rows, page.ranges[k]);
+            }
+        }
+    }
+    out.considerations(c.further, layout.considerations);
+    return std::move(out.blocks);
+}
+
+}  // namespace kelpwise
