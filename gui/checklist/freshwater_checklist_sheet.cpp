@@ -28,22 +28,42 @@ FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
             [&record] { record.setSiteType(kFreshwaterSiteRiverStream); });
 }
 
+namespace {
+
+// The Water Uses page lays out its section by hand: the boxes as a group, every other row
+// where this list names it. A row of the section missing here stops the build.
+constexpr const NumberField<Checklist, int>& kAreaRow =
+    rowOf(kBathingArea, &Checklist::bathingArea);
+constexpr const NumberField<Checklist, int>& kWidthRow = rowOf(kBathingArea, &Checklist::meanWidth);
+constexpr const NumberField<Checklist, int>& kLengthRow =
+    rowOf(kBathingArea, &Checklist::bathingLength);
+constexpr const TextField<Checklist>& kStationRow =
+    rowOf(kRainfallTexts, &Checklist::rainfallStationLocation);
+constexpr const TextField<Checklist>& kPatternRow =
+    rowOf(kRainfallTexts, &Checklist::seasonalRainfallPattern);
+constexpr auto kWaterUsesPlaced =
+    joined(controlsOf(kBoating),
+           std::array{kAreaRow.control, kWidthRow.control, kLengthRow.control, kStationRow.control,
+                      kAnnualRainfall.control, kPatternRow.control, kShoreline.control,
+                      kWindDirection.control, kSeasonalLoading.yesControl});
+static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
+              "the Water Uses page places every row of its section");
+static_assert(fitsLandUsePage(kSections[0]));
+
+}  // namespace
+
 FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     : FieldPage(QStringLiteral("Water Uses")) {
     setObjectName(QStringLiteral("143"));
     // Exchange order: the boxes, the bathing area, the station, the rainfall, the pattern,
     // the shoreline, the winds, the loading.
-    const std::vector<QCheckBox*> boating = checks(kBoating, record);
-    const std::array<QLineEdit*, 3> size{number(kBathingArea[0], record),
-                                         number(kBathingArea[1], record),
-                                         number(kBathingArea[2], record)};
-    const TextField<Checklist>& stationRow =
-        rowOf(kRainfallTexts, &Checklist::rainfallStationLocation);
-    const TextField<Checklist>& patternRow =
-        rowOf(kRainfallTexts, &Checklist::seasonalRainfallPattern);
-    QLineEdit* station = longText(stationRow, record);
+    const FramedChecks boating{labelText(kBoatingGroup.title), checks(kBoatingGroup.rows, record)};
+    QLineEdit* area = number(kAreaRow, record);
+    QLineEdit* length = number(kLengthRow, record);
+    QLineEdit* width = number(kWidthRow, record);
+    QLineEdit* station = longText(kStationRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
-    QLineEdit* pattern = longText(patternRow, record);
+    QLineEdit* pattern = longText(kPatternRow, record);
     QLineEdit* shoreline = longText(kShoreline, record);
     QListWidget* wind = directionList(kWindDirection, record);
     const std::vector<QRadioButton*> loading = answer(kSeasonalLoading, record);
@@ -51,15 +71,16 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
-    auto* boatingGroup = new QGroupBox(QStringLiteral("Boating Facilities"));
+    auto* boatingGroup = new QGroupBox(boating.title);
     auto* boatingLayout = new QVBoxLayout(boatingGroup);
-    for (QCheckBox* box : boating) {
+    for (QCheckBox* box : boating.boxes) {
         boatingLayout->addWidget(box);
     }
     auto* sizeGroup = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* sizeForm = new QFormLayout(sizeGroup);
-    for (const std::size_t k : {0U, 2U, 1U}) {  // area, mean width, length
-        sizeForm->addRow(captionFor(labelText(kBathingArea[k].label), size[k]), size[k]);
+    for (const auto& [row, field] : {std::pair{&kAreaRow, area}, std::pair{&kWidthRow, width},
+                                     std::pair{&kLengthRow, length}}) {
+        sizeForm->addRow(captionFor(labelText(row->label), field), field);
     }
     partLayout->addWidget(boatingGroup, 0, 0);
     partLayout->addWidget(sizeGroup, 0, 1);
@@ -81,9 +102,9 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     factorsLayout->addWidget(shoreline, 3, 0, 1, 2);
     factorsLayout->addWidget(captionFor(labelText(kAnnualRainfall.label), rainfall), 4, 0);
     factorsLayout->addWidget(rainfall, 4, 1);
-    factorsLayout->addWidget(captionFor(labelText(stationRow.label), station), 5, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(kStationRow.label), station), 5, 0, 1, 2);
     factorsLayout->addWidget(station, 6, 0, 1, 2);
-    factorsLayout->addWidget(captionFor(labelText(patternRow.label), pattern), 7, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(kPatternRow.label), pattern), 7, 0, 1, 2);
     factorsLayout->addWidget(pattern, 8, 0, 1, 2);
     partLayout->addWidget(factors, 1, 0, 1, 2);
     layout->addWidget(part);
@@ -219,9 +240,7 @@ FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, 
                      "Discard the changes to the freshwater checklist?", parent) {
     setObjectName(QStringLiteral("freshwaterSheet"));  // its size is remembered apart from marine's
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
-    addPages({new FreshwaterSiteIdPage(record),
-              new LandUsePage("142", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
-                              kAnimalWastes),
+    addPages({new FreshwaterSiteIdPage(record), new LandUsePage("142", record, kSections[0]),
               new FreshwaterWaterUsesPage(record), new FreshwaterHazards1Page(record),
               new FreshwaterHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);

@@ -27,6 +27,16 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
     return row;
 }
 
+// The Water Uses page lays out its section by hand: the Marine Area boxes as a group, every
+// other row where this list names it. A row of the section missing here stops the build.
+constexpr auto kWaterUsesPlaced =
+    joined(controlsOf(kMarineArea), controlsOf(kBathingArea), controlsOf(kBeachSizes),
+           controlsOf(kInfluencingAnswers), controlsOf(kWaterTexts), controlsOf(kDirections),
+           std::array{kBeachAverageArea.control, kSurfWaveHeight.control, kAnnualRainfall.control});
+static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
+              "the Water Uses page places every row of its section");
+static_assert(fitsLandUsePage(kSections[0]));
+
 }  // namespace
 
 MarineSiteIdPage::MarineSiteIdPage(MarineChecklist& record)
@@ -55,37 +65,47 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     const std::vector<QRadioButton*>& beach = beach_->buttons();
     QLineEdit* beachArea = number(kBeachAverageArea, record);
     QLineEdit* highTide = number(highTideRow, record);
-    QCheckBox* ferry = check(rowOf(kMarineArea, &Checklist::ferryBerth), record);
-    QCheckBox* fishing = check(rowOf(kMarineArea, &Checklist::fishBoatBerths), record);
-    QLineEdit* area = number(areaRow, record);
+    // The Marine Area boxes by their places in the frame; those the page has always taken
+    // early are made where it takes them, the rest after the page's other controls.
+    FramedChecks area{labelText(kMarineAreaGroup.title), {}};
+    area.boxes.resize(kMarineAreaGroup.rows.size());
+    const auto areaCheck = [&](const FlagField<Checklist>& row) {
+        area.boxes.at(static_cast<std::size_t>(row.cell)) = check(row, record);
+    };
+    areaCheck(rowOf(kMarineArea, &Checklist::ferryBerth));
+    areaCheck(rowOf(kMarineArea, &Checklist::fishBoatBerths));
+    QLineEdit* bathingArea = number(areaRow, record);
     QLineEdit* width = number(widthRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
     QLineEdit* pattern = longText(patternRow, record);
     QLineEdit* shoreline = longText(shorelineRow, record);
     QListWidget* currents = directionList(currentsRow, record);
     QListWidget* winds = directionList(windsRow, record);
-    QCheckBox* marina = check(rowOf(kMarineArea, &Checklist::marina), record);
-    QCheckBox* permanent = check(rowOf(kMarineArea, &Checklist::permanentMoorings), record);
-    QCheckBox* temporary = check(rowOf(kMarineArea, &Checklist::temporaryMoorings), record);
+    areaCheck(rowOf(kMarineArea, &Checklist::marina));
+    areaCheck(rowOf(kMarineArea, &Checklist::permanentMoorings));
+    areaCheck(rowOf(kMarineArea, &Checklist::temporaryMoorings));
     const std::vector<QRadioButton*> loading = answer(loadingRow, record);
     const std::vector<QRadioButton*> lagoons = answer(lagoonsRow, record);
     QLineEdit* beachLength = number(beachLengthRow, record);
-    QCheckBox* harbour = check(rowOf(kMarineArea, &Checklist::marineHarbour), record);
+    areaCheck(rowOf(kMarineArea, &Checklist::marineHarbour));
     QLineEdit* lowTide = number(lowTideRow, record);
     const std::vector<QRadioButton*> sandbars = answer(sandbarsRow, record);
     QLineEdit* length = number(lengthRow, record);
     QLineEdit* surf = number(kSurfWaveHeight, record);
+    for (const FlagField<Checklist>& row : kMarineAreaGroup.rows) {
+        if (area.boxes.at(static_cast<std::size_t>(row.cell)) == nullptr) {
+            area.boxes[static_cast<std::size_t>(row.cell)] = check(row, record);
+        }
+    }
 
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
-    partLayout->addWidget(checkBoxGrid(QStringLiteral("Marine Area"),
-                                       {marina, fishing, permanent, harbour, temporary, ferry}, 2),
-                          0, 0);  // the places of kMarineArea
+    partLayout->addWidget(checkBoxGrid(area, 2), 0, 0);
     auto* bathing = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* bathingForm = new QFormLayout(bathing);
-    for (const auto& [row, field] :
-         {std::pair{&areaRow, area}, std::pair{&widthRow, width}, std::pair{&lengthRow, length}}) {
+    for (const auto& [row, field] : {std::pair{&areaRow, bathingArea}, std::pair{&widthRow, width},
+                                     std::pair{&lengthRow, length}}) {
         bathingForm->addRow(captionFor(labelText(row->label), field), field);
     }
     partLayout->addWidget(bathing, 0, 1);
@@ -299,9 +319,7 @@ MarineChecklistSheet::MarineChecklistSheet(MarineChecklist& record, UiPorts& por
                      "Discard the changes to the marine checklist?", parent) {
     setObjectName(QStringLiteral("marineSheet"));  // its size is remembered apart from freshwater's
     sicPage_ = new MarineSicAssessmentPage(record, ports);
-    addPages({new MarineSiteIdPage(record),
-              new LandUsePage("131", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
-                              kAnimalWastes),
+    addPages({new MarineSiteIdPage(record), new LandUsePage("131", record, kSections[0]),
               new MarineWaterUsesPage(record), new MarineHazards1Page(record),
               new MarineHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);
