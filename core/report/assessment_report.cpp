@@ -33,8 +33,8 @@ public:
 
 template <typename Record>
 void checklistPages(Blocks& out, const Record& c, const ChecklistLayout<Record>& layout,
-                    std::string siteType) {
-    for (ReportBlock& block : checklistSummary(c, layout, std::move(siteType))) {
+                    const std::string& siteType) {
+    for (ReportBlock& block : checklistSummary(c, layout, siteType)) {
         out.blocks.push_back(std::move(block));
     }
 }

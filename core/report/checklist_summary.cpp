@@ -87,10 +87,10 @@ void SummaryBlocks::hazards(std::span<const ImpactEntry> impacts, QuestionRange 
     }
 }
 
-void SummaryBlocks::siteId(const SiteId& site, std::string siteType) {
+void SummaryBlocks::siteId(const SiteId& site, const std::string& siteType) {
     heading("Site ID");
     field(kSiteLocationField.summary, site.*kSiteLocationField.member);
-    field("Type of site", std::move(siteType));
+    field("Type of site", siteType);
     for (const NumberField<SiteId, int>* row : {&kEastingField, &kNorthingField}) {
         field(row->summary, std::to_string(site.*row->member));
     }

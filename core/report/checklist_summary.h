@@ -40,7 +40,7 @@ public:
     // Every hazard question of `range` that is marked present, with whether it has a
     // significant effect.
     void hazards(std::span<const ImpactEntry> impacts, QuestionRange range);
-    void siteId(const SiteId& site, std::string siteType);
+    void siteId(const SiteId& site, const std::string& siteType);
     void considerations(const FurtherConsiderations& further, const ConsiderationFields& rows);
 
     std::vector<ReportBlock> blocks;
@@ -103,9 +103,9 @@ void item(SummaryBlocks& out, const Record& c, const SectionItem<Record>& entry)
 // Site ID, each section, each hazard page, then the further considerations.
 template <typename Record>
 std::vector<ReportBlock> checklistSummary(const Record& c, const ChecklistLayout<Record>& layout,
-                                          std::string siteType) {
+                                          const std::string& siteType) {
     SummaryBlocks out;
-    out.siteId(c.site, std::move(siteType));
+    out.siteId(c.site, siteType);
     for (const ChecklistSection<Record>& section : layout.sections) {
         out.heading(std::string{section.heading});
         for (const SectionItem<Record>& entry : section.items) {

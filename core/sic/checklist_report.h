@@ -25,6 +25,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 template <typename Record>
 void writeItem(LineWriter& out, const Record& c, const SectionItem<Record>& item) {
