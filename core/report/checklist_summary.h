@@ -59,43 +59,50 @@ void positive(SummaryBlocks& out, const Record& c, const NumberField<Record, Num
 
 template <typename Record>
 void item(SummaryBlocks& out, const Record& c, const SectionItem<Record>& entry) {
-    if (const auto* group = std::get_if<FlagGroup<Record>>(&entry)) {
-        std::vector<std::string_view> ticked;
-        for (const FlagField<Record>& row : group->rows) {
-            if (c.*row.member) {
-                ticked.push_back(row.label);
-            }
-        }
-        out.flags(group->summary, ticked);
-    } else if (const auto* texts = std::get_if<std::span<const TextField<Record>>>(&entry)) {
-        for (const TextField<Record>& row : *texts) {
-            out.text(row.summary, c.*row.member);
-        }
-    } else if (const auto* whole = std::get_if<NumberLine<Record, int>>(&entry)) {
-        positive(out, c, whole->row);
-    } else if (const auto* real = std::get_if<NumberLine<Record, double>>(&entry)) {
-        positive(out, c, real->row);
-    } else if (const auto* pairs = std::get_if<NumberPairs<Record>>(&entry)) {
-        for (const NumberField<Record, int>& row : pairs->rows) {
-            positive(out, c, row);
-        }
-    } else if (const auto* answered = std::get_if<AnsweredPairs<Record>>(&entry)) {
-        if (c.*answered->answer == YesNoAnswer::Yes) {
-            positive(out, c, answered->first);
-            for (const NumberField<Record, int>& row : answered->rows) {
-                positive(out, c, row);
-            }
-        }
-    } else if (const auto* answers = std::get_if<std::span<const AnswerField<Record>>>(&entry)) {
-        for (const AnswerField<Record>& row : *answers) {
-            out.answer(c.*row.member, row.sentences);  // the sentences of the SIC report
-        }
-    } else if (const auto* directions =
-                   std::get_if<std::span<const DirectionField<Record>>>(&entry)) {
-        for (const DirectionField<Record>& row : *directions) {
-            out.direction(row.summary, c.*row.member);
-        }
-    }
+    std::visit(EntryVisitor{
+                   [&](const FlagGroup<Record>& group) {
+                       std::vector<std::string_view> ticked;
+                       for (const FlagField<Record>& row : group.rows) {
+                           if (c.*row.member) {
+                               ticked.push_back(row.label);
+                           }
+                       }
+                       out.flags(group.summary, ticked);
+                   },
+                   [&](std::span<const TextField<Record>> rows) {
+                       for (const TextField<Record>& row : rows) {
+                           out.text(row.summary, c.*row.member);
+                       }
+                   },
+                   [&](const NumberLine<Record, int>& line) { positive(out, c, line.row); },
+                   [&](const NumberLine<Record, double>& line) { positive(out, c, line.row); },
+                   [&](const NumberPairs<Record>& pairs) {
+                       for (const NumberField<Record, int>& row : pairs.rows) {
+                           positive(out, c, row);
+                       }
+                   },
+                   [&](const AnsweredPairs<Record>& pairs) {
+                       if (c.*pairs.answer == YesNoAnswer::Yes) {
+                           positive(out, c, pairs.first);
+                           for (const NumberField<Record, int>& row : pairs.rows) {
+                               positive(out, c, row);
+                           }
+                       }
+                   },
+                   [&](std::span<const AnswerField<Record>> rows) {
+                       for (const AnswerField<Record>& row : rows) {
+                           out.answer(c.*row.member,
+                                      row.sentences);  // the sentences of the SIC report
+                       }
+                   },
+                   [&](std::span<const DirectionField<Record>> rows) {
+                       for (const DirectionField<Record>& row : rows) {
+                           out.direction(row.summary, c.*row.member);
+                       }
+                   },
+                   [](const ReportWords&) {},  // the summary has headings of its own
+               },
+               entry);
 }
 
 }  // namespace summary_detail

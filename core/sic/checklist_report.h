@@ -21,16 +21,9 @@ namespace kelpwise {
 
 namespace sic_layout {
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
 template <typename Record>
 void writeItem(LineWriter& out, const Record& c, const SectionItem<Record>& item) {
-    std::visit(Overloaded{
+    std::visit(EntryVisitor{
                    [&](const FlagGroup<Record>& group) {
                        out.text(group.written);
                        writeFlags(out, c, group.rows);
@@ -105,7 +98,7 @@ void readAnsweredPairs(const std::vector<std::string_view>& fields, Record& c,
 template <typename Record>
 void readItem(const ReportCursor& cursor, Record& c, const SectionItem<Record>& item) {
     std::visit(
-        Overloaded{
+        EntryVisitor{
             [&](const FlagGroup<Record>& group) {
                 if (!group.wordsOnNextLine && cursor.beginsWith(group.heading, group.compared)) {
                     readFlags(cursor.fields(), group.firstWord, group.lastWord(), c, group.rows);

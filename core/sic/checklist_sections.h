@@ -114,6 +114,15 @@ struct ChecklistLayout {
     ConsiderationFields considerations;
 };
 
+// One function per kind of entry, for std::visit: an entry of a kind that a walker of the
+// sections does not handle stops the build.
+template <class... Handlers>
+struct EntryVisitor : Handlers... {
+    using Handlers::operator()...;
+};
+template <class... Handlers>
+EntryVisitor(Handlers...) -> EntryVisitor<Handlers...>;
+
 // A single row as a section entry of one row.
 template <typename Row>
 constexpr std::span<const Row> oneRow(const Row& row) {
@@ -163,7 +172,7 @@ consteval std::array<int, (N + ...)> joined(const std::array<int, N>&... parts) 
 namespace section_detail {
 
 template <typename Row>
-consteval bool allPlaced(std::span<const Row> rows, std::span<const int> placed) {
+constexpr bool allPlaced(std::span<const Row> rows, std::span<const int> placed) {
     for (const Row& row : rows) {
         int control = 0;
         if constexpr (requires { row.yesControl; }) {
@@ -187,26 +196,28 @@ template <typename Record>
 consteval bool placesEvery(const ChecklistSection<Record>& section, std::span<const int> placed) {
     using section_detail::allPlaced;
     for (const SectionItem<Record>& item : section.items) {
-        bool ok = true;
-        if (const auto* group = std::get_if<FlagGroup<Record>>(&item)) {
-            ok = allPlaced(group->rows, placed);
-        } else if (const auto* texts = std::get_if<std::span<const TextField<Record>>>(&item)) {
-            ok = allPlaced(*texts, placed);
-        } else if (const auto* whole = std::get_if<NumberLine<Record, int>>(&item)) {
-            ok = allPlaced(oneRow(whole->row), placed);
-        } else if (const auto* real = std::get_if<NumberLine<Record, double>>(&item)) {
-            ok = allPlaced(oneRow(real->row), placed);
-        } else if (const auto* pairs = std::get_if<NumberPairs<Record>>(&item)) {
-            ok = allPlaced(pairs->rows, placed);
-        } else if (const auto* answered = std::get_if<AnsweredPairs<Record>>(&item)) {
-            ok = allPlaced(oneRow(answered->first), placed) && allPlaced(answered->rows, placed);
-        } else if (const auto* answers = std::get_if<std::span<const AnswerField<Record>>>(&item)) {
-            ok = allPlaced(*answers, placed);
-        } else if (const auto* directions =
-                       std::get_if<std::span<const DirectionField<Record>>>(&item)) {
-            ok = allPlaced(*directions, placed);
-        }
-        if (!ok) {
+        const bool placedAll = std::visit(
+            EntryVisitor{
+                [&](const FlagGroup<Record>& group) { return allPlaced(group.rows, placed); },
+                [&](std::span<const TextField<Record>> rows) { return allPlaced(rows, placed); },
+                [&](const NumberLine<Record, int>& line) {
+                    return allPlaced(oneRow(line.row), placed);
+                },
+                [&](const NumberLine<Record, double>& line) {
+                    return allPlaced(oneRow(line.row), placed);
+                },
+                [&](const NumberPairs<Record>& pairs) { return allPlaced(pairs.rows, placed); },
+                [&](const AnsweredPairs<Record>& pairs) {
+                    return allPlaced(oneRow(pairs.first), placed) && allPlaced(pairs.rows, placed);
+                },
+                [&](std::span<const AnswerField<Record>> rows) { return allPlaced(rows, placed); },
+                [&](std::span<const DirectionField<Record>> rows) {
+                    return allPlaced(rows, placed);
+                },
+                [](const ReportWords&) { return true; },
+            },
+            item);
+        if (!placedAll) {
             return false;
         }
     }

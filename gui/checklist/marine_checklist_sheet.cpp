@@ -29,10 +29,38 @@ QHBoxLayout* yesNoRow(const std::vector<QRadioButton*>& buttons) {
 
 // The Water Uses page lays out its section by hand: the Marine Area boxes as a group, every
 // other row where this list names it. A row of the section missing here stops the build.
-constexpr auto kWaterUsesPlaced =
-    joined(controlsOf(kMarineArea), controlsOf(kBathingArea), controlsOf(kBeachSizes),
-           controlsOf(kInfluencingAnswers), controlsOf(kWaterTexts), controlsOf(kDirections),
-           std::array{kBeachAverageArea.control, kSurfWaveHeight.control, kAnnualRainfall.control});
+constexpr const AnswerField<Checklist>& kLagoonsRow =
+    rowOf(kInfluencingAnswers, &Checklist::lagoonsUsedForBathing);
+constexpr const AnswerField<Checklist>& kSandbarsRow =
+    rowOf(kInfluencingAnswers, &Checklist::sandbarsPresent);
+constexpr const AnswerField<Checklist>& kLoadingRow =
+    rowOf(kInfluencingAnswers, &Checklist::seasonalLoading);
+constexpr const TextField<Checklist>& kShorelineRow =
+    rowOf(kWaterTexts, &Checklist::shorelineConfiguration);
+constexpr const TextField<Checklist>& kPatternRow =
+    rowOf(kWaterTexts, &Checklist::seasonalRainfallPattern);
+constexpr const DirectionField<Checklist>& kWindsRow =
+    rowOf(kDirections, &Checklist::windDirection);
+constexpr const DirectionField<Checklist>& kCurrentsRow =
+    rowOf(kDirections, &Checklist::currentDirection);
+constexpr const NumberField<Checklist, int>& kBeachLengthRow =
+    rowOf(kBeachSizes, &Checklist::beachLength);
+constexpr const NumberField<Checklist, int>& kHighTideRow =
+    rowOf(kBeachSizes, &Checklist::highTideWidth);
+constexpr const NumberField<Checklist, int>& kLowTideRow =
+    rowOf(kBeachSizes, &Checklist::lowTideWidth);
+constexpr const NumberField<Checklist, int>& kAreaRow =
+    rowOf(kBathingArea, &Checklist::bathingArea);
+constexpr const NumberField<Checklist, int>& kWidthRow = rowOf(kBathingArea, &Checklist::meanWidth);
+constexpr const NumberField<Checklist, int>& kLengthRow =
+    rowOf(kBathingArea, &Checklist::bathingLength);
+constexpr auto kWaterUsesPlaced = joined(
+    controlsOf(kMarineArea),
+    std::array{kLagoonsRow.yesControl, kSandbarsRow.yesControl, kLoadingRow.yesControl,
+               kShorelineRow.control, kPatternRow.control, kWindsRow.control, kCurrentsRow.control,
+               kBeachAverageArea.control, kBeachLengthRow.control, kHighTideRow.control,
+               kLowTideRow.control, kAreaRow.control, kWidthRow.control, kLengthRow.control,
+               kSurfWaveHeight.control, kAnnualRainfall.control});
 static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
               "the Water Uses page places every row of its section");
 static_assert(fitsLandUsePage(kSections[0]));
@@ -50,21 +78,12 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     : FieldPage(QStringLiteral("Water Uses")), record_(record) {
     setObjectName(QStringLiteral("132"));
     // Read order as the page has always taken it.
-    const auto& [lagoonsRow, sandbarsRow, loadingRow] = kInfluencingAnswers;
-    const auto& [shorelineRow, patternRow] = kWaterTexts;
-    const auto& [windsRow, currentsRow] = kDirections;
-    const NumberField<Checklist, int>& beachLengthRow = rowOf(kBeachSizes, &Checklist::beachLength);
-    const NumberField<Checklist, int>& highTideRow = rowOf(kBeachSizes, &Checklist::highTideWidth);
-    const NumberField<Checklist, int>& lowTideRow = rowOf(kBeachSizes, &Checklist::lowTideWidth);
-    const NumberField<Checklist, int>& areaRow = rowOf(kBathingArea, &Checklist::bathingArea);
-    const NumberField<Checklist, int>& widthRow = rowOf(kBathingArea, &Checklist::meanWidth);
-    const NumberField<Checklist, int>& lengthRow = rowOf(kBathingArea, &Checklist::bathingLength);
     beach_ = &radios(
         std::vector<ChoiceButton>{{kHasBeach.yesControl, "Yes"}, {kHasBeach.noControl, "No"}},
         record.*kHasBeach.member);
     const std::vector<QRadioButton*>& beach = beach_->buttons();
     QLineEdit* beachArea = number(kBeachAverageArea, record);
-    QLineEdit* highTide = number(highTideRow, record);
+    QLineEdit* highTide = number(kHighTideRow, record);
     // The Marine Area boxes by their places in the frame; those the page has always taken
     // early are made where it takes them, the rest after the page's other controls.
     FramedChecks area{labelText(kMarineAreaGroup.title), {}};
@@ -74,23 +93,23 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     };
     areaCheck(rowOf(kMarineArea, &Checklist::ferryBerth));
     areaCheck(rowOf(kMarineArea, &Checklist::fishBoatBerths));
-    QLineEdit* bathingArea = number(areaRow, record);
-    QLineEdit* width = number(widthRow, record);
+    QLineEdit* bathingArea = number(kAreaRow, record);
+    QLineEdit* width = number(kWidthRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
-    QLineEdit* pattern = longText(patternRow, record);
-    QLineEdit* shoreline = longText(shorelineRow, record);
-    QListWidget* currents = directionList(currentsRow, record);
-    QListWidget* winds = directionList(windsRow, record);
+    QLineEdit* pattern = longText(kPatternRow, record);
+    QLineEdit* shoreline = longText(kShorelineRow, record);
+    QListWidget* currents = directionList(kCurrentsRow, record);
+    QListWidget* winds = directionList(kWindsRow, record);
     areaCheck(rowOf(kMarineArea, &Checklist::marina));
     areaCheck(rowOf(kMarineArea, &Checklist::permanentMoorings));
     areaCheck(rowOf(kMarineArea, &Checklist::temporaryMoorings));
-    const std::vector<QRadioButton*> loading = answer(loadingRow, record);
-    const std::vector<QRadioButton*> lagoons = answer(lagoonsRow, record);
-    QLineEdit* beachLength = number(beachLengthRow, record);
+    const std::vector<QRadioButton*> loading = answer(kLoadingRow, record);
+    const std::vector<QRadioButton*> lagoons = answer(kLagoonsRow, record);
+    QLineEdit* beachLength = number(kBeachLengthRow, record);
     areaCheck(rowOf(kMarineArea, &Checklist::marineHarbour));
-    QLineEdit* lowTide = number(lowTideRow, record);
-    const std::vector<QRadioButton*> sandbars = answer(sandbarsRow, record);
-    QLineEdit* length = number(lengthRow, record);
+    QLineEdit* lowTide = number(kLowTideRow, record);
+    const std::vector<QRadioButton*> sandbars = answer(kSandbarsRow, record);
+    QLineEdit* length = number(kLengthRow, record);
     QLineEdit* surf = number(kSurfWaveHeight, record);
     for (const FlagField<Checklist>& row : kMarineAreaGroup.rows) {
         if (area.boxes.at(static_cast<std::size_t>(row.cell)) == nullptr) {
@@ -104,8 +123,9 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     partLayout->addWidget(checkBoxGrid(area, 2), 0, 0);
     auto* bathing = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* bathingForm = new QFormLayout(bathing);
-    for (const auto& [row, field] : {std::pair{&areaRow, bathingArea}, std::pair{&widthRow, width},
-                                     std::pair{&lengthRow, length}}) {
+    for (const auto& [row, field] :
+         {std::pair{&kAreaRow, bathingArea}, std::pair{&kWidthRow, width},
+          std::pair{&kLengthRow, length}}) {
         bathingForm->addRow(captionFor(labelText(row->label), field), field);
     }
     partLayout->addWidget(bathing, 0, 1);
@@ -119,9 +139,9 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
     // The captions have numbers of their own.
     const std::array<std::pair<int, std::string_view>, 4> beachCaptions{
         {{1083, kBeachAverageArea.label},
-         {1085, beachLengthRow.label},
-         {1084, lowTideRow.label},
-         {1086, highTideRow.label}}};
+         {1085, kBeachLengthRow.label},
+         {1084, kLowTideRow.label},
+         {1086, kHighTideRow.label}}};
     beachEdits_ = {beachArea, beachLength, lowTide, highTide};
     for (std::size_t k = 0; k < beachCaptions.size(); ++k) {
         beachLabels_[k] = numberedLabel(beachCaptions[k].first, labelText(beachCaptions[k].second));
@@ -150,21 +170,21 @@ MarineWaterUsesPage::MarineWaterUsesPage(MarineChecklist& record)
         factorsLayout->addWidget(field, row, 1);
         ++row;
     };
-    addQuestion(labelText(lagoonsRow.label), lagoons);
-    addQuestion(labelText(sandbarsRow.label), sandbars);
-    addQuestion(labelText(loadingRow.label), loading);
+    addQuestion(labelText(kLagoonsRow.label), lagoons);
+    addQuestion(labelText(kSandbarsRow.label), sandbars);
+    addQuestion(labelText(kLoadingRow.label), loading);
     for (QListWidget* directionList : {winds, currents}) {
         showRows(*directionList, 4);
         directionList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    addRow(labelText(windsRow.label), winds);
+    addRow(labelText(kWindsRow.label), winds);
     addRow(labelText(kSurfWaveHeight.label), surf);
-    addRow(labelText(currentsRow.label), currents);
+    addRow(labelText(kCurrentsRow.label), currents);
     addRow(labelText(kAnnualRainfall.label), rainfall);
     partLayout->addWidget(factors, 1, 1);
-    partLayout->addWidget(captionFor(labelText(shorelineRow.label), shoreline), 2, 0, 1, 2);
+    partLayout->addWidget(captionFor(labelText(kShorelineRow.label), shoreline), 2, 0, 1, 2);
     partLayout->addWidget(shoreline, 3, 0, 1, 2);
-    partLayout->addWidget(captionFor(labelText(patternRow.label), pattern), 4, 0, 1, 2);
+    partLayout->addWidget(captionFor(labelText(kPatternRow.label), pattern), 4, 0, 1, 2);
     partLayout->addWidget(pattern, 5, 0, 1, 2);
     layout->addWidget(part);
     layout->addStretch();  // captions stay with their fields when the sheet is taller
