@@ -25,11 +25,12 @@ struct FlagGroup {
     std::string_view written;  // the report text before the words, line ends included
     std::string_view heading;  // the words that name the line for a reader
     std::size_t compared;      // how many characters of `heading` a reader compares
-    // The words are on the line after the heading's own line (Part B, Part C).
+    // The words are on the line after the heading's own line (the rural and the water uses).
     bool wordsOnNextLine;
     std::size_t firstWord;  // the field (1-based) that holds the first word
-    // Reports of a freshwater group have always been read as far as the marine one's line
-    // reaches, so a line with unknown words before a known one still yields it.
+    // A line that has always been read further than the group has boxes keeps that reach (the
+    // freshwater groups are read as far as the marine ones), so that a word of no box before a
+    // known one does not hide it; 0 where the rows alone set the reach.
     std::size_t widerLine;
     std::string_view title;    // the frame's title on the sheet
     std::string_view summary;  // the entry's key in the assessment report's summary

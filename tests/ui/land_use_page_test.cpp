@@ -87,7 +87,7 @@ private slots:
             page->show();
             QCoreApplication::processEvents();  // the layouts
             const QList<QGroupBox*> frames = page->findChildren<QGroupBox*>();
-            QCOMPARE(frames.size(), 4);  // Part A, its two groups, Part B
+            QCOMPARE(frames.size(), 4);  // the land use, its two groups, the rural uses
             for (const QGroupBox* frame : frames) {
                 QVERIFY2(!anyOverlap(*frame), qPrintable(frame->title()));
             }

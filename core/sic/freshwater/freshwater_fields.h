@@ -150,7 +150,8 @@ inline constexpr ConsiderationFields kConsiderations{{
      kRiskSentences, &FurtherConsiderations::additionalRisk},
 }};
 
-// The sections, in the order of the SIC report: the groups, then where each entry goes.
+// The sections, in the order of the SIC report: the groups, then where each entry goes. The
+// land cover, urban and boating lines are read as far as the marine ones (8, 8 and 6 words).
 inline constexpr FlagGroup<Checklist> kLandCoverGroup{
     "\nPart A: Land Use\nLand Cover and Geography: ,",
     "Land Cover and Geography:",
