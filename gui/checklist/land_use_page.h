@@ -21,10 +21,11 @@ consteval bool fitsLandUsePage(const ChecklistSection<Record>& section) {
     std::size_t groups = 0;
     std::size_t texts = 0;
     for (const SectionItem<Record>& item : section.items) {
+        using Texts = std::span<const TextField<Record>>;
         if (std::holds_alternative<FlagGroup<Record>>(item)) {
             ++groups;
-        } else if (const auto* rows = std::get_if<std::span<const TextField<Record>>>(&item)) {
-            texts += rows->size();
+        } else if (std::holds_alternative<Texts>(item)) {
+            texts += std::get<Texts>(item).size();
         } else {
             return false;
         }
