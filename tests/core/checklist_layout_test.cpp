@@ -31,7 +31,6 @@ using testing::Goat;
 using testing::kGoatLayout;
 using testing::kLandUse;
 using testing::kRural;
-using testing::over;
 namespace fw = freshwater;
 
 Goat goatOf(const Fresh& fresh, bool goats) {
