@@ -50,6 +50,58 @@ static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
               "the Water Uses page places every row of its section");
 static_assert(fitsLandUsePage(kSections[0]));
 
+// The hazard questions of each page, as its layout asks them.
+constexpr std::array<HazardQuestionText, 10> kDirectQuestions{
+    {{1, "1.  Discharge of untreated human effluent onto or upstream to a recreational area", 1197,
+      1198},
+     {2,
+      "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
+      "outlet onto or upstream to a recreation area",
+      1199, 1200},
+     {3, "3.  Urban stormwater that is protected from sewage ingress", 1201, 1202},
+     {4,
+      "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
+      "plant)",
+      1203, 1204},
+     {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1205, 1206},
+     {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1207, 1208},
+     {7,
+      "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
+      "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
+      1210, 1209},
+     {8,
+      "8.  Focal points of drainage, as run-off from low intensity agriculture/urban/rural "
+      "catchment",
+      1211, 1212},
+     {9, "9.  Unrestricted stock access to waterways", 1213, 1214},
+     {10, "10. The incidence and density of birdlife", 1023, 1024}}};
+constexpr std::array<HazardQuestionText, 2> kMooringFeralQuestions{
+    {{11, "11. Water craft mooring or use", 1215, 1216},
+     {12, "12.  Potential for run-off from feral animals (e.g., forest or bush)", 1217, 1218}}};
+constexpr std::array<HazardQuestionText, 6> kIndirectQuestions{
+    {{13,
+      "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "
+      "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
+      1219, 1220, 1229},
+     {14,
+      "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
+      "outlet",
+      1221, 1222, 1230},
+     {15, "15.  Communal sewage disposal with tertiary treatment facilities", 1223, 1224, 1231},
+     {16,
+      "16.  High intensity agricultural/rural activities, incidence and density of feral "
+      "animal/bird population",
+      1225, 1226, 1232},
+     {17,
+      "17.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
+      "catchment     ",
+      1227, 1228, 1233},
+     {18, "18. Potential for run-off from feral animals (e.g., forest or bush)", 1191, 1192,
+      1234}}};
+static_assert(asksRange(kDirectQuestions, kHazardPages[0].ranges[0]));
+static_assert(asksRange(kMooringFeralQuestions, kHazardPages[1].ranges[0]));
+static_assert(asksRange(kIndirectQuestions, kHazardPages[1].ranges[1]));
+
 }  // namespace
 
 FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
@@ -121,32 +173,7 @@ FreshwaterHazards1Page::FreshwaterHazards1Page(FreshwaterChecklist& record)
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
     partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Direct Influences for Rivers and Lakes"),
-        {{1, "1.  Discharge of untreated human effluent onto or upstream to a recreational area",
-          1197, 1198},
-         {2,
-          "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
-          "outlet onto or upstream to a recreation area",
-          1199, 1200},
-         {3, "3.  Urban stormwater that is protected from sewage ingress", 1201, 1202},
-         {4,
-          "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
-          "plant)",
-          1203, 1204},
-         {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1205,
-          1206},
-         {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1207, 1208},
-         {7,
-          "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
-          "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
-          1210, 1209},
-         {8,
-          "8.  Focal points of drainage, as run-off from low intensity agriculture/urban/rural "
-          "catchment",
-          1211, 1212},
-         {9, "9.  Unrestricted stock access to waterways", 1213, 1214},
-         {10, "10. The incidence and density of birdlife", 1023, 1024}},
-        questions_));
+        QStringLiteral("Direct Influences for Rivers and Lakes"), kDirectQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();  // the lead question stays with its questions
 }
@@ -159,11 +186,9 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
     auto* partLayout = new QVBoxLayout(part);
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
-    partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Direct Influences for Rivers and Lakes"),
-        {{11, "11. Water craft mooring or use", 1215, 1216},
-         {12, "12.  Potential for run-off from feral animals (e.g., forest or bush)", 1217, 1218}},
-        questions_));
+    partLayout->addWidget(
+        hazardQuestionGroup(QStringLiteral("Direct Influences for Rivers and Lakes"),
+                            kMooringFeralQuestions, questions_));
 
     auto* upstream = new QGroupBox(QStringLiteral("Upstream Discharges"));
     upstream->setObjectName(QStringLiteral("1246"));
@@ -182,26 +207,7 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
 
     partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Indirect Influences for Lakes and Rivers (from sewage or animal waste)"),
-        {{13,
-          "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "
-          "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
-          1219, 1220, 1229},
-         {14,
-          "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
-          "outlet",
-          1221, 1222, 1230},
-         {15, "15.  Communal sewage disposal with tertiary treatment facilities", 1223, 1224, 1231},
-         {16,
-          "16.  High intensity agricultural/rural activities, incidence and density of feral "
-          "animal/bird population",
-          1225, 1226, 1232},
-         {17,
-          "17.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
-          "catchment     ",
-          1227, 1228, 1233},
-         {18, "18. Potential for run-off from feral animals (e.g., forest or bush)", 1191, 1192,
-          1234}},
-        questions_));
+        kIndirectQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();
     upstream_ =

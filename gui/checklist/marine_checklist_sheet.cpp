@@ -65,6 +65,65 @@ static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
               "the Water Uses page places every row of its section");
 static_assert(fitsLandUsePage(kSections[0]));
 
+// The hazard questions of each page, as its layout asks them.
+constexpr std::array<HazardQuestionText, 9> kSewageQuestions{
+    {{1, "1.  Discharge of untreated human effluent onto or adjacent to a recreational area", 1079,
+      1080, 1097},
+     {2,
+      "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
+      "outlet onto or adjacent to a recreation area",
+      1081, 1082, 1098},
+     {3, "3.  Urban stormwater that is protected from sewage ingress", 1083, 1084, 1099},
+     {4,
+      "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
+      "plant)",
+      1085, 1086, 1100},
+     {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1087, 1088,
+      1101},
+     {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1089, 1090},
+     {7,
+      "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
+      "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
+      1091, 1092},
+     {8,
+      "8.  The incidence and density of bird life (particularly where lagoons or estuarine "
+      "conditions exist)",
+      1093, 1094},
+     {9, "9.  Water craft mooring or use (proximity, densities, and pump outs)", 1095, 1096}}};
+constexpr std::array<HazardQuestionText, 6> kRiverDischargeQuestions{
+    {{10,
+      "10. Discharge of untreated human effluent, primary or secondary wastewater treatment "
+      "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
+      1081, 1082, 1102},
+     {11,
+      "11.  Stormwater outlets with potential sewage contamination/combined stormwater "
+      "outlet",
+      1084, 1083, 1103},
+     {12, "12.  Communal sewage disposal with tertiary treatment facilities", 1086, 1085, 1104},
+     {13,
+      "13.  High intensity agricultural/rural activities, incidence and density of feral "
+      "animal/bird population",
+      1088, 1087, 1105},
+     {14,
+      "14.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
+      "catchment     ",
+      1090, 1089, 1106},
+     {15, "15. Potential for run-off from feral animals (e.g., forest or bush)", 1092, 1091,
+      1107}}};
+constexpr std::array<HazardQuestionText, 2> kOtherInfluenceQuestions{
+    {{16,
+      "16. Tidal movements or onshore winds that are likely to carry water, polluted by "
+      "untreated/primary/secondary treated effluent or onsite waste treatment systems, into "
+      "the recreational area",
+      1100, 1099},
+     {17,
+      "17. Tidal movements or onshore winds that are likely to carry water, polluted by "
+      "tertiary treated wastewater, into the recreational area",
+      1023, 1024}}};
+static_assert(asksRange(kSewageQuestions, kHazardPages[0].ranges[0]));
+static_assert(asksRange(kRiverDischargeQuestions, kHazardPages[1].ranges[0]));
+static_assert(asksRange(kOtherInfluenceQuestions, kHazardPages[1].ranges[1]));
+
 }  // namespace
 
 MarineSiteIdPage::MarineSiteIdPage(MarineChecklist& record)
@@ -221,32 +280,8 @@ MarineHazards1Page::MarineHazards1Page(MarineChecklist& record)
     auto* partLayout = new QVBoxLayout(part);
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
-    partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Sewage and Animal Waste"),
-        {{1, "1.  Discharge of untreated human effluent onto or adjacent to a recreational area",
-          1079, 1080, 1097},
-         {2,
-          "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
-          "outlet onto or adjacent to a recreation area",
-          1081, 1082, 1098},
-         {3, "3.  Urban stormwater that is protected from sewage ingress", 1083, 1084, 1099},
-         {4,
-          "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
-          "plant)",
-          1085, 1086, 1100},
-         {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1087,
-          1088, 1101},
-         {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1089, 1090},
-         {7,
-          "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
-          "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
-          1091, 1092},
-         {8,
-          "8.  The incidence and density of bird life (particularly where lagoons or estuarine "
-          "conditions exist)",
-          1093, 1094},
-         {9, "9.  Water craft mooring or use (proximity, densities, and pump outs)", 1095, 1096}},
-        questions_));
+    partLayout->addWidget(hazardQuestionGroup(QStringLiteral("Sewage and Animal Waste"),
+                                              kSewageQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();  // the lead question stays with its questions
 }
@@ -271,40 +306,10 @@ MarineHazards2Page::MarineHazards2Page(MarineChecklist& record)
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
     // Questions 11 to 16 number their boxes the other way round.
-    partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("River / Stream Discharge Influences"),
-        {{10,
-          "10. Discharge of untreated human effluent, primary or secondary wastewater treatment "
-          "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
-          1081, 1082, 1102},
-         {11,
-          "11.  Stormwater outlets with potential sewage contamination/combined stormwater "
-          "outlet",
-          1084, 1083, 1103},
-         {12, "12.  Communal sewage disposal with tertiary treatment facilities", 1086, 1085, 1104},
-         {13,
-          "13.  High intensity agricultural/rural activities, incidence and density of feral "
-          "animal/bird population",
-          1088, 1087, 1105},
-         {14,
-          "14.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
-          "catchment     ",
-          1090, 1089, 1106},
-         {15, "15. Potential for run-off from feral animals (e.g., forest or bush)", 1092, 1091,
-          1107}},
-        questions_));
-    partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Other Influences"),
-        {{16,
-          "16. Tidal movements or onshore winds that are likely to carry water, polluted by "
-          "untreated/primary/secondary treated effluent or onsite waste treatment systems, into "
-          "the recreational area",
-          1100, 1099},
-         {17,
-          "17. Tidal movements or onshore winds that are likely to carry water, polluted by "
-          "tertiary treated wastewater, into the recreational area",
-          1023, 1024}},
-        questions_));
+    partLayout->addWidget(hazardQuestionGroup(QStringLiteral("River / Stream Discharge Influences"),
+                                              kRiverDischargeQuestions, questions_));
+    partLayout->addWidget(hazardQuestionGroup(QStringLiteral("Other Influences"),
+                                              kOtherInfluenceQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();
     river_ = std::make_unique<DischargeSwitch>(record.riverDischarge, record.impacts,
