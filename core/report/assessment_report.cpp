@@ -1,6 +1,5 @@
 #include "report/assessment_report.h"
 
-#include <string_view>
 #include <utility>
 
 #include "assessment/site_assessment.h"
@@ -10,9 +9,6 @@
 #include "mac/mac_grade.h"
 #include "mac/mac_history.h"
 #include "report/checklist_summary.h"
-#include "sic/freshwater/freshwater_fields.h"
-#include "sic/marine/marine_fields.h"
-#include "sic/report_fields.h"
 
 namespace kelpwise {
 
@@ -31,23 +27,12 @@ public:
     std::vector<ReportBlock> blocks;
 };
 
-template <typename Record>
-void checklistPages(Blocks& out, const Record& c, const ChecklistLayout<Record>& layout,
-                    const std::string& siteType) {
-    for (ReportBlock& block : checklistSummary(c, layout, siteType)) {
+// The checklist's answers, page by page.
+template <typename Checklist>
+void checklistPages(Blocks& out, const Checklist& c) {
+    for (ReportBlock& block : checklistSummary(c)) {
         out.blocks.push_back(std::move(block));
     }
-}
-
-void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
-    checklistPages(out, c, freshwater::kLayout,
-                   c.site.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
-}
-
-void checklistPages(Blocks& out, const MarineChecklist& c) {
-    checklistPages(out, c, marine::kLayout,
-                   c.site.siteType == kMarineSiteNone ? std::string{"not chosen"}
-                                                      : std::string{siteTypeWord(c.site.siteType)});
 }
 
 // The MAC at every season's end: a small table, and the history in plain words.

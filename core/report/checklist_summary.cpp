@@ -1,6 +1,8 @@
 #include "report/checklist_summary.h"
 
 #include "common/line_writer.h"
+#include "sic/freshwater/freshwater_fields.h"
+#include "sic/marine/marine_fields.h"
 #include "sic/report_fields.h"
 
 namespace kelpwise {
@@ -108,6 +110,18 @@ void SummaryBlocks::considerations(const FurtherConsiderations& further,
     for (const AnswerField<FurtherConsiderations>& row : rows) {
         answer(further.*row.member, row.sentences);  // the sentences of the SIC report
     }
+}
+
+std::vector<ReportBlock> checklistSummary(const FreshwaterChecklist& c) {
+    return checklistSummary(c, freshwater::kLayout,
+                            c.site.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
+}
+
+std::vector<ReportBlock> checklistSummary(const MarineChecklist& c) {
+    return checklistSummary(c, marine::kLayout,
+                            c.site.siteType == kMarineSiteNone
+                                ? std::string{"not chosen"}
+                                : std::string{siteTypeWord(c.site.siteType)});
 }
 
 }  // namespace kelpwise

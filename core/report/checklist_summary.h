@@ -16,6 +16,9 @@
 
 namespace kelpwise {
 
+class FreshwaterChecklist;
+class MarineChecklist;
+
 // The checklist's answers in the assessment report, page by page, from the checklist's
 // layout: a box added to a group's rows is listed with no other edit.
 
@@ -133,5 +136,9 @@ std::vector<ReportBlock> checklistSummary(const Record& c, const ChecklistLayout
     out.considerations(c.further, layout.considerations);
     return std::move(out.blocks);
 }
+
+// Each checklist's summary from its own layout.
+[[nodiscard]] std::vector<ReportBlock> checklistSummary(const FreshwaterChecklist& c);
+[[nodiscard]] std::vector<ReportBlock> checklistSummary(const MarineChecklist& c);
 
 }  // namespace kelpwise
