@@ -1,8 +1,5 @@
 #include "report/assessment_report.h"
 
-#include <span>
-#include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "assessment/site_assessment.h"
@@ -11,36 +8,11 @@
 #include "mac/mac_certainty.h"
 #include "mac/mac_grade.h"
 #include "mac/mac_history.h"
-#include "sic/freshwater/freshwater_fields.h"
-#include "sic/marine/marine_fields.h"
-#include "sic/report_fields.h"
+#include "report/checklist_summary.h"
 
 namespace kelpwise {
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string{text.substr(first, text.find_last_not_of(' ') - first + 1)};
-}
-
-// The group's ticked boxes as the sheet labels them ("Boat ramp", not the SIC report's "Boat
-// Ramp"), "none" when no box is ticked.
-template <typename Record>
-std::string flagList(const Record& record,
-                     std::span<const FlagField<std::type_identity_t<Record>>> rows) {
-    std::string list;
-    for (const FlagField<Record>& row : rows) {
-        if (record.*row.member) {
-            list += list.empty() ? "" : ", ";
-            list += trimmed(row.label);
-        }
-    }
-    return list.empty() ? std::string{"none"} : list;
-}
 
 class Blocks {
 public:
@@ -50,181 +22,17 @@ public:
     void field(std::string key, std::string value) {
         blocks.emplace_back(ReportField{std::move(key), std::move(value)});
     }
-    // Only a value that was entered.
-    void textField(std::string key, const std::string& value) {
-        if (!value.empty()) {
-            field(std::move(key), value);
-        }
-    }
-    void positiveField(std::string key, int value) {
-        if (value > 0) {
-            field(std::move(key), std::to_string(value));
-        }
-    }
-    void positiveField(std::string key, double value) {
-        if (value > 0.0) {
-            field(std::move(key), formatGeneral(value));
-        }
-    }
-    void direction(std::string key, CompassDirection value) {
-        if (value > 0) {
-            field(std::move(key), trimmed(directionText(value)));
-        }
-    }
-    // The same, each under its row's summary key.
-    template <typename Record>
-    void text(const Record& record, const TextField<Record>& row) {
-        textField(std::string{row.summary}, record.*row.member);
-    }
-    template <typename Record>
-    void texts(const Record& record,
-               std::span<const TextField<std::type_identity_t<Record>>> rows) {
-        for (const TextField<Record>& row : rows) {
-            text(record, row);
-        }
-    }
-    template <typename Record, typename Number>
-    void positive(const Record& record, const NumberField<Record, Number>& row) {
-        if constexpr (std::is_integral_v<Number>) {
-            positiveField(std::string{row.summary}, int{record.*row.member});
-        } else {
-            positiveField(std::string{row.summary}, static_cast<double>(record.*row.member));
-        }
-    }
-    template <typename Record>
-    void positives(const Record& record,
-                   std::span<const NumberField<std::type_identity_t<Record>, int>> rows) {
-        for (const NumberField<Record, int>& row : rows) {
-            positive(record, row);
-        }
-    }
-    template <typename Record>
-    void direction(const Record& record, const DirectionField<Record>& row) {
-        direction(std::string{row.summary}, record.*row.member);
-    }
-    template <typename Record>
-    void answer(const Record& record, const AnswerField<Record>& row) {
-        answer(record.*row.member, row.sentences);
-    }
     void paragraph(std::string text) { blocks.emplace_back(ReportParagraph{std::move(text)}); }
-    // One of two sentences by a Yes/No answer; nothing when it is not answered.
-    void answer(YesNoAnswer value, const AnswerSentences& sentences) {
-        if (value == YesNoAnswer::Yes) {
-            paragraph(std::string{sentences.yes});
-        } else if (value == YesNoAnswer::No) {
-            paragraph(std::string{sentences.no});
-        }
-    }
-    // Every hazard question of first..last that is marked present, with whether it has a
-    // significant effect.
-    void hazards(std::span<const ImpactEntry> impacts, int first, int last) {
-        bool any = false;
-        for (int row = first; row <= last; ++row) {
-            const ImpactEntry& entry = impacts[static_cast<std::size_t>(row)];
-            if (entry.present) {
-                paragraph(entry.label + (entry.causesEffect
-                                             ? " - present, with a significant impact"
-                                             : " - present, without significant impact"));
-                any = true;
-            }
-        }
-        if (!any) {
-            paragraph("No hazard of questions " + std::to_string(first) + " to " +
-                      std::to_string(last) + " is marked present.");
-        }
-    }
-    void considerations(const FurtherConsiderations& further, const ConsiderationFields& rows) {
-        heading(3, "SIC Assessment: Further Considerations");
-        if (further == FurtherConsiderations{}) {
-            paragraph("No further consideration is answered.");
-        }
-        for (const AnswerField<FurtherConsiderations>& row : rows) {
-            answer(further, row);  // the sentences of the SIC report
-        }
-    }
 
     std::vector<ReportBlock> blocks;
 };
 
-void siteIdPage(Blocks& out, const SiteId& site, std::string siteType) {
-    out.heading(3, "Site ID");
-    out.field(std::string{kSiteLocationField.summary}, site.*kSiteLocationField.member);
-    out.field("Type of site", std::move(siteType));
-    for (const NumberField<SiteId, int>* row : {&kEastingField, &kNorthingField}) {
-        out.field(std::string{row->summary}, std::to_string(site.*row->member));
+// The checklist's answers, page by page.
+template <typename Checklist>
+void checklistPages(Blocks& out, const Checklist& c) {
+    for (ReportBlock& block : checklistSummary(c)) {
+        out.blocks.push_back(std::move(block));
     }
-    out.texts(site, kSiteIdTexts);
-}
-
-void checklistPages(Blocks& out, const FreshwaterChecklist& c) {
-    using namespace freshwater;
-    siteIdPage(out, c.site, c.site.siteType == kFreshwaterSiteLake ? "Lake" : "River/Stream");
-
-    out.heading(3, "Land Use");
-    out.field("Land cover and geography", flagList(c, kLandCover));
-    out.field("Urban land uses", flagList(c, kUrbanUses));
-    out.texts(c, kUrbanTexts);
-    out.field("Rural land use", flagList(c, kRuralUses));
-    out.text(c, kAnimalWastes);
-
-    out.heading(3, "Water Uses");
-    out.field("Fresh area", flagList(c, kBoating));
-    out.positives(c, kBathingArea);
-    out.answer(c, kSeasonalLoading);
-    out.direction(c, kWindDirection);
-    out.text(c, kShoreline);
-    out.positive(c, kAnnualRainfall);
-    out.texts(c, kRainfallTexts);
-
-    out.heading(3, "Microbiological Hazards 1");
-    out.hazards(c.impacts.rows, 1, 10);
-    out.heading(3, "Microbiological Hazards 2");
-    out.hazards(c.impacts.rows, 11, 12);
-    out.answer(c, kUpstreamDischarge);
-    out.hazards(c.impacts.rows, Checklist::kUpstreamQuestions.first,
-                Checklist::kUpstreamQuestions.last);
-    out.considerations(c.further, kConsiderations);
-}
-
-std::string marineSiteType(MarineSiteType type) {
-    return type == kMarineSiteNone ? std::string{"not chosen"} : std::string{siteTypeWord(type)};
-}
-
-void checklistPages(Blocks& out, const MarineChecklist& c) {
-    using namespace marine;
-    siteIdPage(out, c.site, marineSiteType(c.site.siteType));
-
-    out.heading(3, "Land Use");
-    out.field("Land cover and geography", flagList(c, kLandCover));
-    out.field("Urban land uses", flagList(c, kUrbanUses));
-    out.texts(c, kUrbanTexts);
-    out.field("Rural land use", flagList(c, kRuralUses));
-    out.text(c, kAnimalWastes);
-
-    out.heading(3, "Water Uses");
-    out.field("Marine area", flagList(c, kMarineArea));
-    out.positives(c, kBathingArea);
-    if (c.hasBeach == YesNoAnswer::Yes) {
-        out.positive(c, kBeachAverageArea);
-        out.positives(c, kBeachSizes);
-    }
-    for (const AnswerField<Checklist>& row : kInfluencingAnswers) {
-        out.answer(c, row);
-    }
-    out.positive(c, kSurfWaveHeight);
-    out.positive(c, kAnnualRainfall);
-    out.texts(c, kWaterTexts);
-    for (const DirectionField<Checklist>& row : kDirections) {
-        out.direction(c, row);
-    }
-
-    out.heading(3, "Microbiological Hazards 1");
-    out.hazards(c.impacts.rows, 1, 9);
-    out.heading(3, "Microbiological Hazards 2");
-    out.answer(c, kRiverDischarge);
-    out.hazards(c.impacts.rows, Checklist::kRiverQuestions.first, Checklist::kRiverQuestions.last);
-    out.hazards(c.impacts.rows, Checklist::kRiverQuestions.last + 1, Checklist::noGradeIndex - 1);
-    out.considerations(c.further, kConsiderations);
 }
 
 // The MAC at every season's end: a small table, and the history in plain words.

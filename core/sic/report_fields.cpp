@@ -1,6 +1,7 @@
 #include "sic/report_fields.h"
 
 #include <array>
+#include <climits>
 
 #include "common/text_fields.h"
 
@@ -78,6 +79,13 @@ std::vector<std::string_view> ReportCursor::fields() const {
 
 std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k) {
     return k >= 1 && k <= fields.size() ? fields[k - 1] : std::string_view{};
+}
+
+int wholeMetres(double value) {
+    if (!(value > INT_MIN && value < INT_MAX)) {
+        return value > 0 ? INT_MAX : (value < 0 ? INT_MIN : 0);
+    }
+    return static_cast<int>(value);
 }
 
 void writeAnswerSentence(LineWriter& out, YesNoAnswer answer, const AnswerSentences& sentences) {

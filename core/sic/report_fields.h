@@ -44,6 +44,9 @@ private:
 // Field k (1-based) of a split line, or empty text when the line has fewer.
 [[nodiscard]] std::string_view fieldOr(const std::vector<std::string_view>& fields, std::size_t k);
 
+// Measurements are whole metres; a number past int range stops at its bound.
+[[nodiscard]] int wholeMetres(double value);
+
 // Writing and reading the checklist fields by their table rows.
 
 // The word of every ticked box, each with a comma after it.

@@ -16,12 +16,12 @@ namespace kelpwise {
 
 namespace {
 
-QGroupBox* gridOf(const QString& title, const std::vector<QCheckBox*>& boxes, int columns) {
-    auto* group = new QGroupBox(title);
+QGroupBox* gridOf(const FramedChecks& checks, int columns) {
+    auto* group = new QGroupBox(checks.title);
     auto* grid = new QGridLayout(group);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
+    for (std::size_t i = 0; i < checks.boxes.size(); ++i) {
         const int index = static_cast<int>(i);
-        grid->addWidget(boxes[i], index / columns, index % columns);
+        grid->addWidget(checks.boxes[i], index / columns, index % columns);
     }
     return group;
 }
@@ -62,21 +62,20 @@ void addChecklistHeading(QBoxLayout& layout, const QString& title) {
                                     "Inspection Category (SIC).")));
 }
 
-QGroupBox* checkBoxGrid(const QString& title, const std::vector<QCheckBox*>& boxes, int columns) {
-    return gridOf(title, boxes, columns);
+QGroupBox* checkBoxGrid(const FramedChecks& group, int columns) {
+    return gridOf(group, columns);
 }
 
 void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
     auto* partA = new QGroupBox(QStringLiteral("Part A: Land Use"));
     auto* partALayout = new QGridLayout(partA);
-    partALayout->addWidget(gridOf(QStringLiteral("Land Cover and Geography"), controls.cover, 2), 0,
-                           0);
-    QGroupBox* urban = gridOf(QStringLiteral("Urban"), controls.urban, 2);
+    partALayout->addWidget(gridOf(controls.cover, 2), 0, 0);
+    QGroupBox* urban = gridOf(controls.urban, 2);
     auto* industryRow = new QHBoxLayout;
     industryRow->addWidget(captionFor(controls.industry.caption, controls.industry.field));
     industryRow->addWidget(controls.industry.field, 1);
     static_cast<QGridLayout*>(urban->layout())
-        ->addLayout(industryRow, static_cast<int>(controls.urban.size() + 1) / 2, 0, 1, 2);
+        ->addLayout(industryRow, static_cast<int>(controls.urban.boxes.size() + 1) / 2, 0, 1, 2);
     partALayout->addWidget(urban, 0, 1);
     int row = 1;
     for (const CaptionedField& text : {controls.wastes, controls.polluting}) {
@@ -85,11 +84,16 @@ void addLandUse(QBoxLayout& layout, const LandUseControls& controls) {
     }
     layout.addWidget(partA);
 
-    QGroupBox* partB = gridOf(QStringLiteral("Part B: Rural Land Use"), controls.rural, 4);
+    constexpr int kRuralColumns = 4;
+    QGroupBox* partB = gridOf(controls.rural, kRuralColumns);
     auto* partBLayout = static_cast<QGridLayout*>(partB->layout());
+    // Below the last row of boxes, however many the group has.
+    const int below =
+        (static_cast<int>(controls.rural.boxes.size()) + kRuralColumns - 1) / kRuralColumns;
     partBLayout->addWidget(
-        wrappedCaptionFor(controls.animalWastes.caption, controls.animalWastes.field), 2, 0, 1, 4);
-    partBLayout->addWidget(controls.animalWastes.field, 3, 0, 1, 4);
+        wrappedCaptionFor(controls.animalWastes.caption, controls.animalWastes.field), below, 0, 1,
+        kRuralColumns);
+    partBLayout->addWidget(controls.animalWastes.field, below + 1, 0, 1, kRuralColumns);
     layout.addWidget(partB);
     layout.addStretch();
 }

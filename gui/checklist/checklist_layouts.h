@@ -28,8 +28,6 @@ void showRows(QListWidget& list, int rows);
 
 // The checklist's title and purpose, at the top of Site ID.
 void addChecklistHeading(QBoxLayout& layout, const QString& title);
-// A framed grid of check boxes, row by row.
-QGroupBox* checkBoxGrid(const QString& title, const std::vector<QCheckBox*>& boxes, int columns);
 
 // A field with the caption that names it.
 struct CaptionedField {
@@ -37,13 +35,22 @@ struct CaptionedField {
     QLineEdit* field;
 };
 
+// A group's boxes in the order of their places in its frame, and the frame's title.
+struct FramedChecks {
+    QString title;
+    std::vector<QCheckBox*> boxes;
+};
+
+// A framed grid of check boxes, row by row.
+QGroupBox* checkBoxGrid(const FramedChecks& group, int columns);
+
 struct LandUseControls {
-    std::vector<QCheckBox*> cover;  // Land Cover and Geography
-    std::vector<QCheckBox*> urban;
+    FramedChecks cover;  // Land Cover and Geography
+    FramedChecks urban;
     CaptionedField industry;
     CaptionedField wastes;
     CaptionedField polluting;
-    std::vector<QCheckBox*> rural;
+    FramedChecks rural;
     CaptionedField animalWastes;
 };
 // Part A (land cover, urban uses and what they discharge) and Part B (rural land use).

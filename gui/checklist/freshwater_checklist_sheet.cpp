@@ -28,22 +28,94 @@ FreshwaterSiteIdPage::FreshwaterSiteIdPage(FreshwaterChecklist& record)
             [&record] { record.setSiteType(kFreshwaterSiteRiverStream); });
 }
 
+namespace {
+
+// The Water Uses page lays out its section by hand: the boxes as a group, every other row
+// where this list names it. A row of the section missing here stops the build.
+constexpr const NumberField<Checklist, int>& kAreaRow =
+    rowOf(kBathingArea, &Checklist::bathingArea);
+constexpr const NumberField<Checklist, int>& kWidthRow = rowOf(kBathingArea, &Checklist::meanWidth);
+constexpr const NumberField<Checklist, int>& kLengthRow =
+    rowOf(kBathingArea, &Checklist::bathingLength);
+constexpr const TextField<Checklist>& kStationRow =
+    rowOf(kRainfallTexts, &Checklist::rainfallStationLocation);
+constexpr const TextField<Checklist>& kPatternRow =
+    rowOf(kRainfallTexts, &Checklist::seasonalRainfallPattern);
+constexpr auto kWaterUsesPlaced =
+    joined(controlsOf(kBoating),
+           std::array{kAreaRow.control, kWidthRow.control, kLengthRow.control, kStationRow.control,
+                      kAnnualRainfall.control, kPatternRow.control, kShoreline.control,
+                      kWindDirection.control, kSeasonalLoading.yesControl});
+static_assert(placesEvery(kSections[1], kWaterUsesPlaced),
+              "the Water Uses page places every row of its section");
+static_assert(fitsLandUsePage(kSections[0]));
+
+// The hazard questions of each page, as its layout asks them.
+constexpr std::array<HazardQuestionText, 10> kDirectQuestions{
+    {{1, "1.  Discharge of untreated human effluent onto or upstream to a recreational area", 1197,
+      1198},
+     {2,
+      "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
+      "outlet onto or upstream to a recreation area",
+      1199, 1200},
+     {3, "3.  Urban stormwater that is protected from sewage ingress", 1201, 1202},
+     {4,
+      "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
+      "plant)",
+      1203, 1204},
+     {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1205, 1206},
+     {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1207, 1208},
+     {7,
+      "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
+      "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
+      1210, 1209},
+     {8,
+      "8.  Focal points of drainage, as run-off from low intensity agriculture/urban/rural "
+      "catchment",
+      1211, 1212},
+     {9, "9.  Unrestricted stock access to waterways", 1213, 1214},
+     {10, "10. The incidence and density of birdlife", 1023, 1024}}};
+constexpr std::array<HazardQuestionText, 2> kMooringFeralQuestions{
+    {{11, "11. Water craft mooring or use", 1215, 1216},
+     {12, "12.  Potential for run-off from feral animals (e.g., forest or bush)", 1217, 1218}}};
+constexpr std::array<HazardQuestionText, 6> kIndirectQuestions{
+    {{13,
+      "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "
+      "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
+      1219, 1220, 1229},
+     {14,
+      "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
+      "outlet",
+      1221, 1222, 1230},
+     {15, "15.  Communal sewage disposal with tertiary treatment facilities", 1223, 1224, 1231},
+     {16,
+      "16.  High intensity agricultural/rural activities, incidence and density of feral "
+      "animal/bird population",
+      1225, 1226, 1232},
+     {17,
+      "17.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
+      "catchment     ",
+      1227, 1228, 1233},
+     {18, "18. Potential for run-off from feral animals (e.g., forest or bush)", 1191, 1192,
+      1234}}};
+static_assert(asksRange(kDirectQuestions, kHazardPages[0].ranges[0]));
+static_assert(asksRange(kMooringFeralQuestions, kHazardPages[1].ranges[0]));
+static_assert(asksRange(kIndirectQuestions, kHazardPages[1].ranges[1]));
+
+}  // namespace
+
 FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     : FieldPage(QStringLiteral("Water Uses")) {
     setObjectName(QStringLiteral("143"));
     // Exchange order: the boxes, the bathing area, the station, the rainfall, the pattern,
     // the shoreline, the winds, the loading.
-    const std::vector<QCheckBox*> boating = checks(kBoating, record);
-    const std::array<QLineEdit*, 3> size{number(kBathingArea[0], record),
-                                         number(kBathingArea[1], record),
-                                         number(kBathingArea[2], record)};
-    const TextField<Checklist>& stationRow =
-        rowOf(kRainfallTexts, &Checklist::rainfallStationLocation);
-    const TextField<Checklist>& patternRow =
-        rowOf(kRainfallTexts, &Checklist::seasonalRainfallPattern);
-    QLineEdit* station = longText(stationRow, record);
+    const FramedChecks boating{labelText(kBoatingGroup.title), checks(kBoatingGroup.rows, record)};
+    QLineEdit* area = number(kAreaRow, record);
+    QLineEdit* length = number(kLengthRow, record);
+    QLineEdit* width = number(kWidthRow, record);
+    QLineEdit* station = longText(kStationRow, record);
     QLineEdit* rainfall = number(kAnnualRainfall, record);
-    QLineEdit* pattern = longText(patternRow, record);
+    QLineEdit* pattern = longText(kPatternRow, record);
     QLineEdit* shoreline = longText(kShoreline, record);
     QListWidget* wind = directionList(kWindDirection, record);
     const std::vector<QRadioButton*> loading = answer(kSeasonalLoading, record);
@@ -51,15 +123,16 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     auto* layout = new QVBoxLayout(this);
     auto* part = new QGroupBox(QStringLiteral("Part C: Water Uses"));
     auto* partLayout = new QGridLayout(part);
-    auto* boatingGroup = new QGroupBox(QStringLiteral("Boating Facilities"));
+    auto* boatingGroup = new QGroupBox(boating.title);
     auto* boatingLayout = new QVBoxLayout(boatingGroup);
-    for (QCheckBox* box : boating) {
+    for (QCheckBox* box : boating.boxes) {
         boatingLayout->addWidget(box);
     }
     auto* sizeGroup = new QGroupBox(QStringLiteral("Size of Bathing Area"));
     auto* sizeForm = new QFormLayout(sizeGroup);
-    for (const std::size_t k : {0U, 2U, 1U}) {  // area, mean width, length
-        sizeForm->addRow(captionFor(labelText(kBathingArea[k].label), size[k]), size[k]);
+    for (const auto& [row, field] : {std::pair{&kAreaRow, area}, std::pair{&kWidthRow, width},
+                                     std::pair{&kLengthRow, length}}) {
+        sizeForm->addRow(captionFor(labelText(row->label), field), field);
     }
     partLayout->addWidget(boatingGroup, 0, 0);
     partLayout->addWidget(sizeGroup, 0, 1);
@@ -81,9 +154,9 @@ FreshwaterWaterUsesPage::FreshwaterWaterUsesPage(FreshwaterChecklist& record)
     factorsLayout->addWidget(shoreline, 3, 0, 1, 2);
     factorsLayout->addWidget(captionFor(labelText(kAnnualRainfall.label), rainfall), 4, 0);
     factorsLayout->addWidget(rainfall, 4, 1);
-    factorsLayout->addWidget(captionFor(labelText(stationRow.label), station), 5, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(kStationRow.label), station), 5, 0, 1, 2);
     factorsLayout->addWidget(station, 6, 0, 1, 2);
-    factorsLayout->addWidget(captionFor(labelText(patternRow.label), pattern), 7, 0, 1, 2);
+    factorsLayout->addWidget(captionFor(labelText(kPatternRow.label), pattern), 7, 0, 1, 2);
     factorsLayout->addWidget(pattern, 8, 0, 1, 2);
     partLayout->addWidget(factors, 1, 0, 1, 2);
     layout->addWidget(part);
@@ -100,32 +173,7 @@ FreshwaterHazards1Page::FreshwaterHazards1Page(FreshwaterChecklist& record)
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by?")));
     partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Direct Influences for Rivers and Lakes"),
-        {{1, "1.  Discharge of untreated human effluent onto or upstream to a recreational area",
-          1197, 1198},
-         {2,
-          "2.  Stormwater outlets with potential sewage contamination / combined stormwater "
-          "outlet onto or upstream to a recreation area",
-          1199, 1200},
-         {3, "3.  Urban stormwater that is protected from sewage ingress", 1201, 1202},
-         {4,
-          "4.  On-site or other private sewage disposal systems (e.g., septic tank or package "
-          "plant)",
-          1203, 1204},
-         {5, "5.  Communal sewage disposal or primary or secondary treatment facilities", 1205,
-          1206},
-         {6, "6.  Communal sewage disposal with tertiary treatment facilities", 1207, 1208},
-         {7,
-          "7.  Intensive agricultural use in immediate catchment and potential for run-off from "
-          "untreated animal effluent (e.g., dairying, piggeries, milking sheds etc.)",
-          1210, 1209},
-         {8,
-          "8.  Focal points of drainage, as run-off from low intensity agriculture/urban/rural "
-          "catchment",
-          1211, 1212},
-         {9, "9.  Unrestricted stock access to waterways", 1213, 1214},
-         {10, "10. The incidence and density of birdlife", 1023, 1024}},
-        questions_));
+        QStringLiteral("Direct Influences for Rivers and Lakes"), kDirectQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();  // the lead question stays with its questions
 }
@@ -138,11 +186,9 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
     auto* partLayout = new QVBoxLayout(part);
     partLayout->addWidget(wrappedLabel(QStringLiteral(
         "Is the water quality in the recreational area affected or likely to be affected by:")));
-    partLayout->addWidget(hazardQuestionGroup(
-        QStringLiteral("Direct Influences for Rivers and Lakes"),
-        {{11, "11. Water craft mooring or use", 1215, 1216},
-         {12, "12.  Potential for run-off from feral animals (e.g., forest or bush)", 1217, 1218}},
-        questions_));
+    partLayout->addWidget(
+        hazardQuestionGroup(QStringLiteral("Direct Influences for Rivers and Lakes"),
+                            kMooringFeralQuestions, questions_));
 
     auto* upstream = new QGroupBox(QStringLiteral("Upstream Discharges"));
     upstream->setObjectName(QStringLiteral("1246"));
@@ -161,26 +207,7 @@ FreshwaterHazards2Page::FreshwaterHazards2Page(FreshwaterChecklist& record)
 
     partLayout->addWidget(hazardQuestionGroup(
         QStringLiteral("Indirect Influences for Lakes and Rivers (from sewage or animal waste)"),
-        {{13,
-          "13. Discharge of untreated human effluent, primary or secondary wastewater treatment "
-          "plant discharge, on-site or other private sewage disposal systems (e.g., septic tank)",
-          1219, 1220, 1229},
-         {14,
-          "14.  Stormwater outlets with potential sewage contamination/combined stormwater "
-          "outlet",
-          1221, 1222, 1230},
-         {15, "15.  Communal sewage disposal with tertiary treatment facilities", 1223, 1224, 1231},
-         {16,
-          "16.  High intensity agricultural/rural activities, incidence and density of feral "
-          "animal/bird population",
-          1225, 1226, 1232},
-         {17,
-          "17.  Focal points of drainage, as runoff from low intensity agriculture/ urban/rural "
-          "catchment     ",
-          1227, 1228, 1233},
-         {18, "18. Potential for run-off from feral animals (e.g., forest or bush)", 1191, 1192,
-          1234}},
-        questions_));
+        kIndirectQuestions, questions_));
     layout->addWidget(part);
     layout->addStretch();
     upstream_ =
@@ -219,9 +246,7 @@ FreshwaterChecklistSheet::FreshwaterChecklistSheet(FreshwaterChecklist& record, 
                      "Discard the changes to the freshwater checklist?", parent) {
     setObjectName(QStringLiteral("freshwaterSheet"));  // its size is remembered apart from marine's
     sicPage_ = new FreshwaterSicAssessmentPage(record, ports);
-    addPages({new FreshwaterSiteIdPage(record),
-              new LandUsePage("142", record, kLandCover, kUrbanUses, kUrbanTexts, kRuralUses,
-                              kAnimalWastes),
+    addPages({new FreshwaterSiteIdPage(record), new LandUsePage("142", record, kSections[0]),
               new FreshwaterWaterUsesPage(record), new FreshwaterHazards1Page(record),
               new FreshwaterHazards2Page(record), sicPage_},
              startAtSicPage ? 5 : 0);

@@ -60,7 +60,7 @@ void HazardQuestions::storeAll() {
     }
 }
 
-QGroupBox* hazardQuestionGroup(const QString& title, std::initializer_list<HazardQuestionText> rows,
+QGroupBox* hazardQuestionGroup(const QString& title, std::span<const HazardQuestionText> rows,
                                HazardQuestions& questions) {
     auto* group = new QGroupBox(title);
     auto* grid = new QGridLayout(group);

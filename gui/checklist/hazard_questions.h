@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "sic/impact_state.h"
@@ -53,7 +53,20 @@ struct HazardQuestionText {
 
 // A group of hazard questions in rows: text, "Is it present?", "Causes an effect?". The
 // effect boxes start disabled, until the present-box rule has run.
-QGroupBox* hazardQuestionGroup(const QString& title, std::initializer_list<HazardQuestionText> rows,
+QGroupBox* hazardQuestionGroup(const QString& title, std::span<const HazardQuestionText> rows,
                                HazardQuestions& questions);
+
+// Whether `rows` ask the questions of `range`, each once and in order: checked while compiling
+// against the hazard pages of the checklist's layout, which the summary lists.
+consteval bool asksRange(std::span<const HazardQuestionText> rows, QuestionRange range) {
+    int next = range.first;
+    for (const HazardQuestionText& row : rows) {
+        if (row.number != next) {
+            return false;
+        }
+        ++next;
+    }
+    return next == range.last + 1;
+}
 
 }  // namespace kelpwise

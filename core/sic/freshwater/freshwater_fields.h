@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sic/checklist_fields.h"
+#include "sic/checklist_sections.h"
 #include "sic/freshwater/freshwater_checklist.h"
 #include "sic/shared_checklist.h"
 
@@ -148,5 +149,68 @@ inline constexpr ConsiderationFields kConsiderations{{
      "recreational water activities?",
      kRiskSentences, &FurtherConsiderations::additionalRisk},
 }};
+
+// The sections, in the order of the SIC report: the groups, then where each entry goes. The
+// land cover, urban and boating lines are read as far as the marine ones (8, 8 and 6 words).
+inline constexpr FlagGroup<Checklist> kLandCoverGroup{
+    "\nPart A: Land Use\nLand Cover and Geography: ,",
+    "Land Cover and Geography:",
+    12,
+    false,
+    2,
+    8,
+    "Land Cover and Geography",
+    "Land cover and geography",
+    kLandCover};
+inline constexpr FlagGroup<Checklist> kUrbanGroup{
+    "\nUrban Land Uses: ,", "Urban Land Uses:", 6, false, 2, 8, "Urban",
+    "Urban land uses",      kUrbanUses};
+inline constexpr FlagGroup<Checklist> kRuralGroup{
+    "\nPart B: Rural Land Use: \n", "Part B: Rural Land Use:", 6,         true, 1, 0,
+    "Part B: Rural Land Use",       "Rural land use",          kRuralUses};
+inline constexpr FlagGroup<Checklist> kBoatingGroup{"\nPart C: Water Uses: \nFresh Area: ,",
+                                                    "Part C: Water Uses:",
+                                                    6,
+                                                    true,
+                                                    2,
+                                                    6,
+                                                    "Boating Facilities",
+                                                    "Fresh area",
+                                                    kBoating};
+inline constexpr NumberPairs<Checklist> kBathingAreaPairs{
+    "\nSize of Bathing Area: ", "Size of Bathing Area:", 15, kBathingArea};
+
+inline constexpr std::array<SectionItem<Checklist>, 5> kLandUseItems{{
+    kLandCoverGroup,
+    kUrbanGroup,
+    std::span<const TextField<Checklist>>{kUrbanTexts},
+    kRuralGroup,
+    oneRow(kAnimalWastes),
+}};
+
+inline constexpr std::array<SectionItem<Checklist>, 8> kWaterUseItems{{
+    kBoatingGroup,
+    kBathingAreaPairs,
+    ReportWords{"\nAdditional Influencing Factors: "},
+    oneRow(kSeasonalLoading),
+    oneRow(kWindDirection),
+    oneRow(kShoreline),
+    NumberLine<Checklist, int>{kAnnualRainfall, ", (millimetres)"},
+    std::span<const TextField<Checklist>>{kRainfallTexts},
+}};
+
+inline constexpr std::array<ChecklistSection<Checklist>, 2> kSections{{
+    {"Land Use", kLandUseItems},
+    {"Water Uses", kWaterUseItems},
+}};
+
+inline constexpr std::array<HazardSection, 2> kHazardPages{{
+    {"Microbiological Hazards 1", {{{1, 10}}}, 1, kNoDischarge},
+    {"Microbiological Hazards 2", {{{11, 12}, Checklist::kUpstreamQuestions}}, 2, 1},
+}};
+static_assert(asksEveryQuestion(kHazardPages, Checklist::noGradeIndex - 1));
+
+inline constexpr ChecklistLayout<Checklist> kLayout{kSections, kHazardPages, kUpstreamDischarge,
+                                                    kConsiderations};
 
 }  // namespace kelpwise::freshwater

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "sic/checklist_fields.h"
+#include "sic/checklist_sections.h"
 #include "sic/marine/marine_checklist.h"
 #include "sic/shared_checklist.h"
 
@@ -179,5 +180,77 @@ inline constexpr ConsiderationFields kConsiderations{{
      "recreational water activities?",
      kRiskSentences, &FurtherConsiderations::additionalRisk},
 }};
+
+// The sections, in the order of the SIC report: the groups, then where each entry goes.
+inline constexpr FlagGroup<Checklist> kLandCoverGroup{
+    "\nPart A: Land Use\nLand Cover and Geography: ,",
+    "Land Cover and Geography:",
+    12,
+    false,
+    2,
+    0,
+    "Land Cover and Geography",
+    "Land cover and geography",
+    kLandCover};
+inline constexpr FlagGroup<Checklist> kUrbanGroup{
+    "\nUrban Land Uses: ,", "Urban Land Uses:", 6, false, 2, 0, "Urban",
+    "Urban land uses",      kUrbanUses};
+inline constexpr FlagGroup<Checklist> kRuralGroup{
+    "\nPart B: Rural Land Use: \n", "Part B: Rural Land Use:", 6,         true, 1, 0,
+    "Part B: Rural Land Use",       "Rural land use",          kRuralUses};
+inline constexpr FlagGroup<Checklist> kMarineAreaGroup{"\nPart C: Water Uses: \nMarine Area: ,",
+                                                       "Part C: Water Uses:",
+                                                       6,
+                                                       true,
+                                                       2,
+                                                       0,
+                                                       "Marine Area",
+                                                       "Marine area",
+                                                       kMarineArea};
+inline constexpr NumberPairs<Checklist> kBathingAreaPairs{
+    "\nSize of Bathing Area: ", "Size of Bathing Area:", 15, kBathingArea};
+inline constexpr AnsweredPairs<Checklist> kBeachArea{
+    "\nSize of Beach Area: ", "Size of Beach Area:", 15,
+    kHasBeach.member,         kBeachAverageArea,     kBeachSizes};
+
+inline constexpr std::array<SectionItem<Checklist>, 5> kLandUseItems{{
+    kLandCoverGroup,
+    kUrbanGroup,
+    std::span<const TextField<Checklist>>{kUrbanTexts},
+    kRuralGroup,
+    oneRow(kAnimalWastes),
+}};
+
+inline constexpr std::array<SectionItem<Checklist>, 9> kWaterUseItems{{
+    kMarineAreaGroup,
+    kBathingAreaPairs,
+    kBeachArea,
+    ReportWords{"\nAdditional Influencing Factors: "},
+    std::span<const AnswerField<Checklist>>{kInfluencingAnswers},
+    NumberLine<Checklist, double>{kSurfWaveHeight, {}},
+    NumberLine<Checklist, int>{kAnnualRainfall, {}},
+    std::span<const TextField<Checklist>>{kWaterTexts},
+    std::span<const DirectionField<Checklist>>{kDirections},
+}};
+
+inline constexpr std::array<ChecklistSection<Checklist>, 2> kSections{{
+    {"Land Use", kLandUseItems},
+    {"Water Uses", kWaterUseItems},
+}};
+
+// The river question opens the second page; the questions after its range ask about tides and
+// winds.
+inline constexpr std::array<HazardSection, 2> kHazardPages{{
+    {"Microbiological Hazards 1", {{{1, 9}}}, 1, kNoDischarge},
+    {"Microbiological Hazards 2",
+     {{Checklist::kRiverQuestions,
+       {Checklist::kRiverQuestions.last + 1, Checklist::noGradeIndex - 1}}},
+     2,
+     0},
+}};
+static_assert(asksEveryQuestion(kHazardPages, Checklist::noGradeIndex - 1));
+
+inline constexpr ChecklistLayout<Checklist> kLayout{kSections, kHazardPages, kRiverDischarge,
+                                                    kConsiderations};
 
 }  // namespace kelpwise::marine
