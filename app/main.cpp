@@ -27,7 +27,7 @@
 #include "common/text_encoding.h"
 #include "gui/application_icon.h"
 #include "gui/program_version.h"
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 #include "gui/qt_text.h"
 #include "gui/region_pdf.h"
 #include "gui/report_pdf.h"

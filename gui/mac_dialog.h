@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <string>
 
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 
 class QDragEnterEvent;
 class QDropEvent;

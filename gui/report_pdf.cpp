@@ -26,9 +26,9 @@
 
 #include "common/file_save.h"
 #include "common/messages.h"
+#include "gui/dialog_ports.h"
 #include "gui/qt_text.h"
 #include "gui/report_chart_object.h"
-#include "gui/ui_ports.h"
 
 namespace kelpwise {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 
 class QLabel;
 class QPushButton;

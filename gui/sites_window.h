@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/environment.h"
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 
 class QComboBox;
 class QLabel;

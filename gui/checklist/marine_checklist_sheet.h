@@ -13,7 +13,7 @@
 #include "gui/checklist/land_use_page.h"
 #include "gui/checklist/sic_assessment_page.h"
 #include "gui/checklist/site_id_page.h"
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 #include "sic/marine/marine_checklist.h"
 
 namespace kelpwise {

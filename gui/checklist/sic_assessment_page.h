@@ -10,7 +10,7 @@
 #include "common/environment_table.h"
 #include "gui/checklist/bound_controls.h"
 #include "gui/checklist/checklist_page.h"
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 #include "sic/impact_state.h"
 #include "sic/shared_checklist.h"
 

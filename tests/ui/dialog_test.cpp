@@ -21,7 +21,7 @@
 #include "gui/about_dialog.h"
 #include "gui/environment_menu_dialog.h"
 #include "gui/mac_dialog.h"
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 #include "gui/qt_text.h"
 #include "gui/welcome_dialog.h"
 #include "mac/mac_history.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench_test.h"
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 
 namespace kelpwise {
 

@@ -12,7 +12,7 @@
 
 #include "common/file_dialogs.h"
 #include "common/questions.h"
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 #include "mac/table_site_choice.h"
 
 namespace kelpwise::testing {

@@ -19,7 +19,7 @@
 #include "gui/checklist/freshwater_checklist_sheet.h"
 #include "gui/checklist/marine_checklist_sheet.h"
 #include "gui/mac_dialog.h"
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 #include "gui/settings.h"
 #include "gui/welcome_dialog.h"
 

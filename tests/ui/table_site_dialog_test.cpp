@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 #include "gui/qt_text.h"
 #include "gui/table_site_dialog.h"
 #include "hand_table.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/ui_ports.h"
+#include "gui/dialog_ports.h"
 #include "mac/table_site_choice.h"
 
 class QFileDialog;

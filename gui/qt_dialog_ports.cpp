@@ -1,4 +1,4 @@
-#include "gui/qt_ports.h"
+#include "gui/qt_dialog_ports.h"
 
 #include <QApplication>
 #include <QDialog>
