@@ -152,39 +152,9 @@ inline constexpr ConsiderationFields kConsiderations{{
 
 // The sections, in the order of the SIC report: the groups, then where each entry goes. The
 // land cover, urban and boating lines are read as far as the marine ones (8, 8 and 6 words).
-inline constexpr FlagGroup<Checklist> kLandCoverGroup{
-    .written = "\nPart A: Land Use\nLand Cover and Geography: ,",
-    .heading = "Land Cover and Geography:",
-    .compared = 12,
-    .wordsOnNextLine = false,
-    .firstWord = 2,
-    .widerLine = 8,
-    .title = "Land Cover and Geography",
-    .summary = "Land cover and geography",
-    .rows = kLandCover,
-};
-inline constexpr FlagGroup<Checklist> kUrbanGroup{
-    .written = "\nUrban Land Uses: ,",
-    .heading = "Urban Land Uses:",
-    .compared = 6,
-    .wordsOnNextLine = false,
-    .firstWord = 2,
-    .widerLine = 8,
-    .title = "Urban",
-    .summary = "Urban land uses",
-    .rows = kUrbanUses,
-};
-inline constexpr FlagGroup<Checklist> kRuralGroup{
-    .written = "\nPart B: Rural Land Use: \n",
-    .heading = "Part B: Rural Land Use:",
-    .compared = 6,
-    .wordsOnNextLine = true,
-    .firstWord = 1,
-    .widerLine = 0,
-    .title = "Part B: Rural Land Use",
-    .summary = "Rural land use",
-    .rows = kRuralUses,
-};
+inline constexpr FlagGroup<Checklist> kLandCoverGroup = landCoverGroup<Checklist>(kLandCover, 8);
+inline constexpr FlagGroup<Checklist> kUrbanGroup = urbanGroup<Checklist>(kUrbanUses, 8);
+inline constexpr FlagGroup<Checklist> kRuralGroup = ruralGroup<Checklist>(kRuralUses);
 inline constexpr FlagGroup<Checklist> kBoatingGroup{
     .written = "\nPart C: Water Uses: \nFresh Area: ,",
     .heading = "Part C: Water Uses:",
