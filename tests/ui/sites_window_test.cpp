@@ -102,6 +102,22 @@ void writeTable(const QString& name, const std::vector<std::pair<std::string, in
     writeFile(name, text);
 }
 
+
+// A long export, one row a measurement: every visit's E. coli and its Enterococci, which a
+// freshwater grade leaves out of the grade (and says so).
+void writeLongTable(const QString& name, const std::vector<std::pair<std::string, int>>& sites) {
+    std::string text = "Site,ActivityStartDate,CharacteristicName,ResultMeasureValue\r\n";
+    for (const auto& [site, count] : sites) {
+        for (const std::string& sample : seasonsOf(count)) {
+            const std::vector<std::string> f = fieldsOf(sample);
+            const auto two = [](const std::string& n) { return n.size() < 2 ? "0" + n : n; };
+            const std::string visit = site + "," + f[0] + "-" + two(f[1]) + "-" + two(f[2]);
+            text += visit + ",Escherichia coli," + f[3] + "\r\n";
+            text += visit + ",Enterococcus,600\r\n";
+        }
+    }
+    writeFile(name, text);
+}
 }  // namespace
 
 // The Sites window: every site of a folder or of several files, graded as the grader grades
@@ -552,6 +568,36 @@ private slots:
         const QString pineText = QString::fromUtf8(pine.readAllStandardOutput());
         QVERIFY2(pineText.contains(QStringLiteral("Site: Pine Point")), qPrintable(pineText));
         QVERIFY2(!pineText.contains(QStringLiteral("Harbour Steps")), qPrintable(pineText));
+    }
+
+    // Sites graded from a table whose other parameters' rows were left out are graded, in the
+    // window as by the grader: the region report holds their sections too.
+    void reportHoldsSitesGradedWithRowsLeftOut() {
+        writeLongTable(QStringLiteral("long/export.csv"), {{"Weir Pool", 20}, {"Mill Race", 400}});
+        EnvironmentMenuDialog menu(site(), bench_.ports);
+        SitesWindow* window = openFolder(menu, "long");
+        QVERIFY(window != nullptr);
+        QCOMPARE(shownColumn(*window, SiteColumn::Mac),
+                 (std::vector<QString>{QStringLiteral("A"), QStringLiteral("C")}));
+        QVERIFY(rowOf(*window, QStringLiteral("Weir Pool"))
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("left out")));
+        bench_.files.answers.push_back(std::string{"long.pdf"});
+        click(*window, kReport);
+        QVERIFY2(bench_.messages.entries.empty(),
+                 bench_.messages.entries.empty() ? ""
+                                                 : bench_.messages.entries.front().text.c_str());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("long.pdf"), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Site: Weir Pool")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Site: Mill Race")), qPrintable(text));
     }
 
     // Cancel stops a long read between files and joins its thread at once.
