@@ -102,7 +102,6 @@ void writeTable(const QString& name, const std::vector<std::pair<std::string, in
     writeFile(name, text);
 }
 
-
 // A long export, one row a measurement: every visit's E. coli and its Enterococci, which a
 // freshwater grade leaves out of the grade (and says so).
 void writeLongTable(const QString& name, const std::vector<std::pair<std::string, int>>& sites) {
@@ -347,6 +346,17 @@ private slots:
         QTest::newRow("SFRG") << static_cast<int>(SiteColumn::Sfrg)
                               << QStringList{QStringLiteral("Very Good"), QStringLiteral("Good"),
                                              QStringLiteral("Followup"), QString{}};
+        // Texts: a row with none (a saved assessment without a follow-up, a file with no
+        // site) goes last either way, as a missing grade does.
+        QTest::newRow("Follow-up") << static_cast<int>(SiteColumn::Followup)
+                                   << QStringList{QStringLiteral("Fair and Poor"), QString{}};
+        QTest::newRow("Site")
+            << static_cast<int>(SiteColumn::Site)
+            << QStringList{QStringLiteral("Clear Cove"),   QStringLiteral("Harbour Steps"),
+                           QStringLiteral("High Bay"),     QStringLiteral("Low Bay"),
+                           QStringLiteral("Moderate Bay"), QStringLiteral("Outfall Beach"),
+                           QStringLiteral("Pine Point"),   QStringLiteral("River Mouth"),
+                           QStringLiteral("Sunny Cove"),   QString{}};
     }
     void headingsSortInGradeOrder() {
         QFETCH(int, column);
@@ -585,9 +595,9 @@ private slots:
                     .contains(QStringLiteral("left out")));
         bench_.files.answers.push_back(std::string{"long.pdf"});
         click(*window, kReport);
-        QVERIFY2(bench_.messages.entries.empty(),
-                 bench_.messages.entries.empty() ? ""
-                                                 : bench_.messages.entries.front().text.c_str());
+        QVERIFY2(
+            bench_.messages.entries.empty(),
+            bench_.messages.entries.empty() ? "" : bench_.messages.entries.front().text.c_str());
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             QSKIP("pdftotext (poppler-utils) is not installed");
         }
