@@ -87,6 +87,7 @@ void writeDataFile(const QString& name, const std::string& site, int count) {
 void writeTable(const QString& name, const std::vector<std::pair<std::string, int>>& sites) {
     std::string text = "Beach Name,Sample Date,E. coli (MPN/100 mL),Notes\r\n";
     std::vector<std::vector<std::string>> samples;
+    samples.reserve(sites.size());
     for (const auto& [site, count] : sites) {
         samples.push_back(seasonsOf(count));
     }
