@@ -611,6 +611,45 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Site: Mill Race")), qPrintable(text));
     }
 
+    // A table changed since it was listed no longer holds the site of a row: the report says
+    // so and leaves it out, never reporting another site, or none, in its place.
+    void reportLeavesOutASiteItsTableNoLongerHolds_data() {
+        QTest::addColumn<QStringList>("sites");  // of the table written over the listed one
+        QTest::newRow("one other site") << QStringList{QStringLiteral("Other Beach")};
+        QTest::newRow("two other sites")
+            << QStringList{QStringLiteral("Other Beach"), QStringLiteral("Far Beach")};
+    }
+    void reportLeavesOutASiteItsTableNoLongerHolds() {
+        QFETCH(QStringList, sites);
+        makeRegion(QStringLiteral("region"));
+        EnvironmentMenuDialog menu(site(), bench_.ports);
+        SitesWindow* window = openFolder(menu, "region");
+        QVERIFY(window != nullptr);
+        std::vector<std::pair<std::string, int>> table;
+        for (const QString& name : sites) {
+            table.emplace_back(name.toStdString(), 20);
+        }
+        writeTable(QStringLiteral("region/plain/portal.csv"), table);
+        QTest::keyClicks(window->findChild<QLineEdit*>(QString::number(kTextFilter)),
+                         QStringLiteral("Pine"));
+        QCOMPARE(tableOf(*window).model()->rowCount(), 1);
+        bench_.files.answers.push_back(std::string{"pine.pdf"});
+        click(*window, kReport);
+        QCOMPARE(bench_.messages.entries.size(), 1U);
+        const std::string said = bench_.messages.entries.front().text;
+        QVERIFY2(said.find("Pine Point") != std::string::npos, said.c_str());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("pine.pdf"), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Not read")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Site: ")), qPrintable(text));
+    }
+
     // Cancel stops a long read between files and joins its thread at once.
     void cancelStopsALongReadAndLeavesNoThread() {
         constexpr int kFiles = 3000;
