@@ -118,9 +118,11 @@ std::vector<RegionInput> regionInputsOf(const SiteRowsModel& model, const SiteRo
             // (the import then ends without a word): said, so that the report leaves the row
             // out rather than report another site, or an empty one, in its place.
             if (table && (read == 1 ? assessment.mac.siteName != name : said.entries.empty())) {
-                messages.show(file + " no longer holds the site " + name +
-                                  ": the table changed since it was read",
-                              "Site Not Found");
+                std::string text = file;
+                text += " no longer holds the site ";
+                text += name;
+                text += ": the table changed since it was read";
+                messages.show(text, "Site Not Found");
             }
         };
         inputs.push_back(readRegionInput(site.result.file, environment, readSite));
