@@ -125,8 +125,14 @@ QVariant sortKey(const SiteRow& site, SiteColumn column) {
             return r.graded && r.certainty ? QVariant{static_cast<int>(r.certainty->lowGrade) * 8 +
                                                       static_cast<int>(r.certainty->highGrade)}
                                            : QVariant{};
-        default:
-            return displayed(site, column);
+        default: {
+            QVariant shown = displayed(site, column);
+            // An empty text (no follow-up, a file that names no site) is no value either.
+            if (shown.typeId() == QMetaType::QString && shown.toString().isEmpty()) {
+                return {};
+            }
+            return shown;
+        }
     }
 }
 
