@@ -46,9 +46,8 @@ RegionDocument regionDocument(const std::vector<RegionInput>& inputs) {
         }
         // A note that rows were left out of the grade is no failure: the site is graded from
         // its other rows, as the grader and the MAC dialog grade it.
-        const bool failed = std::any_of(
-            messages.entries.begin(), messages.entries.end(),
-            [](const RecordedMessage& message) { return message.caption != kRowsLeftOutCaption; });
+        const bool failed =
+            std::any_of(messages.entries.begin(), messages.entries.end(), isFailureMessage);
         if (failed) {
             std::string reason;
             for (const RecordedMessage& message : messages.entries) {

@@ -48,7 +48,7 @@ const QColor kNotGradedColour{255, 228, 225};  // rows that were not graded stan
 QString messagesText(const GradeResult& row) {
     QString text;
     for (const RecordedMessage& message : row.messages) {
-        if (row.graded && message.caption != kRowsLeftOutCaption) {
+        if (row.graded && isFailureMessage(message)) {
             continue;
         }
         if (!text.isEmpty()) {
