@@ -19,10 +19,12 @@ struct ProgramRun {
 // Runs the built grader with `arguments` (already quoted where needed) in the current folder,
 // as a user's shell would: with `input`, the shell command whose output is piped to standard
 // input; its output goes to `output` (read back unless it is a device or a descriptor, &-
-// closing it) and its messages to err.txt.
+// closing it) and its messages to err.txt. `launcher` (such as "taskset -c 0") runs the grader.
 inline ProgramRun runGrader(const std::string& arguments, const std::string& input = "",
-                            const std::string& output = "out.txt") {
-    const std::string command = (input.empty() ? "" : input + " | ") + "'" + KELPWISE_GRADE + "' " +
+                            const std::string& output = "out.txt",
+                            const std::string& launcher = "") {
+    const std::string command = (input.empty() ? "" : input + " | ") + launcher +
+                                (launcher.empty() ? "" : " ") + "'" + KELPWISE_GRADE + "' " +
                                 arguments + " >" + output + " 2>err.txt";
     const int raw = std::system(command.c_str());
     ProgramRun result;

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../core/temp_folder.h"
+#include "common/text_file.h"
+#include "grade/grade_output.h"
+#include "grade/grade_site.h"
+#include "grade_run.h"
+
+namespace kelpwise {
+namespace {
+
+using testing::ProgramRun;
+using testing::runGrader;
+
+const std::filesystem::path kBytes = std::filesystem::path{KELPWISE_TEST_DATA} / "grade-bytes";
+
+// A run of the grader, as tests/data/grade-bytes/cases.txt lists them.
+struct Case {
+    std::string name;
+    int status = 0;
+    std::string arguments;
+};
+
+std::vector<Case> cases() {
+    std::vector<Case> all;
+    std::ifstream in(kBytes / "cases.txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        std::istringstream words(line);
+        Case c;
+        words >> c.name >> c.status >> std::ws;
+        std::getline(words, c.arguments);
+        all.push_back(c);
+    }
+    return all;
+}
+
+// Where two outputs part, for a failure that can be read: the offset and the text from there.
+std::string firstDifference(const std::string& got, const std::string& expected) {
+    std::size_t at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at]) {
+        ++at;
+    }
+    if (at == got.size() && at == expected.size()) {
+        return "the same";
+    }
+    return "differ at byte " + std::to_string(at) + " of " + std::to_string(got.size()) + "/" +
+           std::to_string(expected.size()) + ": got \"" + got.substr(at, 80) + "\", expected \"" +
+           expected.substr(at, 80) + "\"";
+}
+
+class GradeBytes : public testing::TempFolderTest {
+protected:
+    void SetUp() override {
+        TempFolderTest::SetUp();
+        std::filesystem::copy_file(kBytes / "sites.csv", "sites.csv");
+        std::filesystem::copy_file(dataFile("sunnyside-beach-18W.csv"), "sunnyside.csv");
+        const std::filesystem::path examples{KELPWISE_EXAMPLES};
+        std::filesystem::copy_file(examples / "freshwater-toronto-beaches-table.csv",
+                                   "beaches.csv");
+        std::filesystem::copy_file(examples / "freshwater-sunnyside-assessment.fws", "a.fws");
+        std::filesystem::copy_file(examples / "marine-harbour-bay-assessment.all", "b.all");
+    }
+
+    static void expectRecorded(const Case& c, const ProgramRun& run, const std::string& how) {
+        const std::string out =
+            readWholeFile((kBytes / "expected" / (c.name + ".out")).string()).value();
+        const std::string err =
+            readWholeFile((kBytes / "expected" / (c.name + ".err")).string()).value();
+        EXPECT_EQ(run.status, c.status) << c.name << how;
+        EXPECT_TRUE(run.out == out)
+            << c.name << how << ": output " << firstDifference(run.out, out);
+        EXPECT_TRUE(run.err == err)
+            << c.name << how << ": messages " << firstDifference(run.err, err);
+    }
+};
+
+// Every format's bytes, with --history and --combined, for a table of many sites (bad rows,
+// sites with too few samples, names in Windows-1252 and with control characters) and runs of
+// several files: exactly the bytes recorded in tests/data/grade-bytes, on every processor and
+// held to one, where a table's sites are graded one after another.
+TEST_F(GradeBytes, EveryFormatWritesTheRecordedBytes) {
+    const std::vector<Case> all = cases();
+    ASSERT_GE(all.size(), 10U);
+    const bool pinnable = std::system("taskset -c 0 true >/dev/null 2>&1") == 0;
+    for (const Case& c : all) {
+        expectRecorded(c, runGrader(c.arguments), "");
+        if (pinnable) {
+            expectRecorded(c, runGrader(c.arguments, "", "out.txt", "taskset -c 0"),
+                           " (one processor)");
+        }
+    }
+}
+
+// The sites of a table graded by any number of workers give the rows, messages and bytes of one.
+TEST_F(GradeBytes, AnyNumberOfWorkersGradesAsOne) {
+    const auto graded = [](unsigned workers, bool history, bool keepSamples) {
+        GradeSettings settings;
+        settings.environment = Environment::Freshwater;
+        settings.keepSamples = keepSamples;
+        settings.history = history;
+        settings.readThreads = workers;
+        const std::vector<GradedSite> sites = gradeFile("sites.csv", settings);
+        std::vector<GradeResult> rows;
+        std::ostringstream messages;
+        std::size_t kept = 0;
+        for (const GradedSite& site : sites) {
+            kept += site.mac ? 1 : 0;
+            rows.push_back(site.row);
+            for (const RecordedMessage& message : site.row.messages) {
+                writeGradeMessage(messages, messageSource(site.row), message);
+            }
+        }
+        std::ostringstream out;
+        for (const OutputFormat format :
+             {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Table}) {
+            writeGradeRows(out, format, rows, history);
+        }
+        return std::to_string(sites.size()) + " sites, " + std::to_string(kept) + " kept\n" +
+               messages.str() + out.str();
+    };
+    for (const bool history : {false, true}) {
+        for (const bool keepSamples : {false, true}) {
+            const std::string one = graded(1, history, keepSamples);
+            ASSERT_TRUE(one.starts_with("120 sites")) << one.substr(0, 40);
+            for (const unsigned workers : {2U, 3U, 7U, 16U, 0U}) {
+                EXPECT_TRUE(graded(workers, history, keepSamples) == one)
+                    << workers << " workers, history " << history << ", kept " << keepSamples
+                    << ": " << firstDifference(graded(workers, history, keepSamples), one);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
