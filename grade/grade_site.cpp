@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -16,6 +20,7 @@
 #include "common/file_save.h"
 #include "common/opened_input.h"
 #include "common/silent_messages.h"
+#include "common/task_threads.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
 #include "mac/site_report_name.h"
@@ -146,10 +151,68 @@ GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool 
     return graded;
 }
 
+// How many workers grade a table's sites: the file's share of the processors (readThreads;
+// 0: as many as the process may run on, at most 16), but none beyond one a few dozen sites,
+// as a thread costs about what grading a few sites does.
+unsigned siteWorkers(std::size_t sites, unsigned readThreads) {
+    constexpr unsigned kMostWorkers = 16;
+    constexpr std::size_t kSitesAWorker = 32;
+    const unsigned share =
+        readThreads != 0 ? readThreads : std::clamp(usableProcessors(), 1U, kMostWorkers);
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>((sites + kSitesAWorker - 1) / kSitesAWorker, 1, share));
+}
+
+// Runs `gradeOne(i)` for every i below `count` on `workers` threads, this one among them, and
+// gives the sites in the order of i. The workers take stretches of a few sites in turn, so one
+// slow site holds up no other; the first exception (out of memory) is thrown here, once every
+// worker has ended.
+template <typename GradeOne>
+std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const GradeOne& gradeOne) {
+    std::vector<GradedSite> sites(count);
+    if (workers <= 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            sites[i] = gradeOne(i);
+        }
+        return sites;
+    }
+    const std::size_t stretch = std::max<std::size_t>(1, count / (std::size_t{workers} * 8));
+    std::atomic<std::size_t> next{0};
+    std::mutex failing;
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        try {
+            for (std::size_t from = next.fetch_add(stretch); from < count && !failed;
+                 from = next.fetch_add(stretch)) {
+                for (std::size_t i = from; i < std::min(count, from + stretch); ++i) {
+                    sites[i] = gradeOne(i);
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock{failing};
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            failed = true;
+        }
+    };
+    {
+        TaskThreads threads{workers - 1};
+        for (unsigned w = 1; w < workers; ++w) {
+            threads.run(work);
+        }
+        work();
+    }  // every worker has ended
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return sites;
+}
+
 std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
-    std::vector<GradedSite> sites;
     const std::optional<TableReadResult> table =
         readImportTable(source,
                         TableOptions{.monthFirst = settings.monthFirst,
@@ -157,11 +220,16 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                      .columns = settings.columns},
                         messages, settings.readThreads);
     if (!table) {
+        std::vector<GradedSite> sites;
         sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
         return sites;
     }
-    sites.reserve(table->sites.size());
-    for (const TableSite& site : table->sites) {
+    const unsigned workers = siteWorkers(table->sites.size(), settings.readThreads);
+    // Where the sites are graded side by side, each site's history takes no threads of its own.
+    GradeSettings siteSettings = settings;
+    siteSettings.readThreads = workers > 1 ? 1 : settings.readThreads;
+    const auto gradeOne = [&](std::size_t i) {
+        const TableSite& site = table->sites[i];
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
@@ -169,10 +237,10 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
         GradeResult row = rowOf(file, environment);
         row.tableSite = true;
         row.site = site.name;  // named in its messages whether or not it grades
-        sites.push_back(gradedSite(std::move(row), std::move(mac), imported.result == 1, settings,
-                                   siteMessages));
-    }
-    return sites;
+        return gradedSite(std::move(row), std::move(mac), imported.result == 1, siteSettings,
+                          siteMessages);
+    };
+    return gradeEach(table->sites.size(), workers, gradeOne);
 }
 
 }  // namespace
