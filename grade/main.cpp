@@ -12,10 +12,10 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,12 +260,12 @@ int main(int argc, char** argv) {
                                  .readThreads = readThreads};
     // A progress line only where a person watches it, and only when there is a wait.
     const bool showProgress = options.files.size() > 1 && isatty(STDERR_FILENO) == 1;
-    std::vector<GradeResult> rows;
-    rows.reserve(options.files.size());
+    // The sites graded, each with its row; their assessments go once their reports are written.
+    std::vector<GradedSite> rows;
     bool allGraded = listed.problems.empty();
-    // A site's messages are printed, and its row kept, once its report is written.
-    const auto finish = [&](GradedSite& site) {
-        GradeResult& row = site.row;
+    // A site's messages are printed once its report is written.
+    const auto said = [&](const GradedSite& site) {
+        const GradeResult& row = site.row;
         if (showProgress && !row.messages.empty()) {
             std::cerr << "\r\033[K";
         }
@@ -273,7 +273,10 @@ int main(int argc, char** argv) {
             writeGradeMessage(std::cerr, messageSource(row), message);
         }
         allGraded = allGraded && row.graded && !row.reportFailed;
-        rows.push_back(std::move(row));
+    };
+    const auto finish = [&](GradedSite& site) {
+        said(site);
+        rows.push_back(std::move(site));
     };
     {
         ReportWriting writing{threads};
@@ -286,11 +289,20 @@ int main(int argc, char** argv) {
             }
             std::vector<GradedSite> sites = graded.take(i);
             allGraded = allGraded && !sites.empty();
-            for (GradedSite& site : sites) {
-                if (!reports) {
-                    finish(site);
-                    continue;
+            if (!reports) {
+                // Kept where they are: a table's many sites are not moved one by one.
+                for (const GradedSite& site : sites) {
+                    said(site);
                 }
+                if (rows.empty()) {
+                    rows = std::move(sites);
+                } else {
+                    rows.insert(rows.end(), std::make_move_iterator(sites.begin()),
+                                std::make_move_iterator(sites.end()));
+                }
+                continue;
+            }
+            for (GradedSite& site : sites) {
                 // Named here, in order; written on a thread of its own.
                 const std::optional<std::filesystem::path> path = claimReport(site, *reports);
                 writing.add(std::move(site), path);
@@ -309,8 +321,7 @@ int main(int argc, char** argv) {
     if (showProgress) {
         std::cerr << "\r\033[K" << std::flush;
     }
-    std::ostringstream out;
-    writeGradeRows(out, options.format, rows, options.history, options.combined);
+    const OutputText out = gradeRowsText(options.format, rows, options.history, options.combined);
     const bool written = writeOutput(out.view());
     return allGraded && written ? 0 : 1;
 }
