@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,19 +264,29 @@ int main(int argc, char** argv) {
     // The sites graded, each with its row; their assessments go once their reports are written.
     std::vector<GradedSite> rows;
     bool allGraded = listed.problems.empty();
-    // A site's messages are printed once its report is written.
+    // A site's messages are printed once its report is written. Standard error is unbuffered:
+    // they are put together first, and written at once for a file's every site.
+    std::ostringstream messages;
     const auto said = [&](const GradedSite& site) {
         const GradeResult& row = site.row;
         if (showProgress && !row.messages.empty()) {
-            std::cerr << "\r\033[K";
+            messages << "\r\033[K";
         }
         for (const RecordedMessage& message : row.messages) {
-            writeGradeMessage(std::cerr, messageSource(row), message);
+            writeGradeMessage(messages, messageSource(row), message);
         }
         allGraded = allGraded && row.graded && !row.reportFailed;
     };
+    const auto sayAll = [&messages] {
+        const std::string_view text = messages.view();
+        if (!text.empty()) {
+            std::cerr.write(text.data(), static_cast<std::streamsize>(text.size()));
+            messages.str({});
+        }
+    };
     const auto finish = [&](GradedSite& site) {
         said(site);
+        sayAll();
         rows.push_back(std::move(site));
     };
     {
@@ -294,6 +305,7 @@ int main(int argc, char** argv) {
                 for (const GradedSite& site : sites) {
                     said(site);
                 }
+                sayAll();
                 if (rows.empty()) {
                     rows = std::move(sites);
                 } else {
