@@ -20,16 +20,20 @@ namespace kelpwise {
 class OutputText {
 public:
     void operator+=(std::string_view piece) {
-        std::memcpy(room(piece.size()), piece.data(), piece.size());
-        used_ += piece.size();
+        if (!piece.empty()) {  // an empty view may have no bytes to copy from at all
+            std::memcpy(room(piece.size()), piece.data(), piece.size());
+            used_ += piece.size();
+        }
     }
     void operator+=(char c) {
         *room(1) = c;
         ++used_;
     }
     void append(std::size_t count, char c) {
-        std::memset(room(count), c, count);
-        used_ += count;
+        if (count > 0) {
+            std::memset(room(count), c, count);
+            used_ += count;
+        }
     }
     // Room for `size` bytes in all, the block's huge pages asked for.
     void reserve(std::size_t size);
