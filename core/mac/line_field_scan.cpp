@@ -140,8 +140,9 @@ bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const char* p = line.data();
     const std::size_t size = line.size();
     const ByteClasses32 classes = classify32(p);
-    std::uint32_t commas =
-        classes.commas & (size >= 32 ? ~std::uint32_t{0} : bytesBelow(static_cast<unsigned>(size)));
+    // Commas past the line's end need no mask: the depth must lie within the line, so a line
+    // whose fifth comma is not in it fails the last test below.
+    std::uint32_t commas = classes.commas;
     const auto nextComma = [&commas] {
         const auto at = static_cast<unsigned>(std::countr_zero(commas));
         commas &= commas - 1;
@@ -228,6 +229,10 @@ DataLineFields scanCharacterByCharacter(std::string_view line) {
 }  // namespace
 
 namespace detail {
+
+DataLineFields scanDataLineByCharacter(std::string_view line) {
+    return scanCharacterByCharacter(line);
+}
 
 ByteClasses classifyBytes16Portably(const char* p) {
     using namespace words;
