@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,7 +64,9 @@ inline bool isMethod(char c) {
     if (!count) {
         return DataLineFault::Count;
     }
-    sample.countText = f.count;
+    // Made in place: assigned, it was copied into a temporary byte by byte and read back
+    // whole, a stall on every line.
+    std::construct_at(&sample.countText, f.count);
     sample.greaterThan = f.count.front() == '>';
     sample.lessThan = f.count.front() == '<';
     sample.count = *count;
