@@ -259,7 +259,7 @@ DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
     static_assert(LineReader::kPadding >= kWordWindow);
     if constexpr (std::endian::native == std::endian::little) {
         DataLineFields f;
-        if (readable >= kWordWindow && readable - line.size() >= kWordAfterLine &&
+        if (readable >= std::max(kWordWindow, line.size() + kWordAfterLine) &&
             words::scanUsualLine(line, f)) {
             return f;
         }
