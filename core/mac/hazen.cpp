@@ -1,9 +1,11 @@
 #include "mac/hazen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,43 @@ std::size_t bucketOf(double count) {
     return static_cast<std::size_t>(countOrderKey(count) >> (64 - kBucketBits));
 }
 
+// Counts are whole numbers, and nearly always below this: tallied by their values, such a set
+// gives both order statistics in one pass and a walk over the tallies.
+constexpr std::uint32_t kTalliedValues = std::uint32_t{1} << 16;
+
+// x(i) and x(i + 1) of a large set whose counts are all whole numbers from 0 to
+// kTalliedValues - 1 (+0, not -0); nothing for any other set, which is left to the buckets.
+std::optional<std::pair<double, double>> orderStatisticsByValue(Parts parts, std::size_t i,
+                                                                bool withNext) {
+    // The last slot tallies every other count: one of them sends the set to the buckets.
+    std::vector<std::uint32_t> tallies(std::size_t{kTalliedValues} + 1);
+    // Non-negative doubles order as their bits: this one test refuses -0, negatives, NaN and
+    // counts too large, with no branch.
+    constexpr auto kLimitBits = std::bit_cast<std::uint64_t>(double{kTalliedValues});
+    forEachCount(parts, [&](double count) {
+        const double inRange = std::bit_cast<std::uint64_t>(count) < kLimitBits ? count : 0.5;
+        const auto value = static_cast<std::uint32_t>(inRange);
+        ++tallies[static_cast<double>(value) == inRange ? value : kTalliedValues];
+    });
+    if (tallies[kTalliedValues] != 0) {
+        return std::nullopt;
+    }
+    std::size_t below = 0;  // counts less than `value`
+    std::uint32_t value = 0;
+    while (below + tallies[value] <= i) {
+        below += tallies[value++];
+    }
+    if (!withNext || i + 1 < below + tallies[value]) {
+        return std::pair{static_cast<double>(value), static_cast<double>(value)};
+    }
+    // x(i) is the last of its value: x(i + 1), which exists, is the next value tallied.
+    std::uint32_t next = value + 1;
+    while (tallies[next] == 0) {
+        ++next;
+    }
+    return std::pair{static_cast<double>(value), static_cast<double>(next)};
+}
+
 // x(i) and x(i + 1) of all the counts: two order statistics are all the percentile needs.
 // Counted into buckets by their leading bits, a large set narrows to one bucket in one pass,
 // and only that bucket is copied and selected from; nothing is sorted, nothing reordered.
@@ -50,6 +89,9 @@ std::pair<double, double> orderStatistics(Parts parts, std::size_t n, std::size_
         all.reserve(n);
         forEachCount(parts, [&](double count) { all.push_back(count); });
         return selectIn(all, i, withNext);
+    }
+    if (const auto byValue = orderStatisticsByValue(parts, i, withNext)) {
+        return *byValue;
     }
     std::vector<std::uint32_t> buckets(std::size_t{1} << kBucketBits);
     forEachCount(parts, [&](double count) { ++buckets[bucketOf(count)]; });

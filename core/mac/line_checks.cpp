@@ -1,59 +1,10 @@
 #include "mac/line_checks.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "common/text_encoding.h"
 
 namespace kelpwise {
-
-namespace {
-
-bool isMethod(char c) {
-    return c == 'A' || c == 'a' || c == 'B' || c == 'b';
-}
-
-}  // namespace
-
-std::optional<DataLineFault> checkDataLine(const DataLineFields& f, MacSample& sample,
-                                           int& latestSeason) {
-    if (f.fieldsRead < 6) {
-        return DataLineFault::FieldCount;
-    }
-    sample.year = f.year;
-    sample.month = f.month;
-    sample.day = f.day;
-    sample.method = f.method;
-    sample.depth = f.depth;
-    const DateFault date = checkSampleDate(f.year, f.month, f.day);
-    if (date == DateFault::Calendar) {
-        return DataLineFault::Date;
-    }
-    if (date == DateFault::Year) {
-        return DataLineFault::Year;
-    }
-    latestSeason = std::max(latestSeason, seasonOf(f.year, f.month));
-
-    // The scan has the value of a count of plain digits already: what the count rule gives.
-    const std::optional<int> count = f.countNumber >= 0 ? std::optional<int>{f.countNumber}
-                                                        : countValue(f.count, CountTail::Ignored);
-    if (!count) {
-        return DataLineFault::Count;
-    }
-    sample.countText = f.count;
-    sample.greaterThan = f.count.front() == '>';
-    sample.lessThan = f.count.front() == '<';
-    sample.count = *count;
-    if (!isMethod(f.method)) {
-        return DataLineFault::Method;
-    }
-    if (f.depth == 'D' || f.depth == 'd') {
-        sample.count *= 2.0;  // a depth sample stands for twice its count
-    } else if (f.depth != 'S' && f.depth != 's') {
-        return DataLineFault::Depth;
-    }
-    return std::nullopt;
-}
 
 namespace {
 

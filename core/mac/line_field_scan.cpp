@@ -96,73 +96,86 @@ std::uint32_t digitsValue(const char* p, unsigned length) {
     return static_cast<std::uint32_t>(digits);
 }
 
-detail::ByteClasses classify16(const char* p) {
+// One bit per byte of the 32 bytes at p. Kept inline: the scan of every line starts here.
+struct ByteClasses32 {
+    std::uint32_t commas;
+    std::uint32_t blanks;
+    std::uint32_t digits;
+};
+
 #if defined(__SSE2__)
-    return detail::classifyBytes16(p);
+detail::ByteClasses classify16(const char* p) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))),
+            static_cast<unsigned>(_mm_movemask_epi8(digits))};
+}
 #else
+detail::ByteClasses classify16(const char* p) {
     return detail::classifyBytes16Portably(p);
+}
 #endif
+
+ByteClasses32 classify32(const char* p) {
+    const detail::ByteClasses low = classify16(p);
+    const detail::ByteClasses high = classify16(p + 16);
+    return {low.commas | high.commas << 16, low.blanks | high.blanks << 16,
+            low.digits | high.digits << 16};
 }
 
-// Fills `f` from a line of the usual shape and returns true; false leaves the line to the
-// character-by-character scan. Reads 16 bytes from the line's start and 16 from the count's.
+// The bytes before byte n (n below 32).
+std::uint32_t bytesBelow(unsigned n) {
+    return (std::uint32_t{1} << n) - 1;
+}
+
+// Fills `f` from a line whose six fields lie in its first 32 bytes in the usual shape and
+// returns true: year, month and day of one to eight digits, a count without blanks, then
+// method and depth of one character each, commas between. Every other line returns false and
+// is left to the character-by-character scan, which is the rule; this path only finds what it
+// would find, sooner. All five commas come from one look at 32 bytes, with no loop and no
+// branch that depends on the fields' lengths, so the four numbers convert side by side.
 bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const char* p = line.data();
-    const unsigned inLine = line.size() >= 16 ? 0xFFFFU : (1U << line.size()) - 1;
-    const detail::ByteClasses head = classify16(p);
-    const unsigned commas = head.commas & inLine;
-    const unsigned digits = head.digits & inLine;
-
-    // The first three commas, and nothing but one to eight digits before and between them.
-    const auto c1 = static_cast<unsigned>(std::countr_zero(commas));
-    const unsigned rest = commas & (commas - 1);
-    const auto c2 = static_cast<unsigned>(std::countr_zero(rest));
-    const unsigned restAfter = rest & (rest - 1);
-    const auto c3 = static_cast<unsigned>(std::countr_zero(restAfter));
-    if (restAfter == 0) {
-        return false;
+    const std::size_t size = line.size();
+    const ByteClasses32 classes = classify32(p);
+    // Commas past the line's end need no mask: the depth must lie within the line, so a line
+    // whose fifth comma is not in it fails the last test below.
+    std::uint32_t commas = classes.commas;
+    const auto nextComma = [&commas] {
+        const auto at = static_cast<unsigned>(std::countr_zero(commas));
+        commas &= commas - 1;
+        return at;
+    };
+    const unsigned c1 = nextComma();
+    const unsigned c2 = nextComma();
+    const unsigned c3 = nextComma();
+    const unsigned c4 = nextComma();
+    if (commas == 0) {
+        return false;  // fewer than five commas in the window
     }
-    const unsigned numberBytes = ((1U << c3) - 1) & ~(1U << c1) & ~(1U << c2);
-    const bool usual = (digits & numberBytes) == numberBytes && c1 >= 1 && c1 <= 8 &&
-                       c2 - c1 >= 2 && c2 - c1 <= 9 && c3 - c2 >= 2 && c3 - c2 <= 9;
+    const unsigned c5 = nextComma();
+    const std::uint32_t numberBytes =
+        bytesBelow(c3) & ~(std::uint32_t{1} << c1) & ~(std::uint32_t{1} << c2);
+    const std::uint32_t countBytes = bytesBelow(c4) & ~bytesBelow(c3 + 1);
+    // Unsigned differences: a length of 0 wraps round and fails its test too.
+    const bool usual = (classes.digits & numberBytes) == numberBytes &&
+                       (classes.blanks & countBytes) == 0 && c1 - 1 < 8 && c2 - c1 - 2 < 8 &&
+                       c3 - c2 - 2 < 8 && c4 - c3 >= 2 && c5 == c4 + 2 && c5 + 1 < size;
     if (!usual) {
         return false;
     }
     f.year = static_cast<int>(digitsValue(p, c1));
     f.month = static_cast<int>(digitsValue(p + c1 + 1, c2 - c1 - 1));
     f.day = static_cast<int>(digitsValue(p + c2 + 1, c3 - c2 - 1));
-    f.fieldsRead = 3;
-
-    // The count: up to the next blank or comma, within the line.
-    const std::size_t countStart = c3 + 1;
-    const detail::ByteClasses tail = classify16(p + countStart);
-    unsigned ends = tail.commas | tail.blanks | 0x100U;
-    if (countStart + 8 > line.size()) {
-        ends |= ~((1U << (line.size() - countStart)) - 1);  // the line ends there
+    const unsigned countLength = c4 - c3 - 1;
+    f.count = line.substr(c3 + 1, countLength);
+    if (countLength <= 8 && (classes.digits & countBytes) == countBytes) {
+        f.countNumber = static_cast<int>(digitsValue(p + c3 + 1, countLength));
     }
-    const auto countLength = static_cast<unsigned>(std::countr_zero(ends));
-    if (countLength == 8) {
-        return false;  // a long count: character by character
-    }
-    if (countLength == 0) {
-        return true;
-    }
-    f.count = line.substr(countStart, countLength);
-    const unsigned countDigits = tail.digits & ((1U << countLength) - 1);
-    if (countDigits == (1U << countLength) - 1) {
-        f.countNumber = static_cast<int>(digitsValue(p + countStart, countLength));
-    }
-    f.fieldsRead = 4;
-    const std::size_t comma1 = countStart + countLength;
-    if (comma1 + 1 >= line.size() || p[comma1] != ',') {
-        return true;
-    }
-    f.method = p[comma1 + 1];
-    f.fieldsRead = 5;
-    if (comma1 + 3 >= line.size() || p[comma1 + 2] != ',') {
-        return true;
-    }
-    f.depth = p[comma1 + 3];
+    f.method = p[c4 + 1];
+    f.depth = p[c5 + 1];
     f.fieldsRead = 6;
     return true;
 }
@@ -217,6 +230,10 @@ DataLineFields scanCharacterByCharacter(std::string_view line) {
 
 namespace detail {
 
+DataLineFields scanDataLineByCharacter(std::string_view line) {
+    return scanCharacterByCharacter(line);
+}
+
 ByteClasses classifyBytes16Portably(const char* p) {
     using namespace words;
     const std::uint64_t low = load(p);
@@ -228,24 +245,22 @@ ByteClasses classifyBytes16Portably(const char* p) {
 
 #if defined(__SSE2__)
 ByteClasses classifyBytes16(const char* p) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                         _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-    return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))),
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))),
-            static_cast<unsigned>(_mm_movemask_epi8(digits))};
+    return words::classify16(p);
 }
 #endif
 
 }  // namespace detail
 
 DataLineFields scanDataLine(std::string_view line, std::size_t readable) {
-    // The word scan reads 16 bytes from the line's start and 16 from as far in as byte 15.
-    constexpr std::size_t kWordWindow = 31;
+    // The word scan reads the line's first 32 bytes, and 8 from the start of any field within
+    // the line.
+    constexpr std::size_t kWordWindow = 32;
+    constexpr std::size_t kWordAfterLine = 8;
     static_assert(LineReader::kPadding >= kWordWindow);
     if constexpr (std::endian::native == std::endian::little) {
         DataLineFields f;
-        if (readable >= kWordWindow && words::scanUsualLine(line, f)) {
+        if (readable >= std::max(kWordWindow, line.size() + kWordAfterLine) &&
+            words::scanUsualLine(line, f)) {
             return f;
         }
     }

@@ -29,6 +29,10 @@ struct DataLineFields {
 
 namespace detail {
 
+// The rule itself, read character by character: what scanDataLine gives for any line, whatever
+// path it takes. Tests hold the word scan to it.
+[[nodiscard]] DataLineFields scanDataLineByCharacter(std::string_view line);
+
 // One bit per byte of the 16 bytes at p: which are commas, which blanks, which digits. The
 // scan's building block, in plain integer arithmetic and, where the processor has SSE2 (every
 // x86-64), with the vector unit; both are here so that tests can hold them to each other.

@@ -93,7 +93,7 @@ TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
     std::uniform_real_distribution<double> anySign{-1e6, 1e6};
     // Sizes either side of where the counting into buckets starts, and far beyond.
     for (const std::size_t n : {20U, 21U, 32767U, 32768U, 32769U, 50001U, 300000U}) {
-        for (int kind = 0; kind < 4; ++kind) {
+        for (int kind = 0; kind < 8; ++kind) {
             std::vector<double> counts(n);
             for (double& count : counts) {
                 switch (kind) {
@@ -107,9 +107,22 @@ TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
                     case 2:
                         count = anySign(random);
                         break;
-                    default:
+                    case 3:
                         count = few(random) == 0 ? -0.0 : 0.0;
                         break;  // one value, two signs
+                    default:
+                        // Whole numbers up to the last one tallied by value, with a few at
+                        // its end.
+                        count = std::floor(lognormal(random) * 100.0);
+                        count = few(random) == 0 ? 65535.0 : std::min(count, 65535.0);
+                        break;
+                }
+            }
+            if (kind >= 5) {  // one count in ten the tallies cannot hold
+                const double odd =
+                    std::array{65536.0, 12.5, -1.0}[static_cast<std::size_t>(kind - 5)];
+                for (std::size_t at = 0; at < n; at += 10) {
+                    counts[at] = odd + static_cast<double>(at % 7);
                 }
             }
             // Cut into three parts of random sizes.

@@ -4,7 +4,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "common/text_file.h"
 #include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_environment.h"
@@ -187,6 +189,190 @@ TEST(DataLine, AQuotedLineShowsItsControlsAsEscapes) {
     const DataLineError count =
         describeFault(DataLineFault::Count, "2003,1,14,5\x07\x7f,A,S", 7, freshwater);
     EXPECT_NE(count.text.find("'5\\x07\\x7f'"), std::string::npos) << count.text;
+}
+
+}  // namespace
+}  // namespace kelpwise
+
+namespace kelpwise {
+namespace {
+
+// The pieces a generated data line is built from, field by field: the usual values, then
+// every kind of fault the checks know, and what a scan could trip on (blanks, signs, quotes,
+// decimals, huge numbers, 8-bit bytes, commas inside a field, nothing at all).
+const std::vector<std::string> kYears = {
+    "2016",     "1900",      "2100",        "1899",  "2101",    "0",     "16",
+    "12345678", "123456789", "99999999999", "-2016", "+2016",   " 2016", "\t2016",
+    "2016 ",    "\"2016\"",  "20a6",        "",      "0002016", "\xe9",  "2016.5"};
+const std::vector<std::string> kMonths = {"5",  "12", "1",  "11", "0", "13",        "05",      "-1",
+                                          "+3", " 7", "7 ", "",   "x", "123456789", "00000012"};
+const std::vector<std::string> kDays = {"12", "1",  "28", "29", "30", "31",  "0",
+                                        "32", " 9", "9 ", "",   "-5", "007", "99999999999"};
+const std::vector<std::string> kCounts = {
+    "345",       "0",          "1",          "2980",        "<10",
+    ">2419.6",   "12.5",       "1e3",        "1.2e3",       "7abc",
+    "<",         ">",          "",           " 5",          "5 ",
+    "abc",       "-1",         "+4",         ".5",          "12345678",
+    "123456789", "2147483647", "2147483648", "99999999999", "99999999999999",
+    "\"12\"",    "\xe9",       "1\x80",      "\t3",         "3\t",
+    "<1e3",      "00031"};
+const std::vector<std::string> kMethods = {"A", "a", "B",    "b",  "C",     "",
+                                           ",", " ", "\xff", "AB", "\"A\"", "0"};
+const std::vector<std::string> kDepths = {"S", "s",       "D",      "d",   "X",     "",     " ",
+                                          ",", "S extra", "S,more", "D\r", "\"S\"", "\x80", "Sd"};
+// What may follow the six fields, and what follows the line in the reader's buffer.
+const std::vector<std::string> kTails = {"",
+                                         "",
+                                         "",
+                                         ",",
+                                         ",,,,",
+                                         " x",
+                                         std::string(40, 'z'),
+                                         std::string(1000, ','),
+                                         ",1,2,3,4,5,6,7,8,9"};
+const std::vector<std::string> kFollowing = {"\r\n2016,5,12,345,A,S\r\n", "\n,,,,,,,,,,,,",
+                                             std::string(40, '9'), std::string(40, ' ')};
+
+template <typename Random>
+const std::string& pick(const std::vector<std::string>& pieces, Random& random) {
+    return pieces[std::uniform_int_distribution<std::size_t>{0, pieces.size() - 1}(random)];
+}
+
+// A line of up to six generated fields, most of them of the usual shape: so that every way a
+// line can leave the usual shape is met next to lines that keep it.
+std::string generatedLine(std::mt19937& random) {
+    const std::vector<std::string>* fields[] = {&kYears,  &kMonths,  &kDays,
+                                                &kCounts, &kMethods, &kDepths};
+    const std::string usual[] = {"2016", "5", "12", "345", "A", "S"};
+    std::uniform_int_distribution<int> percent{0, 99};
+    const int kept = percent(random) < 80 ? 6 : percent(random) % 7;
+    std::string line;
+    for (int i = 0; i < kept; ++i) {
+        if (i > 0) {
+            line += ',';
+        }
+        line += percent(random) < 70 ? usual[i] : pick(*fields[i], random);
+    }
+    return line + (percent(random) < 70 ? "" : pick(kTails, random));
+}
+
+void expectSameFields(const DataLineFields& fast, const DataLineFields& rule,
+                      const std::string& line) {
+    ASSERT_EQ(fast.fieldsRead, rule.fieldsRead) << line;
+    const int n = rule.fieldsRead;
+    ASSERT_EQ(n >= 1 ? fast.year : 0, n >= 1 ? rule.year : 0) << line;
+    ASSERT_EQ(n >= 2 ? fast.month : 0, n >= 2 ? rule.month : 0) << line;
+    ASSERT_EQ(n >= 3 ? fast.day : 0, n >= 3 ? rule.day : 0) << line;
+    ASSERT_EQ(n >= 4 ? fast.count : "", n >= 4 ? rule.count : "") << line;
+    ASSERT_EQ(n >= 5 ? fast.method : 0, n >= 5 ? rule.method : 0) << line;
+    ASSERT_EQ(n >= 6 ? fast.depth : 0, n >= 6 ? rule.depth : 0) << line;
+    if (fast.countNumber >= 0) {  // a value the scan found must be the count rule's
+        ASSERT_EQ(std::optional<int>{fast.countNumber}, countValue(rule.count, CountTail::Ignored))
+            << line;
+    }
+}
+
+void expectSameOutcome(const DataLineFields& fast, const DataLineFields& rule,
+                       const std::string& line) {
+    MacSample fastSample;
+    MacSample ruleSample;
+    int fastSeason = 2000;
+    int ruleSeason = 2000;
+    const std::optional<DataLineFault> fastFault = checkDataLine(fast, fastSample, fastSeason);
+    const std::optional<DataLineFault> ruleFault = checkDataLine(rule, ruleSample, ruleSeason);
+    ASSERT_EQ(fastFault, ruleFault) << line;
+    ASSERT_EQ(fastSeason, ruleSeason) << line;
+    ASSERT_EQ(fastSample.count, ruleSample.count) << line;
+    ASSERT_EQ(fastSample.countText, ruleSample.countText) << line;
+    ASSERT_EQ(fastSample.year, ruleSample.year) << line;
+    ASSERT_EQ(fastSample.month, ruleSample.month) << line;
+    ASSERT_EQ(fastSample.day, ruleSample.day) << line;
+    ASSERT_EQ(fastSample.lessThan, ruleSample.lessThan) << line;
+    ASSERT_EQ(fastSample.greaterThan, ruleSample.greaterThan) << line;
+    ASSERT_EQ(fastSample.method, ruleSample.method) << line;
+    ASSERT_EQ(fastSample.depth, ruleSample.depth) << line;
+    if (ruleFault) {
+        for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+            const DataLineError expected =
+                describeFault(*ruleFault, line, 41, macEnvironment(environment));
+            const DataLineError actual =
+                describeFault(*fastFault, line, 41, macEnvironment(environment));
+            ASSERT_EQ(actual.text, expected.text) << line;
+            ASSERT_EQ(actual.caption, expected.caption) << line;
+        }
+    }
+}
+
+// The word scan may only find sooner what the character rule finds: for every generated
+// line, in a buffer as the reader leaves it (the line, then the next line's text, with just
+// the padding the reader promises), the fields, the check's fault, the sample, the season and
+// the message are the rule's.
+TEST(DataLine, TheWordScanGivesTheRulesFieldsSamplesAndMessages) {
+    std::mt19937 random{26};
+    int taken = 0;  // lines the word scan read itself: its value of the count tells
+    constexpr int kLines = 300000;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = generatedLine(random);
+        const std::string& following = pick(kFollowing, random);
+        std::vector<char> buffer(line.size() + LineReader::kPadding);
+        for (std::size_t at = 0; at < buffer.size(); ++at) {
+            buffer[at] =
+                at < line.size() ? line[at] : following[(at - line.size()) % following.size()];
+        }
+        const DataLineFields fast =
+            scanDataLine(std::string_view{buffer.data(), line.size()}, buffer.size());
+        const DataLineFields rule = detail::scanDataLineByCharacter(line);
+        expectSameFields(fast, rule, line);
+        expectSameOutcome(fast, rule, line);
+        if (HasFatalFailure()) {
+            return;
+        }
+        taken += fast.countNumber >= 0 ? 1 : 0;
+    }
+    EXPECT_GT(taken, kLines / 4);  // the word scan was met, not only the rule
+}
+
+// Lines at the edges of the word scan's window: fields that end on or straddle its last byte,
+// numbers of eight digits and of nine, a count just long enough to need the count rule.
+TEST(DataLine, LinesAtTheEdgesOfTheWordScanAreTheRules) {
+    const std::string cases[] = {
+        "12345678,12345678,12345678,1,A,S",
+        "2016,5,12,123456789012345678,A,S",
+        "2016,5,12,12345678,A,S",
+        "2016,5,12,123456789,A,S",
+        "1,1,1,1,A,S",
+        "2016,05,12,0000000000000000000345,A,S",
+        "2016,5,12,1234567890123,A,S",
+        "2016,5,12,1234567890123,A,",
+        "2016,5,12,12345678901,A,SX",
+        "2016,5,12,12345678901,,S",
+        "2016,5,12,345,A,",
+        "2016,5,12,345,A",
+        "2016,5,12,345,,,S",
+        "2016,5,12,345,A,,",
+        "2016,5,12,,A,S",
+        "2016,5,,345,A,S",
+        ",2016,5,12,345,A,S",
+        "2016,5,12,34 5,A,S",
+        "2016,5,12,345 ,A,S",
+        "123456789,5,12,345,A,S",
+        "2016,123456789,12,345,A,S",
+        "2016,5,123456789,345,A,S",
+        "2016,2,29,345,A,S",
+        "2016,2,30,345,A,S",
+        "2016,11,12,345,a,d",
+        "2101,11,12,345,A,S",
+    };
+    for (const std::string& line : cases) {
+        for (const std::size_t spare : {LineReader::kPadding, std::size_t{64}}) {
+            std::string buffer = line + std::string(spare, ',');
+            const DataLineFields fast =
+                scanDataLine(std::string_view{buffer}.substr(0, line.size()), buffer.size());
+            const DataLineFields rule = detail::scanDataLineByCharacter(line);
+            expectSameFields(fast, rule, line);
+            expectSameOutcome(fast, rule, line);
+        }
+    }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "assessment/assessment_app.h"
 #include "common/text_file.h"
 #include "fuzz_input.h"
+#include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
@@ -87,6 +90,43 @@ void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how,
     }
 }
 
+bool sameSample(const kelpwise::MacSample& a, const kelpwise::MacSample& b) {
+    return a.count == b.count && a.countText == b.countText && a.day == b.day &&
+           a.month == b.month && a.year == b.year && a.lessThan == b.lessThan &&
+           a.greaterThan == b.greaterThan && a.method == b.method && a.depth == b.depth;
+}
+
+// Each line, scanned in a buffer as the reader leaves it (the text after the line, then the
+// padding it promises), must give the fields, fault, sample and season the character rule
+// gives.
+void checkWordScanAgreesWithTheRule(std::string_view text) {
+    std::string buffer{text};
+    buffer.append(kelpwise::LineReader::kPadding, ',');
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t newline = std::min(text.find('\n', start), text.size());
+        const std::string_view line = std::string_view{buffer}.substr(start, newline - start);
+        const kelpwise::DataLineFields fast = kelpwise::scanDataLine(line, buffer.size() - start);
+        const kelpwise::DataLineFields rule = kelpwise::detail::scanDataLineByCharacter(line);
+        const int n = rule.fieldsRead;
+        if (fast.fieldsRead != n || (n >= 1 && fast.year != rule.year) ||
+            (n >= 2 && fast.month != rule.month) || (n >= 3 && fast.day != rule.day) ||
+            (n >= 4 && fast.count != rule.count) || (n >= 5 && fast.method != rule.method) ||
+            (n >= 6 && fast.depth != rule.depth)) {
+            std::abort();
+        }
+        kelpwise::MacSample fastSample;
+        kelpwise::MacSample ruleSample;
+        int fastSeason = 0;
+        int ruleSeason = 0;
+        if (kelpwise::checkDataLine(fast, fastSample, fastSeason) !=
+                kelpwise::checkDataLine(rule, ruleSample, ruleSeason) ||
+            fastSeason != ruleSeason || !sameSample(fastSample, ruleSample)) {
+            std::abort();
+        }
+        start = newline + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -110,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)kelpwise::macReportText(site->mac);
         site->calculateSfrg();
     }
+    checkWordScanAgreesWithTheRule(text);
     // Runs of 24 bytes, and of a size taken from the input.
     const kelpwise::DataLinePlan plans[] = {{24, 3},
                                             {kelpwise::fuzzing::runBytesOf(data, size), 2}};
