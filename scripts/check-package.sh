@@ -114,7 +114,12 @@ check_package() {
     # PIE, stack protector, fortify, RELRO and immediate binding. Control-flow protection is
     # not asked for: Debian 12's C library start files are built without it, so no program
     # linked with them is marked as protected, whatever its own flags.
-    hardening-check --nocfprotection "$root/usr/bin/kelpwise" "$root/usr/bin/kelpwise-grade" \
+    # The fortify test looks for fortified calls. The grader makes no C library call on a
+    # buffer whose size the compiler knows (its texts are strings, its numbers std::to_chars),
+    # so it has none to find; it is built with the same flags as the program, whose fortified
+    # calls the test does find.
+    { hardening-check --nocfprotection "$root/usr/bin/kelpwise" &&
+        hardening-check --nocfprotection --nofortify "$root/usr/bin/kelpwise-grade"; } \
         >"$out/hardening.log" 2>&1 || { cat "$out/hardening.log"; fail "hardening-check failed"; }
     [ "$(zcat "$root/usr/share/doc/kelpwise/changelog.gz" | dpkg-parsechangelog -l - -SVersion)" = "$version" ] ||
         fail "the changelog's newest entry is not for version $version"
