@@ -26,175 +26,11 @@
 #include "table/sample_table_rows.h"
 #include "table/sample_table_runs.h"
 #include "table/sample_table_sites.h"
+#include "table/table_header.h"
 
 namespace kelpwise {
 
 namespace {
-
-constexpr const char* kNoData = "Data input failure";
-
-// ---- The header ----
-
-struct Header {
-    char separator = ',';
-    std::vector<std::string> names;
-    ColumnFinding finding;
-    TableColumns columns;
-    std::size_t end = 0;        // the bytes up to the first row
-    std::int64_t rowsLine = 1;  // the line the rows begin on
-};
-
-// The text from its first line that is not blank.
-std::string_view fromFirstFilledLine(std::string_view text) {
-    std::size_t line = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            line = i + 1;
-        } else if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
-            break;
-        }
-    }
-    return text.substr(line);
-}
-
-std::string headerFault(const Header& header, std::string_view fileName) {
-    std::string missing;
-    std::string rules;
-    const bool hasDate = header.columns.date || !header.finding.unclear[1].empty();
-    const bool hasCount = header.columns.count || !header.finding.unclear[2].empty();
-    if (!hasDate) {
-        missing = "date";
-        rules =
-            "\nA date column's name contains \"date\" (or, when none does, \"time\"), and is "
-            "not about updating, creating or exporting.";
-    }
-    if (!hasCount) {
-        missing += missing.empty() ? "count" : " or count";
-        rules +=
-            "\nA count column's name contains \"count\", \"result\", \"value\", \"E. coli\", "
-            "\"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
-    }
-    if (hasDate && hasCount) {  // the columns are there, but a quote is never closed
-        return "The header of " + std::string{fileName} +
-               " holds a quoted name that is never closed";
-    }
-    std::string seen;
-    for (const std::string& name : header.names) {
-        seen += (seen.empty() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) + "\"";
-    }
-    return "No " + missing + " column found in " + std::string{fileName} + rules +
-           "\nColumns: " + seen;
-}
-
-// The header of `text`: the first line that is not blank, split by the separator under which
-// it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
-// with `fault` empty when the text may end inside the header and more of it is needed.
-std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 const TableOptions& options, std::optional<TableMessage>& fault,
-                                 bool& faultyHeader) {
-    std::vector<std::string_view> fields;
-    std::optional<Header> shown;  // the most frequent separator's reading, for the message
-    for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
-        CsvRecords records{text, separator};
-        bool found = false;
-        while ((found = records.next(fields)) && isBlankRecord(fields)) {
-        }
-        if (!whole && (!found || records.unterminatedQuote() || records.rest().empty())) {
-            return std::nullopt;  // the header may go on past what is read so far
-        }
-        if (!found) {
-            fault = TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
-            return std::nullopt;
-        }
-        Header header{separator,
-                      {fields.begin(), fields.end()},
-                      findTableColumns(fields, options.environment, options.columns),
-                      {},
-                      text.size() - records.rest().size(),
-                      records.nextLine()};
-        header.columns = header.finding.columns;
-        // A choice that names no column leaves a table's header a table's all the same.
-        const bool isTable =
-            header.finding.isTable() ||
-            (header.finding.pickFault && findTableColumns(fields, options.environment).isTable());
-        // A header that takes in the whole file, its quote never closed, is no header.
-        if (isTable && !records.unterminatedQuote()) {
-            return header;
-        }
-        if (!shown) {
-            shown = std::move(header);
-        }
-    }
-    fault = TableMessage{headerFault(*shown, fileName), kNoData};
-    // A first line that names neither a date nor a count is no table's: the file holds no data.
-    faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
-                   shown->columns.count || !shown->finding.unclear[2].empty();
-    return std::nullopt;
-}
-
-// Where the record ends (past its line end) that `text` begins inside the quoted entry of, the
-// rules those of CsvRecords; nothing when it goes on past the text.
-std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator) {
-    const std::array<char, 2> fieldEnds{separator, '\n'};
-    const std::string_view ends{fieldEnds.data(), fieldEnds.size()};
-    std::size_t at = 0;
-    bool quoted = true;
-    while (at < text.size()) {
-        if (quoted) {
-            const std::size_t quote = text.find('"', at);
-            if (quote == std::string_view::npos) {
-                return std::nullopt;
-            }
-            quoted = quote + 1 < text.size() && text[quote + 1] == '"';  // a pair stays inside
-            at = quote + (quoted ? 2 : 1);
-            continue;
-        }
-        // What follows a closing quote, or an unquoted field: up to a separator or line end.
-        const std::size_t stop = text.find_first_of(ends, at);
-        if (stop == std::string_view::npos) {
-            return text.size();
-        }
-        if (text[stop] == '\n') {
-            return stop + 1;
-        }
-        at = stop + 1;
-        if (at < text.size() && text[at] == '"') {
-            quoted = true;
-            ++at;
-        }
-    }
-    return quoted ? std::nullopt : std::optional{text.size()};
-}
-
-// The lines before the header that hold only blanks (spaces and tabs, a CR before the line
-// end), dropped from the front of the text as more of it is read and counted, so that each is
-// looked at once and the header is sought in what follows them.
-struct LeadingBlanks {
-    std::size_t scanned = 0;    // the bytes of the text looked at
-    std::size_t lineStart = 0;  // where the line being looked at begins
-    std::int64_t lines = 0;     // the lines dropped
-    bool filled = false;        // a line that is not blank has begun
-    bool tooLong = false;       // a line of blanks longer than a row may be
-
-    void drop(std::string_view& text) {
-        for (; !filled && !tooLong && scanned < text.size(); ++scanned) {
-            const char c = text[scanned];
-            if (c == '\n') {
-                ++lines;
-                lineStart = scanned + 1;
-            } else if (c == '\r' && scanned + 1 == text.size()) {
-                break;  // blank if a line end follows: that is read next
-            } else if (c != ' ' && c != '\t' && (c != '\r' || text[scanned + 1] != '\n')) {
-                filled = true;
-                break;
-            }
-            tooLong = scanned + 1 - lineStart > kLongestRow;
-        }
-        text.remove_prefix(lineStart);
-        scanned -= lineStart;
-        lineStart = 0;
-    }
-};
 
 // ---- Putting the runs together, in the order of the file ----
 
@@ -214,17 +50,6 @@ struct ReadContext {
     bool monthFirst;
     Environment environment;
 };
-
-// The columns as the result shows them.
-TableColumnsSeen columnsSeen(const Header& header) {
-    TableColumnsSeen seen;
-    seen.names = header.names;
-    seen.site = header.columns.site;
-    seen.date = header.columns.date;
-    seen.count = header.columns.count;
-    seen.unclear = header.finding.unclear;
-    return seen;
-}
 
 // Merges checked runs, in file order, into the table's sites. A run that the end of the one
 // before began inside quotes is checked again here, with that run's unfinished record in
@@ -298,19 +123,8 @@ void TableMerge::noteLeftOut(const RunRows& found) {
 }
 
 std::string TableMerge::noIndicatorText() const {
-    const std::vector<std::string>& header = context_.header.names;
-    const std::size_t column = *context_.header.columns.parameter;
-    std::string text = "No " + std::string{indicatorName(context_.environment)} + " rows in " +
-                       std::string{context_.fileName} + ": its parameter column \"" +
-                       shownEntry(withoutBlanks(header[column])) + "\" holds";
-    for (std::size_t i = 0; i < otherParameters_.size(); ++i) {
-        const std::string shown =
-            otherParameters_[i].empty() ? std::string{"(blank)"} : shownEntry(otherParameters_[i]);
-        text += (i == 0 ? " \"" : ", \"") + shown + "\"";
-    }
-    return text + (otherParameters_.size() == kListedParameters ? " and more." : ".") +
-           "\nThe rows graded are those of the environment's indicator: E. coli (Escherichia "
-           "coli) in freshwater, Enterococci (Enterococcus) in marine water.";
+    return kelpwise::noIndicatorText(context_.header, context_.environment, context_.fileName,
+                                     otherParameters_);
 }
 
 // The sites' names (with their places where a place tells sites of one name apart) and the
@@ -663,13 +477,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
                                     result.error, result.faultyHeader);
             }
             if (!header && !result.error) {
-                result.error = TableMessage{"No header found in " + std::string{fileName} +
-                                                ": its first line that is not blank does not "
-                                                "end within " +
-                                                std::to_string(kLongestRow >> 20) +
-                                                " MiB (a quote in it is never closed, or the "
-                                                "line is longer than a line may be)",
-                                            kNoData};
+                result.error = headerTooLongMessage(fileName);
                 result.faultyHeader = true;
             }
             break;
@@ -688,27 +496,7 @@ TableReadResult readRuns(RunSource& source, std::string_view fileName, std::stri
         return result;
     }
     header->rowsLine += blanks.lines + (firstLine - 1);
-    if (header->finding.pickFault || header->finding.anyUnclear()) {
-        // Not graded on a guess: the officer says which column is which.
-        result.isTable = true;
-        result.columns = columnsSeen(*header);
-        std::string text = header->finding.pickFault.value_or("");
-        if (header->finding.anyUnclear()) {
-            text += unclearColumnsText(header->finding, header->names, fileName);
-        } else if (!text.empty() && text.back() == '\n') {
-            text.pop_back();
-        }
-        if (header->finding.pickFault) {
-            text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
-        }
-        result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
-        return result;
-    }
-    if (!header->finding.alike.empty()) {
-        result.isTable = true;
-        result.columns = columnsSeen(*header);
-        result.error = TableMessage{alikeColumnsText(header->finding, header->names, fileName),
-                                    std::string{kUnclearColumnsCaption}};
+    if (headerStops(*header, fileName, result)) {
         return result;
     }
     first->text.remove_prefix(header->end);

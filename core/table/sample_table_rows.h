@@ -56,6 +56,9 @@ struct RowFault {
 // included: as much as a line of a data file, far above any real row.
 inline constexpr std::size_t kLongestRow = std::size_t{16} << 20;
 
+// How many other parameters a table's message lists.
+inline constexpr std::size_t kListedParameters = 12;
+
 // What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
 // that form with both numbers at most 12.
 inline constexpr std::uint8_t kDayMonthForm = 1;

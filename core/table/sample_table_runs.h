@@ -130,9 +130,6 @@ struct RunRows {
     std::vector<std::string> otherParameters;
 };
 
-// How many other parameters a table's message lists.
-inline constexpr std::size_t kListedParameters = 12;
-
 // Bytes read from a file, in memory that is never cleared: it grows, keeping what it holds.
 class ReadBuffer {
 public:

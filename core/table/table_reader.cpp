@@ -1,0 +1,587 @@
+#include "table/table_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/opened_input.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "table/csv_records.h"
+#include "table/sample_table_places.h"
+#include "table/sample_table_rows.h"
+#include "table/table_header.h"
+
+namespace kelpwise {
+
+namespace {
+
+// One row's sample as the reader keeps it until the site is handed over: 24 bytes where a
+// MacSample takes 40, as a table holds millions.
+struct KeptSample {
+    CountText countText;     // the count cell as read (a censored result made "<LIMIT")
+    std::int32_t count = 0;  // as read: a depth sample's is doubled when it is handed over
+    std::uint32_t date = 0;  // year << 9 | month << 5 | day: one number compares as the date
+    char method = 'A';
+    char depth = 'S';
+    std::uint8_t order = 0;  // what the date's order tells (kDayMonthForm, kEitherOrder)
+
+    static std::uint32_t dateOf(int year, int month, int day) {
+        return static_cast<std::uint32_t>(year) << 9U | static_cast<std::uint32_t>(month) << 5U |
+               static_cast<std::uint32_t>(day);
+    }
+    static SampleDate dayOf(std::uint32_t date) {
+        return {static_cast<int>(date >> 9U), static_cast<int>(date >> 5U & 15U),
+                static_cast<int>(date & 31U)};
+    }
+    void handOver(MacSample* into) const {
+        MacSample& sample = *std::construct_at(into);
+        sample.count = count;
+        if (depth == 'D' || depth == 'd') {
+            sample.count *= 2.0;  // a depth sample stands for twice its count
+        }
+        sample.countText = countText;
+        const SampleDate on = dayOf(date);
+        sample.day = on.day;
+        sample.month = on.month;
+        sample.year = on.year;
+        sample.lessThan = countText.view().front() == '<';
+        sample.greaterThan = countText.view().front() == '>';
+        sample.method = method;
+        sample.depth = depth;
+    }
+};
+static_assert(sizeof(KeptSample) <= 24);
+
+// ---- One chunk's rows ----
+
+// What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
+// first names them; the merge finds each of those once among the table's sites.
+struct ChunkRows {
+    std::int64_t lines = 0;
+    std::optional<std::size_t> unfinished;  // a record cut inside its quotes by the chunk's end
+    std::int64_t unfinishedLine = 0;
+    std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
+
+    std::vector<KeptSample> samples;
+    std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
+    // By the chunk's number: the name (the key, in a table with a place column), and whether a
+    // row of it, good or bad, makes it a site (rows left out of an export alone do not).
+    std::vector<const std::string*> names;
+    std::vector<std::uint8_t> isSite;
+    std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
+    std::vector<std::pair<std::uint32_t, RowFault>> siteFaults;  // each site's first bad row
+    std::vector<std::uint8_t> faulted;
+    std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
+    std::vector<std::string> otherParameters;  // each once, kListedParameters at most
+    std::unordered_map<std::string, std::uint32_t> numbers;
+
+    void clear() {
+        lines = 0;
+        unfinished.reset();
+        stop.reset();
+        samples.clear();
+        siteOf.clear();
+        names.clear();
+        isSite.clear();
+        sitesInOrder.clear();
+        siteFaults.clear();
+        faulted.clear();
+        leftOut.clear();
+        otherParameters.clear();
+        numbers.clear();
+    }
+
+    std::uint32_t numberOf(std::string_view name) {
+        if (!names.empty() && *names.back() == name) {
+            return static_cast<std::uint32_t>(names.size() - 1);  // a site's rows often follow
+        }
+        auto [at, added] =
+            numbers.try_emplace(std::string{name}, static_cast<std::uint32_t>(names.size()));
+        if (added) {
+            names.push_back(&at->first);  // the map's nodes stay where they are
+            isSite.push_back(0);
+            faulted.push_back(0);
+        }
+        return at->second;
+    }
+    void noteSite(std::uint32_t number) {
+        if (isSite[number] == 0) {
+            isSite[number] = 1;
+            sitesInOrder.push_back(number);
+        }
+    }
+};
+
+[[nodiscard]] bool isBlankWholeRecord(std::string_view record, char separator) {
+    CsvRecords records{record, separator};
+    std::vector<std::string_view> fields;
+    return records.next(fields) && isBlankRecord(fields);
+}
+
+// Whether a row's fields (the first of them, when the rest were left out) are the header's: a
+// second export pasted below the first.
+[[nodiscard]] bool repeatsHeader(std::span<const std::string_view> fields, bool moreLeftOut,
+                                 std::span<const std::string> header) {
+    if (fields.empty() || header.empty() || fields.front() != header.front() ||
+        fields.size() > header.size() || (!moreLeftOut && fields.size() != header.size())) {
+        return false;
+    }
+    return std::equal(fields.begin(), fields.end(), header.begin());
+}
+
+// What a site's dates have shown of their order.
+struct OrderSeen {
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one written so reads either way
+
+    void add(std::uint8_t order) {
+        if ((order & kDayMonthForm) != 0) {
+            dayMonthForm = true;
+            eitherOrder = eitherOrder && (order & kEitherOrder) != 0;
+        }
+    }
+};
+
+// ---- The table: the row function, and the merge of chunks into sites ----
+
+class TableFormat {
+public:
+    using Rows = ChunkRows;
+
+    TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
+                std::string_view siteName)
+        : header_(header),
+          rules_(header.columns, options.monthFirst, options.environment),
+          environment_(options.environment),
+          monthFirst_(options.monthFirst),
+          fileName_(fileName),
+          siteName_(siteName),
+          bySite_(header.columns.site.has_value()) {}
+
+    // The rows of one chunk, on any worker.
+    void parse(std::string_view text, ChunkRows& rows) const {
+        CsvRecords records{text, header_.separator};
+        records.dropByteOrderMarks();
+        const std::size_t needed = rules_.fieldsNeeded();  // the fields after these are not split
+        std::vector<std::string_view> fields;
+        RowRead row;
+        RowSample sample;
+        while (records.next(fields, needed)) {
+            if (records.record().size() > kLongestRow) {
+                rows.stop = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
+                break;
+            }
+            if (records.unterminatedQuote()) {
+                rows.unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
+                rows.unfinishedLine = records.recordLine();
+                break;
+            }
+            if (isBlankRecord(fields) &&
+                (!records.fieldsLeftOut() ||
+                 isBlankWholeRecord(records.record(), header_.separator))) {
+                continue;
+            }
+            if (repeatsHeader(fields, records.fieldsLeftOut(), header_.names)) {
+                continue;
+            }
+            if (std::optional<RowFault> bad = rules_.read(fields, sample, row)) {
+                bad->line = records.recordLine();
+                bad->shortRecord = bySite_ && fields.size() < needed;
+                if (!bySite_ || !failsItsSiteOnly(bad->kind) || bad->shortRecord) {
+                    rows.stop = std::move(bad);
+                    break;
+                }
+                // The site fails, its first bad row its error; the other sites read on.
+                const std::uint32_t number = rows.numberOf(row.site);
+                rows.noteSite(number);
+                if (rows.faulted[number] == 0) {
+                    rows.faulted[number] = 1;
+                    rows.siteFaults.emplace_back(number, std::move(*bad));
+                }
+                continue;
+            }
+            const std::uint32_t number = rows.numberOf(row.site);  // "" without a site column
+            if (row.skip != RowSkip::None) {
+                rows.leftOut.emplace_back(number, row.skip);
+                std::vector<std::string>& seen = rows.otherParameters;
+                if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&
+                    std::find(seen.begin(), seen.end(), row.parameter) == seen.end()) {
+                    seen.emplace_back(row.parameter);
+                }
+                continue;
+            }
+            rows.noteSite(number);
+            rows.siteOf.push_back(number);
+            rows.samples.push_back({sample.countText, sample.count,
+                                    KeptSample::dateOf(sample.year, sample.month, sample.day),
+                                    sample.method, sample.depth, row.order});
+        }
+        rows.lines = records.nextLine() - 1;
+    }
+    static void clear(ChunkRows& rows) { rows.clear(); }
+    [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
+        return kelpwise::endOfOpenRecord(text, header_.separator);
+    }
+    void recordTooLong(std::int64_t line) {
+        error_ = describeRowFault({RowFaultKind::TooLong, line, {}, false}, fileName_,
+                                  header_.names, header_.columns, monthFirst_);
+    }
+    void recordUnclosed(std::int64_t line) {
+        if (error_) {
+            return;  // the reading ended before the record
+        }
+        error_ = describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_,
+                                  header_.names, header_.columns, monthFirst_);
+    }
+
+    // A chunk's rows into the table's sites, in file order, on one thread at a time.
+    bool merge(ChunkRows& rows, std::int64_t firstLine) {
+        if (rows.stop) {
+            RowFault fault = *rows.stop;
+            fault.line += firstLine - 1;
+            error_ =
+                describeRowFault(fault, fileName_, header_.names, header_.columns, monthFirst_);
+            datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
+            return false;
+        }
+        // Each name of the chunk found once among the table's.
+        entryOf_.resize(rows.names.size());
+        for (std::size_t number = 0; number < rows.names.size(); ++number) {
+            auto [at, added] = entries_.try_emplace(*rows.names[number], entryList_.size());
+            if (added) {
+                entryList_.push_back({&at->first});
+            }
+            entryOf_[number] = at->second;
+        }
+        for (const std::uint32_t number : rows.sitesInOrder) {
+            Entry& entry = entryList_[entryOf_[number]];
+            if (entry.site == kNoSite) {
+                entry.site = sites_.size();
+                sites_.push_back({entryOf_[number], {}, std::nullopt});
+            }
+        }
+        for (auto& [number, fault] : rows.siteFaults) {
+            Site& site = sites_[entryList_[entryOf_[number]].site];
+            if (!site.fault) {  // earlier chunks come first in the file
+                site.fault = std::move(fault);
+                site.fault->line += firstLine - 1;
+            }
+        }
+        for (const auto& [number, why] : rows.leftOut) {
+            Entry& entry = entryList_[entryOf_[number]];
+            ++(why == RowSkip::OtherParameter ? entry.otherParameterRows : entry.noResultRows);
+            otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
+        }
+        for (std::string& parameter : rows.otherParameters) {
+            if (otherParameters_.size() < kListedParameters &&
+                std::find(otherParameters_.begin(), otherParameters_.end(), parameter) ==
+                    otherParameters_.end()) {
+                otherParameters_.push_back(std::move(parameter));
+            }
+        }
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            sites_[entryList_[entryOf_[rows.siteOf[i]]].site].samples.push_back(rows.samples[i]);
+        }
+        samples_ += rows.samples.size();
+        return true;
+    }
+
+    // After the last chunk: the table's outcome.
+    TableReadResult result();
+
+private:
+    static constexpr std::size_t kNoSite = SIZE_MAX;
+    // A name of the table: its site, once a row makes it one, and its rows left out.
+    struct Entry {
+        const std::string* name = nullptr;
+        std::size_t site = kNoSite;
+        std::size_t otherParameterRows = 0;
+        std::size_t noResultRows = 0;
+    };
+    struct Site {
+        std::size_t entry = 0;
+        std::vector<KeptSample> samples;
+        std::optional<RowFault> fault;
+    };
+
+    const Header& header_;
+    const RowRules rules_;
+    const Environment environment_;
+    const bool monthFirst_;
+    const std::string_view fileName_;
+    const std::string_view siteName_;
+    const bool bySite_;
+
+    // Touched only by the thread merging.
+    std::unordered_map<std::string, std::size_t> entries_;
+    std::vector<Entry> entryList_;
+    std::vector<std::size_t> entryOf_;  // by the chunk's number, while a chunk is merged
+    std::vector<Site> sites_;           // in the order of first appearance
+    std::size_t samples_ = 0;
+    std::size_t otherParameterRows_ = 0;
+    std::vector<std::string> otherParameters_;
+    std::optional<TableMessage> error_;
+    bool datesDiffer_ = false;  // the error: date columns read as one give two days
+};
+
+TableReadResult TableFormat::result() {
+    TableReadResult result;
+    result.isTable = true;
+    result.columns = columnsSeen(header_);
+    if (error_) {
+        result.error = std::move(error_);
+        if (datesDiffer_) {
+            std::vector<std::size_t>& dates = result.columns.unclear[1];
+            dates.push_back(*header_.columns.date);
+            dates.insert(dates.end(), header_.columns.sameDay.begin(),
+                         header_.columns.sameDay.end());
+            std::sort(dates.begin(), dates.end());
+            result.columns.date.reset();
+        }
+        return result;
+    }
+    result.otherParameters = otherParameters_;
+    // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
+    const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
+                                      [](const Site& site) { return site.fault.has_value(); });
+    if (sites_.empty() || (samples_ == 0 && !anyFault)) {
+        result.error =
+            otherParameterRows_ > 0
+                ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
+                               kNoData}
+                : TableMessage{
+                      "No samples found in " + std::string{fileName_} + " below its header",
+                      kNoData};
+        return result;
+    }
+    result.sites.resize(sites_.size());
+    if (!bySite_) {
+        result.sites[0].name = siteName_;
+    } else if (header_.columns.place) {
+        std::vector<std::string_view> keys(sites_.size());
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            keys[i] = *entryList_[sites_[i].entry].name;
+        }
+        std::vector<std::string> placed = placedSiteNames(keys);
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            result.sites[i].name = std::move(placed[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            result.sites[i].name = *entryList_[sites_[i].entry].name;
+        }
+    }
+    result.storage.reset(static_cast<MacSample*>(::operator new(samples_ * sizeof(MacSample))));
+    MacSample* next = result.storage.get();
+    bool anyDayMonthForm = false;
+    bool allEitherOrder = true;
+    for (std::size_t i = 0; i < sites_.size(); ++i) {
+        Site& site = sites_[i];
+        TableSite& into = result.sites[i];
+        const Entry& entry = entryList_[site.entry];
+        into.otherParameterRows = entry.otherParameterRows;
+        into.noResultRows = entry.noResultRows;
+        OrderSeen order;
+        std::uint32_t earliest = UINT32_MAX;
+        std::uint32_t latest = 0;
+        for (const KeptSample& sample : site.samples) {
+            sample.handOver(next + (&sample - site.samples.data()));
+            earliest = std::min(earliest, sample.date);
+            latest = std::max(latest, sample.date);
+            order.add(sample.order);
+        }
+        into.samples = {next, site.samples.size()};
+        next += site.samples.size();
+        if (!site.samples.empty()) {  // a site may have bad rows only
+            into.earliest = KeptSample::dayOf(earliest);
+            into.latest = KeptSample::dayOf(latest);
+        }
+        std::vector<KeptSample>{}.swap(site.samples);  // handed over: its memory goes now
+        if (site.fault) {
+            into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
+                                          monthFirst_, into.name);
+        }
+        into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || order.dayMonthForm;
+        allEitherOrder = allEitherOrder && order.eitherOrder;
+    }
+    result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
+    return result;
+}
+
+// ---- Before the rows: the byte-order mark, blank lines and the header ----
+
+// The header, found in `head` (the first bytes of the file, onto which `more` reads more: the
+// whole of what is read so far, or nothing past the end), and where in those bytes the rows
+// begin; nothing, and `result` saying why, when the reading ends with the header.
+template <typename More>
+std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, More&& more,
+                                                         std::string_view fileName,
+                                                         const TableOptions& options,
+                                                         TableReadResult& result) {
+    bool ended = false;
+    bool markLookedAt = false;
+    std::size_t dropped = 0;  // the byte-order mark and the blank lines before the header
+    LeadingBlanks blanks;
+    std::size_t triedAt = 0;
+    std::optional<Header> header;
+    for (;;) {
+        if (!markLookedAt && (ended || head.size() >= kUtf8ByteOrderMark.size())) {
+            // One mark, at the start of the file; a second one is the header's own text.
+            markLookedAt = true;
+            dropped = head.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+        }
+        if (markLookedAt) {
+            std::string_view rest = head.substr(dropped);
+            const std::size_t before = rest.size();
+            blanks.drop(rest);
+            dropped += before - rest.size();
+            if (blanks.tooLong || rest.size() > kLongestRow) {
+                if (!blanks.tooLong) {
+                    header = findHeader(rest.substr(0, kLongestRow), false, fileName, options,
+                                        result.error, result.faultyHeader);
+                }
+                if (!header && !result.error) {
+                    result.error = headerTooLongMessage(fileName);
+                    result.faultyHeader = true;
+                }
+                break;
+            }
+            if (ended || (blanks.filled && rest.size() >= 2 * triedAt)) {
+                triedAt = rest.size();
+                header =
+                    findHeader(rest, ended, fileName, options, result.error, result.faultyHeader);
+                if (header || result.error) {
+                    break;
+                }
+            }
+        }
+        if (ended) {
+            break;  // never: a whole text gives a header or a fault
+        }
+        if (const std::optional<std::string_view> longer = more()) {
+            head = *longer;
+        } else {
+            ended = true;
+        }
+    }
+    if (!header) {
+        return std::nullopt;
+    }
+    header->rowsLine += blanks.lines;
+    if (headerStops(*header, fileName, result)) {
+        return std::nullopt;
+    }
+    const std::size_t rowsStart = dropped + header->end;
+    return std::pair{std::move(*header), rowsStart};
+}
+
+TableReadResult readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
+                         std::string_view siteName, const TableOptions& options,
+                         const ChunkPlan& plan) {
+    TableFormat format{header, options, fileName, siteName};
+    readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
+    return format.result();
+}
+
+}  // namespace
+
+TableReadResult readTable(const TableSource& source, const TableOptions& options,
+                          const ChunkPlan& plan) {
+    TableReadResult result;
+    const auto noMore = [] { return std::optional<std::string_view>{}; };
+    std::optional<std::pair<Header, std::size_t>> found =
+        readHeader(source.text, noMore, source.fileName, options, result);
+    if (!found) {
+        return result;
+    }
+    auto& [header, rowsStart] = *found;
+    header.rowsLine += source.firstLine - 1;
+    TextChunks chunks{source.text.substr(rowsStart), plan.chunkBytes};
+    return readRows(chunks, header, source.fileName, source.siteName, options, plan);
+}
+
+TableReadResult readTableFile(const std::string& path, std::string_view siteName,
+                              const TableOptions& options, const ChunkPlan& plan) {
+    OpenedInput input{path};
+    return readTableFile(input, siteName, options, plan);
+}
+
+TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
+                              const TableOptions& options, const ChunkPlan& plan) {
+    const std::string& path = input.name();
+    if (input.failure()) {
+        TableReadResult result;
+        result.error =
+            TableMessage{"Error opening MAC data file " + path + ": " + *input.failure(), "Error"};
+        return result;
+    }
+    if (!input.regular()) {
+        // Read once, and kept: the table is read from memory.
+        const std::optional<std::string_view> text = input.wholeText();
+        if (!text) {
+            TableReadResult failed;
+            failed.error = TableMessage{
+                input.heldError() != 0
+                    ? "Error reading MAC data file " + path + ": " +
+                          systemErrorText(input.heldError())
+                    : "MAC data file " + path + " holds more than " +
+                          std::to_string(kHeldInputLimit >> 20U) +
+                          " MiB, too much to keep in memory and read again as a sample table; "
+                          "save it to a file and name that",
+                "Error"};
+            return failed;
+        }
+        return readTable({*text, path, siteName}, options, plan);
+    }
+    // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
+    // chunk read by the worker that parses it, up to the size the file had when opened.
+    FileChunks reading{input.descriptor(), 0, input.size(), plan.chunkBytes};
+    std::string head;
+    bool ended = false;
+    const std::size_t block = std::max<std::size_t>(plan.chunkBytes, 1);
+    const auto more = [&]() -> std::optional<std::string_view> {
+        if (ended) {
+            return std::nullopt;
+        }
+        const std::size_t had = head.size();
+        head.resize(had + block);
+        head.resize(had + reading.readAt(head.data() + had, block, had, ended));
+        return std::string_view{head};
+    };
+    const auto readFailure = [&](int failure, bool isTable) {
+        // What was read before the failure is not the table: nothing of it is kept.
+        TableReadResult failed;
+        failed.isTable = isTable;
+        failed.error = TableMessage{
+            "Error reading MAC data file " + path + ": " + systemErrorText(failure), "Error"};
+        return failed;
+    };
+    TableReadResult result;
+    std::optional<std::pair<Header, std::size_t>> found =
+        readHeader(*more(), more, path, options, result);
+    if (reading.readError() != 0) {
+        return readFailure(reading.readError(), result.isTable);
+    }
+    if (!found) {
+        return result;
+    }
+    auto& [header, rowsStart] = *found;
+    std::string{}.swap(head);
+    FileChunks chunks{input.descriptor(), rowsStart, input.size(), plan.chunkBytes};
+    result = readRows(chunks, header, path, siteName, options, plan);
+    if (chunks.readError() != 0) {
+        return readFailure(chunks.readError(), result.isTable);
+    }
+    return result;
+}
+
+}  // namespace kelpwise
