@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +60,67 @@ struct KeptSample {
 };
 static_assert(sizeof(KeptSample) <= 24);
 
+// Names numbered in the order they are first found, each with its hash: an open-addressed
+// table over the names' bytes in one string, so that finding a name allocates nothing.
+class NameTable {
+public:
+    static std::uint64_t hashOf(std::string_view name) {
+        return std::hash<std::string_view>{}(name);
+    }
+    // The number of `name`, and whether it is new.
+    std::pair<std::uint32_t, bool> find(std::string_view name, std::uint64_t hash) {
+        if (2 * (starts_.size() + 1) > slots_.size()) {
+            grow();
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            const std::uint32_t held = slots_[at];
+            if (held == 0) {
+                const auto number = static_cast<std::uint32_t>(starts_.size());
+                slots_[at] = number + 1;
+                starts_.push_back(bytes_.size());
+                hashes_.push_back(hash);
+                bytes_ += name;
+                return {number, true};
+            }
+            if (hashes_[held - 1] == hash && this->name(held - 1) == name) {
+                return {held - 1, false};
+            }
+        }
+    }
+    [[nodiscard]] std::string_view name(std::uint32_t number) const {
+        const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : bytes_.size();
+        return std::string_view{bytes_}.substr(starts_[number], end - starts_[number]);
+    }
+    [[nodiscard]] std::uint64_t hash(std::uint32_t number) const { return hashes_[number]; }
+    [[nodiscard]] std::size_t size() const { return starts_.size(); }
+    void clear() {  // the memory stays, for the next chunk
+        std::fill(slots_.begin(), slots_.end(), 0);
+        starts_.clear();
+        hashes_.clear();
+        bytes_.clear();
+    }
+
+private:
+    void grow() {
+        std::vector<std::uint32_t> larger(std::max<std::size_t>(64, 2 * slots_.size()));
+        const std::size_t mask = larger.size() - 1;
+        for (std::size_t number = 0; number < starts_.size(); ++number) {
+            std::size_t at = hashes_[number] & mask;
+            while (larger[at] != 0) {
+                at = (at + 1) & mask;
+            }
+            larger[at] = static_cast<std::uint32_t>(number + 1);
+        }
+        slots_.swap(larger);
+    }
+
+    std::vector<std::uint32_t> slots_;  // a name's number + 1; 0: empty
+    std::vector<std::size_t> starts_;   // where each name's bytes begin
+    std::vector<std::uint64_t> hashes_;
+    std::string bytes_;
+};
+
 // ---- One chunk's rows ----
 
 // What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
@@ -74,14 +135,14 @@ struct ChunkRows {
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
     // By the chunk's number: the name (the key, in a table with a place column), and whether a
     // row of it, good or bad, makes it a site (rows left out of an export alone do not).
-    std::vector<const std::string*> names;
+    NameTable names;
+    std::uint32_t lastNumber = UINT32_MAX;
     std::vector<std::uint8_t> isSite;
     std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
     std::vector<std::pair<std::uint32_t, RowFault>> siteFaults;  // each site's first bad row
     std::vector<std::uint8_t> faulted;
     std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
     std::vector<std::string> otherParameters;  // each once, kListedParameters at most
-    std::unordered_map<std::string, std::uint32_t> numbers;
 
     void clear() {
         lines = 0;
@@ -90,27 +151,26 @@ struct ChunkRows {
         samples.clear();
         siteOf.clear();
         names.clear();
+        lastNumber = UINT32_MAX;
         isSite.clear();
         sitesInOrder.clear();
         siteFaults.clear();
         faulted.clear();
         leftOut.clear();
         otherParameters.clear();
-        numbers.clear();
     }
 
     std::uint32_t numberOf(std::string_view name) {
-        if (!names.empty() && *names.back() == name) {
-            return static_cast<std::uint32_t>(names.size() - 1);  // a site's rows often follow
+        if (lastNumber != UINT32_MAX && names.name(lastNumber) == name) {
+            return lastNumber;  // a site's rows often follow each other
         }
-        auto [at, added] =
-            numbers.try_emplace(std::string{name}, static_cast<std::uint32_t>(names.size()));
+        const auto [number, added] = names.find(name, NameTable::hashOf(name));
         if (added) {
-            names.push_back(&at->first);  // the map's nodes stay where they are
             isSite.push_back(0);
             faulted.push_back(0);
         }
-        return at->second;
+        lastNumber = number;
+        return number;
     }
     void noteSite(std::uint32_t number) {
         if (isSite[number] == 0) {
@@ -254,12 +314,13 @@ public:
         }
         // Each name of the chunk found once among the table's.
         entryOf_.resize(rows.names.size());
-        for (std::size_t number = 0; number < rows.names.size(); ++number) {
-            auto [at, added] = entries_.try_emplace(*rows.names[number], entryList_.size());
+        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
+            const auto [entry, added] =
+                entries_.find(rows.names.name(number), rows.names.hash(number));
             if (added) {
-                entryList_.push_back({&at->first});
+                entryList_.emplace_back();
             }
-            entryOf_[number] = at->second;
+            entryOf_[number] = entry;
         }
         for (const std::uint32_t number : rows.sitesInOrder) {
             Entry& entry = entryList_[entryOf_[number]];
@@ -301,13 +362,12 @@ private:
     static constexpr std::size_t kNoSite = SIZE_MAX;
     // A name of the table: its site, once a row makes it one, and its rows left out.
     struct Entry {
-        const std::string* name = nullptr;
         std::size_t site = kNoSite;
         std::size_t otherParameterRows = 0;
         std::size_t noResultRows = 0;
     };
     struct Site {
-        std::size_t entry = 0;
+        std::uint32_t entry = 0;
         std::vector<KeptSample> samples;
         std::optional<RowFault> fault;
     };
@@ -321,10 +381,10 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::unordered_map<std::string, std::size_t> entries_;
-    std::vector<Entry> entryList_;
-    std::vector<std::size_t> entryOf_;  // by the chunk's number, while a chunk is merged
-    std::vector<Site> sites_;           // in the order of first appearance
+    NameTable entries_;
+    std::vector<Entry> entryList_;        // by the number in entries_
+    std::vector<std::uint32_t> entryOf_;  // by the chunk's number, while a chunk is merged
+    std::vector<Site> sites_;             // in the order of first appearance
     std::size_t samples_ = 0;
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
@@ -368,7 +428,7 @@ TableReadResult TableFormat::result() {
     } else if (header_.columns.place) {
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            keys[i] = *entryList_[sites_[i].entry].name;
+            keys[i] = entries_.name(sites_[i].entry);
         }
         std::vector<std::string> placed = placedSiteNames(keys);
         for (std::size_t i = 0; i < sites_.size(); ++i) {
@@ -376,7 +436,7 @@ TableReadResult TableFormat::result() {
         }
     } else {
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            result.sites[i].name = *entryList_[sites_[i].entry].name;
+            result.sites[i].name = entries_.name(sites_[i].entry);
         }
     }
     result.storage.reset(static_cast<MacSample*>(::operator new(samples_ * sizeof(MacSample))));

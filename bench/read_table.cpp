@@ -1,0 +1,36 @@
+// Reads one sample table with the table reader (`old`) or the chunk reader (`new`) and prints
+// what it found, so that the two can be timed as whole processes side by side:
+//   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "table/sample_table.h"
+#include "table/table_reader.h"
+
+int main(int argc, char** argv) {
+    using namespace kelpwise;
+    if (argc < 3 || (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0)) {
+        std::fprintf(stderr, "usage: kelpwise_read_table old|new FILE [WORKERS]\n");
+        return 2;
+    }
+    const unsigned workers =
+        argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+    const std::string path = argv[2];
+    const TableReadResult result =
+        std::strcmp(argv[1], "old") == 0
+            ? readSampleTableFile(path, "Beach", {}, {std::size_t{1} << 20, workers})
+            : readTableFile(path, "Beach", {}, {std::size_t{1} << 20, workers});
+    std::size_t samples = 0;
+    double total = 0;
+    for (const TableSite& site : result.sites) {
+        samples += site.samples.size();
+        for (const MacSample& sample : site.samples) {
+            total += sample.count;
+        }
+    }
+    std::printf("%zu sites, %zu samples, counts %.0f%s%s\n", result.sites.size(), samples, total,
+                result.error ? ", error: " : "", result.error ? result.error->text.c_str() : "");
+    return 0;
+}
