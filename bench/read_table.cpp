@@ -1,6 +1,6 @@
 // Reads one sample table with the table reader (`old`) or the chunk reader (`new`) and prints
 // what it found, so that the two can be timed as whole processes side by side:
-//   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS]
+//   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS [CHUNK_BYTES]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,16 +12,18 @@
 int main(int argc, char** argv) {
     using namespace kelpwise;
     if (argc < 3 || (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0)) {
-        std::fprintf(stderr, "usage: kelpwise_read_table old|new FILE [WORKERS]\n");
+        std::fprintf(stderr, "usage: kelpwise_read_table old|new FILE [WORKERS [CHUNK_BYTES]]\n");
         return 2;
     }
     const unsigned workers =
         argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+    const std::size_t chunkBytes =
+        argc > 4 ? std::strtoull(argv[4], nullptr, 10) : std::size_t{1} << 20;
     const std::string path = argv[2];
     const TableReadResult result =
         std::strcmp(argv[1], "old") == 0
-            ? readSampleTableFile(path, "Beach", {}, {std::size_t{1} << 20, workers})
-            : readTableFile(path, "Beach", {}, {std::size_t{1} << 20, workers});
+            ? readSampleTableFile(path, "Beach", {}, {chunkBytes, workers})
+            : readTableFile(path, "Beach", {}, {chunkBytes, workers});
     std::size_t samples = 0;
     double total = 0;
     for (const TableSite& site : result.sites) {

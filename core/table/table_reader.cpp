@@ -1,9 +1,12 @@
 #include "table/table_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <span>
@@ -73,18 +76,19 @@ public:
             grow();
         }
         const std::size_t mask = slots_.size() - 1;
+        const auto tag = static_cast<std::uint32_t>(hash >> 32U);
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const std::uint32_t held = slots_[at];
-            if (held == 0) {
+            const Slot held = slots_[at];
+            if (held.number == 0) {
                 const auto number = static_cast<std::uint32_t>(starts_.size());
-                slots_[at] = number + 1;
+                slots_[at] = {number + 1, tag};
                 starts_.push_back(bytes_.size());
                 hashes_.push_back(hash);
                 bytes_ += name;
                 return {number, true};
             }
-            if (hashes_[held - 1] == hash && this->name(held - 1) == name) {
-                return {held - 1, false};
+            if (held.tag == tag && this->name(held.number - 1) == name) {
+                return {held.number - 1, false};
             }
         }
     }
@@ -95,7 +99,7 @@ public:
     [[nodiscard]] std::uint64_t hash(std::uint32_t number) const { return hashes_[number]; }
     [[nodiscard]] std::size_t size() const { return starts_.size(); }
     void clear() {  // the memory stays, for the next chunk
-        std::fill(slots_.begin(), slots_.end(), 0);
+        std::fill(slots_.begin(), slots_.end(), Slot{});
         starts_.clear();
         hashes_.clear();
         bytes_.clear();
@@ -103,25 +107,91 @@ public:
 
 private:
     void grow() {
-        std::vector<std::uint32_t> larger(std::max<std::size_t>(64, 2 * slots_.size()));
+        std::vector<Slot> larger(std::max<std::size_t>(64, 2 * slots_.size()));
         const std::size_t mask = larger.size() - 1;
         for (std::size_t number = 0; number < starts_.size(); ++number) {
             std::size_t at = hashes_[number] & mask;
-            while (larger[at] != 0) {
+            while (larger[at].number != 0) {
                 at = (at + 1) & mask;
             }
-            larger[at] = static_cast<std::uint32_t>(number + 1);
+            larger[at] = {static_cast<std::uint32_t>(number + 1),
+                          static_cast<std::uint32_t>(hashes_[number] >> 32U)};
         }
         slots_.swap(larger);
     }
 
-    std::vector<std::uint32_t> slots_;  // a name's number + 1; 0: empty
-    std::vector<std::size_t> starts_;   // where each name's bytes begin
+    struct Slot {
+        std::uint32_t number = 0;  // the name's number + 1; 0: empty
+        std::uint32_t tag = 0;     // the top of its hash, so that most misses read no name
+    };
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> starts_;  // where each name's bytes begin
     std::vector<std::uint64_t> hashes_;
     std::string bytes_;
 };
 
+// The names of a whole table, numbered as the workers first find them (in no particular
+// order: the merge puts the sites in the order of the file). Cut into shards by hash, each
+// under a lock of its own, so that workers seldom wait for each other.
+class SharedNames {
+public:
+    std::uint32_t numberOf(std::string_view name, std::uint64_t hash) {
+        Shard& shard = shards_[hash % kShards];
+        const std::lock_guard lock{shard.mutex};
+        const auto [number, added] = shard.names.find(name, hash);
+        if (added) {
+            shard.numbers.push_back(next_++);
+        }
+        return shard.numbers[number];
+    }
+    // Every name by its number, once the workers are done.
+    [[nodiscard]] std::vector<std::string_view> byNumber() const {
+        std::vector<std::string_view> names(next_.load());
+        for (const Shard& shard : shards_) {
+            for (std::uint32_t number = 0; number < shard.names.size(); ++number) {
+                names[shard.numbers[number]] = shard.names.name(number);
+            }
+        }
+        return names;
+    }
+
+private:
+    static constexpr std::size_t kShards = 64;
+    struct Shard {
+        std::mutex mutex;
+        NameTable names;
+        std::vector<std::uint32_t> numbers;  // the table's number of each of the shard's names
+    };
+    std::array<Shard, kShards> shards_;
+    std::atomic<std::uint32_t> next_ = 0;
+};
+
 // ---- One chunk's rows ----
+
+// What a site's dates have shown of their order.
+struct OrderSeen {
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one written so reads either way
+
+    void add(std::uint8_t order) {
+        if ((order & kDayMonthForm) != 0) {
+            dayMonthForm = true;
+            eitherOrder = eitherOrder && (order & kEitherOrder) != 0;
+        }
+    }
+    void add(const OrderSeen& other) {
+        dayMonthForm = dayMonthForm || other.dayMonthForm;
+        eitherOrder = eitherOrder && other.eitherOrder;
+    }
+};
+
+// What a chunk's samples of one site tell: how many, the first and last date, their order.
+struct ChunkSite {
+    std::uint32_t count = 0;
+    std::uint32_t earliest = UINT32_MAX;
+    std::uint32_t latest = 0;
+    OrderSeen order;
+};
 
 // What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
 // first names them; the merge finds each of those once among the table's sites.
@@ -136,6 +206,8 @@ struct ChunkRows {
     // By the chunk's number: the name (the key, in a table with a place column), and whether a
     // row of it, good or bad, makes it a site (rows left out of an export alone do not).
     NameTable names;
+    std::vector<std::uint32_t> tableNumbers;  // by the chunk's number: the name's in the table
+    std::vector<ChunkSite> perSite;           // by the chunk's number
     std::uint32_t lastNumber = UINT32_MAX;
     std::vector<std::uint8_t> isSite;
     std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
@@ -151,6 +223,8 @@ struct ChunkRows {
         samples.clear();
         siteOf.clear();
         names.clear();
+        tableNumbers.clear();
+        perSite.clear();
         lastNumber = UINT32_MAX;
         isSite.clear();
         sitesInOrder.clear();
@@ -197,19 +271,6 @@ struct ChunkRows {
     return std::equal(fields.begin(), fields.end(), header.begin());
 }
 
-// What a site's dates have shown of their order.
-struct OrderSeen {
-    bool dayMonthForm = false;  // one at least is written day and month before the year
-    bool eitherOrder = true;    // every one written so reads either way
-
-    void add(std::uint8_t order) {
-        if ((order & kDayMonthForm) != 0) {
-            dayMonthForm = true;
-            eitherOrder = eitherOrder && (order & kEitherOrder) != 0;
-        }
-    }
-};
-
 // ---- The table: the row function, and the merge of chunks into sites ----
 
 class TableFormat {
@@ -217,8 +278,10 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName)
-        : header_(header),
+                std::string_view siteName, SharedNames& names, unsigned workers)
+        : names_(&names),
+          workers_(workers),
+          header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
           monthFirst_(options.monthFirst),
@@ -285,6 +348,19 @@ public:
                                     sample.method, sample.depth, row.order});
         }
         rows.lines = records.nextLine() - 1;
+        rows.perSite.resize(rows.names.size());
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            ChunkSite& site = rows.perSite[rows.siteOf[i]];
+            ++site.count;
+            site.earliest = std::min(site.earliest, rows.samples[i].date);
+            site.latest = std::max(site.latest, rows.samples[i].date);
+            site.order.add(rows.samples[i].order);
+        }
+        rows.tableNumbers.resize(rows.names.size());
+        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
+            rows.tableNumbers[number] =
+                names_->numberOf(rows.names.name(number), rows.names.hash(number));
+        }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -312,32 +388,29 @@ public:
             datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
             return false;
         }
-        // Each name of the chunk found once among the table's.
-        entryOf_.resize(rows.names.size());
-        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
-            const auto [entry, added] =
-                entries_.find(rows.names.name(number), rows.names.hash(number));
-            if (added) {
-                entryList_.emplace_back();
+        // The chunk's names as the table numbers them.
+        const std::vector<std::uint32_t>& entryOf = rows.tableNumbers;
+        for (const std::uint32_t entry : entryOf) {
+            if (entry >= entryList_.size()) {
+                entryList_.resize(std::max<std::size_t>(entry + 1, 2 * entryList_.size()));
             }
-            entryOf_[number] = entry;
         }
         for (const std::uint32_t number : rows.sitesInOrder) {
-            Entry& entry = entryList_[entryOf_[number]];
+            Entry& entry = entryList_[entryOf[number]];
             if (entry.site == kNoSite) {
                 entry.site = sites_.size();
-                sites_.push_back({entryOf_[number], {}, std::nullopt});
+                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt});
             }
         }
         for (auto& [number, fault] : rows.siteFaults) {
-            Site& site = sites_[entryList_[entryOf_[number]].site];
+            Site& site = sites_[entryList_[entryOf[number]].site];
             if (!site.fault) {  // earlier chunks come first in the file
                 site.fault = std::move(fault);
                 site.fault->line += firstLine - 1;
             }
         }
         for (const auto& [number, why] : rows.leftOut) {
-            Entry& entry = entryList_[entryOf_[number]];
+            Entry& entry = entryList_[entryOf[number]];
             ++(why == RowSkip::OtherParameter ? entry.otherParameterRows : entry.noResultRows);
             otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
         }
@@ -348,10 +421,31 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            sites_[entryList_[entryOf_[rows.siteOf[i]]].site].samples.push_back(rows.samples[i]);
+        // The chunk's samples stay where they are until the end: each site's place among its
+        // samples is known now, and where its samples begin once every site's count is.
+        if (rows.samples.empty()) {
+            return true;
         }
-        samples_ += rows.samples.size();
+        KeptChunk kept;
+        kept.site.resize(rows.names.size());
+        kept.next.resize(rows.names.size());
+        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
+            const ChunkSite& part = rows.perSite[number];
+            if (part.count == 0) {
+                continue;
+            }
+            Site& site = sites_[entryList_[entryOf[number]].site];
+            kept.site[number] = static_cast<std::uint32_t>(entryList_[entryOf[number]].site);
+            kept.next[number] = site.count;
+            site.count += part.count;
+            site.earliest = std::min(site.earliest, part.earliest);
+            site.latest = std::max(site.latest, part.latest);
+            site.order.add(part.order);
+        }
+        kept.samples.swap(rows.samples);
+        kept.siteOf.swap(rows.siteOf);
+        samples_ += kept.samples.size();
+        kept_.push_back(std::move(kept));
         return true;
     }
 
@@ -368,10 +462,25 @@ private:
     };
     struct Site {
         std::uint32_t entry = 0;
-        std::vector<KeptSample> samples;
+        std::size_t count = 0;
+        std::uint32_t earliest = UINT32_MAX;
+        std::uint32_t latest = 0;
+        OrderSeen order;
         std::optional<RowFault> fault;
     };
+    // A chunk's samples, in file order, until they are handed over to their sites.
+    struct KeptChunk {
+        std::vector<KeptSample> samples;
+        std::vector<std::uint32_t> siteOf;  // by the chunk's number of each sample's site
+        // By the chunk's number: the table's site, and how many of its samples come before
+        // the next of them in this chunk.
+        std::vector<std::uint32_t> site;
+        std::vector<std::size_t> next;
+    };
+    void handOver(MacSample* storage, std::span<const std::size_t> firstOf);
 
+    SharedNames* names_;  // found by the workers, each chunk's names at its end
+    const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -381,10 +490,9 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    NameTable entries_;
-    std::vector<Entry> entryList_;        // by the number in entries_
-    std::vector<std::uint32_t> entryOf_;  // by the chunk's number, while a chunk is merged
-    std::vector<Site> sites_;             // in the order of first appearance
+    std::vector<Entry> entryList_;  // by the name's number in names_
+    std::vector<Site> sites_;       // in the order of first appearance
+    std::vector<KeptChunk> kept_;
     std::size_t samples_ = 0;
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
@@ -426,55 +534,83 @@ TableReadResult TableFormat::result() {
     if (!bySite_) {
         result.sites[0].name = siteName_;
     } else if (header_.columns.place) {
+        const std::vector<std::string_view> names = names_->byNumber();
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            keys[i] = entries_.name(sites_[i].entry);
+            keys[i] = names[sites_[i].entry];
         }
         std::vector<std::string> placed = placedSiteNames(keys);
         for (std::size_t i = 0; i < sites_.size(); ++i) {
             result.sites[i].name = std::move(placed[i]);
         }
     } else {
+        const std::vector<std::string_view> names = names_->byNumber();
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            result.sites[i].name = entries_.name(sites_[i].entry);
+            result.sites[i].name = names[sites_[i].entry];
         }
     }
     result.storage.reset(static_cast<MacSample*>(::operator new(samples_ * sizeof(MacSample))));
-    MacSample* next = result.storage.get();
+    std::vector<std::size_t> firstOf(sites_.size());  // where each site's samples begin
+    for (std::size_t i = 1; i < sites_.size(); ++i) {
+        firstOf[i] = firstOf[i - 1] + sites_[i - 1].count;
+    }
+    handOver(result.storage.get(), firstOf);
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
-        Site& site = sites_[i];
+        const Site& site = sites_[i];
         TableSite& into = result.sites[i];
         const Entry& entry = entryList_[site.entry];
         into.otherParameterRows = entry.otherParameterRows;
         into.noResultRows = entry.noResultRows;
-        OrderSeen order;
-        std::uint32_t earliest = UINT32_MAX;
-        std::uint32_t latest = 0;
-        for (const KeptSample& sample : site.samples) {
-            sample.handOver(next + (&sample - site.samples.data()));
-            earliest = std::min(earliest, sample.date);
-            latest = std::max(latest, sample.date);
-            order.add(sample.order);
+        into.samples = {result.storage.get() + firstOf[i], site.count};
+        if (site.count > 0) {  // a site may have bad rows only
+            into.earliest = KeptSample::dayOf(site.earliest);
+            into.latest = KeptSample::dayOf(site.latest);
         }
-        into.samples = {next, site.samples.size()};
-        next += site.samples.size();
-        if (!site.samples.empty()) {  // a site may have bad rows only
-            into.earliest = KeptSample::dayOf(earliest);
-            into.latest = KeptSample::dayOf(latest);
-        }
-        std::vector<KeptSample>{}.swap(site.samples);  // handed over: its memory goes now
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
                                           monthFirst_, into.name);
         }
-        into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || order.dayMonthForm;
-        allEitherOrder = allEitherOrder && order.eitherOrder;
+        into.dayMonthAmbiguous = site.order.dayMonthForm && site.order.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || site.order.dayMonthForm;
+        allEitherOrder = allEitherOrder && site.order.eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return result;
+}
+
+// Every kept chunk's samples into the storage, each at its place among its site's: the chunks
+// shared out over the workers, as no two write the same place.
+void TableFormat::handOver(MacSample* storage, std::span<const std::size_t> firstOf) {
+    std::atomic<std::size_t> taken = 0;
+    const auto work = [&]() noexcept {
+        for (std::size_t at = taken++; at < kept_.size(); at = taken++) {
+            KeptChunk& chunk = kept_[at];
+            for (std::size_t i = 0; i < chunk.samples.size(); ++i) {
+                const std::uint32_t number = chunk.siteOf[i];
+                chunk.samples[i].handOver(storage + firstOf[chunk.site[number]] +
+                                          chunk.next[number]++);
+            }
+            KeptChunk{}.samples.swap(chunk.samples);  // handed over: its memory goes now
+            KeptChunk{}.siteOf.swap(chunk.siteOf);
+        }
+    };
+    if (kept_.empty()) {
+        return;
+    }
+    // Threads of their own only for a large table: a few chunks are handed over at once.
+    constexpr std::size_t kSamplesAThread = std::size_t{1} << 16;
+    const std::size_t helpers =
+        std::min({std::size_t{workers_}, kept_.size(), samples_ / kSamplesAThread + 1}) - 1;
+    {
+        TaskThreads threads{static_cast<unsigned>(helpers)};
+        for (std::size_t i = 0; i < helpers; ++i) {
+            threads.run(work);
+        }
+        work();
+    }
+    kept_.clear();
 }
 
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
@@ -547,7 +683,8 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
 TableReadResult readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
                          std::string_view siteName, const TableOptions& options,
                          const ChunkPlan& plan) {
-    TableFormat format{header, options, fileName, siteName};
+    SharedNames names;
+    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
