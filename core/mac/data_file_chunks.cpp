@@ -1,0 +1,165 @@
+#include "mac/data_file_chunks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "common/text_file.h"
+#include "mac/line_checks.h"
+#include "mac/line_field_scan.h"
+
+namespace kelpwise {
+
+namespace {
+
+// What the exceedance table and the grade need of one season's samples in a chunk.
+struct SeasonTally {
+    AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
+    std::vector<double> counts;  // for the percentile
+};
+
+// What checking a chunk's lines gives: its samples and season tallies and, if it has one, its
+// first bad line, which ends it.
+struct DataRows {
+    std::int64_t lines = 0;  // every line read, skipped ones too: they have dataline numbers
+    std::optional<std::size_t> unfinished;  // never: data lines hold no quotes
+    std::int64_t unfinishedLine = 0;
+    std::vector<MacSample> samples;
+    std::array<SeasonTally, kSeasonSlots> seasons;
+    int latestSeason = 0;
+    std::optional<DataLineFault> fault;
+    std::string badLine;
+};
+
+// Where the reader's lines come from: its unsplit text, a chunk at a time, copied with the
+// padding the line scan may read past a line's end.
+class ReaderChunks final : public ChunkSource {
+public:
+    ReaderChunks(LineReader& reader, std::size_t chunkBytes)
+        : reader_(reader), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+    bool take(Chunk& chunk) override {
+        std::string_view text;
+        if (!reader_.readWholeLines(text, chunkBytes_)) {
+            return false;
+        }
+        chunk.reserve(text.size() + LineReader::kPadding, 0);
+        std::memcpy(chunk.buffer.get(), text.data(), text.size());
+        std::memset(chunk.buffer.get() + text.size(), 0, LineReader::kPadding);
+        chunk.text = {chunk.buffer.get(), text.size()};
+        return true;
+    }
+    void read(Chunk& /*chunk*/) override {}
+
+private:
+    LineReader& reader_;
+    std::size_t chunkBytes_;
+};
+
+class DataFormat {
+public:
+    using Rows = DataRows;
+
+    DataFormat(DataLinesRead& read, std::vector<MacSample>& samples,
+               const MacEnvironment& constants, std::int64_t linesBefore)
+        : read_(read), samples_(samples), constants_(constants), linesBefore_(linesBefore) {}
+
+    // One line; false when it is bad.
+    bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
+        ++rows.lines;
+        const DataLineFields fields = scanDataLine(line, readable);
+        if (fields.fieldsRead == 0) {
+            return true;  // a line without a single field is skipped
+        }
+        MacSample& sample = rows.samples.emplace_back();
+        rows.fault = checkDataLine(fields, sample, rows.latestSeason);
+        if (rows.fault) {
+            rows.samples.pop_back();
+            rows.badLine = line;
+            return false;
+        }
+        const auto slot =
+            static_cast<std::size_t>(seasonOf(sample.year, sample.month) - kFirstSeason);
+        SeasonTally& season = rows.seasons[slot];
+        countExceedance(season.row, sample.count, constants_);
+        season.counts.push_back(sample.count);
+        return true;
+    }
+
+    // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
+    void parse(std::string_view text, DataRows& rows) const {
+        LineReader reader{text, LineReader::kPadding};
+        std::string_view line;
+        while (reader.readLine(line) && take(line, reader.readableFrom(line), rows)) {
+        }
+    }
+    static void clear(DataRows& rows) {
+        rows.lines = 0;
+        rows.samples.clear();
+        for (SeasonTally& season : rows.seasons) {
+            season.row = {};
+            season.counts.clear();
+        }
+        rows.latestSeason = 0;
+        rows.fault.reset();
+    }
+    // Data lines hold no quotes: no chunk ends inside a record, so these are never asked.
+    static std::optional<std::size_t> endOfOpenRecord(std::string_view /*text*/) { return 0; }
+    static void recordTooLong(std::int64_t /*line*/) {}
+    static void recordUnclosed(std::int64_t /*line*/) {}
+
+    // A chunk's samples and tallies, in file order; nothing after the first bad line counts.
+    bool merge(DataRows& rows, std::int64_t /*firstLine*/) {
+        samples_.insert(samples_.end(), rows.samples.begin(), rows.samples.end());
+        read_.latestSeason = std::max(read_.latestSeason, rows.latestSeason);
+        if (rows.fault) {
+            read_.lastDataline = linesBefore_ + rows.lines;
+            read_.error = describeFault(*rows.fault, rows.badLine, read_.lastDataline, constants_);
+            return false;
+        }
+        linesBefore_ += rows.lines;
+        read_.lastDataline = linesBefore_;
+        // Seasons more than four before the latest so far can never be graded: their counts
+        // are not kept. The others' are taken over, not copied.
+        const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
+        for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
+            SeasonTally& from = rows.seasons[slot];
+            SeasonCounts& into = read_.seasons[slot];
+            addExceedances(into.row, from.row);
+            if (static_cast<int>(slot) < oldestKept) {
+                into.parts.clear();
+            } else if (!from.counts.empty()) {
+                into.parts.push_back(std::move(from.counts));
+                from.counts = {};
+            }
+        }
+        return true;
+    }
+
+private:
+    DataLinesRead& read_;
+    std::vector<MacSample>& samples_;
+    const MacEnvironment& constants_;
+    std::int64_t linesBefore_;
+};
+
+}  // namespace
+
+DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
+                             const MacEnvironment& constants, std::vector<MacSample>& samples,
+                             const ChunkPlan& plan, std::int64_t firstDataline) {
+    DataLinesRead read;
+    DataFormat format{read, samples, constants, firstDataline - 1};
+    // The first data line, found by the import, is checked here before the rest is cut up.
+    DataRows first;
+    format.take(firstLine, reader.readableFrom(firstLine), first);
+    if (!format.merge(first, 1)) {
+        return read;
+    }
+    ReaderChunks chunks{reader, plan.chunkBytes};
+    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    return read;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,178 @@
+// The data file's lines read through the chunk reader against the run reader it is to
+// replace: from memory and from a source read in small pieces (lines across blocks, a read
+// that fails, a line too long), at many chunk sizes and numbers of workers, both give the
+// same samples, seasons, latest season, last dataline and message.
+#include "mac/data_file_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "mac/mac_environment.h"
+#include "mac/run_reading.h"
+
+namespace kelpwise {
+namespace {
+
+std::string dataText(std::mt19937& random) {
+    static const std::array<const char*, 8> kBad{
+        "2003,2,30,5,A,S", "2003,1,1,abc,A,S", "1899,1,1,5,A,S",  "2003,1,1,5,C,S",
+        "2003,1,1,5,A,X",  "2003,1,1,5",       "2003,1,1,5 ,A,S", "2003,1,1,123456789012,A,S"};
+    static const std::array<const char*, 5> kSkipped{"", "year,month,day", " ", "x,1,1,1,A,S",
+                                                     "\r"};
+    static const std::array<const char*, 8> kCounts{"0",    "7",     "<10",   ">241",
+                                                    "12.5", "99999", "00031", "7abc"};
+    const auto pick = [&](std::size_t below) {
+        return std::uniform_int_distribution<std::size_t>{0, below - 1}(random);
+    };
+    const std::size_t lines = pick(5) == 0 ? pick(3000) + 1 : pick(200) + 1;
+    const std::size_t bad = pick(2) == 0 ? pick(lines) + 1 : 0;
+    std::string text;
+    for (std::size_t n = 1; n <= lines; ++n) {
+        if (n == bad) {
+            text += kBad[pick(kBad.size())];
+        } else if (n > 1 && pick(20) == 0) {
+            text += kSkipped[pick(kSkipped.size())];
+        } else {
+            text += std::to_string(1995 + pick(20)) + "," + std::to_string(1 + pick(12)) + "," +
+                    std::to_string(1 + pick(28)) + "," + kCounts[pick(kCounts.size())] +
+                    (pick(2) == 0 ? ",A," : ",b,") + (pick(5) == 0 ? "d" : "S");
+        }
+        if (n < lines || pick(2) == 0) {
+            text += pick(2) == 0 ? "\r\n" : "\n";
+        }
+    }
+    return text;
+}
+
+struct Outcome {
+    std::vector<MacSample> samples;
+    DataLinesRead read;
+    ReadStop stop = ReadStop::None;
+};
+
+enum class Reader { Old, Chunks };
+
+// Reads `text` as the import does once it has found data line 1: from a source handing out
+// `piece` bytes a read (failing after `failAfter`), with lines up to `lineLimit`.
+Outcome readAll(const std::string& text, Reader way, const ChunkPlan& plan, std::size_t piece,
+                std::size_t failAfter, std::size_t lineLimit, Environment environment) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    std::string_view first;
+    Outcome outcome;
+    if (!reader.readLine(first)) {
+        return outcome;
+    }
+    const MacEnvironment& constants = macEnvironment(environment);
+    outcome.read = way == Reader::Old
+                       ? readDataLines(reader, first, constants, outcome.samples,
+                                       DataLinePlan{std::numeric_limits<std::size_t>::max(), 1})
+                       : readDataChunks(reader, first, constants, outcome.samples, plan);
+    outcome.stop = reader.stop();
+    return outcome;
+}
+
+std::vector<double> sortedCounts(const SeasonWindow& window) {
+    std::vector<double> counts;
+    for (const std::span<const double> season : window.counts) {
+        counts.insert(counts.end(), season.begin(), season.end());
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
+void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
+    ASSERT_EQ(actual.read.error.has_value(), expected.read.error.has_value());
+    if (expected.read.error) {
+        EXPECT_EQ(actual.read.error->text, expected.read.error->text);
+        EXPECT_EQ(actual.read.error->caption, expected.read.error->caption);
+    }
+    EXPECT_EQ(actual.read.latestSeason, expected.read.latestSeason);
+    EXPECT_EQ(actual.read.lastDataline, expected.read.lastDataline);
+    ASSERT_EQ(actual.samples.size(), expected.samples.size());
+    for (std::size_t i = 0; i < expected.samples.size(); ++i) {
+        const MacSample& a = actual.samples[i];
+        const MacSample& e = expected.samples[i];
+        ASSERT_TRUE(a.year == e.year && a.month == e.month && a.day == e.day &&
+                    a.count == e.count && a.countText == e.countText && a.method == e.method &&
+                    a.depth == e.depth && a.lessThan == e.lessThan &&
+                    a.greaterThan == e.greaterThan)
+            << "sample " << i;
+    }
+    if (expected.read.error) {
+        return;  // the import grades nothing then, and whatever was read after it is not used
+    }
+    EXPECT_EQ(actual.stop, expected.stop);  // a read that failed, or a line too long
+    const SeasonWindow actualWindow = actual.read.window();
+    const SeasonWindow expectedWindow = expected.read.window();
+    EXPECT_EQ(actualWindow.rows, expectedWindow.rows);
+    EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
+}
+
+TEST(DataFileChunks, ReadsDataLinesAsTheRunReaderDoes) {
+    const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
+                                         ChunkPlan{70, 3},  ChunkPlan{700, 1},
+                                         ChunkPlan{700, 8}, ChunkPlan{std::size_t{1} << 20, 4}};
+    constexpr std::size_t kNever = MemorySource::kNever;
+    std::mt19937 random{2031};
+    int withError = 0;
+    int stoppedByReader = 0;
+    std::size_t samples = 0;
+    for (int file = 0; file < 60; ++file) {
+        const std::string text = dataText(random);
+        const Environment environment =
+            file % 2 == 0 ? Environment::Freshwater : Environment::Marine;
+        // Whole; in pieces of a few bytes; failing part way; with a line limit some lines pass.
+        const std::size_t piece = file % 3 == 0 ? kNever : 1 + random() % 50;
+        const std::size_t failAfter = file % 5 == 1 ? random() % (text.size() + 1) : kNever;
+        const std::size_t lineLimit = file % 7 == 2 ? 14 : LineReader::kLineLimit;
+        const Outcome expected =
+            readAll(text, Reader::Old, {}, piece, failAfter, lineLimit, environment);
+        withError += expected.read.error ? 1 : 0;
+        stoppedByReader +=
+            expected.stop == ReadStop::ReadError || expected.stop == ReadStop::LineTooLong ? 1 : 0;
+        samples += expected.samples.size();
+        for (const ChunkPlan& plan : plans) {
+            SCOPED_TRACE("file " + std::to_string(file) + ", chunks of " +
+                         std::to_string(plan.chunkBytes) + " bytes on " +
+                         std::to_string(plan.threads) + " workers");
+            expectSameOutcome(
+                readAll(text, Reader::Chunks, plan, piece, failAfter, lineLimit, environment),
+                expected);
+        }
+    }
+    // The files are of every outcome: a bad line, a reader stopped, all read.
+    EXPECT_GT(withError, 15);
+    EXPECT_GT(stoppedByReader, 5);
+    EXPECT_GT(samples, 10000U);
+}
+
+TEST(DataFileChunks, DatalineNumbersGoOnPastTheTopOfA32BitCount) {
+    const std::string text = "2003,1,1,5,A,S\n\n\r\n\n2003,1,1,abc,A,S\n2003,1,2,5,A,S\n";
+    const std::int64_t first = std::int64_t{INT32_MAX} - 1;
+    for (const ChunkPlan& plan : {ChunkPlan{1, 1}, ChunkPlan{1, 4}, ChunkPlan{20, 3}}) {
+        LineReader reader{text};
+        std::string_view line;
+        reader.readLine(line);
+        std::vector<MacSample> samples;
+        const DataLinesRead read = readDataChunks(
+            reader, line, macEnvironment(Environment::Freshwater), samples, plan, first);
+        ASSERT_TRUE(read.error);
+        EXPECT_EQ(read.error->text,
+                  "Invalid Escherichia Coli value entered on dataline 2147483650\n'abc' - Entry "
+                  "Invalid! Importing of datafile aborted.");
+        EXPECT_EQ(read.lastDataline, 2147483650);
+        EXPECT_EQ(samples.size(), 1U);
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
