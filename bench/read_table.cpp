@@ -1,18 +1,22 @@
-// Reads one sample table with the table reader (`old`) or the chunk reader (`new`) and prints
+// Reads one sample table with the table reader (`old`) or the chunk reader (`new`; `compact`:
+// its samples made MacSamples a site at a time, as they are used) and prints
 // what it found, so that the two can be timed as whole processes side by side:
 //   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS [CHUNK_BYTES]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "table/sample_table.h"
 #include "table/table_reader.h"
 
 int main(int argc, char** argv) {
     using namespace kelpwise;
-    if (argc < 3 || (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0)) {
-        std::fprintf(stderr, "usage: kelpwise_read_table old|new FILE [WORKERS [CHUNK_BYTES]]\n");
+    if (argc < 3 || (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0 &&
+                     std::strcmp(argv[1], "compact") != 0)) {
+        std::fprintf(stderr,
+                     "usage: kelpwise_read_table old|new|compact FILE [WORKERS [CHUNK_BYTES]]\n");
         return 2;
     }
     const unsigned workers =
@@ -20,6 +24,22 @@ int main(int argc, char** argv) {
     const std::size_t chunkBytes =
         argc > 4 ? std::strtoull(argv[4], nullptr, 10) : std::size_t{1} << 20;
     const std::string path = argv[2];
+    if (std::strcmp(argv[1], "compact") == 0) {
+        // Each site's samples made MacSamples only as it is used, as a grader would.
+        const CompactTable table = readCompactTableFile(path, "Beach", {}, {chunkBytes, workers});
+        std::vector<MacSample> site;
+        double total = 0;
+        for (std::size_t i = 0; i + 1 < table.firstOf.size(); ++i) {
+            site.resize(table.firstOf[i + 1] - table.firstOf[i]);
+            for (std::size_t at = 0; at < site.size(); ++at) {
+                table.samples[table.firstOf[i] + at].expand(&site[at]);
+                total += site[at].count;
+            }
+        }
+        std::printf("%zu sites, %zu samples, counts %.0f\n", table.table.sites.size(),
+                    table.firstOf.empty() ? 0 : table.firstOf.back(), total);
+        return 0;
+    }
     const TableReadResult result =
         std::strcmp(argv[1], "old") == 0
             ? readSampleTableFile(path, "Beach", {}, {chunkBytes, workers})

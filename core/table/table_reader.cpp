@@ -26,43 +26,6 @@ namespace kelpwise {
 
 namespace {
 
-// One row's sample as the reader keeps it until the site is handed over: 24 bytes where a
-// MacSample takes 40, as a table holds millions.
-struct KeptSample {
-    CountText countText;     // the count cell as read (a censored result made "<LIMIT")
-    std::int32_t count = 0;  // as read: a depth sample's is doubled when it is handed over
-    std::uint32_t date = 0;  // year << 9 | month << 5 | day: one number compares as the date
-    char method = 'A';
-    char depth = 'S';
-    std::uint8_t order = 0;  // what the date's order tells (kDayMonthForm, kEitherOrder)
-
-    static std::uint32_t dateOf(int year, int month, int day) {
-        return static_cast<std::uint32_t>(year) << 9U | static_cast<std::uint32_t>(month) << 5U |
-               static_cast<std::uint32_t>(day);
-    }
-    static SampleDate dayOf(std::uint32_t date) {
-        return {static_cast<int>(date >> 9U), static_cast<int>(date >> 5U & 15U),
-                static_cast<int>(date & 31U)};
-    }
-    void handOver(MacSample* into) const {
-        MacSample& sample = *std::construct_at(into);
-        sample.count = count;
-        if (depth == 'D' || depth == 'd') {
-            sample.count *= 2.0;  // a depth sample stands for twice its count
-        }
-        sample.countText = countText;
-        const SampleDate on = dayOf(date);
-        sample.day = on.day;
-        sample.month = on.month;
-        sample.year = on.year;
-        sample.lessThan = countText.view().front() == '<';
-        sample.greaterThan = countText.view().front() == '>';
-        sample.method = method;
-        sample.depth = depth;
-    }
-};
-static_assert(sizeof(KeptSample) <= 24);
-
 // Names numbered in the order they are first found, each with its hash: an open-addressed
 // table over the names' bytes in one string, so that finding a name allocates nothing.
 class NameTable {
@@ -201,7 +164,7 @@ struct ChunkRows {
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
-    std::vector<KeptSample> samples;
+    std::vector<TableSample> samples;
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
     // By the chunk's number: the name (the key, in a table with a place column), and whether a
     // row of it, good or bad, makes it a site (rows left out of an export alone do not).
@@ -297,6 +260,11 @@ public:
         std::vector<std::string_view> fields;
         RowRead row;
         RowSample sample;
+        // No row with a date and a count is shorter than "1.1.2024,1" and its line end: room
+        // that is asked for and never written takes no memory.
+        constexpr std::size_t kShortestRow = 11;
+        rows.samples.reserve(text.size() / kShortestRow + 1);
+        rows.siteOf.reserve(text.size() / kShortestRow + 1);
         while (records.next(fields, needed)) {
             if (records.record().size() > kLongestRow) {
                 rows.stop = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
@@ -344,7 +312,7 @@ public:
             rows.noteSite(number);
             rows.siteOf.push_back(number);
             rows.samples.push_back({sample.countText, sample.count,
-                                    KeptSample::dateOf(sample.year, sample.month, sample.day),
+                                    TableSample::dateOf(sample.year, sample.month, sample.day),
                                     sample.method, sample.depth, row.order});
         }
         rows.lines = records.nextLine() - 1;
@@ -450,7 +418,7 @@ public:
     }
 
     // After the last chunk: the table's outcome.
-    TableReadResult result();
+    CompactTable result();
 
 private:
     static constexpr std::size_t kNoSite = SIZE_MAX;
@@ -470,14 +438,14 @@ private:
     };
     // A chunk's samples, in file order, until they are handed over to their sites.
     struct KeptChunk {
-        std::vector<KeptSample> samples;
+        std::vector<TableSample> samples;
         std::vector<std::uint32_t> siteOf;  // by the chunk's number of each sample's site
         // By the chunk's number: the table's site, and how many of its samples come before
         // the next of them in this chunk.
         std::vector<std::uint32_t> site;
         std::vector<std::size_t> next;
     };
-    void handOver(MacSample* storage, std::span<const std::size_t> firstOf);
+    void handOver(TableSample* storage, std::span<const std::size_t> firstOf);
 
     SharedNames* names_;  // found by the workers, each chunk's names at its end
     const unsigned workers_;
@@ -500,8 +468,9 @@ private:
     bool datesDiffer_ = false;  // the error: date columns read as one give two days
 };
 
-TableReadResult TableFormat::result() {
-    TableReadResult result;
+CompactTable TableFormat::result() {
+    CompactTable compact;
+    TableReadResult& result = compact.table;
     result.isTable = true;
     result.columns = columnsSeen(header_);
     if (error_) {
@@ -514,7 +483,7 @@ TableReadResult TableFormat::result() {
             std::sort(dates.begin(), dates.end());
             result.columns.date.reset();
         }
-        return result;
+        return compact;
     }
     result.otherParameters = otherParameters_;
     // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
@@ -528,7 +497,7 @@ TableReadResult TableFormat::result() {
                 : TableMessage{
                       "No samples found in " + std::string{fileName_} + " below its header",
                       kNoData};
-        return result;
+        return compact;
     }
     result.sites.resize(sites_.size());
     if (!bySite_) {
@@ -549,12 +518,14 @@ TableReadResult TableFormat::result() {
             result.sites[i].name = names[sites_[i].entry];
         }
     }
-    result.storage.reset(static_cast<MacSample*>(::operator new(samples_ * sizeof(MacSample))));
-    std::vector<std::size_t> firstOf(sites_.size());  // where each site's samples begin
-    for (std::size_t i = 1; i < sites_.size(); ++i) {
+    compact.samples.reset(
+        static_cast<TableSample*>(::operator new(samples_ * sizeof(TableSample))));
+    std::vector<std::size_t>& firstOf = compact.firstOf;  // where each site's samples begin
+    firstOf.resize(sites_.size() + 1);
+    for (std::size_t i = 1; i <= sites_.size(); ++i) {
         firstOf[i] = firstOf[i - 1] + sites_[i - 1].count;
     }
-    handOver(result.storage.get(), firstOf);
+    handOver(compact.samples.get(), firstOf);
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
@@ -563,10 +534,9 @@ TableReadResult TableFormat::result() {
         const Entry& entry = entryList_[site.entry];
         into.otherParameterRows = entry.otherParameterRows;
         into.noResultRows = entry.noResultRows;
-        into.samples = {result.storage.get() + firstOf[i], site.count};
         if (site.count > 0) {  // a site may have bad rows only
-            into.earliest = KeptSample::dayOf(site.earliest);
-            into.latest = KeptSample::dayOf(site.latest);
+            into.earliest = TableSample::dayOf(site.earliest);
+            into.latest = TableSample::dayOf(site.latest);
         }
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
@@ -577,20 +547,20 @@ TableReadResult TableFormat::result() {
         allEitherOrder = allEitherOrder && site.order.eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
-    return result;
+    return compact;
 }
 
 // Every kept chunk's samples into the storage, each at its place among its site's: the chunks
 // shared out over the workers, as no two write the same place.
-void TableFormat::handOver(MacSample* storage, std::span<const std::size_t> firstOf) {
+void TableFormat::handOver(TableSample* storage, std::span<const std::size_t> firstOf) {
     std::atomic<std::size_t> taken = 0;
     const auto work = [&]() noexcept {
         for (std::size_t at = taken++; at < kept_.size(); at = taken++) {
             KeptChunk& chunk = kept_[at];
             for (std::size_t i = 0; i < chunk.samples.size(); ++i) {
                 const std::uint32_t number = chunk.siteOf[i];
-                chunk.samples[i].handOver(storage + firstOf[chunk.site[number]] +
-                                          chunk.next[number]++);
+                std::construct_at(storage + firstOf[chunk.site[number]] + chunk.next[number]++,
+                                  chunk.samples[i]);
             }
             KeptChunk{}.samples.swap(chunk.samples);  // handed over: its memory goes now
             KeptChunk{}.siteOf.swap(chunk.siteOf);
@@ -680,9 +650,9 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
     return std::pair{std::move(*header), rowsStart};
 }
 
-TableReadResult readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
-                         std::string_view siteName, const TableOptions& options,
-                         const ChunkPlan& plan) {
+CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
+                      std::string_view siteName, const TableOptions& options,
+                      const ChunkPlan& plan) {
     SharedNames names;
     TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
@@ -691,14 +661,15 @@ TableReadResult readRows(ChunkSource& chunks, const Header& header, std::string_
 
 }  // namespace
 
-TableReadResult readTable(const TableSource& source, const TableOptions& options,
-                          const ChunkPlan& plan) {
-    TableReadResult result;
+CompactTable readCompactTable(const TableSource& source, const TableOptions& options,
+                              const ChunkPlan& plan) {
+    CompactTable compact;
+    TableReadResult& result = compact.table;
     const auto noMore = [] { return std::optional<std::string_view>{}; };
     std::optional<std::pair<Header, std::size_t>> found =
         readHeader(source.text, noMore, source.fileName, options, result);
     if (!found) {
-        return result;
+        return compact;
     }
     auto& [header, rowsStart] = *found;
     header.rowsLine += source.firstLine - 1;
@@ -706,27 +677,21 @@ TableReadResult readTable(const TableSource& source, const TableOptions& options
     return readRows(chunks, header, source.fileName, source.siteName, options, plan);
 }
 
-TableReadResult readTableFile(const std::string& path, std::string_view siteName,
-                              const TableOptions& options, const ChunkPlan& plan) {
-    OpenedInput input{path};
-    return readTableFile(input, siteName, options, plan);
-}
-
-TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
-                              const TableOptions& options, const ChunkPlan& plan) {
+CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
+                                  const TableOptions& options, const ChunkPlan& plan) {
     const std::string& path = input.name();
+    CompactTable compact;
+    TableReadResult& result = compact.table;
     if (input.failure()) {
-        TableReadResult result;
         result.error =
             TableMessage{"Error opening MAC data file " + path + ": " + *input.failure(), "Error"};
-        return result;
+        return compact;
     }
     if (!input.regular()) {
         // Read once, and kept: the table is read from memory.
         const std::optional<std::string_view> text = input.wholeText();
         if (!text) {
-            TableReadResult failed;
-            failed.error = TableMessage{
+            result.error = TableMessage{
                 input.heldError() != 0
                     ? "Error reading MAC data file " + path + ": " +
                           systemErrorText(input.heldError())
@@ -735,9 +700,9 @@ TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
                           " MiB, too much to keep in memory and read again as a sample table; "
                           "save it to a file and name that",
                 "Error"};
-            return failed;
+            return compact;
         }
-        return readTable({*text, path, siteName}, options, plan);
+        return readCompactTable({*text, path, siteName}, options, plan);
     }
     // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
     // chunk read by the worker that parses it, up to the size the file had when opened.
@@ -756,29 +721,72 @@ TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
     };
     const auto readFailure = [&](int failure, bool isTable) {
         // What was read before the failure is not the table: nothing of it is kept.
-        TableReadResult failed;
-        failed.isTable = isTable;
-        failed.error = TableMessage{
+        CompactTable failed;
+        failed.table.isTable = isTable;
+        failed.table.error = TableMessage{
             "Error reading MAC data file " + path + ": " + systemErrorText(failure), "Error"};
         return failed;
     };
-    TableReadResult result;
     std::optional<std::pair<Header, std::size_t>> found =
         readHeader(*more(), more, path, options, result);
     if (reading.readError() != 0) {
         return readFailure(reading.readError(), result.isTable);
     }
     if (!found) {
-        return result;
+        return compact;
     }
     auto& [header, rowsStart] = *found;
     std::string{}.swap(head);
     FileChunks chunks{input.descriptor(), rowsStart, input.size(), plan.chunkBytes};
-    result = readRows(chunks, header, path, siteName, options, plan);
+    CompactTable read = readRows(chunks, header, path, siteName, options, plan);
     if (chunks.readError() != 0) {
-        return readFailure(chunks.readError(), result.isTable);
+        return readFailure(chunks.readError(), read.table.isTable);
     }
+    return read;
+}
+
+CompactTable readCompactTableFile(const std::string& path, std::string_view siteName,
+                                  const TableOptions& options, const ChunkPlan& plan) {
+    OpenedInput input{path};
+    return readCompactTableFile(input, siteName, options, plan);
+}
+
+void TableSampleRelease::operator()(TableSample* samples) const {
+    ::operator delete(samples);  // samples need no destruction: they are trivially copyable
+}
+
+TableReadResult expandedTable(CompactTable&& compact) {
+    TableReadResult result = std::move(compact.table);
+    if (result.sites.empty()) {
+        return result;
+    }
+    const std::size_t total = compact.firstOf.back();
+    result.storage.reset(static_cast<MacSample*>(::operator new(total * sizeof(MacSample))));
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        const std::size_t first = compact.firstOf[i];
+        const std::size_t count = compact.firstOf[i + 1] - first;
+        for (std::size_t at = first; at < first + count; ++at) {
+            compact.samples[at].expand(result.storage.get() + at);
+        }
+        result.sites[i].samples = {result.storage.get() + first, count};
+    }
+    compact.samples.reset();
     return result;
+}
+
+TableReadResult readTable(const TableSource& source, const TableOptions& options,
+                          const ChunkPlan& plan) {
+    return expandedTable(readCompactTable(source, options, plan));
+}
+
+TableReadResult readTableFile(const std::string& path, std::string_view siteName,
+                              const TableOptions& options, const ChunkPlan& plan) {
+    return expandedTable(readCompactTableFile(path, siteName, options, plan));
+}
+
+TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
+                              const TableOptions& options, const ChunkPlan& plan) {
+    return expandedTable(readCompactTableFile(input, siteName, options, plan));
 }
 
 }  // namespace kelpwise
