@@ -166,8 +166,9 @@ struct ChunkRows {
 
     std::vector<TableSample> samples;
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
-    // By the chunk's number: the name (the key, in a table with a place column), and whether a
-    // row of it, good or bad, makes it a site (rows left out of an export alone do not).
+    // By the chunk's number (kept from chunk to chunk): the name (the key, in a table with a
+    // place column), and whether a row of it in this chunk, good or bad, makes it a site (rows
+    // left out of an export alone do not).
     NameTable names;
     std::vector<std::uint32_t> tableNumbers;  // by the chunk's number: the name's in the table
     std::vector<ChunkSite> perSite;           // by the chunk's number
@@ -185,14 +186,13 @@ struct ChunkRows {
         stop.reset();
         samples.clear();
         siteOf.clear();
-        names.clear();
-        tableNumbers.clear();
-        perSite.clear();
-        lastNumber = UINT32_MAX;
-        isSite.clear();
+        // The names stay, with their numbers in the table: the next chunk this one is used
+        // for has most of them again, and finds them without asking the table.
+        perSite.assign(names.size(), {});
+        isSite.assign(names.size(), 0);
+        faulted.assign(names.size(), 0);
         sitesInOrder.clear();
         siteFaults.clear();
-        faulted.clear();
         leftOut.clear();
         otherParameters.clear();
     }
@@ -324,10 +324,10 @@ public:
             site.latest = std::max(site.latest, rows.samples[i].date);
             site.order.add(rows.samples[i].order);
         }
-        rows.tableNumbers.resize(rows.names.size());
-        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
-            rows.tableNumbers[number] =
-                names_->numberOf(rows.names.name(number), rows.names.hash(number));
+        for (auto number = static_cast<std::uint32_t>(rows.tableNumbers.size());
+             number < rows.names.size(); ++number) {
+            rows.tableNumbers.push_back(
+                names_->numberOf(rows.names.name(number), rows.names.hash(number)));
         }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
