@@ -1,22 +1,32 @@
 // Reads one sample table with the table reader (`old`) or the chunk reader (`new`; `compact`:
-// its samples made MacSamples a site at a time, as they are used) and prints
+// its samples made MacSamples a site at a time, as they are used), or a data file's lines with
+// the run reader (`data-old`) or the chunk reader (`data-new`), and prints
 // what it found, so that the two can be timed as whole processes side by side:
 //   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS [CHUNK_BYTES]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/text_file.h"
+#include "mac/data_file_chunks.h"
+#include "mac/mac_environment.h"
+#include "mac/run_reading.h"
 #include "table/sample_table.h"
 #include "table/table_reader.h"
 
 int main(int argc, char** argv) {
     using namespace kelpwise;
-    if (argc < 3 || (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0 &&
-                     std::strcmp(argv[1], "compact") != 0)) {
+    if (argc < 3 ||
+        (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0 &&
+         std::strcmp(argv[1], "compact") != 0 && std::strcmp(argv[1], "data-old") != 0 &&
+         std::strcmp(argv[1], "data-new") != 0)) {
         std::fprintf(stderr,
-                     "usage: kelpwise_read_table old|new|compact FILE [WORKERS [CHUNK_BYTES]]\n");
+                     "usage: kelpwise_read_table old|new|compact|data-old|data-new FILE [WORKERS "
+                     "[CHUNK_BYTES]]\n");
         return 2;
     }
     const unsigned workers =
@@ -24,6 +34,27 @@ int main(int argc, char** argv) {
     const std::size_t chunkBytes =
         argc > 4 ? std::strtoull(argv[4], nullptr, 10) : std::size_t{1} << 20;
     const std::string path = argv[2];
+    if (std::strncmp(argv[1], "data-", 5) == 0) {
+        // A data file: its two heading lines, then its data lines by either reader.
+        std::optional<LineReader> reader = LineReader::open(path);
+        std::string_view line;
+        for (int heading = 0; reader && heading < 3; ++heading) {
+            reader->readLine(line);
+        }
+        if (!reader) {
+            return 1;
+        }
+        std::vector<MacSample> samples;
+        const MacEnvironment& constants = macEnvironment(Environment::Freshwater);
+        const DataLinesRead read =
+            std::strcmp(argv[1], "data-old") == 0
+                ? readDataLines(*reader, line, constants, samples,
+                                DataLinePlan{chunkBytes, workers})
+                : readDataChunks(*reader, line, constants, samples, {chunkBytes, workers});
+        std::printf("%zu samples, latest season %d%s\n", samples.size(), read.latestSeason,
+                    read.error ? ", error" : "");
+        return 0;
+    }
     if (std::strcmp(argv[1], "compact") == 0) {
         // Each site's samples made MacSamples only as it is used, as a grader would.
         const CompactTable table = readCompactTableFile(path, "Beach", {}, {chunkBytes, workers});
