@@ -7,6 +7,7 @@
 #include "assessment/assessment_app.h"
 #include "common/text_file.h"
 #include "fuzz_input.h"
+#include "mac/data_file_chunks.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
@@ -40,9 +41,10 @@ struct Outcome {
     kelpwise::ReadStop stop = kelpwise::ReadStop::None;
 };
 
-// The data lines of `text` as the import meets them: from the first valid date after line 1.
-Outcome readDataPart(std::string_view text, const Reading& how,
-                     const kelpwise::DataLinePlan& plan) {
+// The data lines of `text` as the import meets them: from the first valid date after line 1,
+// by the run reader or, with `chunks`, by the chunk reader.
+Outcome readDataPart(std::string_view text, const Reading& how, const kelpwise::DataLinePlan& plan,
+                     bool chunks = false) {
     Outcome outcome;
     kelpwise::LineReader reader = readerOf(text, how);
     std::string_view line;
@@ -51,21 +53,25 @@ Outcome readDataPart(std::string_view text, const Reading& how,
             outcome.dataFound = kelpwise::beginsWithValidDate(line);
         }
     }
+    const kelpwise::MacEnvironment& constants =
+        kelpwise::macEnvironment(kelpwise::Environment::Freshwater);
     if (outcome.dataFound) {
-        outcome.read = kelpwise::readDataLines(
-            reader, line, kelpwise::macEnvironment(kelpwise::Environment::Freshwater),
-            outcome.samples, plan);
+        outcome.read =
+            chunks ? kelpwise::readDataChunks(reader, line, constants, outcome.samples,
+                                              {plan.runBytes, plan.threads})
+                   : kelpwise::readDataLines(reader, line, constants, outcome.samples, plan);
     }
     outcome.stop = reader.stop();
     return outcome;
 }
 
-// Cut into runs as `plan` says, on several threads, the lines must read as they do in order,
-// up to the same bad line, failed read or line over the limit.
+// Cut into runs (or, with `chunks`, the chunk reader's chunks) as `plan` says, on several
+// threads, the lines must read as they do in order, up to the same bad line, failed read or
+// line over the limit.
 void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how,
-                                  const kelpwise::DataLinePlan& plan) {
+                                  const kelpwise::DataLinePlan& plan, bool chunks = false) {
     const Outcome whole = readDataPart(text, how, {std::numeric_limits<std::size_t>::max(), 1});
-    const Outcome inRuns = readDataPart(text, how, plan);
+    const Outcome inRuns = readDataPart(text, how, plan, chunks);
     if (whole.dataFound != inRuns.dataFound) {
         std::abort();
     }
@@ -114,9 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kelpwise::DataLinePlan plans[] = {{24, 3},
                                             {kelpwise::fuzzing::runBytesOf(data, size), 2}};
     for (const kelpwise::DataLinePlan& plan : plans) {
-        checkRunsAgreeWithOneReading(text, {}, plan);
-        checkRunsAgreeWithOneReading(text, {true, failAfter}, plan);
-        checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit}, plan);
+        for (const bool chunks : {false, true}) {
+            checkRunsAgreeWithOneReading(text, {}, plan, chunks);
+            checkRunsAgreeWithOneReading(text, {true, failAfter}, plan, chunks);
+            checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit},
+                                         plan, chunks);
+        }
     }
     return 0;
 }
