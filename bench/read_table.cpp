@@ -60,15 +60,17 @@ int main(int argc, char** argv) {
         const CompactTable table = readCompactTableFile(path, "Beach", {}, {chunkBytes, workers});
         std::vector<MacSample> site;
         double total = 0;
-        for (std::size_t i = 0; i + 1 < table.firstOf.size(); ++i) {
-            site.resize(table.firstOf[i + 1] - table.firstOf[i]);
-            for (std::size_t at = 0; at < site.size(); ++at) {
-                table.samples[table.firstOf[i] + at].expand(&site[at]);
-                total += site[at].count;
+        std::size_t samples = 0;
+        for (std::size_t i = 0; i < table.counts.size(); ++i) {
+            site.resize(table.counts[i]);
+            table.expandSite(i, site.data());
+            for (const MacSample& sample : site) {
+                total += sample.count;
             }
+            samples += site.size();
         }
-        std::printf("%zu sites, %zu samples, counts %.0f\n", table.table.sites.size(),
-                    table.firstOf.empty() ? 0 : table.firstOf.back(), total);
+        std::printf("%zu sites, %zu samples, counts %.0f\n", table.table.sites.size(), samples,
+                    total);
         return 0;
     }
     const TableReadResult result =

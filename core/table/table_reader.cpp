@@ -150,6 +150,7 @@ struct OrderSeen {
 
 // What a chunk's samples of one site tell: how many, the first and last date, their order.
 struct ChunkSite {
+    std::uint32_t first = 0;  // where they begin among the chunk's samples, grouped by site
     std::uint32_t count = 0;
     std::uint32_t earliest = UINT32_MAX;
     std::uint32_t latest = 0;
@@ -166,6 +167,8 @@ struct ChunkRows {
 
     std::vector<TableSample> samples;
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
+    std::vector<TableSample> grouped;   // the samples again, grouped by site
+    std::vector<std::uint32_t> placed;  // by the chunk's number: its samples grouped so far
     // By the chunk's number (kept from chunk to chunk): the name (the key, in a table with a
     // place column), and whether a row of it in this chunk, good or bad, makes it a site (rows
     // left out of an export alone do not).
@@ -241,9 +244,8 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedNames& names, unsigned workers)
+                std::string_view siteName, SharedNames& names)
         : names_(&names),
-          workers_(workers),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -324,6 +326,20 @@ public:
             site.latest = std::max(site.latest, rows.samples[i].date);
             site.order.add(rows.samples[i].order);
         }
+        // The samples grouped by site, each site's in file order: the table keeps them so, and
+        // a site's samples are a stretch of each chunk they are in.
+        std::uint32_t first = 0;
+        for (ChunkSite& site : rows.perSite) {
+            site.first = first;
+            first += site.count;
+        }
+        rows.placed.assign(rows.names.size(), 0);
+        rows.grouped.resize(rows.samples.size());
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            const std::uint32_t number = rows.siteOf[i];
+            rows.grouped[rows.perSite[number].first + rows.placed[number]++] = rows.samples[i];
+        }
+        rows.samples.swap(rows.grouped);
         for (auto number = static_cast<std::uint32_t>(rows.tableNumbers.size());
              number < rows.names.size(); ++number) {
             rows.tableNumbers.push_back(
@@ -367,7 +383,7 @@ public:
             Entry& entry = entryList_[entryOf[number]];
             if (entry.site == kNoSite) {
                 entry.site = sites_.size();
-                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt});
+                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt, {}});
             }
         }
         for (auto& [number, fault] : rows.siteFaults) {
@@ -389,31 +405,25 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        // The chunk's samples stay where they are until the end: each site's place among its
-        // samples is known now, and where its samples begin once every site's count is.
+        // The chunk's samples stay where they are: each site keeps where its stretch of them is.
         if (rows.samples.empty()) {
             return true;
         }
-        KeptChunk kept;
-        kept.site.resize(rows.names.size());
-        kept.next.resize(rows.names.size());
+        const auto chunk = static_cast<std::uint32_t>(chunks_.size());
         for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
             const ChunkSite& part = rows.perSite[number];
             if (part.count == 0) {
                 continue;
             }
             Site& site = sites_[entryList_[entryOf[number]].site];
-            kept.site[number] = static_cast<std::uint32_t>(entryList_[entryOf[number]].site);
-            kept.next[number] = site.count;
+            site.pieces.push_back({chunk, part.first, part.count});
             site.count += part.count;
             site.earliest = std::min(site.earliest, part.earliest);
             site.latest = std::max(site.latest, part.latest);
             site.order.add(part.order);
         }
-        kept.samples.swap(rows.samples);
-        kept.siteOf.swap(rows.siteOf);
-        samples_ += kept.samples.size();
-        kept_.push_back(std::move(kept));
+        samples_ += rows.samples.size();
+        chunks_.emplace_back().swap(rows.samples);
         return true;
     }
 
@@ -435,20 +445,10 @@ private:
         std::uint32_t latest = 0;
         OrderSeen order;
         std::optional<RowFault> fault;
+        std::vector<CompactTable::Piece> pieces;  // its samples' stretches, in file order
     };
-    // A chunk's samples, in file order, until they are handed over to their sites.
-    struct KeptChunk {
-        std::vector<TableSample> samples;
-        std::vector<std::uint32_t> siteOf;  // by the chunk's number of each sample's site
-        // By the chunk's number: the table's site, and how many of its samples come before
-        // the next of them in this chunk.
-        std::vector<std::uint32_t> site;
-        std::vector<std::size_t> next;
-    };
-    void handOver(TableSample* storage, std::span<const std::size_t> firstOf);
 
     SharedNames* names_;  // found by the workers, each chunk's names at its end
-    const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -458,9 +458,9 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Entry> entryList_;  // by the name's number in names_
-    std::vector<Site> sites_;       // in the order of first appearance
-    std::vector<KeptChunk> kept_;
+    std::vector<Entry> entryList_;                  // by the name's number in names_
+    std::vector<Site> sites_;                       // in the order of first appearance
+    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples, grouped by site
     std::size_t samples_ = 0;
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
@@ -518,19 +518,16 @@ CompactTable TableFormat::result() {
             result.sites[i].name = names[sites_[i].entry];
         }
     }
-    compact.samples.reset(
-        static_cast<TableSample*>(::operator new(samples_ * sizeof(TableSample))));
-    std::vector<std::size_t>& firstOf = compact.firstOf;  // where each site's samples begin
-    firstOf.resize(sites_.size() + 1);
-    for (std::size_t i = 1; i <= sites_.size(); ++i) {
-        firstOf[i] = firstOf[i - 1] + sites_[i - 1].count;
-    }
-    handOver(compact.samples.get(), firstOf);
+    compact.chunks = std::move(chunks_);
+    compact.pieces.resize(sites_.size());
+    compact.counts.resize(sites_.size());
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
-        const Site& site = sites_[i];
+        Site& site = sites_[i];
         TableSite& into = result.sites[i];
+        compact.pieces[i] = std::move(site.pieces);
+        compact.counts[i] = site.count;
         const Entry& entry = entryList_[site.entry];
         into.otherParameterRows = entry.otherParameterRows;
         into.noResultRows = entry.noResultRows;
@@ -548,39 +545,6 @@ CompactTable TableFormat::result() {
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
-}
-
-// Every kept chunk's samples into the storage, each at its place among its site's: the chunks
-// shared out over the workers, as no two write the same place.
-void TableFormat::handOver(TableSample* storage, std::span<const std::size_t> firstOf) {
-    std::atomic<std::size_t> taken = 0;
-    const auto work = [&]() noexcept {
-        for (std::size_t at = taken++; at < kept_.size(); at = taken++) {
-            KeptChunk& chunk = kept_[at];
-            for (std::size_t i = 0; i < chunk.samples.size(); ++i) {
-                const std::uint32_t number = chunk.siteOf[i];
-                std::construct_at(storage + firstOf[chunk.site[number]] + chunk.next[number]++,
-                                  chunk.samples[i]);
-            }
-            KeptChunk{}.samples.swap(chunk.samples);  // handed over: its memory goes now
-            KeptChunk{}.siteOf.swap(chunk.siteOf);
-        }
-    };
-    if (kept_.empty()) {
-        return;
-    }
-    // Threads of their own only for a large table: a few chunks are handed over at once.
-    constexpr std::size_t kSamplesAThread = std::size_t{1} << 16;
-    const std::size_t helpers =
-        std::min({std::size_t{workers_}, kept_.size(), samples_ / kSamplesAThread + 1}) - 1;
-    {
-        TaskThreads threads{static_cast<unsigned>(helpers)};
-        for (std::size_t i = 0; i < helpers; ++i) {
-            threads.run(work);
-        }
-        work();
-    }
-    kept_.clear();
 }
 
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
@@ -654,7 +618,7 @@ CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_vie
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
     SharedNames names;
-    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
+    TableFormat format{header, options, fileName, siteName, names};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
@@ -751,8 +715,13 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
     return readCompactTableFile(input, siteName, options, plan);
 }
 
-void TableSampleRelease::operator()(TableSample* samples) const {
-    ::operator delete(samples);  // samples need no destruction: they are trivially copyable
+void CompactTable::expandSite(std::size_t site, MacSample* into) const {
+    for (const Piece& piece : pieces[site]) {
+        const TableSample* from = chunks[piece.chunk].data() + piece.first;
+        for (std::uint32_t i = 0; i < piece.count; ++i) {
+            from[i].expand(into++);
+        }
+    }
 }
 
 TableReadResult expandedTable(CompactTable&& compact) {
@@ -760,17 +729,17 @@ TableReadResult expandedTable(CompactTable&& compact) {
     if (result.sites.empty()) {
         return result;
     }
-    const std::size_t total = compact.firstOf.back();
-    result.storage.reset(static_cast<MacSample*>(::operator new(total * sizeof(MacSample))));
-    for (std::size_t i = 0; i < result.sites.size(); ++i) {
-        const std::size_t first = compact.firstOf[i];
-        const std::size_t count = compact.firstOf[i + 1] - first;
-        for (std::size_t at = first; at < first + count; ++at) {
-            compact.samples[at].expand(result.storage.get() + at);
-        }
-        result.sites[i].samples = {result.storage.get() + first, count};
+    std::size_t total = 0;
+    for (const std::size_t count : compact.counts) {
+        total += count;
     }
-    compact.samples.reset();
+    result.storage.reset(static_cast<MacSample*>(::operator new(total * sizeof(MacSample))));
+    MacSample* next = result.storage.get();
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        compact.expandSite(i, next);
+        result.sites[i].samples = {next, compact.counts[i]};
+        next += compact.counts[i];
+    }
     return result;
 }
 

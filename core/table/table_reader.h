@@ -53,18 +53,22 @@ struct TableSample {
 };
 static_assert(sizeof(TableSample) <= 24 && std::is_trivially_copyable_v<TableSample>);
 
-// Memory for samples, not cleared: each is made where it is first written.
-struct TableSampleRelease {
-    void operator()(TableSample* samples) const;
-};
-
 // A table read with its samples kept compact: `table` holds every site but their samples
-// (empty spans, no storage), and site i's samples are samples[firstOf[i]] up to firstOf[i + 1],
-// in the order of the table.
+// (empty spans, no storage). The samples stay as the chunks were read, each chunk's grouped by
+// site, and a site's samples are its pieces of them, in the order of the table.
 struct CompactTable {
+    struct Piece {
+        std::uint32_t chunk = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
     TableReadResult table;
-    std::unique_ptr<TableSample[], TableSampleRelease> samples;
-    std::vector<std::size_t> firstOf;  // one a site, and one past the last
+    std::vector<std::vector<TableSample>> chunks;
+    std::vector<std::vector<Piece>> pieces;  // by site
+    std::vector<std::size_t> counts;         // by site: how many samples it has
+
+    // Site `site`'s samples made MacSamples at `into`, raw memory for counts[site] of them.
+    void expandSite(std::size_t site, MacSample* into) const;
 };
 
 [[nodiscard]] CompactTable readCompactTable(const TableSource& source,
