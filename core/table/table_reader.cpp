@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/opened_input.h"
+#include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "table/csv_records.h"
@@ -724,38 +725,60 @@ void CompactTable::expandSite(std::size_t site, MacSample* into) const {
     }
 }
 
-TableReadResult expandedTable(CompactTable&& compact) {
+TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
     TableReadResult result = std::move(compact.table);
     if (result.sites.empty()) {
         return result;
     }
-    std::size_t total = 0;
-    for (const std::size_t count : compact.counts) {
-        total += count;
-    }
-    result.storage.reset(static_cast<MacSample*>(::operator new(total * sizeof(MacSample))));
-    MacSample* next = result.storage.get();
+    std::vector<std::size_t> firstOf(result.sites.size() + 1);
     for (std::size_t i = 0; i < result.sites.size(); ++i) {
-        compact.expandSite(i, next);
-        result.sites[i].samples = {next, compact.counts[i]};
-        next += compact.counts[i];
+        firstOf[i + 1] = firstOf[i] + compact.counts[i];
+    }
+    result.storage.reset(
+        static_cast<MacSample*>(::operator new(firstOf.back() * sizeof(MacSample))));
+    MacSample* const storage = result.storage.get();
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        result.sites[i].samples = {storage + firstOf[i], compact.counts[i]};
+    }
+    // The sites shared out over the workers, a stretch of sites at a time: each writes its own
+    // part of the storage. Threads of their own only for a large table.
+    constexpr std::size_t kSamplesAThread = std::size_t{1} << 16;
+    constexpr std::size_t kSitesAStretch = 64;
+    const std::size_t threads = std::min<std::size_t>(workers != 0 ? workers : chunkWorkers({}),
+                                                      firstOf.back() / kSamplesAThread + 1);
+    std::atomic<std::size_t> taken = 0;
+    const auto work = [&]() noexcept {
+        for (std::size_t from = taken.fetch_add(kSitesAStretch); from < result.sites.size();
+             from = taken.fetch_add(kSitesAStretch)) {
+            const std::size_t to = std::min(from + kSitesAStretch, result.sites.size());
+            for (std::size_t i = from; i < to; ++i) {
+                compact.expandSite(i, storage + firstOf[i]);
+            }
+        }
+    };
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t i = 1; i < threads; ++i) {
+            helpers.run(work);
+        }
+        work();
     }
     return result;
 }
 
 TableReadResult readTable(const TableSource& source, const TableOptions& options,
                           const ChunkPlan& plan) {
-    return expandedTable(readCompactTable(source, options, plan));
+    return expandedTable(readCompactTable(source, options, plan), plan.threads);
 }
 
 TableReadResult readTableFile(const std::string& path, std::string_view siteName,
                               const TableOptions& options, const ChunkPlan& plan) {
-    return expandedTable(readCompactTableFile(path, siteName, options, plan));
+    return expandedTable(readCompactTableFile(path, siteName, options, plan), plan.threads);
 }
 
 TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
                               const TableOptions& options, const ChunkPlan& plan) {
-    return expandedTable(readCompactTableFile(input, siteName, options, plan));
+    return expandedTable(readCompactTableFile(input, siteName, options, plan), plan.threads);
 }
 
 }  // namespace kelpwise

@@ -81,8 +81,9 @@ struct CompactTable {
                                                 const TableOptions& options = {},
                                                 const ChunkPlan& plan = {});
 
-// Every site's samples made MacSamples, in the result's storage.
-[[nodiscard]] TableReadResult expandedTable(CompactTable&& compact);
+// Every site's samples made MacSamples, in the result's storage, on up to `workers` threads
+// (0: as ChunkPlan's 0).
+[[nodiscard]] TableReadResult expandedTable(CompactTable&& compact, unsigned workers = 0);
 
 // A sample table read through the chunk reader (chunk_reader.h): its header found first, then
 // its rows cut into chunks, each chunk's rows checked by one row function on a worker, and the
