@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/task_threads.h"
 #include "common/text_encoding.h"
@@ -737,6 +738,8 @@ TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
     result.storage.reset(
         static_cast<MacSample*>(::operator new(firstOf.back() * sizeof(MacSample))));
     MacSample* const storage = result.storage.get();
+    // Fresh memory a small page at a time costs more than writing it.
+    adviseHugePages(storage, firstOf.back() * sizeof(MacSample));
     for (std::size_t i = 0; i < result.sites.size(); ++i) {
         result.sites[i].samples = {storage + firstOf[i], compact.counts[i]};
     }
