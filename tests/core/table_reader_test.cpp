@@ -3,9 +3,12 @@
 // and from a file, both must give the same sites, samples, messages and columns.
 #include "table/table_reader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <random>
@@ -285,6 +288,36 @@ TEST_F(TableReaderFileTest, EveryChunkSizeGivesTheSameOutcome) {
         counts.stopped += old.error ? 1 : 0;
     }
     EXPECT_EQ(counts.stopped, 2U);  // the second table stops at its row without a site
+}
+
+// A read that fails is an error, never the end of the table: the same message as the table
+// reader gives, however the file is cut up.
+TEST(TableReaderTest, AFailedReadIsTheSameErrorAsTheTableReaders) {
+    if (!std::filesystem::exists("/proc/self/mem")) {
+        GTEST_SKIP() << "no /proc/self/mem here";
+    }
+    const TableReadResult old = readSampleTableFile("/proc/self/mem", "x", {}, {4096, 1});
+    ASSERT_TRUE(old.error.has_value());
+    for (const ChunkPlan& plan : kPlans) {
+        SCOPED_TRACE("chunks of " + std::to_string(plan.chunkBytes));
+        EXPECT_EQ(outcome::tableDifference(old, readTableFile("/proc/self/mem", "x", {}, plan)),
+                  "");
+    }
+}
+
+// The chunks of a file whose reads fail: none is handed out as if the file ended there, and
+// the system's reason is kept.
+TEST(TableReaderTest, FileChunksKeepTheErrorOfAFailedRead) {
+    const int folder = ::open(KELPWISE_TEST_DATA, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    FileChunks chunks{folder, 0, 100, 10};
+    Chunk chunk;
+    ASSERT_TRUE(chunks.take(chunk));
+    chunks.read(chunk);
+    EXPECT_TRUE(chunk.last);
+    EXPECT_TRUE(chunk.text.empty());
+    EXPECT_EQ(chunks.readError(), EISDIR);
+    ::close(folder);
 }
 
 }  // namespace
