@@ -246,8 +246,9 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedNames& names)
+                std::string_view siteName, SharedNames& names, unsigned workers)
         : names_(&names),
+          workers_(workers),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -385,7 +386,7 @@ public:
             Entry& entry = entryList_[entryOf[number]];
             if (entry.site == kNoSite) {
                 entry.site = sites_.size();
-                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt, {}});
+                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt, 0});
             }
         }
         for (auto& [number, fault] : rows.siteFaults) {
@@ -411,14 +412,16 @@ public:
         if (rows.samples.empty()) {
             return true;
         }
-        const auto chunk = static_cast<std::uint32_t>(chunks_.size());
+        stretchesOf_.push_back(stretches_.size());
         for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
             const ChunkSite& part = rows.perSite[number];
             if (part.count == 0) {
                 continue;
             }
-            Site& site = sites_[entryList_[entryOf[number]].site];
-            site.pieces.push_back({chunk, part.first, part.count});
+            const std::size_t at = entryList_[entryOf[number]].site;
+            Site& site = sites_[at];
+            stretches_.push_back({static_cast<std::uint32_t>(at), part.first, part.count});
+            ++site.pieces;
             site.count += part.count;
             site.earliest = std::min(site.earliest, part.earliest);
             site.latest = std::max(site.latest, part.latest);
@@ -447,10 +450,11 @@ private:
         std::uint32_t latest = 0;
         OrderSeen order;
         std::optional<RowFault> fault;
-        std::vector<CompactTable::Piece> pieces;  // its samples' stretches, in file order
+        std::uint32_t pieces = 0;  // the chunks it has samples in
     };
 
     SharedNames* names_;  // found by the workers, each chunk's names at its end
+    const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -463,6 +467,16 @@ private:
     std::vector<Entry> entryList_;                  // by the name's number in names_
     std::vector<Site> sites_;                       // in the order of first appearance
     std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples, grouped by site
+    // Each chunk's stretches of samples of one site, chunk after chunk, and where each chunk's
+    // begin: recorded in order as the chunks are merged, put in order by site at the end.
+    struct Stretch {
+        std::uint32_t site = 0;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<Stretch> stretches_;
+    std::vector<std::size_t> stretchesOf_;
+    void piecesBySite(CompactTable& compact) const;
     std::size_t samples_ = 0;
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
@@ -520,15 +534,14 @@ CompactTable TableFormat::result() {
             result.sites[i].name = names[sites_[i].entry];
         }
     }
+    piecesBySite(compact);
     compact.chunks = std::move(chunks_);
-    compact.pieces.resize(sites_.size());
     compact.counts.resize(sites_.size());
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
         Site& site = sites_[i];
         TableSite& into = result.sites[i];
-        compact.pieces[i] = std::move(site.pieces);
         compact.counts[i] = site.count;
         const Entry& entry = entryList_[site.entry];
         into.otherParameterRows = entry.otherParameterRows;
@@ -547,6 +560,42 @@ CompactTable TableFormat::result() {
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
+}
+
+// Every site's pieces, site after site, each site's in file order: on the workers, each
+// taking a stretch of sites and looking through every chunk's stretches for its own.
+void TableFormat::piecesBySite(CompactTable& compact) const {
+    std::vector<std::size_t>& piecesOf = compact.piecesOf;
+    piecesOf.assign(sites_.size() + 1, 0);
+    for (std::size_t i = 0; i < sites_.size(); ++i) {
+        piecesOf[i + 1] = piecesOf[i] + sites_[i].pieces;
+    }
+    compact.pieces.resize(piecesOf.back());
+    constexpr std::size_t kStretchesAThread = std::size_t{1} << 16;
+    const std::size_t threads =
+        std::min<std::size_t>(workers_, stretches_.size() / kStretchesAThread + 1);
+    const auto work = [&](std::size_t part) noexcept {
+        const std::size_t from = sites_.size() * part / threads;
+        const std::size_t to = sites_.size() * (part + 1) / threads;
+        std::vector<std::size_t> next(piecesOf.begin() + static_cast<std::ptrdiff_t>(from),
+                                      piecesOf.begin() + static_cast<std::ptrdiff_t>(to));
+        for (std::size_t chunk = 0; chunk < stretchesOf_.size(); ++chunk) {
+            const std::size_t end =
+                chunk + 1 < stretchesOf_.size() ? stretchesOf_[chunk + 1] : stretches_.size();
+            for (std::size_t at = stretchesOf_[chunk]; at < end; ++at) {
+                const Stretch& stretch = stretches_[at];
+                if (stretch.site >= from && stretch.site < to) {
+                    compact.pieces[next[stretch.site - from]++] = {
+                        static_cast<std::uint32_t>(chunk), stretch.first, stretch.count};
+                }
+            }
+        }
+    };
+    TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+    for (std::size_t part = 1; part < threads; ++part) {
+        helpers.run([&work, part] { work(part); });
+    }
+    work(0);
 }
 
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
@@ -620,7 +669,7 @@ CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_vie
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
     SharedNames names;
-    TableFormat format{header, options, fileName, siteName, names};
+    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
@@ -718,7 +767,8 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 }
 
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
-    for (const Piece& piece : pieces[site]) {
+    for (std::size_t at = piecesOf[site]; at < piecesOf[site + 1]; ++at) {
+        const Piece& piece = pieces[at];
         const TableSample* from = chunks[piece.chunk].data() + piece.first;
         for (std::uint32_t i = 0; i < piece.count; ++i) {
             from[i].expand(into++);

@@ -64,8 +64,9 @@ struct CompactTable {
     };
     TableReadResult table;
     std::vector<std::vector<TableSample>> chunks;
-    std::vector<std::vector<Piece>> pieces;  // by site
-    std::vector<std::size_t> counts;         // by site: how many samples it has
+    std::vector<Piece> pieces;          // site after site
+    std::vector<std::size_t> piecesOf;  // where each site's pieces begin, and one past the last
+    std::vector<std::size_t> counts;    // by site: how many samples it has
 
     // Site `site`'s samples made MacSamples at `into`, raw memory for counts[site] of them.
     void expandSite(std::size_t site, MacSample* into) const;
