@@ -88,6 +88,18 @@ void sayWouldReplace(const std::string& out, const std::string& input) {
     printError(out + ": Error: The report " + said + " would replace the input file " + input);
 }
 
+// Whether `out`, named where the PDF goes, is a saved assessment (.fws, .all), and says so:
+// one named too many or the PDF forgotten, and writing the PDF over it would lose it.
+bool namesAnAssessment(const std::string& out) {
+    if (!kelpwise::combinedFileEnvironment(out)) {
+        return false;
+    }
+    printError(out +
+               ": a saved assessment (.fws, .all) is no PDF to write: name the PDF last, "
+               "kelpwise --pdf FILE|FOLDER... OUT.pdf");
+    return true;
+}
+
 // Writes a finished PDF to `out`, standard output for "-"; says so when it cannot.
 bool writePdf(const std::optional<QByteArray>& pdf, const std::string& out) {
     if (out == kStandardOutput) {
@@ -113,6 +125,9 @@ int writeAssessmentPdf(const std::string& assessment, const std::string& out) {
     if (sameFile(out, assessment)) {
         sayWouldReplace(out, assessment);
         return 1;
+    }
+    if (namesAnAssessment(out)) {
+        return 2;
     }
     const std::optional<kelpwise::Environment> environment =
         kelpwise::combinedFileEnvironment(assessment);
@@ -189,6 +204,9 @@ int writeRegionPdf(const std::vector<std::string>& arguments, const std::string&
             sayWouldReplace(out, input.file);
             return 1;
         }
+    }
+    if (namesAnAssessment(out)) {
+        return 2;
     }
     if (inputs.empty()) {
         printError("no saved assessment to report; nothing written");

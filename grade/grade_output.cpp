@@ -103,7 +103,7 @@ std::optional<std::string> notGradedMessage(const GradeResult& row) {
         return std::nullopt;
     }
     for (const RecordedMessage& message : row.messages) {
-        if (message.caption != kRowsLeftOutCaption) {
+        if (isFailureMessage(message)) {
             return message.caption + ": " + message.text;
         }
     }

@@ -1,5 +1,6 @@
 #include "gui/region_pdf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "assessment/site_assessment.h"
 #include "common/recording_messages.h"
 #include "gui/report_pdf.h"
+#include "mac/table_import.h"
 #include "report/region_report.h"
 
 namespace kelpwise {
@@ -42,7 +44,11 @@ RegionDocument regionDocument(const std::vector<RegionInput>& inputs) {
         } else {
             importCombinedFile(site, input.file, messages);
         }
-        if (!messages.entries.empty()) {
+        // A note that rows were left out of the grade is no failure: the site is graded from
+        // its other rows, as the grader and the MAC dialog grade it.
+        const bool failed =
+            std::any_of(messages.entries.begin(), messages.entries.end(), isFailureMessage);
+        if (failed) {
             std::string reason;
             for (const RecordedMessage& message : messages.entries) {
                 document.problems.push_back(input.file + ": " + message.caption + ": " +

@@ -52,8 +52,8 @@ struct RegionDocument {
 };
 
 // Reads every input and grades it (its SFRG calculated as the single report does): a file
-// that cannot be read, or whose reading says anything, is listed as not read and has no
-// section; the others are still reported.
+// that cannot be read, or whose reading says anything but that rows were left out of the
+// grade, is listed as not read and has no section; the others are still reported.
 [[nodiscard]] RegionDocument regionDocument(const std::vector<RegionInput>& inputs);
 
 }  // namespace kelpwise

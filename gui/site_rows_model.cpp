@@ -48,7 +48,7 @@ const QColor kNotGradedColour{255, 228, 225};  // rows that were not graded stan
 QString messagesText(const GradeResult& row) {
     QString text;
     for (const RecordedMessage& message : row.messages) {
-        if (row.graded && message.caption != kRowsLeftOutCaption) {
+        if (row.graded && isFailureMessage(message)) {
             continue;
         }
         if (!text.isEmpty()) {
@@ -125,8 +125,14 @@ QVariant sortKey(const SiteRow& site, SiteColumn column) {
             return r.graded && r.certainty ? QVariant{static_cast<int>(r.certainty->lowGrade) * 8 +
                                                       static_cast<int>(r.certainty->highGrade)}
                                            : QVariant{};
-        default:
-            return displayed(site, column);
+        default: {
+            QVariant shown = displayed(site, column);
+            // An empty text (no follow-up, a file that names no site) is no value either.
+            if (shown.typeId() == QMetaType::QString && shown.toString().isEmpty()) {
+                return {};
+            }
+            return shown;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "assessment/site_assessment.h"
 #include "common/environment_table.h"
 #include "common/file_save.h"
+#include "common/recording_messages.h"
 #include "grade/grade_output.h"
 #include "gui/chosen_table_site.h"
 #include "gui/qt_text.h"
@@ -107,7 +108,22 @@ std::vector<RegionInput> regionInputsOf(const SiteRowsModel& model, const SiteRo
                                   SiteAssessment& assessment, Messages& messages) {
             ChosenTableSite chooser{index, name, nullptr};
             assessment.mac.dataFileName = file;
-            assessment.importMacData(MacSource::DataFile, messages, table ? &chooser : nullptr);
+            RecordingMessages said;
+            const int read =
+                assessment.importMacData(MacSource::DataFile, said, table ? &chooser : nullptr);
+            for (std::size_t i = 0; i < said.entries.size(); ++i) {
+                messages.show(said.entries[i].text, said.entries[i].caption, said.kinds[i]);
+            }
+            // A table changed since it was read may hold another site alone, or not this one
+            // (the import then ends without a word): said, so that the report leaves the row
+            // out rather than report another site, or an empty one, in its place.
+            if (table && (read == 1 ? assessment.mac.siteName != name : said.entries.empty())) {
+                std::string text = file;
+                text += " no longer holds the site ";
+                text += name;
+                text += ": the table changed since it was read";
+                messages.show(text, "Site Not Found");
+            }
         };
         inputs.push_back(readRegionInput(site.result.file, environment, readSite));
     }

@@ -6,6 +6,21 @@
 
 namespace kelpwise {
 
+namespace {
+
+// A regular file, or a link to one; a broken link too, so that its reader says it is missing.
+// A named pipe, socket or device is no file of a region's: opening a pipe waits for a writer.
+bool isFileToRead(const std::filesystem::directory_entry& entry) {
+    std::error_code kind;
+    if (entry.is_regular_file(kind)) {
+        return true;
+    }
+    std::error_code target;
+    return entry.is_symlink(kind) && !std::filesystem::exists(entry.path(), target) && !target;
+}
+
+}  // namespace
+
 FolderFiles filesUnder(const std::string& folder,
                        const std::function<bool(const std::string& name)>& wanted) {
     std::vector<std::filesystem::path> found;
@@ -14,8 +29,7 @@ FolderFiles filesUnder(const std::string& folder,
     for (; !error && walk != std::filesystem::recursive_directory_iterator{};
          walk.increment(error)) {
         const std::filesystem::directory_entry& entry = *walk;
-        std::error_code kind;
-        if (!entry.is_directory(kind) && wanted(entry.path().filename().string())) {
+        if (isFileToRead(entry) && wanted(entry.path().filename().string())) {
             found.push_back(entry.path());
         }
     }

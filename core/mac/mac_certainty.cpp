@@ -120,9 +120,13 @@ std::string certaintySummary(MacGrade grade, const GradeCertainty& certainty) {
 }
 
 std::string certaintyRange(const GradeCertainty& certainty) {
+    // Counts are whole numbers, and are written whole: the shortest form would make an
+    // officer read 100000 as "1e+05".
     const auto number = [](double count) {
         std::array<char, 32> text{};
-        const auto end = std::to_chars(text.data(), text.data() + text.size(), count).ptr;
+        const auto end =
+            std::to_chars(text.data(), text.data() + text.size(), count, std::chars_format::fixed)
+                .ptr;
         return std::string{text.data(), end};
     };
     return number(certainty.low) + " to " +

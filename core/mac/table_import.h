@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "common/recording_messages.h"
 #include "mac/mac_import.h"
 #include "table/sample_table.h"
 
@@ -13,6 +14,12 @@ namespace kelpwise {
 // The caption of the message that counts the rows a table's site was graded without: it is
 // information, said of graded sites too, never why a site was not graded.
 inline constexpr std::string_view kRowsLeftOutCaption = "Rows Left Out";
+
+// Whether `message` says why a file or site was not graded or read: any message but the count
+// of the rows left out.
+[[nodiscard]] inline bool isFailureMessage(const RecordedMessage& message) {
+    return message.caption != kRowsLeftOutCaption;
+}
 
 class Messages;
 

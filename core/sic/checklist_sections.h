@@ -225,4 +225,45 @@ consteval bool placesEvery(const ChecklistSection<Record>& section, std::span<co
     return true;
 }
 
+// The Land Use groups both checklists hold, in the same words in both reports and on both
+// sheets; `widerLine` as for FlagGroup (the freshwater lines are read as far as the marine).
+template <typename Record>
+constexpr FlagGroup<Record> landCoverGroup(std::span<const FlagField<Record>> rows,
+                                           std::size_t widerLine) {
+    return {.written = "\nPart A: Land Use\nLand Cover and Geography: ,",
+            .heading = "Land Cover and Geography:",
+            .compared = 12,
+            .wordsOnNextLine = false,
+            .firstWord = 2,
+            .widerLine = widerLine,
+            .title = "Land Cover and Geography",
+            .summary = "Land cover and geography",
+            .rows = rows};
+}
+template <typename Record>
+constexpr FlagGroup<Record> urbanGroup(std::span<const FlagField<Record>> rows,
+                                       std::size_t widerLine) {
+    return {.written = "\nUrban Land Uses: ,",
+            .heading = "Urban Land Uses:",
+            .compared = 6,
+            .wordsOnNextLine = false,
+            .firstWord = 2,
+            .widerLine = widerLine,
+            .title = "Urban",
+            .summary = "Urban land uses",
+            .rows = rows};
+}
+template <typename Record>
+constexpr FlagGroup<Record> ruralGroup(std::span<const FlagField<Record>> rows) {
+    return {.written = "\nPart B: Rural Land Use: \n",
+            .heading = "Part B: Rural Land Use:",
+            .compared = 6,
+            .wordsOnNextLine = true,
+            .firstWord = 1,
+            .widerLine = 0,
+            .title = "Part B: Rural Land Use",
+            .summary = "Rural land use",
+            .rows = rows};
+}
+
 }  // namespace kelpwise

@@ -637,5 +637,28 @@ TEST_F(PdfCli, WhatMakesARegionReport) {
     EXPECT_EQ(poppler("pdftotext", "one.pdf").find("Region report"), std::string::npos);
 }
 
+// The PDF is named last: a saved assessment named last is never taken for it, so naming two
+// assessments and no PDF replaces neither.
+TEST_F(PdfCli, ASavedAssessmentNamedLastIsNotReplacedByThePdf) {
+    const std::string fresh = example("freshwater-sunnyside-assessment.fws");
+    const std::string marine = example("marine-harbour-bay-assessment.all");
+    std::filesystem::copy_file(fresh, "a.fws");
+    std::filesystem::copy_file(marine, "b.all");
+    struct Case {
+        std::string arguments;
+        std::string last;
+    };
+    for (const Case& c : std::vector<Case>{{"--pdf a.fws b.all", "b.all"},
+                                           {"--pdf b.all a.fws", "a.fws"},
+                                           {"--pdf a.fws b.all new.fws", "new.fws"}}) {
+        const ProgramRun run = kelpwise(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.last + ": a saved assessment"), std::string::npos) << run.err;
+        EXPECT_EQ(readFile("a.fws"), readFile(fresh)) << c.arguments;
+        EXPECT_EQ(readFile("b.all"), readFile(marine)) << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists("new.fws"));
+}
+
 }  // namespace
 }  // namespace kelpwise

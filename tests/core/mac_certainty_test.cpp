@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,23 @@ TEST(PercentileInterval, SmallSetsHaveNoUpperBoundAndSayWhatTheyCouldBe) {
     EXPECT_EQ(certaintyWords(*mac.certainty), "certain at 90 %");
     EXPECT_EQ(certaintySummary(mac.grade, *mac.certainty), "MAC A (certain at 90 %)");
     EXPECT_EQ(certaintyRange(*mac.certainty), "5 to 5");
+}
+
+// The range is told in whole counts, never as "1e+05".
+TEST(PercentileInterval, TheRangeIsToldInWholeCounts) {
+    struct Case {
+        GradeCertainty certainty;
+        std::string range;
+    };
+    const std::vector<Case> cases{
+        {{100000.0, 1000000.0, MacGrade::D, MacGrade::D}, "100000 to 1000000"},
+        {{200000.0, std::nullopt, MacGrade::D, MacGrade::D}, "200000 to above the largest sample"},
+        {{24196.0, 4294967294.0, MacGrade::D, MacGrade::D}, "24196 to 4294967294"},
+        {{0.0, 10.0, MacGrade::A, MacGrade::A}, "0 to 10"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(certaintyRange(c.certainty), c.range);
+    }
 }
 
 TEST(PercentileInterval, AFailedGradeLeavesNoInterval) {

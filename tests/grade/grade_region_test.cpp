@@ -2,6 +2,8 @@
 // SIC, SFRG and follow-up as the program's own import of that file reads them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -230,6 +232,25 @@ TEST_F(GradeRegion, AFolderOfDataFilesTakesTheDataFilesInSortedOrder) {
         EXPECT_EQ(row.at("graded"), "true");
         EXPECT_EQ(row.at("sic"), "");
     }
+}
+
+// A folder's named pipes are no data files, whatever their names: opening one would wait for a
+// writer that never comes. A link to one is passed over too; a broken link is still a row
+// that says what is wrong.
+TEST_F(GradeRegion, AFolderTakesItsFilesNotItsPipes) {
+    const std::string data = readFile(dataFile("sunnyside-beach-18W.csv").string());
+    std::filesystem::create_directory("data");
+    writeFile("data/beach.csv", data);
+    ASSERT_EQ(::mkfifo("data/pipe.csv", 0600), 0);
+    std::filesystem::create_symlink("pipe.csv", "data/to-pipe.csv");
+    std::filesystem::create_symlink("gone.csv", "data/broken.csv");
+    const ProgramRun r = runGrader("--freshwater --format csv data");
+    const std::vector<std::map<std::string, std::string>> rows = csvRows(r.out);
+    ASSERT_EQ(rows.size(), 2U) << r.out << r.err;
+    EXPECT_EQ(rows[0].at("file"), "data/beach.csv");
+    EXPECT_EQ(rows[0].at("graded"), "true");
+    EXPECT_EQ(rows[1].at("file"), "data/broken.csv");
+    EXPECT_EQ(rows[1].at("graded"), "false");
 }
 
 }  // namespace

@@ -87,6 +87,7 @@ void writeDataFile(const QString& name, const std::string& site, int count) {
 void writeTable(const QString& name, const std::vector<std::pair<std::string, int>>& sites) {
     std::string text = "Beach Name,Sample Date,E. coli (MPN/100 mL),Notes\r\n";
     std::vector<std::vector<std::string>> samples;
+    samples.reserve(sites.size());
     for (const auto& [site, count] : sites) {
         samples.push_back(seasonsOf(count));
     }
@@ -102,6 +103,21 @@ void writeTable(const QString& name, const std::vector<std::pair<std::string, in
     writeFile(name, text);
 }
 
+// A long export, one row a measurement: every visit's E. coli and its Enterococci, which a
+// freshwater grade leaves out of the grade (and says so).
+void writeLongTable(const QString& name, const std::vector<std::pair<std::string, int>>& sites) {
+    std::string text = "Site,ActivityStartDate,CharacteristicName,ResultMeasureValue\r\n";
+    for (const auto& [site, count] : sites) {
+        for (const std::string& sample : seasonsOf(count)) {
+            const std::vector<std::string> f = fieldsOf(sample);
+            const auto two = [](const std::string& n) { return n.size() < 2 ? "0" + n : n; };
+            const std::string visit = site + "," + f[0] + "-" + two(f[1]) + "-" + two(f[2]);
+            text += visit + ",Escherichia coli," + f[3] + "\r\n";
+            text += visit + ",Enterococcus,600\r\n";
+        }
+    }
+    writeFile(name, text);
+}
 }  // namespace
 
 // The Sites window: every site of a folder or of several files, graded as the grader grades
@@ -331,6 +347,17 @@ private slots:
         QTest::newRow("SFRG") << static_cast<int>(SiteColumn::Sfrg)
                               << QStringList{QStringLiteral("Very Good"), QStringLiteral("Good"),
                                              QStringLiteral("Followup"), QString{}};
+        // Texts: a row with none (a saved assessment without a follow-up, a file with no
+        // site) goes last either way, as a missing grade does.
+        QTest::newRow("Follow-up") << static_cast<int>(SiteColumn::Followup)
+                                   << QStringList{QStringLiteral("Fair and Poor"), QString{}};
+        QTest::newRow("Site")
+            << static_cast<int>(SiteColumn::Site)
+            << QStringList{QStringLiteral("Clear Cove"),   QStringLiteral("Harbour Steps"),
+                           QStringLiteral("High Bay"),     QStringLiteral("Low Bay"),
+                           QStringLiteral("Moderate Bay"), QStringLiteral("Outfall Beach"),
+                           QStringLiteral("Pine Point"),   QStringLiteral("River Mouth"),
+                           QStringLiteral("Sunny Cove"),   QString{}};
     }
     void headingsSortInGradeOrder() {
         QFETCH(int, column);
@@ -552,6 +579,75 @@ private slots:
         const QString pineText = QString::fromUtf8(pine.readAllStandardOutput());
         QVERIFY2(pineText.contains(QStringLiteral("Site: Pine Point")), qPrintable(pineText));
         QVERIFY2(!pineText.contains(QStringLiteral("Harbour Steps")), qPrintable(pineText));
+    }
+
+    // Sites graded from a table whose other parameters' rows were left out are graded, in the
+    // window as by the grader: the region report holds their sections too.
+    void reportHoldsSitesGradedWithRowsLeftOut() {
+        writeLongTable(QStringLiteral("long/export.csv"), {{"Weir Pool", 20}, {"Mill Race", 400}});
+        EnvironmentMenuDialog menu(site(), bench_.ports);
+        SitesWindow* window = openFolder(menu, "long");
+        QVERIFY(window != nullptr);
+        QCOMPARE(shownColumn(*window, SiteColumn::Mac),
+                 (std::vector<QString>{QStringLiteral("A"), QStringLiteral("C")}));
+        QVERIFY(rowOf(*window, QStringLiteral("Weir Pool"))
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("left out")));
+        bench_.files.answers.push_back(std::string{"long.pdf"});
+        click(*window, kReport);
+        QVERIFY2(
+            bench_.messages.entries.empty(),
+            bench_.messages.entries.empty() ? "" : bench_.messages.entries.front().text.c_str());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("long.pdf"), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Site: Weir Pool")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Site: Mill Race")), qPrintable(text));
+    }
+
+    // A table changed since it was listed no longer holds the site of a row: the report says
+    // so and leaves it out, never reporting another site, or none, in its place.
+    void reportLeavesOutASiteItsTableNoLongerHolds_data() {
+        QTest::addColumn<QStringList>("sites");  // of the table written over the listed one
+        QTest::newRow("one other site") << QStringList{QStringLiteral("Other Beach")};
+        QTest::newRow("two other sites")
+            << QStringList{QStringLiteral("Other Beach"), QStringLiteral("Far Beach")};
+    }
+    void reportLeavesOutASiteItsTableNoLongerHolds() {
+        QFETCH(QStringList, sites);
+        makeRegion(QStringLiteral("region"));
+        EnvironmentMenuDialog menu(site(), bench_.ports);
+        SitesWindow* window = openFolder(menu, "region");
+        QVERIFY(window != nullptr);
+        std::vector<std::pair<std::string, int>> table;
+        for (const QString& name : sites) {
+            table.emplace_back(name.toStdString(), 20);
+        }
+        writeTable(QStringLiteral("region/plain/portal.csv"), table);
+        QTest::keyClicks(window->findChild<QLineEdit*>(QString::number(kTextFilter)),
+                         QStringLiteral("Pine"));
+        QCOMPARE(tableOf(*window).model()->rowCount(), 1);
+        bench_.files.answers.push_back(std::string{"pine.pdf"});
+        click(*window, kReport);
+        QCOMPARE(bench_.messages.entries.size(), 1U);
+        const std::string said = bench_.messages.entries.front().text;
+        QVERIFY2(said.find("Pine Point") != std::string::npos, said.c_str());
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        }
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"),
+                        {QStringLiteral("pine.pdf"), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Not read")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Site: ")), qPrintable(text));
     }
 
     // Cancel stops a long read between files and joins its thread at once.

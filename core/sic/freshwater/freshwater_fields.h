@@ -152,31 +152,20 @@ inline constexpr ConsiderationFields kConsiderations{{
 
 // The sections, in the order of the SIC report: the groups, then where each entry goes. The
 // land cover, urban and boating lines are read as far as the marine ones (8, 8 and 6 words).
-inline constexpr FlagGroup<Checklist> kLandCoverGroup{
-    "\nPart A: Land Use\nLand Cover and Geography: ,",
-    "Land Cover and Geography:",
-    12,
-    false,
-    2,
-    8,
-    "Land Cover and Geography",
-    "Land cover and geography",
-    kLandCover};
-inline constexpr FlagGroup<Checklist> kUrbanGroup{
-    "\nUrban Land Uses: ,", "Urban Land Uses:", 6, false, 2, 8, "Urban",
-    "Urban land uses",      kUrbanUses};
-inline constexpr FlagGroup<Checklist> kRuralGroup{
-    "\nPart B: Rural Land Use: \n", "Part B: Rural Land Use:", 6,         true, 1, 0,
-    "Part B: Rural Land Use",       "Rural land use",          kRuralUses};
-inline constexpr FlagGroup<Checklist> kBoatingGroup{"\nPart C: Water Uses: \nFresh Area: ,",
-                                                    "Part C: Water Uses:",
-                                                    6,
-                                                    true,
-                                                    2,
-                                                    6,
-                                                    "Boating Facilities",
-                                                    "Fresh area",
-                                                    kBoating};
+inline constexpr FlagGroup<Checklist> kLandCoverGroup = landCoverGroup<Checklist>(kLandCover, 8);
+inline constexpr FlagGroup<Checklist> kUrbanGroup = urbanGroup<Checklist>(kUrbanUses, 8);
+inline constexpr FlagGroup<Checklist> kRuralGroup = ruralGroup<Checklist>(kRuralUses);
+inline constexpr FlagGroup<Checklist> kBoatingGroup{
+    .written = "\nPart C: Water Uses: \nFresh Area: ,",
+    .heading = "Part C: Water Uses:",
+    .compared = 6,
+    .wordsOnNextLine = true,
+    .firstWord = 2,
+    .widerLine = 6,
+    .title = "Boating Facilities",
+    .summary = "Fresh area",
+    .rows = kBoating,
+};
 inline constexpr NumberPairs<Checklist> kBathingAreaPairs{
     "\nSize of Bathing Area: ", "Size of Bathing Area:", 15, kBathingArea};
 

@@ -182,31 +182,20 @@ inline constexpr ConsiderationFields kConsiderations{{
 }};
 
 // The sections, in the order of the SIC report: the groups, then where each entry goes.
-inline constexpr FlagGroup<Checklist> kLandCoverGroup{
-    "\nPart A: Land Use\nLand Cover and Geography: ,",
-    "Land Cover and Geography:",
-    12,
-    false,
-    2,
-    0,
-    "Land Cover and Geography",
-    "Land cover and geography",
-    kLandCover};
-inline constexpr FlagGroup<Checklist> kUrbanGroup{
-    "\nUrban Land Uses: ,", "Urban Land Uses:", 6, false, 2, 0, "Urban",
-    "Urban land uses",      kUrbanUses};
-inline constexpr FlagGroup<Checklist> kRuralGroup{
-    "\nPart B: Rural Land Use: \n", "Part B: Rural Land Use:", 6,         true, 1, 0,
-    "Part B: Rural Land Use",       "Rural land use",          kRuralUses};
-inline constexpr FlagGroup<Checklist> kMarineAreaGroup{"\nPart C: Water Uses: \nMarine Area: ,",
-                                                       "Part C: Water Uses:",
-                                                       6,
-                                                       true,
-                                                       2,
-                                                       0,
-                                                       "Marine Area",
-                                                       "Marine area",
-                                                       kMarineArea};
+inline constexpr FlagGroup<Checklist> kLandCoverGroup = landCoverGroup<Checklist>(kLandCover, 0);
+inline constexpr FlagGroup<Checklist> kUrbanGroup = urbanGroup<Checklist>(kUrbanUses, 0);
+inline constexpr FlagGroup<Checklist> kRuralGroup = ruralGroup<Checklist>(kRuralUses);
+inline constexpr FlagGroup<Checklist> kMarineAreaGroup{
+    .written = "\nPart C: Water Uses: \nMarine Area: ,",
+    .heading = "Part C: Water Uses:",
+    .compared = 6,
+    .wordsOnNextLine = true,
+    .firstWord = 2,
+    .widerLine = 0,
+    .title = "Marine Area",
+    .summary = "Marine area",
+    .rows = kMarineArea,
+};
 inline constexpr NumberPairs<Checklist> kBathingAreaPairs{
     "\nSize of Bathing Area: ", "Size of Bathing Area:", 15, kBathingArea};
 inline constexpr AnsweredPairs<Checklist> kBeachArea{
