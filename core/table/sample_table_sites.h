@@ -40,6 +40,9 @@ public:
     // Whether `slot` holds `name`.
     [[nodiscard]] static bool holds(const Slot& slot, std::string_view name);
 
+    // How many names there are (once the threads adding them are done, or a lower bound).
+    [[nodiscard]] std::size_t size() const { return next_.load(); }
+
     // Every name by its number; valid as long as the sites.
     [[nodiscard]] std::vector<std::string_view> namesByNumber() const;
 

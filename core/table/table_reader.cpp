@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,114 +23,12 @@
 #include "table/csv_records.h"
 #include "table/sample_table_places.h"
 #include "table/sample_table_rows.h"
+#include "table/sample_table_sites.h"
 #include "table/table_header.h"
 
 namespace kelpwise {
 
 namespace {
-
-// Names numbered in the order they are first found, each with its hash: an open-addressed
-// table over the names' bytes in one string, so that finding a name allocates nothing.
-class NameTable {
-public:
-    static std::uint64_t hashOf(std::string_view name) {
-        return std::hash<std::string_view>{}(name);
-    }
-    // The number of `name`, and whether it is new.
-    std::pair<std::uint32_t, bool> find(std::string_view name, std::uint64_t hash) {
-        if (2 * (starts_.size() + 1) > slots_.size()) {
-            grow();
-        }
-        const std::size_t mask = slots_.size() - 1;
-        const auto tag = static_cast<std::uint32_t>(hash >> 32U);
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const Slot held = slots_[at];
-            if (held.number == 0) {
-                const auto number = static_cast<std::uint32_t>(starts_.size());
-                slots_[at] = {number + 1, tag};
-                starts_.push_back(bytes_.size());
-                hashes_.push_back(hash);
-                bytes_ += name;
-                return {number, true};
-            }
-            if (held.tag == tag && this->name(held.number - 1) == name) {
-                return {held.number - 1, false};
-            }
-        }
-    }
-    [[nodiscard]] std::string_view name(std::uint32_t number) const {
-        const std::size_t end = number + 1 < starts_.size() ? starts_[number + 1] : bytes_.size();
-        return std::string_view{bytes_}.substr(starts_[number], end - starts_[number]);
-    }
-    [[nodiscard]] std::uint64_t hash(std::uint32_t number) const { return hashes_[number]; }
-    [[nodiscard]] std::size_t size() const { return starts_.size(); }
-    void clear() {  // the memory stays, for the next chunk
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-        starts_.clear();
-        hashes_.clear();
-        bytes_.clear();
-    }
-
-private:
-    void grow() {
-        std::vector<Slot> larger(std::max<std::size_t>(64, 2 * slots_.size()));
-        const std::size_t mask = larger.size() - 1;
-        for (std::size_t number = 0; number < starts_.size(); ++number) {
-            std::size_t at = hashes_[number] & mask;
-            while (larger[at].number != 0) {
-                at = (at + 1) & mask;
-            }
-            larger[at] = {static_cast<std::uint32_t>(number + 1),
-                          static_cast<std::uint32_t>(hashes_[number] >> 32U)};
-        }
-        slots_.swap(larger);
-    }
-
-    struct Slot {
-        std::uint32_t number = 0;  // the name's number + 1; 0: empty
-        std::uint32_t tag = 0;     // the top of its hash, so that most misses read no name
-    };
-    std::vector<Slot> slots_;
-    std::vector<std::size_t> starts_;  // where each name's bytes begin
-    std::vector<std::uint64_t> hashes_;
-    std::string bytes_;
-};
-
-// The names of a whole table, numbered as the workers first find them (in no particular
-// order: the merge puts the sites in the order of the file). Cut into shards by hash, each
-// under a lock of its own, so that workers seldom wait for each other.
-class SharedNames {
-public:
-    std::uint32_t numberOf(std::string_view name, std::uint64_t hash) {
-        Shard& shard = shards_[hash % kShards];
-        const std::lock_guard lock{shard.mutex};
-        const auto [number, added] = shard.names.find(name, hash);
-        if (added) {
-            shard.numbers.push_back(next_++);
-        }
-        return shard.numbers[number];
-    }
-    // Every name by its number, once the workers are done.
-    [[nodiscard]] std::vector<std::string_view> byNumber() const {
-        std::vector<std::string_view> names(next_.load());
-        for (const Shard& shard : shards_) {
-            for (std::uint32_t number = 0; number < shard.names.size(); ++number) {
-                names[shard.numbers[number]] = shard.names.name(number);
-            }
-        }
-        return names;
-    }
-
-private:
-    static constexpr std::size_t kShards = 64;
-    struct Shard {
-        std::mutex mutex;
-        NameTable names;
-        std::vector<std::uint32_t> numbers;  // the table's number of each of the shard's names
-    };
-    std::array<Shard, kShards> shards_;
-    std::atomic<std::uint32_t> next_ = 0;
-};
 
 // ---- One chunk's rows ----
 
@@ -152,6 +51,7 @@ struct OrderSeen {
 
 // What a chunk's samples of one site tell: how many, the first and last date, their order.
 struct ChunkSite {
+    std::uint32_t name = 0;   // the site's number among the table's names
     std::uint32_t first = 0;  // where they begin among the chunk's samples, grouped by site
     std::uint32_t count = 0;
     std::uint32_t earliest = UINT32_MAX;
@@ -171,13 +71,15 @@ struct ChunkRows {
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
     std::vector<TableSample> grouped;   // the samples again, grouped by site
     std::vector<std::uint32_t> placed;  // by the chunk's number: its samples grouped so far
-    // By the chunk's number (kept from chunk to chunk): the name (the key, in a table with a
-    // place column), and whether a row of it in this chunk, good or bad, makes it a site (rows
-    // left out of an export alone do not).
-    NameTable names;
-    std::vector<std::uint32_t> tableNumbers;  // by the chunk's number: the name's in the table
+    // By the chunk's number: the site's number among the table's names (the key, in a table
+    // with a place column), and by that number the chunk's, while the chunk is parsed.
+    std::vector<std::uint32_t> tableNumbers;
+    std::vector<std::uint32_t> chunkNumbers;  // kNone where the chunk has no row of the name
     std::vector<ChunkSite> perSite;           // by the chunk's number
-    std::uint32_t lastNumber = UINT32_MAX;
+    std::vector<ChunkSite> shared;            // those with samples, by the workers' shares
+    std::vector<std::uint32_t> shareStarts;   // where each share begins, and one past the last
+    // Whether a row of it in this chunk, good or bad, makes it a site (rows left out of an
+    // export alone do not).
     std::vector<std::uint8_t> isSite;
     std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
     std::vector<std::pair<std::uint32_t, RowFault>> siteFaults;  // each site's first bad row
@@ -185,34 +87,107 @@ struct ChunkRows {
     std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
     std::vector<std::string> otherParameters;  // each once, kListedParameters at most
 
+    // The rows' names, numbered once the chunk is parsed, in the order of its rows, so that
+    // the lookups can be asked for ahead. A name not in the chunk's text (unquoted, or made
+    // with its place) is copied into `spelled`.
+    struct Named {
+        std::uint64_t hash = 0;
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+        bool spelledOut = false;
+        RowSkip skip = RowSkip::None;  // a row left out; a sample or a bad row otherwise
+        std::int32_t fault = -1;       // a bad row: its place in `faults`
+    };
+    std::vector<Named> named;
+    std::string spelled;
+    std::vector<RowFault> faults;
+
     void clear() {
         lines = 0;
         unfinished.reset();
         stop.reset();
         samples.clear();
         siteOf.clear();
-        // The names stay, with their numbers in the table: the next chunk this one is used
-        // for has most of them again, and finds them without asking the table.
-        perSite.assign(names.size(), {});
-        isSite.assign(names.size(), 0);
-        faulted.assign(names.size(), 0);
+        for (const std::uint32_t number : tableNumbers) {
+            chunkNumbers[number] = kNone;
+        }
+        tableNumbers.clear();
+        perSite.clear();
+        isSite.clear();
+        faulted.clear();
         sitesInOrder.clear();
         siteFaults.clear();
         leftOut.clear();
         otherParameters.clear();
+        named.clear();
+        spelled.clear();
+        faults.clear();
     }
 
-    std::uint32_t numberOf(std::string_view name) {
-        if (lastNumber != UINT32_MAX && names.name(lastNumber) == name) {
-            return lastNumber;  // a site's rows often follow each other
+    void name(std::string_view text, std::string_view site, Named row) {
+        if (site.data() >= text.data() && site.data() + site.size() <= text.data() + text.size()) {
+            row.at = static_cast<std::uint32_t>(site.data() - text.data());
+        } else {
+            row.at = static_cast<std::uint32_t>(spelled.size());
+            row.spelledOut = true;
+            spelled += site;
         }
-        const auto [number, added] = names.find(name, NameTable::hashOf(name));
-        if (added) {
+        row.size = static_cast<std::uint32_t>(site.size());
+        named.push_back(row);
+    }
+    [[nodiscard]] std::string_view nameOf(std::string_view text, const Named& row) const {
+        return (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
+    }
+
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // The chunk's number of the table's name `number`.
+    std::uint32_t numberOf(std::uint32_t number) {
+        if (number >= chunkNumbers.size()) {
+            chunkNumbers.resize(std::max<std::size_t>(number + 1, 2 * chunkNumbers.size()), kNone);
+        }
+        std::uint32_t& chunkNumber = chunkNumbers[number];
+        if (chunkNumber == kNone) {
+            chunkNumber = static_cast<std::uint32_t>(tableNumbers.size());
+            tableNumbers.push_back(number);
             isSite.push_back(0);
             faulted.push_back(0);
         }
-        lastNumber = number;
-        return number;
+        return chunkNumber;
+    }
+
+    // Every row's name numbered, in the order of the rows: each looked up in the table's
+    // names, which are asked for a few rows ahead, as a large table's miss the cache.
+    void numberRows(std::string_view text, SharedSites& table) {
+        constexpr std::size_t kAhead = 8;
+        for (Named& row : named) {
+            row.hash = siteNameHash(nameOf(text, row));
+        }
+        std::size_t sample = 0;
+        SiteCache cache;
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            if (i + kAhead < named.size()) {
+                table.prefetch(named[i + kAhead].hash);
+            }
+            const Named& row = named[i];
+            const std::uint32_t number =
+                numberOf(cache.numberOf(nameOf(text, row), row.hash, table));
+            if (row.skip != RowSkip::None) {
+                leftOut.emplace_back(number, row.skip);
+                continue;
+            }
+            noteSite(number);
+            if (row.fault >= 0) {
+                // The site fails, its first bad row its error; the other sites read on.
+                if (faulted[number] == 0) {
+                    faulted[number] = 1;
+                    siteFaults.emplace_back(number,
+                                            std::move(faults[static_cast<std::size_t>(row.fault)]));
+                }
+                continue;
+            }
+            siteOf[sample++] = number;
+        }
     }
     void noteSite(std::uint32_t number) {
         if (isSite[number] == 0) {
@@ -246,7 +221,7 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedNames& names, unsigned workers)
+                std::string_view siteName, SharedSites& names, unsigned workers)
         : names_(&names),
           workers_(workers),
           header_(header),
@@ -269,7 +244,7 @@ public:
         // that is asked for and never written takes no memory.
         constexpr std::size_t kShortestRow = 11;
         rows.samples.reserve(text.size() / kShortestRow + 1);
-        rows.siteOf.reserve(text.size() / kShortestRow + 1);
+        rows.named.reserve(text.size() / kShortestRow + 1);
         while (records.next(fields, needed)) {
             if (records.record().size() > kLongestRow) {
                 rows.stop = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
@@ -295,18 +270,12 @@ public:
                     rows.stop = std::move(bad);
                     break;
                 }
-                // The site fails, its first bad row its error; the other sites read on.
-                const std::uint32_t number = rows.numberOf(row.site);
-                rows.noteSite(number);
-                if (rows.faulted[number] == 0) {
-                    rows.faulted[number] = 1;
-                    rows.siteFaults.emplace_back(number, std::move(*bad));
-                }
+                rows.name(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
+                rows.faults.push_back(std::move(*bad));
                 continue;
             }
-            const std::uint32_t number = rows.numberOf(row.site);  // "" without a site column
+            rows.name(text, row.site, {.skip = row.skip});  // "" without a site column
             if (row.skip != RowSkip::None) {
-                rows.leftOut.emplace_back(number, row.skip);
                 std::vector<std::string>& seen = rows.otherParameters;
                 if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&
                     std::find(seen.begin(), seen.end(), row.parameter) == seen.end()) {
@@ -314,14 +283,14 @@ public:
                 }
                 continue;
             }
-            rows.noteSite(number);
-            rows.siteOf.push_back(number);
             rows.samples.push_back({sample.countText, sample.count,
                                     TableSample::dateOf(sample.year, sample.month, sample.day),
                                     sample.method, sample.depth, row.order});
         }
         rows.lines = records.nextLine() - 1;
-        rows.perSite.resize(rows.names.size());
+        rows.siteOf.resize(rows.samples.size());
+        rows.numberRows(text, *names_);
+        rows.perSite.resize(rows.tableNumbers.size());
         for (std::size_t i = 0; i < rows.samples.size(); ++i) {
             ChunkSite& site = rows.perSite[rows.siteOf[i]];
             ++site.count;
@@ -336,17 +305,33 @@ public:
             site.first = first;
             first += site.count;
         }
-        rows.placed.assign(rows.names.size(), 0);
+        rows.placed.assign(rows.tableNumbers.size(), 0);
         rows.grouped.resize(rows.samples.size());
         for (std::size_t i = 0; i < rows.samples.size(); ++i) {
             const std::uint32_t number = rows.siteOf[i];
             rows.grouped[rows.perSite[number].first + rows.placed[number]++] = rows.samples[i];
         }
         rows.samples.swap(rows.grouped);
-        for (auto number = static_cast<std::uint32_t>(rows.tableNumbers.size());
-             number < rows.names.size(); ++number) {
-            rows.tableNumbers.push_back(
-                names_->numberOf(rows.names.name(number), rows.names.hash(number)));
+        // Sorted into the workers' shares of the table's names (name % workers), so that the
+        // end can put each site together on one worker, finding its share of every chunk.
+        const std::size_t shares = workers_;
+        rows.shareStarts.assign(shares + 1, 0);
+        for (std::size_t number = 0; number < rows.perSite.size(); ++number) {
+            ChunkSite& site = rows.perSite[number];
+            site.name = rows.tableNumbers[number];
+            if (site.count > 0) {
+                ++rows.shareStarts[site.name % shares + 1];
+            }
+        }
+        for (std::size_t share = 0; share < shares; ++share) {
+            rows.shareStarts[share + 1] += rows.shareStarts[share];
+        }
+        rows.shared.resize(rows.shareStarts.back());
+        std::vector<std::uint32_t> next(rows.shareStarts.begin(), rows.shareStarts.end() - 1);
+        for (const ChunkSite& site : rows.perSite) {
+            if (site.count > 0) {
+                rows.shared[next[site.name % shares]++] = site;
+            }
         }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
@@ -377,16 +362,12 @@ public:
         }
         // The chunk's names as the table numbers them.
         const std::vector<std::uint32_t>& entryOf = rows.tableNumbers;
-        for (const std::uint32_t entry : entryOf) {
-            if (entry >= entryList_.size()) {
-                entryList_.resize(std::max<std::size_t>(entry + 1, 2 * entryList_.size()));
-            }
-        }
+        entryList_.resize(names_->size());
         for (const std::uint32_t number : rows.sitesInOrder) {
             Entry& entry = entryList_[entryOf[number]];
             if (entry.site == kNoSite) {
                 entry.site = sites_.size();
-                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt, 0});
+                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt});
             }
         }
         for (auto& [number, fault] : rows.siteFaults) {
@@ -408,27 +389,15 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        // The chunk's samples stay where they are: each site keeps where its stretch of them is.
+        // The chunk's samples stay where they are, grouped by site, and what the chunk has of
+        // each site is put together at the end.
         if (rows.samples.empty()) {
             return true;
         }
-        stretchesOf_.push_back(stretches_.size());
-        for (std::uint32_t number = 0; number < rows.names.size(); ++number) {
-            const ChunkSite& part = rows.perSite[number];
-            if (part.count == 0) {
-                continue;
-            }
-            const std::size_t at = entryList_[entryOf[number]].site;
-            Site& site = sites_[at];
-            stretches_.push_back({static_cast<std::uint32_t>(at), part.first, part.count});
-            ++site.pieces;
-            site.count += part.count;
-            site.earliest = std::min(site.earliest, part.earliest);
-            site.latest = std::max(site.latest, part.latest);
-            site.order.add(part.order);
-        }
         samples_ += rows.samples.size();
         chunks_.emplace_back().swap(rows.samples);
+        chunkSites_.emplace_back().swap(rows.shared);
+        chunkShares_.emplace_back().swap(rows.shareStarts);
         return true;
     }
 
@@ -450,10 +419,9 @@ private:
         std::uint32_t latest = 0;
         OrderSeen order;
         std::optional<RowFault> fault;
-        std::uint32_t pieces = 0;  // the chunks it has samples in
     };
 
-    SharedNames* names_;  // found by the workers, each chunk's names at its end
+    SharedSites* names_;  // found by the workers
     const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
@@ -464,19 +432,12 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Entry> entryList_;                  // by the name's number in names_
-    std::vector<Site> sites_;                       // in the order of first appearance
-    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples, grouped by site
-    // Each chunk's stretches of samples of one site, chunk after chunk, and where each chunk's
-    // begin: recorded in order as the chunks are merged, put in order by site at the end.
-    struct Stretch {
-        std::uint32_t site = 0;
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
-    };
-    std::vector<Stretch> stretches_;
-    std::vector<std::size_t> stretchesOf_;
-    void piecesBySite(CompactTable& compact) const;
+    std::vector<Entry> entryList_;                    // by the name's number in names_
+    std::vector<Site> sites_;                         // in the order of first appearance
+    std::vector<std::vector<TableSample>> chunks_;    // each chunk's samples, grouped by site
+    std::vector<std::vector<ChunkSite>> chunkSites_;  // and its sites, share by share
+    std::vector<std::vector<std::uint32_t>> chunkShares_;
+    void sitesTogether(CompactTable& compact);
     std::size_t samples_ = 0;
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
@@ -519,7 +480,7 @@ CompactTable TableFormat::result() {
     if (!bySite_) {
         result.sites[0].name = siteName_;
     } else if (header_.columns.place) {
-        const std::vector<std::string_view> names = names_->byNumber();
+        const std::vector<std::string_view> names = names_->namesByNumber();
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
             keys[i] = names[sites_[i].entry];
@@ -529,12 +490,12 @@ CompactTable TableFormat::result() {
             result.sites[i].name = std::move(placed[i]);
         }
     } else {
-        const std::vector<std::string_view> names = names_->byNumber();
+        const std::vector<std::string_view> names = names_->namesByNumber();
         for (std::size_t i = 0; i < sites_.size(); ++i) {
             result.sites[i].name = names[sites_[i].entry];
         }
     }
-    piecesBySite(compact);
+    sitesTogether(compact);
     compact.chunks = std::move(chunks_);
     compact.counts.resize(sites_.size());
     bool anyDayMonthForm = false;
@@ -562,40 +523,100 @@ CompactTable TableFormat::result() {
     return compact;
 }
 
-// Every site's pieces, site after site, each site's in file order: on the workers, each
-// taking a stretch of sites and looking through every chunk's stretches for its own.
-void TableFormat::piecesBySite(CompactTable& compact) const {
-    std::vector<std::size_t>& piecesOf = compact.piecesOf;
-    piecesOf.assign(sites_.size() + 1, 0);
-    for (std::size_t i = 0; i < sites_.size(); ++i) {
-        piecesOf[i + 1] = piecesOf[i] + sites_[i].pieces;
+// What every chunk has of each site, put together: its samples' count, dates and order,
+// and its pieces, site after site, each site's in file order. On the workers, a share of the
+// names at a time, each share's sites lying together in every chunk.
+void TableFormat::sitesTogether(CompactTable& compact) {
+    const std::size_t shares = workers_;
+    const std::size_t names = entryList_.size();
+    // Each share's pieces lie together, share after share.
+    std::vector<std::size_t> shareFirst(shares + 1, 0);
+    for (const std::vector<std::uint32_t>& starts : chunkShares_) {
+        for (std::size_t share = 0; share < shares; ++share) {
+            shareFirst[share + 1] += starts[share + 1] - starts[share];
+        }
     }
-    compact.pieces.resize(piecesOf.back());
-    constexpr std::size_t kStretchesAThread = std::size_t{1} << 16;
-    const std::size_t threads =
-        std::min<std::size_t>(workers_, stretches_.size() / kStretchesAThread + 1);
-    const auto work = [&](std::size_t part) noexcept {
-        const std::size_t from = sites_.size() * part / threads;
-        const std::size_t to = sites_.size() * (part + 1) / threads;
-        std::vector<std::size_t> next(piecesOf.begin() + static_cast<std::ptrdiff_t>(from),
-                                      piecesOf.begin() + static_cast<std::ptrdiff_t>(to));
-        for (std::size_t chunk = 0; chunk < stretchesOf_.size(); ++chunk) {
-            const std::size_t end =
-                chunk + 1 < stretchesOf_.size() ? stretchesOf_[chunk + 1] : stretches_.size();
-            for (std::size_t at = stretchesOf_[chunk]; at < end; ++at) {
-                const Stretch& stretch = stretches_[at];
-                if (stretch.site >= from && stretch.site < to) {
-                    compact.pieces[next[stretch.site - from]++] = {
-                        static_cast<std::uint32_t>(chunk), stretch.first, stretch.count};
+    for (std::size_t share = 0; share < shares; ++share) {
+        shareFirst[share + 1] += shareFirst[share];
+    }
+    compact.pieces = std::make_unique_for_overwrite<CompactTable::Piece[]>(shareFirst.back());
+    compact.piecesOf.resize(sites_.size());
+    // One share: what its sites have in every chunk, then where each site's pieces go.
+    const auto together = [&](std::size_t share) {
+        struct Own {
+            std::size_t count = 0;
+            std::size_t pieces = 0;
+            std::uint32_t earliest = UINT32_MAX;
+            std::uint32_t latest = 0;
+            OrderSeen order;
+        };
+        std::vector<Own> own(names / shares + 1);  // by name / shares
+        const auto eachPiece = [&](const auto& use) {
+            for (std::size_t chunk = 0; chunk < chunkSites_.size(); ++chunk) {
+                const std::vector<std::uint32_t>& starts = chunkShares_[chunk];
+                for (std::size_t at = starts[share]; at < starts[share + 1]; ++at) {
+                    const ChunkSite& piece = chunkSites_[chunk][at];
+                    use(chunk, piece, own[piece.name / shares]);
                 }
             }
+        };
+        eachPiece([](std::size_t /*chunk*/, const ChunkSite& piece, Own& site) {
+            ++site.pieces;
+            site.count += piece.count;
+            site.earliest = std::min(site.earliest, piece.earliest);
+            site.latest = std::max(site.latest, piece.latest);
+            site.order.add(piece.order);
+        });
+        std::size_t next = shareFirst[share];
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            const std::size_t name = at * shares + share;
+            if (own[at].pieces == 0) {
+                continue;
+            }
+            const std::size_t index = entryList_[name].site;
+            Site& site = sites_[index];
+            site.count = own[at].count;
+            site.earliest = own[at].earliest;
+            site.latest = own[at].latest;
+            site.order = own[at].order;
+            compact.piecesOf[index] = {next, own[at].pieces};
+            own[at].pieces = next;  // from here on: where its next piece goes
+            next += compact.piecesOf[index].count;
+        }
+        eachPiece([&compact](std::size_t chunk, const ChunkSite& piece, Own& site) {
+            compact.pieces[site.pieces++] = {static_cast<std::uint32_t>(chunk), piece.first,
+                                             piece.count};
+        });
+    };
+    // Threads of their own only for a large table.
+    constexpr std::size_t kPiecesAThread = std::size_t{1} << 14;
+    const std::size_t threads =
+        std::clamp<std::size_t>(shareFirst.back() / kPiecesAThread, 1, shares);
+    std::atomic<std::size_t> taken = 0;
+    std::exception_ptr failure;
+    std::mutex failing;
+    const auto worker = [&]() noexcept {
+        try {
+            for (std::size_t share = taken++; share < shares; share = taken++) {
+                together(share);
+            }
+        } catch (...) {
+            const std::lock_guard lock{failing};
+            failure = std::current_exception();
         }
     };
-    TaskThreads helpers{static_cast<unsigned>(threads - 1)};
-    for (std::size_t part = 1; part < threads; ++part) {
-        helpers.run([&work, part] { work(part); });
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t thread = 1; thread < threads; ++thread) {
+            helpers.run(worker);
+        }
+        worker();
     }
-    work(0);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    std::vector<std::vector<ChunkSite>>{}.swap(chunkSites_);
+    std::vector<std::vector<std::uint32_t>>{}.swap(chunkShares_);
 }
 
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
@@ -668,7 +689,7 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
 CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
-    SharedNames names;
+    SharedSites names;
     TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
@@ -767,7 +788,8 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 }
 
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
-    for (std::size_t at = piecesOf[site]; at < piecesOf[site + 1]; ++at) {
+    const SitePieces& its = piecesOf[site];
+    for (std::size_t at = its.first; at < its.first + its.count; ++at) {
         const Piece& piece = pieces[at];
         const TableSample* from = chunks[piece.chunk].data() + piece.first;
         for (std::uint32_t i = 0; i < piece.count; ++i) {

@@ -64,9 +64,13 @@ struct CompactTable {
     };
     TableReadResult table;
     std::vector<std::vector<TableSample>> chunks;
-    std::vector<Piece> pieces;          // site after site
-    std::vector<std::size_t> piecesOf;  // where each site's pieces begin, and one past the last
-    std::vector<std::size_t> counts;    // by site: how many samples it has
+    struct SitePieces {
+        std::size_t first = 0;  // where in `pieces` the site's begin
+        std::size_t count = 0;
+    };
+    std::unique_ptr<Piece[]> pieces;   // each site's together, in file order (not cleared)
+    std::vector<SitePieces> piecesOf;  // by site
+    std::vector<std::size_t> counts;   // by site: how many samples it has
 
     // Site `site`'s samples made MacSamples at `into`, raw memory for counts[site] of them.
     void expandSite(std::size_t site, MacSample* into) const;
