@@ -144,7 +144,111 @@ private:
     std::int64_t linesBefore_;
 };
 
+// What a chunk of the lines before the data tells, beside its lines checked as data lines (in
+// case the data began in a chunk before): its first line that begins with a valid date, its
+// first MAC section heading and the first such line after it, and how many lines it has.
+struct SearchRows : DataRows {
+    std::string_view text;  // valid until the chunk is merged
+    std::int64_t allLines = 0;
+    std::optional<std::size_t> dateAt;  // where the line begins in `text`
+    bool heading = false;
+    std::optional<std::size_t> dateBelowHeadingAt;
+};
+
+// Finds the first data line on the workers and reads on from it: each chunk is searched and,
+// as its lines would be data lines if the data began before it, checked as such too (which
+// stops at once where they are not). The merge, in file order, finds where the data begin,
+// checks that chunk again from there, and from then on takes the chunks' data lines.
+class SearchFormat {
+public:
+    using Rows = SearchRows;
+
+    SearchFormat(DataFormat& data, const DataSearch& search)
+        : data_(data), search_(search), belowHeading_(!search.belowHeading) {}
+
+    void parse(std::string_view text, SearchRows& rows) const {
+        data_.parse(text, rows);
+        rows.text = text;
+        LineReader reader{text, LineReader::kPadding};
+        std::string_view line;
+        while (reader.readLine(line)) {
+            ++rows.allLines;
+            const auto at = static_cast<std::size_t>(line.data() - text.data());
+            if (search_.belowHeading && !rows.heading && line == kMacSectionHeading) {
+                rows.heading = true;  // the heading itself is no data line
+                continue;
+            }
+            if ((!rows.dateAt || (rows.heading && !rows.dateBelowHeadingAt)) &&
+                beginsWithValidDate(line)) {
+                if (!rows.dateAt) {
+                    rows.dateAt = at;
+                }
+                if (rows.heading && !rows.dateBelowHeadingAt) {
+                    rows.dateBelowHeadingAt = at;
+                }
+            }
+        }
+    }
+    static void clear(SearchRows& rows) {
+        DataFormat::clear(rows);
+        rows.text = {};
+        rows.allLines = 0;
+        rows.dateAt.reset();
+        rows.heading = false;
+        rows.dateBelowHeadingAt.reset();
+    }
+    static std::optional<std::size_t> endOfOpenRecord(std::string_view text) {
+        return DataFormat::endOfOpenRecord(text);
+    }
+    static void recordTooLong(std::int64_t /*line*/) {}
+    static void recordUnclosed(std::int64_t /*line*/) {}
+
+    bool merge(SearchRows& rows, std::int64_t firstLine) {
+        if (found_) {
+            return data_.merge(rows, firstLine);
+        }
+        const std::optional<std::size_t> start =
+            belowHeading_ ? rows.dateAt : rows.dateBelowHeadingAt;
+        belowHeading_ = belowHeading_ || rows.heading;
+        if (!start) {
+            linesSearched_ += rows.allLines;
+            return true;
+        }
+        found_ = true;
+        if (search_.atStart) {
+            search_.atStart();
+        }
+        const std::string_view text = rows.text.substr(*start);
+        DataFormat::clear(rows);
+        data_.parse(text, rows);
+        return data_.merge(rows, 1);
+    }
+
+    [[nodiscard]] bool found() const { return found_; }
+    [[nodiscard]] std::int64_t linesSearched() const { return linesSearched_; }
+
+private:
+    DataFormat& data_;
+    const DataSearch& search_;
+    bool belowHeading_;  // whether the lines merged so far lie below the heading (or need none)
+    bool found_ = false;
+    std::int64_t linesSearched_ = 0;
+};
+
 }  // namespace
+
+FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
+                              std::vector<MacSample>& samples, const DataSearch& search,
+                              const ChunkPlan& plan) {
+    FoundDataLines found;
+    DataFormat data{found.read, samples, constants, 0};
+    SearchFormat format{data, search};
+    ReaderChunks chunks{reader, plan.chunkBytes};
+    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    found.found = format.found();
+    found.linesSearched = format.linesSearched();
+    return found;
+}
 
 DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
                              const MacEnvironment& constants, std::vector<MacSample>& samples,

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "mac/line_field_scan.h"
+#include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
 #include "mac/run_reading.h"
 
@@ -171,6 +173,118 @@ TEST(DataFileChunks, DatalineNumbersGoOnPastTheTopOfA32BitCount) {
                   "Invalid! Importing of datafile aborted.");
         EXPECT_EQ(read.lastDataline, 2147483650);
         EXPECT_EQ(samples.size(), 1U);
+    }
+}
+
+// The search for the first data line, line by line as the import did before it ran on the
+// workers: below the first line (the site's), the first line that begins with a valid date
+// (in a combined file, below the MAC section heading), then the data lines from it.
+struct Search {
+    bool found = false;
+    std::int64_t linesSearched = 0;
+    Outcome outcome;
+};
+
+Search searchLineByLine(const std::string& text, bool belowHeading, std::size_t piece,
+                        std::size_t failAfter, std::size_t lineLimit) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    Search search;
+    std::string_view line;
+    reader.readLine(line);  // the site's line
+    bool inDataPart = !belowHeading;
+    while (!search.found && reader.readLine(line)) {
+        if (!inDataPart) {
+            inDataPart = line == kMacSectionHeading;
+            ++search.linesSearched;
+        } else if (beginsWithValidDate(line)) {
+            search.found = true;
+        } else {
+            ++search.linesSearched;
+        }
+    }
+    if (search.found) {
+        search.outcome.read = readDataChunks(reader, line, macEnvironment(Environment::Freshwater),
+                                             search.outcome.samples, ChunkPlan{1, 1});
+    }
+    search.outcome.stop = reader.stop();
+    return search;
+}
+
+Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t piece,
+                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    Search search;
+    std::string_view line;
+    reader.readLine(line);
+    int starts = 0;
+    FoundDataLines found =
+        findDataChunks(reader, macEnvironment(Environment::Freshwater), search.outcome.samples,
+                       DataSearch{belowHeading, [&starts] { ++starts; }}, plan);
+    EXPECT_EQ(starts, found.found ? 1 : 0);
+    search.found = found.found;
+    search.linesSearched = found.linesSearched;
+    search.outcome.read = std::move(found.read);
+    search.outcome.stop = reader.stop();
+    return search;
+}
+
+TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
+    const std::string heading = kMacSectionHeading;
+    const std::string before =
+        "Site,Sample Date,E. coli\nBeach 1,2020-01-01T10:00,61\n\n2020-13-01,5\n,2003,1,1\n";
+    const std::string data = "2003,1,1,5,A,S\n2003,1,2,7,A,S\n2004,6,1,<10,A,d\n";
+    const std::string longLine(80, 'x');  // the limit is a byte less: longer than the heading
+    std::string deep = "Beach,North\n";
+    for (int i = 0; i < 300; ++i) {
+        deep += before;
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        bool belowHeading;
+        std::size_t failAfter;
+    };
+    constexpr std::size_t kNever = MemorySource::kNever;
+    const std::vector<Case> cases{
+        {"a data line deep in", deep + data, false, kNever},
+        {"no data line", deep, false, kNever},
+        {"a line too long before the data", deep + longLine + "\n" + data, false, kNever},
+        {"a line too long after the first data line", deep + data + longLine + "\n" + data, false,
+         kNever},
+        {"a read that fails before the data", deep + data, false, deep.size() / 2},
+        {"a read that fails in the data", deep + data + data, false, deep.size() + 20},
+        {"a bad data line", deep + data + "2003,2,30,5,A,S\n" + data, false, kNever},
+        {"a combined file: dates above the heading are not data",
+         "Beach\n" + data + before + heading + "\n" + before + data, true, kNever},
+        {"a combined file without its heading", "Beach\n" + data + deep, true, kNever},
+        {"a combined file with nothing below its heading, a line too long at its end",
+         "Beach\n" + data + heading + "\n" + before + longLine, true, kNever},
+        {"a heading in the data file is no data line", "Beach\n" + heading + "\n" + data, false,
+         kNever},
+    };
+    const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
+                                         ChunkPlan{30, 3},  ChunkPlan{333, 1},
+                                         ChunkPlan{333, 8}, ChunkPlan{std::size_t{1} << 20, 4}};
+    for (const Case& test : cases) {
+        for (const std::size_t piece : {kNever, std::size_t{7}}) {
+            const Search expected = searchLineByLine(test.text, test.belowHeading, piece,
+                                                     test.failAfter, longLine.size() - 1);
+            for (const ChunkPlan& plan : plans) {
+                SCOPED_TRACE(std::string{test.what} + ", chunks of " +
+                             std::to_string(plan.chunkBytes) + " bytes on " +
+                             std::to_string(plan.threads) + " workers, pieces of " +
+                             std::to_string(piece));
+                const Search actual = searchOnChunks(test.text, test.belowHeading, piece,
+                                                     test.failAfter, longLine.size() - 1, plan);
+                ASSERT_EQ(actual.found, expected.found);
+                if (!expected.found) {
+                    EXPECT_EQ(actual.linesSearched, expected.linesSearched);
+                    EXPECT_EQ(actual.outcome.stop, expected.outcome.stop);
+                    continue;
+                }
+                expectSameOutcome(actual.outcome, expected.outcome);
+            }
+        }
     }
 }
 
