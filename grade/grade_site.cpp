@@ -150,22 +150,24 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
     std::vector<GradedSite> sites;
-    const std::optional<TableReadResult> table =
-        readImportTable(source,
-                        TableOptions{.monthFirst = settings.monthFirst,
-                                     .environment = environment,
-                                     .columns = settings.columns},
-                        messages, settings.readThreads);
-    if (!table) {
+    const std::optional<CompactTable> compact =
+        readImportCompactTable(source,
+                               TableOptions{.monthFirst = settings.monthFirst,
+                                            .environment = environment,
+                                            .columns = settings.columns},
+                               messages, settings.readThreads);
+    if (!compact) {
         sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
         return sites;
     }
+    const TableReadResult* const table = &compact->table;
     sites.reserve(table->sites.size());
-    for (const TableSite& site : table->sites) {
+    for (std::size_t i = 0; i < table->sites.size(); ++i) {
+        const TableSite& site = table->sites[i];
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
-        const MacImportResult imported = importTableSite(*mac, site, file, siteMessages);
+        const MacImportResult imported = importTableSite(*mac, *compact, i, file, siteMessages);
         GradeResult row = rowOf(file, environment);
         row.tableSite = true;
         row.site = site.name;  // named in its messages whether or not it grades
