@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const unsigned workers =
         argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
     const std::size_t chunkBytes =
-        argc > 4 ? std::strtoull(argv[4], nullptr, 10) : std::size_t{1} << 20;
+        argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 0;  // 0: the readers' own choice
     const std::string path = argv[2];
     if (std::strncmp(argv[1], "data-", 5) == 0) {
         // A data file: its two heading lines, then its data lines by either reader.
@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         const MacEnvironment& constants = macEnvironment(Environment::Freshwater);
         const DataLinesRead read =
             std::strcmp(argv[1], "data-old") == 0
-                ? readDataLines(*reader, line, constants, samples,
-                                DataLinePlan{chunkBytes, workers})
+                ? readDataLines(
+                      *reader, line, constants, samples,
+                      DataLinePlan{chunkBytes != 0 ? chunkBytes : std::size_t{1} << 20, workers})
                 : readDataChunks(*reader, line, constants, samples, {chunkBytes, workers});
         std::printf("%zu samples, latest season %d%s\n", samples.size(), read.latestSeason,
                     read.error ? ", error" : "");
@@ -75,7 +76,8 @@ int main(int argc, char** argv) {
     }
     const TableReadResult result =
         std::strcmp(argv[1], "old") == 0
-            ? readSampleTableFile(path, "Beach", {}, {chunkBytes, workers})
+            ? readSampleTableFile(path, "Beach", {},
+                                  {chunkBytes != 0 ? chunkBytes : std::size_t{1} << 20, workers})
             : readTableFile(path, "Beach", {}, {chunkBytes, workers});
     std::size_t samples = 0;
     double total = 0;

@@ -243,7 +243,7 @@ FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constant
     FoundDataLines found;
     DataFormat data{found.read, samples, constants, 0};
     SearchFormat format{data, search};
-    ReaderChunks chunks{reader, plan.chunkBytes};
+    ReaderChunks chunks{reader, chunkBytesOf(plan)};
     readChunks(chunks, format, 1, plan, SIZE_MAX);
     found.found = format.found();
     found.linesSearched = format.linesSearched();
@@ -261,7 +261,7 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     if (!format.merge(first, 1)) {
         return read;
     }
-    ReaderChunks chunks{reader, plan.chunkBytes};
+    ReaderChunks chunks{reader, chunkBytesOf(plan)};
     readChunks(chunks, format, 1, plan, SIZE_MAX);
     return read;
 }

@@ -11,6 +11,15 @@ unsigned chunkWorkers(const ChunkPlan& plan) {
     return plan.threads != 0 ? plan.threads : std::clamp(usableProcessors(), 1U, kMostWorkers);
 }
 
+std::size_t chunkBytesOf(const ChunkPlan& plan) {
+    constexpr std::size_t kShared = std::size_t{1} << 20;
+    constexpr std::size_t kAlone = std::size_t{4} << 20;
+    if (plan.chunkBytes != 0) {
+        return plan.chunkBytes;
+    }
+    return chunkWorkers(plan) == 1 ? kAlone : kShared;
+}
+
 void Chunk::reserve(std::size_t size, std::size_t kept) {
     if (size > capacity) {
         // Not cleared: every byte of it is read into before it is looked at.

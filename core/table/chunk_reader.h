@@ -21,12 +21,15 @@ namespace kelpwise {
 // `threads` (0: one a processor this process may run on, up to 16; 1: everything on the
 // calling thread). However a file is cut up, the outcome is the same.
 struct ChunkPlan {
-    std::size_t chunkBytes = std::size_t{1} << 20;
+    std::size_t chunkBytes = 0;  // 0: as suits the number of workers (chunkBytesOf)
     unsigned threads = 0;
 };
 
 // The number of workers `plan` asks for.
 [[nodiscard]] unsigned chunkWorkers(const ChunkPlan& plan);
+// The size of `plan`'s chunks: by default 1 MiB, so that many workers share a file, and 4 MiB
+// for one, which then keeps fewer and longer pieces of each site.
+[[nodiscard]] std::size_t chunkBytesOf(const ChunkPlan& plan);
 
 // The bytes of one chunk: cut out of a text in memory, or read from a file by the worker that
 // parses it, into a buffer the chunk keeps for the next time it is used.

@@ -709,7 +709,7 @@ CompactTable readCompactTable(const TableSource& source, const TableOptions& opt
     }
     auto& [header, rowsStart] = *found;
     header.rowsLine += source.firstLine - 1;
-    TextChunks chunks{source.text.substr(rowsStart), plan.chunkBytes};
+    TextChunks chunks{source.text.substr(rowsStart), chunkBytesOf(plan)};
     return readRows(chunks, header, source.fileName, source.siteName, options, plan);
 }
 
@@ -742,10 +742,10 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
     }
     // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
     // chunk read by the worker that parses it, up to the size the file had when opened.
-    FileChunks reading{input.descriptor(), 0, input.size(), plan.chunkBytes};
+    FileChunks reading{input.descriptor(), 0, input.size(), chunkBytesOf(plan)};
     std::string head;
     bool ended = false;
-    const std::size_t block = std::max<std::size_t>(plan.chunkBytes, 1);
+    const std::size_t block = chunkBytesOf(plan);
     const auto more = [&]() -> std::optional<std::string_view> {
         if (ended) {
             return std::nullopt;
@@ -773,7 +773,7 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
     }
     auto& [header, rowsStart] = *found;
     std::string{}.swap(head);
-    FileChunks chunks{input.descriptor(), rowsStart, input.size(), plan.chunkBytes};
+    FileChunks chunks{input.descriptor(), rowsStart, input.size(), chunkBytesOf(plan)};
     CompactTable read = readRows(chunks, header, path, siteName, options, plan);
     if (chunks.readError() != 0) {
         return readFailure(chunks.readError(), read.table.isTable);
