@@ -1,8 +1,7 @@
-// Reads one sample table with the table reader (`old`) or the chunk reader (`new`; `compact`:
-// its samples made MacSamples a site at a time, as they are used), or a data file's lines with
-// the run reader (`data-old`) or the chunk reader (`data-new`), and prints
-// what it found, so that the two can be timed as whole processes side by side:
-//   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table new FILE [WORKERS [CHUNK_BYTES]]
+// Reads one sample table with every site's samples made MacSamples (`table`) or kept compact
+// and made MacSamples a site at a time, as they are used (`compact`), or a data file's lines
+// (`data`), and prints what it found, so that a reading can be timed as a whole process:
+//   /usr/bin/time -f '%e s %M KiB' kelpwise_read_table table FILE [WORKERS [CHUNK_BYTES]]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,19 +13,15 @@
 #include "common/text_file.h"
 #include "mac/data_file_chunks.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 #include "table/sample_table.h"
 #include "table/table_reader.h"
 
 int main(int argc, char** argv) {
     using namespace kelpwise;
-    if (argc < 3 ||
-        (std::strcmp(argv[1], "old") != 0 && std::strcmp(argv[1], "new") != 0 &&
-         std::strcmp(argv[1], "compact") != 0 && std::strcmp(argv[1], "data-old") != 0 &&
-         std::strcmp(argv[1], "data-new") != 0)) {
-        std::fprintf(stderr,
-                     "usage: kelpwise_read_table old|new|compact|data-old|data-new FILE [WORKERS "
-                     "[CHUNK_BYTES]]\n");
+    if (argc < 3 || (std::strcmp(argv[1], "table") != 0 && std::strcmp(argv[1], "compact") != 0 &&
+                     std::strcmp(argv[1], "data") != 0)) {
+        std::fprintf(
+            stderr, "usage: kelpwise_read_table table|compact|data FILE [WORKERS [CHUNK_BYTES]]\n");
         return 2;
     }
     const unsigned workers =
@@ -34,7 +29,7 @@ int main(int argc, char** argv) {
     const std::size_t chunkBytes =
         argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 0;  // 0: the readers' own choice
     const std::string path = argv[2];
-    if (std::strncmp(argv[1], "data-", 5) == 0) {
+    if (std::strcmp(argv[1], "data") == 0) {
         // A data file: its two heading lines, then its data lines by either reader.
         std::optional<LineReader> reader = LineReader::open(path);
         std::string_view line;
@@ -47,11 +42,7 @@ int main(int argc, char** argv) {
         std::vector<MacSample> samples;
         const MacEnvironment& constants = macEnvironment(Environment::Freshwater);
         const DataLinesRead read =
-            std::strcmp(argv[1], "data-old") == 0
-                ? readDataLines(
-                      *reader, line, constants, samples,
-                      DataLinePlan{chunkBytes != 0 ? chunkBytes : std::size_t{1} << 20, workers})
-                : readDataChunks(*reader, line, constants, samples, {chunkBytes, workers});
+            readDataChunks(*reader, line, constants, samples, {chunkBytes, workers});
         std::printf("%zu samples, latest season %d%s\n", samples.size(), read.latestSeason,
                     read.error ? ", error" : "");
         return 0;
@@ -74,11 +65,7 @@ int main(int argc, char** argv) {
                     total);
         return 0;
     }
-    const TableReadResult result =
-        std::strcmp(argv[1], "old") == 0
-            ? readSampleTableFile(path, "Beach", {},
-                                  {chunkBytes != 0 ? chunkBytes : std::size_t{1} << 20, workers})
-            : readTableFile(path, "Beach", {}, {chunkBytes, workers});
+    const TableReadResult result = readSampleTableFile(path, "Beach", {}, {chunkBytes, workers});
     std::size_t samples = 0;
     double total = 0;
     for (const TableSite& site : result.sites) {

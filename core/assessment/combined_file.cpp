@@ -126,7 +126,7 @@ bool holdsMacData(const std::string& fileName, Environment environment) {
     if (!importMacDataLines(scratch, fileName, silent).noDataLine) {
         return true;
     }
-    const TableReadResult table = readTableFile(fileName, tableSiteNameFor(fileName), {});
+    const TableReadResult table = readSampleTableFile(fileName, tableSiteNameFor(fileName), {});
     return table.isTable && !table.sites.empty();
 }
 

@@ -237,6 +237,21 @@ private:
 
 }  // namespace
 
+SeasonWindow DataLinesRead::window() const {
+    SeasonWindow result;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        // Row i is season latestSeason - i; a season beyond the tallies has no samples.
+        const std::int64_t slot =
+            std::int64_t{latestSeason} - static_cast<std::int64_t>(i) - kFirstSeason;
+        if (slot >= 0 && slot < static_cast<std::int64_t>(kSeasonSlots)) {
+            const SeasonCounts& season = seasons[static_cast<std::size_t>(slot)];
+            result.rows[i] = season.row;
+            result.counts.insert(result.counts.end(), season.parts.begin(), season.parts.end());
+        }
+    }
+    return result;
+}
+
 FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
                               std::vector<MacSample>& samples, const DataSearch& search,
                               const ChunkPlan& plan) {

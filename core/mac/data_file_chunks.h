@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "mac/line_checks.h"
+#include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 #include "table/chunk_reader.h"
 #include "table/mac_sample.h"
 
@@ -14,10 +18,39 @@ namespace kelpwise {
 
 class LineReader;
 
+// One slot for every season an accepted year can fall in (1900 to 2101).
+inline constexpr int kFirstSeason = kEarliestYear;
+inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
+
+// One season over the whole file: the chunks' counts stay as they were tallied.
+struct SeasonCounts {
+    AnnualExceedanceRow row;
+    std::vector<std::vector<double>> parts;
+};
+
+// The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
+struct SeasonWindow {
+    std::array<AnnualExceedanceRow, kMacSeasons> rows{};
+    std::vector<std::span<const double>> counts;
+};
+
+struct DataLinesRead {
+    std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
+    int latestSeason = 0;                // the latest season read, up to the bad line
+    std::int64_t lastDataline = 0;       // the number of the last line read, or of the bad line
+    // By season; counts only where they can still be graded.
+    std::array<SeasonCounts, kSeasonSlots> seasons;
+
+    // The five seasons counted down from latestSeason.
+    [[nodiscard]] SeasonWindow window() const;
+};
+
 // The data lines of a data file read through the chunk reader (table/chunk_reader.h): the
 // reader's text cut into chunks of whole lines, each chunk's lines checked on a worker by the
 // data line's row rule, and the chunks merged in file order, the first bad line ending the
-// reading. The outcome is that of readDataLines (run_reading.h).
+// reading. However the lines are cut up and shared out, the outcome is that of reading them
+// one after the other: the samples, the seasons, the latest season, the last dataline and the
+// first bad line's message.
 [[nodiscard]] DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
                                            const MacEnvironment& constants,
                                            std::vector<MacSample>& samples,

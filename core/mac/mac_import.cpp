@@ -158,7 +158,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
         input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName);
     TableOptions options{.environment = mac.environment()};
     const ChunkPlan plan{.threads = threads};
-    TableReadResult read = readTableFile(input, siteName, options, plan);
+    TableReadResult read = readSampleTableFile(input, siteName, options, plan);
     const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
     // A table whose columns are not clear goes to the chooser, which asks for them.
     std::optional<TableReadResult> unclearTable;
@@ -176,7 +176,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
         const TableRereader reread = [&](const TableColumnChoice& columns) {
             TableOptions other = options;
             other.columns = columns;
-            return readTableFile(input, siteName, other, plan);
+            return readSampleTableFile(input, siteName, other, plan);
         };
         const std::optional<TableSiteChoice> chosen =
             chooser->choose(unclearTable ? *unclearTable : *table, fileName, reread);

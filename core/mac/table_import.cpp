@@ -37,9 +37,9 @@ std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOp
     const std::string& fileName = input.name();
     // Standard input's one site is named as its report is, stdin.
     return checkedImportTable(
-        readTableFile(input,
-                      input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
-                      options, ChunkPlan{.threads = threads}),
+        readSampleTableFile(
+            input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
+            options, ChunkPlan{.threads = threads}),
         fileName, messages);
 }
 

@@ -23,7 +23,7 @@
 #include "table/csv_records.h"
 #include "table/sample_table_places.h"
 #include "table/sample_table_rows.h"
-#include "table/sample_table_sites.h"
+#include "table/site_names.h"
 #include "table/table_header.h"
 
 namespace kelpwise {
@@ -841,18 +841,22 @@ TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
     return result;
 }
 
-TableReadResult readTable(const TableSource& source, const TableOptions& options,
-                          const ChunkPlan& plan) {
+void SampleStorageRelease::operator()(MacSample* samples) const {
+    ::operator delete(samples);  // samples need no destruction: they are trivially copyable
+}
+
+TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
+                                const ChunkPlan& plan) {
     return expandedTable(readCompactTable(source, options, plan), plan.threads);
 }
 
-TableReadResult readTableFile(const std::string& path, std::string_view siteName,
-                              const TableOptions& options, const ChunkPlan& plan) {
+TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
+                                    const TableOptions& options, const ChunkPlan& plan) {
     return expandedTable(readCompactTableFile(path, siteName, options, plan), plan.threads);
 }
 
-TableReadResult readTableFile(OpenedInput& input, std::string_view siteName,
-                              const TableOptions& options, const ChunkPlan& plan) {
+TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteName,
+                                    const TableOptions& options, const ChunkPlan& plan) {
     return expandedTable(readCompactTableFile(input, siteName, options, plan), plan.threads);
 }
 

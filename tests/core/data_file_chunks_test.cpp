@@ -1,7 +1,8 @@
-// The data file's lines read through the chunk reader against the run reader it is to
-// replace: from memory and from a source read in small pieces (lines across blocks, a read
-// that fails, a line too long), at many chunk sizes and numbers of workers, both give the
-// same samples, seasons, latest season, last dataline and message.
+// The data file's lines read through the chunk reader in one chunk on one worker, as reading
+// them one after the other does, and cut up otherwise: from memory and from a source read in
+// small pieces (lines across blocks, a read that fails, a line too long), at many chunk sizes
+// and numbers of workers, all give the same samples, seasons, latest season, last dataline
+// and message.
 #include "mac/data_file_chunks.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include "mac/line_field_scan.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 
 namespace kelpwise {
 namespace {
@@ -61,7 +61,7 @@ struct Outcome {
     ReadStop stop = ReadStop::None;
 };
 
-enum class Reader { Old, Chunks };
+enum class Reader { InOrder, Chunks };
 
 // Reads `text` as the import does once it has found data line 1: from a source handing out
 // `piece` bytes a read (failing after `failAfter`), with lines up to `lineLimit`.
@@ -74,9 +74,9 @@ Outcome readAll(const std::string& text, Reader way, const ChunkPlan& plan, std:
         return outcome;
     }
     const MacEnvironment& constants = macEnvironment(environment);
-    outcome.read = way == Reader::Old
-                       ? readDataLines(reader, first, constants, outcome.samples,
-                                       DataLinePlan{std::numeric_limits<std::size_t>::max(), 1})
+    outcome.read = way == Reader::InOrder
+                       ? readDataChunks(reader, first, constants, outcome.samples,
+                                        ChunkPlan{std::numeric_limits<std::size_t>::max(), 1})
                        : readDataChunks(reader, first, constants, outcome.samples, plan);
     outcome.stop = reader.stop();
     return outcome;
@@ -119,7 +119,7 @@ void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
     EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
 }
 
-TEST(DataFileChunks, ReadsDataLinesAsTheRunReaderDoes) {
+TEST(DataFileChunks, ReadsDataLinesAsReadingThemInOrderDoes) {
     const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
                                          ChunkPlan{70, 3},  ChunkPlan{700, 1},
                                          ChunkPlan{700, 8}, ChunkPlan{std::size_t{1} << 20, 4}};
@@ -137,7 +137,7 @@ TEST(DataFileChunks, ReadsDataLinesAsTheRunReaderDoes) {
         const std::size_t failAfter = file % 5 == 1 ? random() % (text.size() + 1) : kNever;
         const std::size_t lineLimit = file % 7 == 2 ? 14 : LineReader::kLineLimit;
         const Outcome expected =
-            readAll(text, Reader::Old, {}, piece, failAfter, lineLimit, environment);
+            readAll(text, Reader::InOrder, {}, piece, failAfter, lineLimit, environment);
         withError += expected.read.error ? 1 : 0;
         stoppedByReader +=
             expected.stop == ReadStop::ReadError || expected.stop == ReadStop::LineTooLong ? 1 : 0;

@@ -1,6 +1,7 @@
-// The chunk reader's table against the table reader it is to replace: on every file of
+// The table reader read whole on one worker against cut into chunks: on every file of
 // tests/data and on generated tables, at many chunk sizes and numbers of workers, from memory
-// and from a file, both must give the same sites, samples, messages and columns.
+// and from a file, and with its samples kept compact and made MacSamples a site at a time, all
+// must give the same sites, samples, messages and columns.
 #include "table/table_reader.h"
 
 #include <fcntl.h>
@@ -40,15 +41,15 @@ struct Counts {
     std::size_t samples = 0;
 };
 
-// Reads `text` (also at `path`, where it is written) the old way, whole on one thread, and
-// the new way at every plan; every difference is a failure.
+// Reads `text` (also at `path`, where it is written) whole on one worker, and at every plan;
+// every difference is a failure.
 void expectReadAlike(const std::string& text, const std::string& path, Counts& counts) {
     for (const TableOptions& options : kOptions) {
-        const TableReadResult old =
+        const TableReadResult whole =
             readSampleTable({text, path, "One Beach"}, options, {text.size() + 1, 1});
-        counts.tables += old.sites.empty() ? 0 : 1;
-        counts.stopped += old.error ? 1 : 0;
-        for (const TableSite& site : old.sites) {
+        counts.tables += whole.sites.empty() ? 0 : 1;
+        counts.stopped += whole.error ? 1 : 0;
+        for (const TableSite& site : whole.sites) {
             counts.siteFaults += site.error ? 1 : 0;
             counts.samples += site.samples.size();
         }
@@ -56,18 +57,31 @@ void expectReadAlike(const std::string& text, const std::string& path, Counts& c
             SCOPED_TRACE(path + ", chunks of " + std::to_string(plan.chunkBytes) + " bytes on " +
                          std::to_string(plan.threads) + " workers, month first " +
                          std::to_string(options.monthFirst));
-            EXPECT_EQ(
-                outcome::tableDifference(old, readTable({text, path, "One Beach"}, options, plan)),
-                "")
+            EXPECT_EQ(outcome::tableDifference(
+                          whole, readSampleTable({text, path, "One Beach"}, options, plan)),
+                      "")
                 << "from memory";
-            EXPECT_EQ(
-                outcome::tableDifference(old, readTableFile(path, "One Beach", options, plan)), "")
+            EXPECT_EQ(outcome::tableDifference(
+                          whole, readSampleTableFile(path, "One Beach", options, plan)),
+                      "")
                 << "from the file";
+            const CompactTable compact = readCompactTable({text, path, "One Beach"}, options, plan);
+            ASSERT_EQ(compact.table.sites.size(), whole.sites.size());
+            for (std::size_t site = 0; site < whole.sites.size(); ++site) {
+                std::vector<MacSample> samples(compact.counts[site]);
+                compact.expandSite(site, samples.data());
+                ASSERT_EQ(samples.size(), whole.sites[site].samples.size());
+                for (std::size_t i = 0; i < samples.size(); ++i) {
+                    ASSERT_EQ(outcome::sampleDifference(samples[i], whole.sites[site].samples[i]),
+                              "")
+                        << "site " << site << ", sample " << i << ", a site at a time";
+                }
+            }
         }
     }
 }
 
-TEST(TableReaderTest, ReadsEveryFixtureAsTheTableReaderDoes) {
+TEST(TableReaderTest, ReadsEveryFixtureAlikeHoweverCut) {
     Counts counts;
     std::size_t files = 0;
     for (const auto& entry :
@@ -238,7 +252,7 @@ private:
 
 class TableReaderFileTest : public testing::TempFolderTest {};
 
-TEST_F(TableReaderFileTest, ReadsGeneratedTablesAsTheTableReaderDoes) {
+TEST_F(TableReaderFileTest, ReadsGeneratedTablesAlikeHoweverCut) {
     Counts counts;
     for (unsigned seed = 1; seed <= 60; ++seed) {
         TableMaker maker{seed};
@@ -274,34 +288,36 @@ TEST_F(TableReaderFileTest, EveryChunkSizeGivesTheSameOutcome) {
         const std::string& text = tables[t];
         const std::string path = "cut-" + std::to_string(t) + ".csv";
         writeFile(path, text);
-        const TableReadResult old =
+        const TableReadResult whole =
             readSampleTable({text, path, "One Beach"}, {}, {text.size(), 1});
         for (std::size_t chunkBytes = 1; chunkBytes <= text.size() + 1; ++chunkBytes) {
             SCOPED_TRACE(path + ", chunks of " + std::to_string(chunkBytes));
             EXPECT_EQ(outcome::tableDifference(
-                          old, readTable({text, path, "One Beach"}, {}, {chunkBytes, 3})),
+                          whole, readSampleTable({text, path, "One Beach"}, {}, {chunkBytes, 3})),
                       "");
             EXPECT_EQ(outcome::tableDifference(
-                          old, readTableFile(path, "One Beach", {}, {chunkBytes, 2})),
+                          whole, readSampleTableFile(path, "One Beach", {}, {chunkBytes, 2})),
                       "");
         }
-        counts.stopped += old.error ? 1 : 0;
+        counts.stopped += whole.error ? 1 : 0;
     }
     EXPECT_EQ(counts.stopped, 2U);  // the second table stops at its row without a site
 }
 
-// A read that fails is an error, never the end of the table: the same message as the table
-// reader gives, however the file is cut up.
-TEST(TableReaderTest, AFailedReadIsTheSameErrorAsTheTableReaders) {
+// A read that fails is an error, never the end of the table: the same message, with the
+// system's reason, however the file is cut up.
+TEST(TableReaderTest, AFailedReadIsAnErrorHoweverCut) {
     if (!std::filesystem::exists("/proc/self/mem")) {
         GTEST_SKIP() << "no /proc/self/mem here";
     }
-    const TableReadResult old = readSampleTableFile("/proc/self/mem", "x", {}, {4096, 1});
-    ASSERT_TRUE(old.error.has_value());
     for (const ChunkPlan& plan : kPlans) {
         SCOPED_TRACE("chunks of " + std::to_string(plan.chunkBytes));
-        EXPECT_EQ(outcome::tableDifference(old, readTableFile("/proc/self/mem", "x", {}, plan)),
-                  "");
+        const TableReadResult read = readSampleTableFile("/proc/self/mem", "x", {}, plan);
+        ASSERT_TRUE(read.error.has_value());
+        EXPECT_EQ(read.error->caption, "Error");
+        EXPECT_EQ(read.error->text,
+                  "Error reading MAC data file /proc/self/mem: " + systemErrorText(EIO));
+        EXPECT_TRUE(read.sites.empty());
     }
 }
 

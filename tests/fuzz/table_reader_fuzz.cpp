@@ -1,10 +1,12 @@
-// The chunk reader's table against the table reader it is to replace, on any bytes: the old
-// one whole on one thread, the new one cut at a chunk size taken from the input (and at a few
-// bytes, so that quoted entries run over many chunks), from memory and from the file, on one
-// worker and on several. Every way must give the same outcome, and none may crash.
+// The table reader on any bytes, read whole on one worker against cut at a chunk size taken
+// from the input (and at a few bytes, so that quoted entries run over many chunks), from
+// memory and from the file, on one worker and on several, and with its samples kept compact
+// and made MacSamples a site at a time, as the grader reads a table. Every way must give the
+// same outcome, and none may crash.
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_input.h"
 #include "table/sample_table.h"
@@ -21,17 +23,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TableOptions options{
             .monthFirst = monthFirst,
             .environment = monthFirst ? Environment::Marine : Environment::Freshwater};
-        const TableReadResult old =
+        const TableReadResult whole =
             readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
         const TableReadResult readings[] = {
-            readTable({text, name, "Fuzz Beach"}, options, {fewBytes, 3}),
-            readTable({text, name, "Fuzz Beach"}, options, {anyBytes, 1}),
-            readTableFile(name, "Fuzz Beach", options, {fewBytes, 2}),
-            readTableFile(name, "Fuzz Beach", options, {anyBytes, 4}),
+            readSampleTable({text, name, "Fuzz Beach"}, options, {fewBytes, 3}),
+            readSampleTable({text, name, "Fuzz Beach"}, options, {anyBytes, 1}),
+            readSampleTableFile(name, "Fuzz Beach", options, {fewBytes, 2}),
+            readSampleTableFile(name, "Fuzz Beach", options, {anyBytes, 4}),
         };
         for (const TableReadResult& reading : readings) {
-            if (!outcome::tableDifference(old, reading).empty()) {
-                std::abort();  // the new reader, or its cutting up, changed the outcome
+            if (!outcome::tableDifference(whole, reading).empty()) {
+                std::abort();  // the cutting up changed the outcome
+            }
+        }
+        const CompactTable compact =
+            readCompactTableFile(name, "Fuzz Beach", options, {fewBytes, 2});
+        if (compact.table.sites.size() != whole.sites.size()) {
+            std::abort();
+        }
+        std::vector<MacSample> samples;
+        for (std::size_t site = 0; site < whole.sites.size(); ++site) {
+            samples.resize(compact.counts[site]);
+            compact.expandSite(site, samples.data());
+            const std::span<const MacSample> expected = whole.sites[site].samples;
+            if (samples.size() != expected.size()) {
+                std::abort();
+            }
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                if (!outcome::sampleDifference(samples[i], expected[i]).empty()) {
+                    std::abort();  // a site's samples made one at a time differ
+                }
             }
         }
     }
