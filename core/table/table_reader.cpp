@@ -239,7 +239,7 @@ public:
         const std::size_t needed = rules_.fieldsNeeded();  // the fields after these are not split
         std::vector<std::string_view> fields;
         RowRead row;
-        RowSample sample;
+        TableSample sample;
         // No row with a date and a count is shorter than "1.1.2024,1" and its line end: room
         // that is asked for and never written takes no memory.
         constexpr std::size_t kShortestRow = 11;
@@ -283,9 +283,7 @@ public:
                 }
                 continue;
             }
-            rows.samples.push_back({sample.countText, sample.count,
-                                    TableSample::dateOf(sample.year, sample.month, sample.day),
-                                    sample.method, sample.depth, row.order});
+            rows.samples.push_back(sample);
         }
         rows.lines = records.nextLine() - 1;
         rows.siteOf.resize(rows.samples.size());
