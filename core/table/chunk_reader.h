@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/ordered_runs.h"
+#include "common/ordered_chunks.h"
 #include "common/task_threads.h"
 
 namespace kelpwise {
@@ -219,7 +219,7 @@ void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, con
     Merge merger{format, firstLine, longestRecord};
     // One chunk a worker, one being cut, one merging: a worker ahead of the merge waits
     // instead of holding more.
-    OrderedRuns<Work, Merge> merge{merger, std::size_t{workers} + 2};
+    OrderedChunks<Work, Merge> merge{merger, std::size_t{workers} + 2};
     const auto readAndParse = [&](Work& work) noexcept {
         try {
             source.read(work.chunk);
@@ -231,7 +231,7 @@ void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, con
     std::size_t index = 0;
     if (workers == 1) {
         for (;;) {
-            auto work = merge.takeRun();
+            auto work = merge.takeChunk();
             if (merge.stopped() || !source.take(work->chunk)) {
                 work->chunk.empty = true;
                 merge.handIn(index++, std::move(work));
@@ -243,18 +243,21 @@ void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, con
     } else {
         TaskThreads threads{workers};
         for (;;) {
-            auto work = merge.takeRun();
+            auto work = merge.takeChunk();
             if (merge.stopped() || !source.take(work->chunk)) {
                 work->chunk.empty = true;
                 merge.handIn(index++, std::move(work));
                 break;
             }
-            Work* const taken = work.release();  // the merge owns it again once handed in
+            // The merge owns it again once handed in; a task that could not be given (no
+            // memory) never runs, and the chunk is freed here.
+            Work* const taken = work.get();
             const std::size_t at = index++;
             threads.run([&merge, &readAndParse, taken, at] {
                 readAndParse(*taken);
                 merge.handIn(at, std::unique_ptr<Work>{taken});
             });
+            static_cast<void>(work.release());
         }
     }
     merge.finish();
