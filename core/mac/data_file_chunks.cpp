@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -153,6 +154,11 @@ struct SearchRows : DataRows {
     std::optional<std::size_t> dateAt;  // where the line begins in `text`
     bool heading = false;
     std::optional<std::size_t> dateBelowHeadingAt;
+    // A data file's chunk whose first date line is not its first line (the first chunk, with
+    // the lines above the data) is checked in two: the lines above it here, and from it in
+    // `fromDate`.
+    bool split = false;
+    std::unique_ptr<DataRows> fromDate;
 };
 
 // Finds the first data line on the workers and reads on from it: each chunk is searched and,
@@ -167,11 +173,12 @@ public:
         : data_(data), search_(search), belowHeading_(!search.belowHeading) {}
 
     void parse(std::string_view text, SearchRows& rows) const {
-        data_.parse(text, rows);
         rows.text = text;
         LineReader reader{text, LineReader::kPadding};
         std::string_view line;
-        while (reader.readLine(line)) {
+        // Once where the data begin is sure, the rest need not be looked at.
+        while ((search_.belowHeading ? !rows.dateBelowHeadingAt : !rows.dateAt) &&
+               reader.readLine(line)) {
             ++rows.allLines;
             const auto at = static_cast<std::size_t>(line.data() - text.data());
             if (search_.belowHeading && !rows.heading && line == kMacSectionHeading) {
@@ -188,6 +195,18 @@ public:
                 }
             }
         }
+        // A data file's chunk in two: the lines above its first date line, and the lines from
+        // it, which are the data whether or not the data began before.
+        rows.split = !search_.belowHeading && rows.dateAt && *rows.dateAt > 0;
+        if (!rows.split) {
+            data_.parse(text, rows);
+            return;
+        }
+        data_.parse(text.substr(0, *rows.dateAt), rows);
+        if (!rows.fromDate) {
+            rows.fromDate = std::make_unique<DataRows>();
+        }
+        data_.parse(text.substr(*rows.dateAt), *rows.fromDate);
     }
     static void clear(SearchRows& rows) {
         DataFormat::clear(rows);
@@ -196,6 +215,10 @@ public:
         rows.dateAt.reset();
         rows.heading = false;
         rows.dateBelowHeadingAt.reset();
+        rows.split = false;
+        if (rows.fromDate) {
+            DataFormat::clear(*rows.fromDate);
+        }
     }
     static std::optional<std::size_t> endOfOpenRecord(std::string_view text) {
         return DataFormat::endOfOpenRecord(text);
@@ -205,7 +228,8 @@ public:
 
     bool merge(SearchRows& rows, std::int64_t firstLine) {
         if (found_) {
-            return data_.merge(rows, firstLine);
+            return data_.merge(rows, firstLine) &&
+                   (!rows.split || data_.merge(*rows.fromDate, firstLine));
         }
         const std::optional<std::size_t> start =
             belowHeading_ ? rows.dateAt : rows.dateBelowHeadingAt;
@@ -217,6 +241,12 @@ public:
         found_ = true;
         if (search_.atStart) {
             search_.atStart();
+        }
+        if (rows.split && start == rows.dateAt) {
+            return data_.merge(*rows.fromDate, 1);
+        }
+        if (*start == 0) {
+            return data_.merge(rows, 1);  // the chunk's lines, checked as data lines already
         }
         const std::string_view text = rows.text.substr(*start);
         DataFormat::clear(rows);

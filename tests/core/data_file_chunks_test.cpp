@@ -254,6 +254,8 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
         {"a read that fails before the data", deep + data, false, deep.size() / 2},
         {"a read that fails in the data", deep + data + data, false, deep.size() + 20},
         {"a bad data line", deep + data + "2003,2,30,5,A,S\n" + data, false, kNever},
+        {"skipped lines among the data", deep + data + "\n \nyear,month,day\n\n" + data + data,
+         false, kNever},
         {"a combined file: dates above the heading are not data",
          "Beach\n" + data + before + heading + "\n" + before + data, true, kNever},
         {"a combined file without its heading", "Beach\n" + data + deep, true, kNever},
