@@ -35,15 +35,21 @@ struct DataRows {
 };
 
 // Where the reader's lines come from: its unsplit text, a chunk at a time, copied with the
-// padding the line scan may read past a line's end.
+// padding the line scan may read past a line's end. With one worker a chunk is parsed and
+// merged before the next is taken, so the reader's own text serves where the reader holds
+// that padding after it.
 class ReaderChunks final : public ChunkSource {
 public:
-    ReaderChunks(LineReader& reader, std::size_t chunkBytes)
-        : reader_(reader), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+    ReaderChunks(LineReader& reader, const ChunkPlan& plan)
+        : reader_(reader), chunkBytes_(chunkBytesOf(plan)), alone_(chunkWorkers(plan) == 1) {}
     bool take(Chunk& chunk) override {
         std::string_view text;
         if (!reader_.readWholeLines(text, chunkBytes_)) {
             return false;
+        }
+        if (alone_ && reader_.readableFrom(text) >= text.size() + LineReader::kPadding) {
+            chunk.text = text;
+            return true;
         }
         chunk.reserve(text.size() + LineReader::kPadding, 0);
         std::memcpy(chunk.buffer.get(), text.data(), text.size());
@@ -56,6 +62,7 @@ public:
 private:
     LineReader& reader_;
     std::size_t chunkBytes_;
+    bool alone_;
 };
 
 class DataFormat {
@@ -288,7 +295,7 @@ FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constant
     FoundDataLines found;
     DataFormat data{found.read, samples, constants, 0};
     SearchFormat format{data, search};
-    ReaderChunks chunks{reader, chunkBytesOf(plan)};
+    ReaderChunks chunks{reader, plan};
     readChunks(chunks, format, 1, plan, SIZE_MAX);
     found.found = format.found();
     found.linesSearched = format.linesSearched();
@@ -306,7 +313,7 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     if (!format.merge(first, 1)) {
         return read;
     }
-    ReaderChunks chunks{reader, chunkBytesOf(plan)};
+    ReaderChunks chunks{reader, plan};
     readChunks(chunks, format, 1, plan, SIZE_MAX);
     return read;
 }
