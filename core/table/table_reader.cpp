@@ -787,7 +787,18 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
     const SitePieces& its = piecesOf[site];
-    for (std::size_t at = its.first; at < its.first + its.count; ++at) {
+    const std::size_t end = its.first + its.count;
+    // A site's pieces lie in chunks far apart, a sample or two each in a large table: they are
+    // asked for a few pieces ahead.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t at = its.first; at < std::min(its.first + kAhead, end); ++at) {
+        __builtin_prefetch(chunks[pieces[at].chunk].data() + pieces[at].first);
+    }
+    for (std::size_t at = its.first; at < end; ++at) {
+        if (at + kAhead < end) {
+            const Piece& ahead = pieces[at + kAhead];
+            __builtin_prefetch(chunks[ahead.chunk].data() + ahead.first);
+        }
         const Piece& piece = pieces[at];
         const TableSample* from = chunks[piece.chunk].data() + piece.first;
         for (std::uint32_t i = 0; i < piece.count; ++i) {
