@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/huge_pages.h"
-#include "mac/run_reading.h"
+#include "mac/data_file_chunks.h"
 #include "table/mac_sample.h"
 
 namespace {

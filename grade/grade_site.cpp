@@ -213,17 +213,18 @@ std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const Gra
 std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
-    const std::optional<TableReadResult> table =
-        readImportTable(source,
-                        TableOptions{.monthFirst = settings.monthFirst,
-                                     .environment = environment,
-                                     .columns = settings.columns},
-                        messages, settings.readThreads);
-    if (!table) {
+    const std::optional<CompactTable> compact =
+        readImportCompactTable(source,
+                               TableOptions{.monthFirst = settings.monthFirst,
+                                            .environment = environment,
+                                            .columns = settings.columns},
+                               messages, settings.readThreads);
+    if (!compact) {
         std::vector<GradedSite> sites;
         sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
         return sites;
     }
+    const TableReadResult* const table = &compact->table;
     const unsigned workers = siteWorkers(table->sites.size(), settings.readThreads);
     // Where the sites are graded side by side, each site's history takes no threads of its own.
     GradeSettings siteSettings = settings;
@@ -233,7 +234,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
         auto mac = std::make_unique<MacAssessment>(environment);
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
-        const MacImportResult imported = importTableSite(*mac, site, file, siteMessages);
+        const MacImportResult imported = importTableSite(*mac, *compact, i, file, siteMessages);
         GradeResult row = rowOf(file, environment);
         row.tableSite = true;
         row.site = site.name;  // named in its messages whether or not it grades

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "mac/data_file_chunks.h"
 #include "mac/hazen.h"
 #include "mac/mac_certainty.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 
 namespace kelpwise {
 

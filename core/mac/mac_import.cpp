@@ -14,10 +14,10 @@
 #include "common/opened_input.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
+#include "mac/data_file_chunks.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_calculation.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 #include "mac/table_import.h"
 #include "mac/table_site_choice.h"
 
@@ -91,22 +91,26 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
         mac.siteName = siteNameOf(withoutByteOrderMark(line));
     }
 
-    // In a combined file the data can only begin below the MAC section's heading, so that
-    // nothing in the SFRG or SIC sections is taken for a data line.
-    bool inDataPart = source == MacSource::DataFile;
-    bool found = false;
-    while (!found && reader.readLine(line)) {
-        ++linesRead;
-        if (!inDataPart) {
-            inDataPart = line == kMacSectionHeading;
-        } else {
-            found = beginsWithValidDate(line);
-        }
-    }
-    if (!found) {
+    // The data lines are looked for and read in one pass on the workers. In a combined file
+    // they can only begin below the MAC section's heading, so that nothing in the SFRG or SIC
+    // sections is taken for a data line. Once the first is found, the current set becomes the
+    // previous one; the set before it is dropped, and its storage serves the new samples.
+    DataSearch search{.belowHeading = source != MacSource::DataFile, .atStart = [&] {
+                          std::swap(mac.previousSamples, mac.samples);
+                          setAside = true;
+                          mac.samples.clear();
+                          mac.samples.reserve(sampleRoomFor(input.size()));
+                          adviseHugePages(mac.samples.data(),
+                                          mac.samples.capacity() * sizeof(MacSample));
+                          mac.resetAnnualRows();
+                      }};
+    FoundDataLines found = findDataChunks(reader, macEnvironment(mac.environment()), mac.samples,
+                                          search, ChunkPlan{.threads = threads});
+    if (!found.found) {
         mac.siteName = std::move(nameBefore);
         if (reader.failed()) {
-            showReadFailure(messages, reader, fileName, "Line " + std::to_string(linesRead + 1));
+            showReadFailure(messages, reader, fileName,
+                            "Line " + std::to_string(linesRead + found.linesSearched + 1));
         } else if (source == MacSource::DataFile) {
             MacImportResult nothing;
             nothing.noDataLine = true;
@@ -117,17 +121,7 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
         return {};
     }
 
-    // The current set becomes the previous one; the set before it is dropped, and its storage
-    // serves the new samples.
-    std::swap(mac.previousSamples, mac.samples);
-    setAside = true;
-    mac.samples.clear();
-    mac.samples.reserve(sampleRoomFor(input.size()));
-    adviseHugePages(mac.samples.data(), mac.samples.capacity() * sizeof(MacSample));
-    mac.resetAnnualRows();
-
-    DataLinesRead read = readDataLines(reader, line, macEnvironment(mac.environment()), mac.samples,
-                                       DataLinePlan{.threads = threads});
+    DataLinesRead& read = found.read;
     mac.latestSeason = read.latestSeason;
     // A bad line comes before whatever stopped the reader: it is what reading line by line
     // would have met first.
@@ -163,7 +157,7 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
     const std::string siteName =
         input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName);
     TableOptions options{.environment = mac.environment()};
-    const TableReadPlan plan{.threads = threads};
+    const ChunkPlan plan{.threads = threads};
     TableReadResult read = readSampleTableFile(input, siteName, options, plan);
     const bool unclear = read.isTable && read.error && read.columns.anyUnclear();
     // A table whose columns are not clear goes to the chooser, which asks for them.

@@ -39,8 +39,23 @@ std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOp
     return checkedImportTable(
         readSampleTableFile(
             input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
-            options, TableReadPlan{.threads = threads}),
+            options, ChunkPlan{.threads = threads}),
         fileName, messages);
+}
+
+std::optional<CompactTable> readImportCompactTable(OpenedInput& input, const TableOptions& options,
+                                                   Messages& messages, unsigned threads) {
+    const std::string& fileName = input.name();
+    CompactTable compact = readCompactTableFile(
+        input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName), options,
+        ChunkPlan{.threads = threads});
+    std::optional<TableReadResult> checked =
+        checkedImportTable(std::move(compact.table), fileName, messages);
+    if (!checked) {
+        return std::nullopt;
+    }
+    compact.table = std::move(*checked);
+    return compact;
 }
 
 std::optional<TableReadResult> checkedImportTable(TableReadResult table,
@@ -109,8 +124,13 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
     }
 }
 
-MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
-                                const std::string& fileName, Messages& messages) {
+namespace {
+
+// `samples(into)` makes the site's samples in `into`.
+template <typename Samples>
+MacImportResult importSamples(MacAssessment& mac, const TableSite& site,
+                              const std::string& fileName, Messages& messages,
+                              const Samples& makeSamples) {
     // As in the data-file import: once the set is set aside, a bad_alloc finds it set aside
     // or back, and the name before it comes back with it.
     if (site.error) {  // a bad row of the site: it is not imported, and nothing changes
@@ -121,7 +141,8 @@ MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
     bool setAside = false;
     try {
         nameBefore = mac.siteName;
-        std::vector<MacSample> samples(site.samples.begin(), site.samples.end());
+        std::vector<MacSample> samples;
+        makeSamples(samples);
         std::swap(mac.previousSamples, mac.samples);
         setAside = true;
         mac.samples = std::move(samples);
@@ -142,6 +163,24 @@ MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
         recoverFromOutOfMemory(mac, setAside, nameBefore, fileName, messages);
         return {};
     }
+}
+
+}  // namespace
+
+MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
+                                const std::string& fileName, Messages& messages) {
+    return importSamples(mac, site, fileName, messages, [&site](std::vector<MacSample>& into) {
+        into.assign(site.samples.begin(), site.samples.end());
+    });
+}
+
+MacImportResult importTableSite(MacAssessment& mac, const CompactTable& table, std::size_t site,
+                                const std::string& fileName, Messages& messages) {
+    return importSamples(mac, table.table.sites.at(site), fileName, messages,
+                         [&](std::vector<MacSample>& into) {
+                             into.resize(table.counts[site]);
+                             table.expandSite(site, into.data());
+                         });
 }
 
 }  // namespace kelpwise

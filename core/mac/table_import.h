@@ -8,6 +8,7 @@
 #include "common/recording_messages.h"
 #include "mac/mac_import.h"
 #include "table/sample_table.h"
+#include "table/table_reader.h"
 
 namespace kelpwise {
 
@@ -49,11 +50,18 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
                                                              const TableOptions& options,
                                                              Messages& messages);
 // The same for a file opened already, named as the input names it, read on up to `threads`
-// threads besides the calling one (TableReadPlan: 0 as suits the machine, 1 none started).
+// workers (ChunkPlan: 0 as suits the machine, 1 none started).
 [[nodiscard]] std::optional<TableReadResult> readImportTable(OpenedInput& input,
                                                              const TableOptions& options,
                                                              Messages& messages,
                                                              unsigned threads = 0);
+
+// The same with the table's samples kept compact (table_reader.h), each site's to be made
+// MacSamples only when it is imported (importTableSite with the compact table).
+[[nodiscard]] std::optional<CompactTable> readImportCompactTable(OpenedInput& input,
+                                                                 const TableOptions& options,
+                                                                 Messages& messages,
+                                                                 unsigned threads = 0);
 
 // The same for a table already read from `fileName`.
 [[nodiscard]] std::optional<TableReadResult> checkedImportTable(TableReadResult table,
@@ -72,6 +80,9 @@ void showRowsLeftOut(const TableReadResult& table, const TableSite& site, Enviro
 // import's failure, said as for a data file `fileName`. A site with a bad row (its `error`)
 // is not imported: its message is shown, mac is left as it was, and the import failed.
 MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
+                                const std::string& fileName, Messages& messages);
+// The same for site `site` of a compact table, its samples made MacSamples here.
+MacImportResult importTableSite(MacAssessment& mac, const CompactTable& table, std::size_t site,
                                 const std::string& fileName, Messages& messages);
 
 }  // namespace kelpwise

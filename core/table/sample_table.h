@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/environment.h"
+#include "table/chunk_reader.h"
 #include "table/mac_sample.h"
 #include "table/sample_table_columns.h"
 
@@ -113,14 +114,6 @@ struct TableReadResult {
     SampleStorage storage;
 };
 
-// How a table is cut up: runs of whole lines of about runBytes, read on up to `threads` threads
-// besides the calling one (0: as suits the machine, up to 16; 1: all on the calling thread).
-// However it is cut up, the outcome is the same.
-struct TableReadPlan {
-    std::size_t runBytes = std::size_t{1} << 20;
-    unsigned threads = 0;
-};
-
 // Reads a sample table. Its header is its first line that is not blank, its separator the
 // comma, semicolon or tab (the most frequent in the header first) under which the header
 // names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark before it
@@ -137,20 +130,20 @@ struct TableReadPlan {
 // the file, the line and the entry.
 [[nodiscard]] TableReadResult readSampleTable(const TableSource& source,
                                               const TableOptions& options = {},
-                                              const TableReadPlan& plan = {});
+                                              const ChunkPlan& plan = {});
 
-// The same for the file at `path`, read block by block so that it is never held whole (each
-// block by the thread that checks it, so that the reading overlaps the checking) and only up to
+// The same for the file at `path`, read chunk by chunk so that it is never held whole (each
+// chunk by the worker that parses it, so that the reading overlaps the parsing) and only up to
 // the size it had when it was opened; messages name it `path`. A file that cannot be opened
 // gives the import's open message, with the system's reason.
 [[nodiscard]] TableReadResult readSampleTableFile(const std::string& path,
                                                   std::string_view siteName,
                                                   const TableOptions& options = {},
-                                                  const TableReadPlan& plan = {});
+                                                  const ChunkPlan& plan = {});
 // The same for a file opened already (opened_input.h), named as the input names it: a file
 // that is not regular (a pipe) is read from what the input keeps of it.
 [[nodiscard]] TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteName,
                                                   const TableOptions& options = {},
-                                                  const TableReadPlan& plan = {});
+                                                  const ChunkPlan& plan = {});
 
 }  // namespace kelpwise

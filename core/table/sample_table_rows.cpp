@@ -16,7 +16,7 @@ namespace kelpwise {
 namespace {
 
 // Fills the count of `sample` from a count field, or false when it is not a count.
-bool readCount(std::string_view text, RowSample& sample) {
+bool readCount(std::string_view text, TableSample& sample) {
     const std::optional<int> value = countValue(text, CountTail::Refused);
     if (!value) {
         return false;
@@ -112,8 +112,8 @@ std::optional<RowFault> RowRules::checkSameDay(std::span<const std::string_view>
     return std::nullopt;
 }
 
-std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields, RowSample& sample,
-                                       RowRead& read) const {
+std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
+                                       TableSample& sample, RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) { return cellOf(fields, column); };
     const auto fault = [](RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
         return faultOf(kind, entry, otherOrder);
@@ -150,9 +150,7 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
         }
     }
     // Within the years a date may have, and its month and day within a calendar's.
-    sample.year = static_cast<std::uint16_t>(date.year);
-    sample.month = static_cast<std::uint8_t>(date.month);
-    sample.day = static_cast<std::uint8_t>(date.day);
+    sample.date = TableSample::dateOf(date.year, date.month, date.day);
 
     if (!readCount(countText, sample)) {
         return fault(RowFaultKind::Count, countText);
@@ -175,8 +173,8 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.method = *method;
     sample.depth = *depth;
 
-    read.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
-                                           (date.eitherOrder ? kEitherOrder : 0));
+    sample.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
+                                             (date.eitherOrder ? kEitherOrder : 0));
     return std::nullopt;
 }
 

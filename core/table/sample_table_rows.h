@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "table/mac_sample.h"
@@ -56,51 +57,60 @@ struct RowFault {
 // included: as much as a line of a data file, far above any real row.
 inline constexpr std::size_t kLongestRow = std::size_t{16} << 20;
 
+// How many other parameters a table's message lists.
+inline constexpr std::size_t kListedParameters = 12;
+
 // What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
 // that form with both numbers at most 12.
 inline constexpr std::uint8_t kDayMonthForm = 1;
 inline constexpr std::uint8_t kEitherOrder = 2;
 
-// A good row's sample as a run keeps it until the table's samples are gathered: packed, as
-// there are millions, with what the run adds.
-struct RowSample {
-    CountText countText;
-    std::int32_t count = 0;  // as read: a depth sample's is doubled when it is unpacked
-    std::uint16_t year = 0;
-    std::uint8_t month = 0;
-    std::uint8_t day = 0;
-    std::uint32_t site = 0;  // the run's
+// One row's sample as the table reader keeps it: 24 bytes where a MacSample takes 40, as a
+// table holds millions. It is made a MacSample only when its site is used.
+struct TableSample {
+    CountText countText;     // the count cell as read (a censored result made "<LIMIT")
+    std::int32_t count = 0;  // as read: a depth sample's is doubled when it is expanded
+    std::uint32_t date = 0;  // year << 9 | month << 5 | day: one number compares as the date
     char method = 'A';
     char depth = 'S';
+    std::uint8_t order = 0;  // what the date's order tells (kDayMonthForm, kEitherOrder)
 
-    // Makes the sample at `into`, raw memory: field by field, no whole sample built first
-    // and copied (which would wait for its narrow fields to be written).
-    void unpack(MacSample* into) const {
+    static std::uint32_t dateOf(int year, int month, int day) {
+        return static_cast<std::uint32_t>(year) << 9U | static_cast<std::uint32_t>(month) << 5U |
+               static_cast<std::uint32_t>(day);
+    }
+    static SampleDate dayOf(std::uint32_t date) {
+        return {static_cast<int>(date >> 9U), static_cast<int>(date >> 5U & 15U),
+                static_cast<int>(date & 31U)};
+    }
+    // The MacSample at `into`, raw memory.
+    void expand(MacSample* into) const {
         MacSample& sample = *std::construct_at(into);
         sample.count = count;
         if (depth == 'D' || depth == 'd') {
             sample.count *= 2.0;  // a depth sample stands for twice its count
         }
         sample.countText = countText;
-        sample.day = day;
-        sample.month = month;
-        sample.year = year;
+        const SampleDate on = dayOf(date);
+        sample.day = on.day;
+        sample.month = on.month;
+        sample.year = on.year;
         sample.lessThan = countText.view().front() == '<';
         sample.greaterThan = countText.view().front() == '>';
         sample.method = method;
         sample.depth = depth;
     }
 };
+static_assert(sizeof(TableSample) <= 24 && std::is_trivially_copyable_v<TableSample>);
 
 // Why a row that is no sample is left out of an export: another parameter's result, or a
 // visit without a sample (neither a result nor a qualifier).
 enum class RowSkip : std::uint8_t { None, OtherParameter, NoResult };
 
-// A good row's site (blanks around it dropped; empty without a site column) and date order;
-// or, for a row left out, its site and why (and the parameter it is of).
+// A good row's site (blanks around it dropped; empty without a site column); or, for a row
+// left out, its site and why (and the parameter it is of).
 struct RowRead {
     std::string_view site;
-    std::uint8_t order = 0;
     RowSkip skip = RowSkip::None;
     std::string_view parameter;
     std::string key;       // the site with its place, where the table has a place column
@@ -138,7 +148,7 @@ public:
     // that `read.site` names the site of any fault but a Site fault. A row left out (another
     // parameter's, or without a result in an export) sets read.skip and read.site only.
     [[nodiscard]] std::optional<RowFault> read(std::span<const std::string_view> fields,
-                                               RowSample& sample, RowRead& read) const;
+                                               TableSample& sample, RowRead& read) const;
 
     // The fields a row is read from: those up to its last column that is used.
     [[nodiscard]] std::size_t fieldsNeeded() const;

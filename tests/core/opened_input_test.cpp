@@ -23,8 +23,8 @@
 #include "common/text_file.h"
 #include "fifo_writer.h"
 #include "mac/mac_import.h"
+#include "table/chunk_reader.h"
 #include "table/sample_table.h"
-#include "table/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -156,13 +156,11 @@ TEST_F(OpenedInputTest, AGrowingTableEndsAtItsSizeWhenOpened) {
         struct stat status {};
         ASSERT_EQ(::fstat(file, &status), 0);
         append("grows.csv", tableRows("Appended", 40));
-        FileRuns runs{file, static_cast<std::uint64_t>(status.st_size), runBytes};
-        kelpwise::Run first;
-        runs.fill(first, false);
-        std::string read{first.text};
-        for (kelpwise::Run run; runs.take(run);) {
-            runs.read(run);
-            read += run.text;
+        FileChunks chunks{file, 0, static_cast<std::uint64_t>(status.st_size), runBytes};
+        std::string read;
+        for (Chunk chunk; chunks.take(chunk);) {
+            chunks.read(chunk);
+            read += chunk.text;
         }
         ::close(file);
         EXPECT_EQ(read, table) << runBytes;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "mac/data_file_chunks.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 #include "table/sample_table.h"
 
 namespace kelpwise {
@@ -49,7 +49,7 @@ Outcome throughDataLine(const std::string& line) {
     reader.readLine(first);
     std::vector<MacSample> samples;
     const DataLinesRead lines =
-        readDataLines(reader, first, macEnvironment(Environment::Freshwater), samples);
+        readDataChunks(reader, first, macEnvironment(Environment::Freshwater), samples);
     if (!lines.error) {
         EXPECT_EQ(samples.size(), 1U) << line;
         return samples.empty() ? kBadLine : read(static_cast<int>(samples.front().count));

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "mac/data_file_chunks.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 #include "sample_builders.h"
 #include "table/sample_table_rows.h"
 
@@ -746,7 +746,7 @@ std::vector<MacSample> readAsDataFile(const std::string& text) {
     EXPECT_TRUE(reader.readLine(line));
     std::vector<MacSample> samples;
     const DataLinesRead read =
-        readDataLines(reader, line, macEnvironment(Environment::Freshwater), samples, {});
+        readDataChunks(reader, line, macEnvironment(Environment::Freshwater), samples, {});
     EXPECT_FALSE(read.error) << read.error->text;
     return samples;
 }

@@ -9,11 +9,11 @@
 #include "assessment/assessment_app.h"
 #include "common/text_file.h"
 #include "fuzz_input.h"
+#include "mac/data_file_chunks.h"
 #include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_import.h"
 #include "mac/mac_report.h"
-#include "mac/run_reading.h"
 
 namespace {
 
@@ -43,48 +43,64 @@ struct Outcome {
     kelpwise::ReadStop stop = kelpwise::ReadStop::None;
 };
 
-// The data lines of `text` as the import meets them: from the first valid date after line 1.
-Outcome readDataPart(std::string_view text, const Reading& how,
-                     const kelpwise::DataLinePlan& plan) {
+// The data lines of `text` as the import meets them: from the first valid date after line 1,
+// found line by line and read on by the chunk reader as `plan` says or, with `onWorkers`,
+// found and read in one pass on the chunk reader's workers.
+Outcome readDataPart(std::string_view text, const Reading& how, const kelpwise::ChunkPlan& plan,
+                     bool onWorkers = false) {
     Outcome outcome;
     kelpwise::LineReader reader = readerOf(text, how);
     std::string_view line;
+    const kelpwise::MacEnvironment& constants =
+        kelpwise::macEnvironment(kelpwise::Environment::Freshwater);
+    if (onWorkers) {
+        if (reader.readLine(line)) {
+            kelpwise::FoundDataLines found =
+                kelpwise::findDataChunks(reader, constants, outcome.samples, {}, plan);
+            outcome.dataFound = found.found;
+            outcome.read = std::move(found.read);
+        }
+        outcome.stop = reader.stop();
+        return outcome;
+    }
     if (reader.readLine(line)) {
         while (!outcome.dataFound && reader.readLine(line)) {
             outcome.dataFound = kelpwise::beginsWithValidDate(line);
         }
     }
     if (outcome.dataFound) {
-        outcome.read = kelpwise::readDataLines(
-            reader, line, kelpwise::macEnvironment(kelpwise::Environment::Freshwater),
-            outcome.samples, plan);
+        outcome.read = kelpwise::readDataChunks(reader, line, constants, outcome.samples, plan);
     }
     outcome.stop = reader.stop();
     return outcome;
 }
 
-// Cut into runs as `plan` says, on several threads, the lines must read as they do in order,
-// up to the same bad line, failed read or line over the limit.
-void checkRunsAgreeWithOneReading(std::string_view text, const Reading& how,
-                                  const kelpwise::DataLinePlan& plan) {
+// Cut into chunks as `plan` says, on several workers (and with `onWorkers` the first data
+// line looked for there too), the lines must read as they do in order, up to the same bad
+// line, failed read or line over the limit.
+void checkChunksAgreeWithOneReading(std::string_view text, const Reading& how,
+                                    const kelpwise::ChunkPlan& plan, bool onWorkers = false) {
     const Outcome whole = readDataPart(text, how, {std::numeric_limits<std::size_t>::max(), 1});
-    const Outcome inRuns = readDataPart(text, how, plan);
-    if (whole.dataFound != inRuns.dataFound) {
+    const Outcome inChunks = readDataPart(text, how, plan, onWorkers);
+    if (whole.dataFound != inChunks.dataFound) {
         std::abort();
     }
     if (!whole.dataFound) {
+        if (whole.stop != inChunks.stop) {
+            std::abort();
+        }
         return;
     }
     const bool badLine = whole.read.error.has_value();
     const bool same =
-        badLine == inRuns.read.error.has_value() &&
-        (!badLine || whole.read.error->text == inRuns.read.error->text) &&
-        whole.read.lastDataline == inRuns.read.lastDataline &&
-        whole.read.latestSeason == inRuns.read.latestSeason &&
-        whole.samples.size() == inRuns.samples.size() &&
-        // The reading in runs runs ahead: past a bad line, it may have met what stops it.
-        (badLine || whole.stop == inRuns.stop) &&
-        (badLine || whole.read.window().rows == inRuns.read.window().rows);
+        badLine == inChunks.read.error.has_value() &&
+        (!badLine || whole.read.error->text == inChunks.read.error->text) &&
+        whole.read.lastDataline == inChunks.read.lastDataline &&
+        whole.read.latestSeason == inChunks.read.latestSeason &&
+        whole.samples.size() == inChunks.samples.size() &&
+        // The reading in chunks runs ahead: past a bad line, it may have met what stops it.
+        (badLine || whole.stop == inChunks.stop) &&
+        (badLine || whole.read.window().rows == inChunks.read.window().rows);
     if (!same) {
         std::abort();
     }
@@ -151,13 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         site->calculateSfrg();
     }
     checkWordScanAgreesWithTheRule(text);
-    // Runs of 24 bytes, and of a size taken from the input.
-    const kelpwise::DataLinePlan plans[] = {{24, 3},
-                                            {kelpwise::fuzzing::runBytesOf(data, size), 2}};
-    for (const kelpwise::DataLinePlan& plan : plans) {
-        checkRunsAgreeWithOneReading(text, {}, plan);
-        checkRunsAgreeWithOneReading(text, {true, failAfter}, plan);
-        checkRunsAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit}, plan);
+    // Chunks of 24 bytes, and of a size taken from the input.
+    const kelpwise::ChunkPlan plans[] = {{24, 3}, {kelpwise::fuzzing::runBytesOf(data, size), 2}};
+    for (const kelpwise::ChunkPlan& plan : plans) {
+        for (const bool onWorkers : {false, true}) {
+            checkChunksAgreeWithOneReading(text, {}, plan, onWorkers);
+            checkChunksAgreeWithOneReading(text, {true, failAfter}, plan, onWorkers);
+            checkChunksAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit},
+                                           plan, onWorkers);
+        }
     }
     return 0;
 }

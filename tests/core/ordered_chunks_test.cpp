@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ordered_runs.h"
+#include "common/ordered_chunks.h"
 #include "common/task_threads.h"
 
 namespace kelpwise {
@@ -40,7 +40,7 @@ struct RecordingMerge {
     }
 };
 
-using Runs = OrderedRuns<NumberRun, RecordingMerge>;
+using Runs = OrderedChunks<NumberRun, RecordingMerge>;
 
 // Runs 0..count-1 are taken in order and handed in by `threads` threads in whatever order
 // they finish; every odd run is held back until the next is given out, so that it comes in
@@ -49,7 +49,7 @@ void readRuns(Runs& runs, int count, unsigned threads) {
     TaskThreads pool{threads};
     std::unique_ptr<NumberRun> last;
     for (int i = 0; i < count; ++i) {
-        std::unique_ptr<NumberRun> run = runs.takeRun();
+        std::unique_ptr<NumberRun> run = runs.takeChunk();
         EXPECT_FALSE(run->used) << i;  // each comes back cleared
         run->number = i;
         run->used = true;
@@ -67,7 +67,7 @@ void readRuns(Runs& runs, int count, unsigned threads) {
     }
 }
 
-TEST(OrderedRuns, MergesInTheOrderTakenWhateverTheOrderHandedIn) {
+TEST(OrderedChunks, MergesInTheOrderTakenWhateverTheOrderHandedIn) {
     for (const unsigned threads : {1U, 4U}) {
         RecordingMerge merger;
         Runs runs{merger, 3};  // fewer slots than runs: taking waits for merges
@@ -81,7 +81,7 @@ TEST(OrderedRuns, MergesInTheOrderTakenWhateverTheOrderHandedIn) {
     }
 }
 
-TEST(OrderedRuns, NothingAfterAStopOrAFailureIsMerged) {
+TEST(OrderedChunks, NothingAfterAStopOrAFailureIsMerged) {
     struct Case {
         std::optional<int> stopAfter;
         std::optional<int> throwAt;

@@ -1,4 +1,4 @@
-#include "table/sample_table_sites.h"
+#include "table/site_names.h"
 
 #include <algorithm>
 #include <cstring>

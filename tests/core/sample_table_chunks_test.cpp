@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "table/sample_table.h"
-#include "table/sample_table_runs.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -210,26 +209,6 @@ TEST(SampleTableRuns, ManySitesFewInARunKeepTheirSamplesInOrder) {
                 EXPECT_EQ(site.samples[1].count, kSites + i);
                 EXPECT_EQ(site.latest, (SampleDate{2024, 2, 1}));
             }
-        }
-    }
-}
-
-// The numbers of a run's sites are put in order, whether they are close together or far
-// apart (up to the most a table has).
-TEST(SampleTableRuns, SiteNumbersAreSorted) {
-    std::mt19937 random{5};
-    for (const std::uint32_t largest : {10U, 3000U, 70000U, SharedSites::kMostSites - 1}) {
-        for (int round = 0; round < 20; ++round) {
-            std::vector<std::uint32_t> numbers;
-            const auto count = static_cast<std::size_t>(random() % 600);
-            for (std::size_t i = 0; i < count; ++i) {
-                numbers.push_back(static_cast<std::uint32_t>(random() % (largest + 1)));
-            }
-            std::vector<std::uint32_t> sorted = numbers;
-            std::vector<std::uint32_t> scratch;
-            sortNumbers(sorted, scratch);
-            std::sort(numbers.begin(), numbers.end());
-            ASSERT_EQ(sorted, numbers) << "numbers up to " << largest;
         }
     }
 }

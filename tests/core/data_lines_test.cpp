@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "mac/data_file_chunks.h"
 #include "mac/mac_environment.h"
-#include "mac/run_reading.h"
 
 namespace kelpwise {
 namespace {
@@ -71,13 +71,21 @@ struct Outcome {
     DataLinesRead read;
 };
 
+// How the lines are cut up and shared out, and the dataline number of the first.
+struct DataLinePlan {
+    std::size_t runBytes = 0;
+    unsigned threads = 0;
+    std::int64_t firstDataline = 1;
+};
+
 // Reads `text` as the import does once it has found data line 1.
 Outcome readAll(const std::string& text, const DataLinePlan& plan, Environment environment) {
     LineReader reader{text};
     std::string_view first;
     reader.readLine(first);
     Outcome outcome;
-    outcome.read = readDataLines(reader, first, macEnvironment(environment), outcome.samples, plan);
+    outcome.read = readDataChunks(reader, first, macEnvironment(environment), outcome.samples,
+                                  ChunkPlan{plan.runBytes, plan.threads}, plan.firstDataline);
     return outcome;
 }
 

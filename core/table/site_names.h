@@ -15,8 +15,8 @@ namespace kelpwise {
 // multiplications.
 [[nodiscard]] std::uint64_t siteNameHash(std::string_view name);
 
-// The sites of a table numbered by the threads that read its runs: each name gets one number,
-// in no particular order (the merge numbers them again by first appearance). A name that is
+// The sites of a table numbered by the workers that read its chunks: each name gets one
+// number, in no particular order (the merge numbers them again by first appearance). A name that is
 // there already is found with no lock and nothing written, however many threads look at once.
 class SharedSites {
 public:
@@ -39,6 +39,9 @@ public:
     [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name);
     // Whether `slot` holds `name`.
     [[nodiscard]] static bool holds(const Slot& slot, std::string_view name);
+
+    // How many names there are (once the threads adding them are done, or a lower bound).
+    [[nodiscard]] std::size_t size() const { return next_.load(); }
 
     // Every name by its number; valid as long as the sites.
     [[nodiscard]] std::vector<std::string_view> namesByNumber() const;
@@ -72,7 +75,7 @@ private:
     std::atomic<std::uint32_t> next_ = 0;
 };
 
-// What one thread keeps to find the sites of the rows it checks.
+// What one worker keeps to find the sites of the rows it reads.
 class SiteCache {
 public:
     // The number in `shared` of the site `name` (of hash `hash`).

@@ -1,0 +1,321 @@
+#include "mac/data_file_chunks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/text_file.h"
+#include "mac/line_checks.h"
+#include "mac/line_field_scan.h"
+
+namespace kelpwise {
+
+namespace {
+
+// What the exceedance table and the grade need of one season's samples in a chunk.
+struct SeasonTally {
+    AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
+    std::vector<double> counts;  // for the percentile
+};
+
+// What checking a chunk's lines gives: its samples and season tallies and, if it has one, its
+// first bad line, which ends it.
+struct DataRows {
+    std::int64_t lines = 0;  // every line read, skipped ones too: they have dataline numbers
+    std::optional<std::size_t> unfinished;  // never: data lines hold no quotes
+    std::int64_t unfinishedLine = 0;
+    std::vector<MacSample> samples;
+    std::array<SeasonTally, kSeasonSlots> seasons;
+    int latestSeason = 0;
+    std::optional<DataLineFault> fault;
+    std::string badLine;
+};
+
+// Where the reader's lines come from: its unsplit text, a chunk at a time, copied with the
+// padding the line scan may read past a line's end. With one worker a chunk is parsed and
+// merged before the next is taken, so the reader's own text serves where the reader holds
+// that padding after it.
+class ReaderChunks final : public ChunkSource {
+public:
+    ReaderChunks(LineReader& reader, const ChunkPlan& plan)
+        : reader_(reader), chunkBytes_(chunkBytesOf(plan)), alone_(chunkWorkers(plan) == 1) {}
+    bool take(Chunk& chunk) override {
+        std::string_view text;
+        if (!reader_.readWholeLines(text, chunkBytes_)) {
+            return false;
+        }
+        if (alone_ && reader_.readableFrom(text) >= text.size() + LineReader::kPadding) {
+            chunk.text = text;
+            return true;
+        }
+        chunk.reserve(text.size() + LineReader::kPadding, 0);
+        std::memcpy(chunk.buffer.get(), text.data(), text.size());
+        std::memset(chunk.buffer.get() + text.size(), 0, LineReader::kPadding);
+        chunk.text = {chunk.buffer.get(), text.size()};
+        return true;
+    }
+    void read(Chunk& /*chunk*/) override {}
+
+private:
+    LineReader& reader_;
+    std::size_t chunkBytes_;
+    bool alone_;
+};
+
+class DataFormat {
+public:
+    using Rows = DataRows;
+
+    DataFormat(DataLinesRead& read, std::vector<MacSample>& samples,
+               const MacEnvironment& constants, std::int64_t linesBefore)
+        : read_(read), samples_(samples), constants_(constants), linesBefore_(linesBefore) {}
+
+    // One line; false when it is bad.
+    bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
+        ++rows.lines;
+        const DataLineFields fields = scanDataLine(line, readable);
+        if (fields.fieldsRead == 0) {
+            return true;  // a line without a single field is skipped
+        }
+        MacSample& sample = rows.samples.emplace_back();
+        rows.fault = checkDataLine(fields, sample, rows.latestSeason);
+        if (rows.fault) {
+            rows.samples.pop_back();
+            rows.badLine = line;
+            return false;
+        }
+        const auto slot =
+            static_cast<std::size_t>(seasonOf(sample.year, sample.month) - kFirstSeason);
+        SeasonTally& season = rows.seasons[slot];
+        countExceedance(season.row, sample.count, constants_);
+        season.counts.push_back(sample.count);
+        return true;
+    }
+
+    // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
+    void parse(std::string_view text, DataRows& rows) const {
+        LineReader reader{text, LineReader::kPadding};
+        std::string_view line;
+        while (reader.readLine(line) && take(line, reader.readableFrom(line), rows)) {
+        }
+    }
+    static void clear(DataRows& rows) {
+        rows.lines = 0;
+        rows.samples.clear();
+        for (SeasonTally& season : rows.seasons) {
+            season.row = {};
+            season.counts.clear();
+        }
+        rows.latestSeason = 0;
+        rows.fault.reset();
+    }
+    // Data lines hold no quotes: no chunk ends inside a record, so these are never asked.
+    static std::optional<std::size_t> endOfOpenRecord(std::string_view /*text*/) { return 0; }
+    static void recordTooLong(std::int64_t /*line*/) {}
+    static void recordUnclosed(std::int64_t /*line*/) {}
+
+    // A chunk's samples and tallies, in file order; nothing after the first bad line counts.
+    bool merge(DataRows& rows, std::int64_t /*firstLine*/) {
+        samples_.insert(samples_.end(), rows.samples.begin(), rows.samples.end());
+        read_.latestSeason = std::max(read_.latestSeason, rows.latestSeason);
+        if (rows.fault) {
+            read_.lastDataline = linesBefore_ + rows.lines;
+            read_.error = describeFault(*rows.fault, rows.badLine, read_.lastDataline, constants_);
+            return false;
+        }
+        linesBefore_ += rows.lines;
+        read_.lastDataline = linesBefore_;
+        // Seasons more than four before the latest so far can never be graded: their counts
+        // are not kept. The others' are taken over, not copied.
+        const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
+        for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
+            SeasonTally& from = rows.seasons[slot];
+            SeasonCounts& into = read_.seasons[slot];
+            addExceedances(into.row, from.row);
+            if (static_cast<int>(slot) < oldestKept) {
+                into.parts.clear();
+            } else if (!from.counts.empty()) {
+                into.parts.push_back(std::move(from.counts));
+                from.counts = {};
+            }
+        }
+        return true;
+    }
+
+private:
+    DataLinesRead& read_;
+    std::vector<MacSample>& samples_;
+    const MacEnvironment& constants_;
+    std::int64_t linesBefore_;
+};
+
+// What a chunk of the lines before the data tells, beside its lines checked as data lines (in
+// case the data began in a chunk before): its first line that begins with a valid date, its
+// first MAC section heading and the first such line after it, and how many lines it has.
+struct SearchRows : DataRows {
+    std::string_view text;  // valid until the chunk is merged
+    std::int64_t allLines = 0;
+    std::optional<std::size_t> dateAt;  // where the line begins in `text`
+    bool heading = false;
+    std::optional<std::size_t> dateBelowHeadingAt;
+    // A data file's chunk whose first date line is not its first line (the first chunk, with
+    // the lines above the data) is checked in two: the lines above it here, and from it in
+    // `fromDate`.
+    bool split = false;
+    std::unique_ptr<DataRows> fromDate;
+};
+
+// Finds the first data line on the workers and reads on from it: each chunk is searched and,
+// as its lines would be data lines if the data began before it, checked as such too (which
+// stops at once where they are not). The merge, in file order, finds where the data begin,
+// checks that chunk again from there, and from then on takes the chunks' data lines.
+class SearchFormat {
+public:
+    using Rows = SearchRows;
+
+    SearchFormat(DataFormat& data, const DataSearch& search)
+        : data_(data), search_(search), belowHeading_(!search.belowHeading) {}
+
+    void parse(std::string_view text, SearchRows& rows) const {
+        rows.text = text;
+        LineReader reader{text, LineReader::kPadding};
+        std::string_view line;
+        // Once where the data begin is sure, the rest need not be looked at.
+        while ((search_.belowHeading ? !rows.dateBelowHeadingAt : !rows.dateAt) &&
+               reader.readLine(line)) {
+            ++rows.allLines;
+            const auto at = static_cast<std::size_t>(line.data() - text.data());
+            if (search_.belowHeading && !rows.heading && line == kMacSectionHeading) {
+                rows.heading = true;  // the heading itself is no data line
+                continue;
+            }
+            if ((!rows.dateAt || (rows.heading && !rows.dateBelowHeadingAt)) &&
+                beginsWithValidDate(line)) {
+                if (!rows.dateAt) {
+                    rows.dateAt = at;
+                }
+                if (rows.heading && !rows.dateBelowHeadingAt) {
+                    rows.dateBelowHeadingAt = at;
+                }
+            }
+        }
+        // A data file's chunk in two: the lines above its first date line, and the lines from
+        // it, which are the data whether or not the data began before.
+        rows.split = !search_.belowHeading && rows.dateAt && *rows.dateAt > 0;
+        if (!rows.split) {
+            data_.parse(text, rows);
+            return;
+        }
+        data_.parse(text.substr(0, *rows.dateAt), rows);
+        if (!rows.fromDate) {
+            rows.fromDate = std::make_unique<DataRows>();
+        }
+        data_.parse(text.substr(*rows.dateAt), *rows.fromDate);
+    }
+    static void clear(SearchRows& rows) {
+        DataFormat::clear(rows);
+        rows.text = {};
+        rows.allLines = 0;
+        rows.dateAt.reset();
+        rows.heading = false;
+        rows.dateBelowHeadingAt.reset();
+        rows.split = false;
+        if (rows.fromDate) {
+            DataFormat::clear(*rows.fromDate);
+        }
+    }
+    static std::optional<std::size_t> endOfOpenRecord(std::string_view text) {
+        return DataFormat::endOfOpenRecord(text);
+    }
+    static void recordTooLong(std::int64_t /*line*/) {}
+    static void recordUnclosed(std::int64_t /*line*/) {}
+
+    bool merge(SearchRows& rows, std::int64_t firstLine) {
+        if (found_) {
+            return data_.merge(rows, firstLine) &&
+                   (!rows.split || data_.merge(*rows.fromDate, firstLine));
+        }
+        const std::optional<std::size_t> start =
+            belowHeading_ ? rows.dateAt : rows.dateBelowHeadingAt;
+        belowHeading_ = belowHeading_ || rows.heading;
+        if (!start) {
+            linesSearched_ += rows.allLines;
+            return true;
+        }
+        found_ = true;
+        if (search_.atStart) {
+            search_.atStart();
+        }
+        if (rows.split && start == rows.dateAt) {
+            return data_.merge(*rows.fromDate, 1);
+        }
+        if (*start == 0) {
+            return data_.merge(rows, 1);  // the chunk's lines, checked as data lines already
+        }
+        const std::string_view text = rows.text.substr(*start);
+        DataFormat::clear(rows);
+        data_.parse(text, rows);
+        return data_.merge(rows, 1);
+    }
+
+    [[nodiscard]] bool found() const { return found_; }
+    [[nodiscard]] std::int64_t linesSearched() const { return linesSearched_; }
+
+private:
+    DataFormat& data_;
+    const DataSearch& search_;
+    bool belowHeading_;  // whether the lines merged so far lie below the heading (or need none)
+    bool found_ = false;
+    std::int64_t linesSearched_ = 0;
+};
+
+}  // namespace
+
+SeasonWindow DataLinesRead::window() const {
+    SeasonWindow result;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        // Row i is season latestSeason - i; a season beyond the tallies has no samples.
+        const std::int64_t slot =
+            std::int64_t{latestSeason} - static_cast<std::int64_t>(i) - kFirstSeason;
+        if (slot >= 0 && slot < static_cast<std::int64_t>(kSeasonSlots)) {
+            const SeasonCounts& season = seasons[static_cast<std::size_t>(slot)];
+            result.rows[i] = season.row;
+            result.counts.insert(result.counts.end(), season.parts.begin(), season.parts.end());
+        }
+    }
+    return result;
+}
+
+FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
+                              std::vector<MacSample>& samples, const DataSearch& search,
+                              const ChunkPlan& plan) {
+    FoundDataLines found;
+    DataFormat data{found.read, samples, constants, 0};
+    SearchFormat format{data, search};
+    ReaderChunks chunks{reader, plan};
+    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    found.found = format.found();
+    found.linesSearched = format.linesSearched();
+    return found;
+}
+
+DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
+                             const MacEnvironment& constants, std::vector<MacSample>& samples,
+                             const ChunkPlan& plan, std::int64_t firstDataline) {
+    DataLinesRead read;
+    DataFormat format{read, samples, constants, firstDataline - 1};
+    // The first data line, found by the import, is checked here before the rest is cut up.
+    DataRows first;
+    format.take(firstLine, reader.readableFrom(firstLine), first);
+    if (!format.merge(first, 1)) {
+        return read;
+    }
+    ReaderChunks chunks{reader, plan};
+    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    return read;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "mac/line_checks.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_environment.h"
+#include "table/chunk_reader.h"
+#include "table/mac_sample.h"
+
+namespace kelpwise {
+
+class LineReader;
+
+// One slot for every season an accepted year can fall in (1900 to 2101).
+inline constexpr int kFirstSeason = kEarliestYear;
+inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
+
+// One season over the whole file: the chunks' counts stay as they were tallied.
+struct SeasonCounts {
+    AnnualExceedanceRow row;
+    std::vector<std::vector<double>> parts;
+};
+
+// The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
+struct SeasonWindow {
+    std::array<AnnualExceedanceRow, kMacSeasons> rows{};
+    std::vector<std::span<const double>> counts;
+};
+
+struct DataLinesRead {
+    std::optional<DataLineError> error;  // the first bad line; samples and seasons are then partial
+    int latestSeason = 0;                // the latest season read, up to the bad line
+    std::int64_t lastDataline = 0;       // the number of the last line read, or of the bad line
+    // By season; counts only where they can still be graded.
+    std::array<SeasonCounts, kSeasonSlots> seasons;
+
+    // The five seasons counted down from latestSeason.
+    [[nodiscard]] SeasonWindow window() const;
+};
+
+// The data lines of a data file read through the chunk reader (table/chunk_reader.h): the
+// reader's text cut into chunks of whole lines, each chunk's lines checked on a worker by the
+// data line's row rule, and the chunks merged in file order, the first bad line ending the
+// reading. However the lines are cut up and shared out, the outcome is that of reading them
+// one after the other: the samples, the seasons, the latest season, the last dataline and the
+// first bad line's message.
+[[nodiscard]] DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
+                                           const MacEnvironment& constants,
+                                           std::vector<MacSample>& samples,
+                                           const ChunkPlan& plan = {},
+                                           std::int64_t firstDataline = 1);
+
+// Where the data lines of a file begin: at its first line (after the ones the reader has read
+// already) that begins with a valid date; in a combined file, the first such line below the
+// MAC section heading.
+struct DataSearch {
+    bool belowHeading = false;
+    // Called on the merging thread once the first data line is found, before any sample is
+    // added to `samples`: the import sets the current data set aside there.
+    std::function<void()> atStart;
+};
+
+struct FoundDataLines {
+    bool found = false;
+    // Without a data line: the lines read before the reader stopped (at the end, or at a
+    // failure the reader tells).
+    std::int64_t linesSearched = 0;
+    DataLinesRead read;  // from the first data line on, as readDataChunks reads them
+};
+
+// The search for the first data line and the reading of the data lines from it, in one pass
+// through the chunk reader: the outcome, messages and line numbers are those of reading the
+// file line by line until a data line, then reading on with readDataChunks.
+[[nodiscard]] FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
+                                            std::vector<MacSample>& samples,
+                                            const DataSearch& search, const ChunkPlan& plan = {});
+
+}  // namespace kelpwise

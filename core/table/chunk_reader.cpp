@@ -1,0 +1,133 @@
+#include "table/chunk_reader.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace kelpwise {
+
+unsigned chunkWorkers(const ChunkPlan& plan) {
+    constexpr unsigned kMostWorkers = 16;
+    return plan.threads != 0 ? plan.threads : std::clamp(usableProcessors(), 1U, kMostWorkers);
+}
+
+std::size_t chunkBytesOf(const ChunkPlan& plan) {
+    constexpr std::size_t kShared = std::size_t{1} << 20;
+    constexpr std::size_t kAlone = std::size_t{4} << 20;
+    if (plan.chunkBytes != 0) {
+        return plan.chunkBytes;
+    }
+    return chunkWorkers(plan) == 1 ? kAlone : kShared;
+}
+
+void Chunk::reserve(std::size_t size, std::size_t kept) {
+    if (size > capacity) {
+        // Not cleared: every byte of it is read into before it is looked at.
+        std::unique_ptr<char[]> larger = std::make_unique_for_overwrite<char[]>(size);
+        std::copy_n(buffer.get(), kept, larger.get());
+        buffer = std::move(larger);
+        capacity = size;
+    }
+}
+
+bool TextChunks::take(Chunk& chunk) {
+    if (rest_.empty()) {
+        return false;
+    }
+    // The first line end at or after chunkBytes, or the end of the text.
+    const std::size_t lineEnd = rest_.find('\n', chunkBytes_ - 1);
+    const std::size_t end = lineEnd != std::string_view::npos ? lineEnd + 1 : rest_.size();
+    chunk.text = rest_.substr(0, end);
+    rest_.remove_prefix(end);
+    return true;
+}
+
+bool FileChunks::take(Chunk& chunk) {
+    if (next_ >= size_) {
+        return false;
+    }
+    chunk.toRead = true;
+    chunk.from = next_;
+    chunk.to = size_ - next_ > chunkBytes_ ? next_ + chunkBytes_ : size_;
+    next_ = chunk.to;
+    return true;
+}
+
+std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+    // Nothing past the size the file had when it was opened: what is appended is not read.
+    if (at >= size_ || size_ - at <= size) {
+        size = at >= size_ ? 0 : static_cast<std::size_t>(size_ - at);
+        ended = true;
+    }
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t read = ::pread(file_, into + got, size - got, static_cast<off_t>(at + got));
+        if (read > 0) {
+            got += static_cast<std::size_t>(read);
+        } else if (read < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (read < 0) {
+                int none = 0;
+                readError_.compare_exchange_strong(none, errno);
+            }
+            ended = true;  // the file is shorter than it was, or a read failed: it ends here
+            break;
+        }
+    }
+    return got;
+}
+
+void FileChunks::read(Chunk& chunk) {
+    if (!chunk.toRead) {
+        return;
+    }
+    chunk.toRead = false;
+    // From the byte before the stretch, so that a line that begins right at the stretch is
+    // seen to begin there; the first stretch begins where a line does.
+    const std::uint64_t start = chunk.from == 0 ? 0 : chunk.from - 1;
+    const std::size_t stretch = static_cast<std::size_t>(chunk.to - start);
+    constexpr std::size_t kFirstMore = 4096;
+    std::size_t more = kFirstMore;
+    bool ended = false;
+    chunk.reserve(stretch + more, 0);
+    std::size_t used = readAt(chunk.buffer.get(), stretch, start, ended);
+    const auto readMore = [&] {
+        if (chunk.capacity < used + more) {
+            chunk.reserve(std::max(used + more, chunk.capacity + chunk.capacity / 2), used);
+        }
+        used += readAt(chunk.buffer.get() + used, more, start + used, ended);
+        more = std::min(2 * more, std::max(chunkBytes_, kFirstMore));
+    };
+    // The first line end at or after `from`, reading on to find it; npos at the end of the file.
+    const auto lineEndFrom = [&](std::size_t from) {
+        for (;;) {
+            const std::size_t found = std::string_view{chunk.buffer.get(), used}.find('\n', from);
+            if (found != std::string_view::npos || ended) {
+                return found;
+            }
+            from = std::max(from, used);
+            readMore();
+        }
+    };
+    // The first line of the chunk begins after a line end before the stretch's last byte.
+    std::size_t begin = std::min<std::size_t>(chunk.from - start, used);
+    if (chunk.from != start_) {
+        begin = std::string_view{chunk.buffer.get(), std::min(used, stretch - 1)}.find('\n');
+        if (begin == std::string_view::npos) {
+            chunk.text = {};  // the stretch lies in a line that began before it
+            chunk.last = ended;
+            return;
+        }
+        ++begin;
+    }
+    // The last line that begins in the stretch ends at the first line end from its last byte.
+    const std::size_t lineEnd = lineEndFrom(std::max(begin, stretch - 1));
+    const std::size_t end = lineEnd != std::string_view::npos ? lineEnd + 1 : used;
+    chunk.text = std::string_view{chunk.buffer.get(), end}.substr(begin);
+    // Reading on for the last line may have met the end of the file after it: that ends the
+    // reading only where the text goes on to it.
+    chunk.last = ended && end == used;
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,199 @@
+#include "table/table_header.h"
+
+#include <array>
+
+#include "table/csv_records.h"
+#include "table/sample_table_results.h"
+
+namespace kelpwise {
+
+std::string_view fromFirstFilledLine(std::string_view text) {
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            line = i + 1;
+        } else if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
+            break;
+        }
+    }
+    return text.substr(line);
+}
+
+namespace {
+
+std::string headerFault(const Header& header, std::string_view fileName) {
+    std::string missing;
+    std::string rules;
+    const bool hasDate = header.columns.date || !header.finding.unclear[1].empty();
+    const bool hasCount = header.columns.count || !header.finding.unclear[2].empty();
+    if (!hasDate) {
+        missing = "date";
+        rules =
+            "\nA date column's name contains \"date\" (or, when none does, \"time\"), and is "
+            "not about updating, creating or exporting.";
+    }
+    if (!hasCount) {
+        missing += missing.empty() ? "count" : " or count";
+        rules +=
+            "\nA count column's name contains \"count\", \"result\", \"value\", \"E. coli\", "
+            "\"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
+    }
+    if (hasDate && hasCount) {  // the columns are there, but a quote is never closed
+        return "The header of " + std::string{fileName} +
+               " holds a quoted name that is never closed";
+    }
+    std::string seen;
+    for (const std::string& name : header.names) {
+        seen += (seen.empty() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) + "\"";
+    }
+    return "No " + missing + " column found in " + std::string{fileName} + rules +
+           "\nColumns: " + seen;
+}
+
+}  // namespace
+
+// The header of `text`: the first line that is not blank, split by the separator under which
+// it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
+// with `fault` empty when the text may end inside the header and more of it is needed.
+std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
+                                 const TableOptions& options, std::optional<TableMessage>& fault,
+                                 bool& faultyHeader) {
+    std::vector<std::string_view> fields;
+    std::optional<Header> shown;  // the most frequent separator's reading, for the message
+    for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
+        CsvRecords records{text, separator};
+        bool found = false;
+        while ((found = records.next(fields)) && isBlankRecord(fields)) {
+        }
+        if (!whole && (!found || records.unterminatedQuote() || records.rest().empty())) {
+            return std::nullopt;  // the header may go on past what is read so far
+        }
+        if (!found) {
+            fault = TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
+            return std::nullopt;
+        }
+        Header header{separator,
+                      {fields.begin(), fields.end()},
+                      findTableColumns(fields, options.environment, options.columns),
+                      {},
+                      text.size() - records.rest().size(),
+                      records.nextLine()};
+        header.columns = header.finding.columns;
+        // A choice that names no column leaves a table's header a table's all the same.
+        const bool isTable =
+            header.finding.isTable() ||
+            (header.finding.pickFault && findTableColumns(fields, options.environment).isTable());
+        // A header that takes in the whole file, its quote never closed, is no header.
+        if (isTable && !records.unterminatedQuote()) {
+            return header;
+        }
+        if (!shown) {
+            shown = std::move(header);
+        }
+    }
+    fault = TableMessage{headerFault(*shown, fileName), kNoData};
+    // A first line that names neither a date nor a count is no table's: the file holds no data.
+    faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
+                   shown->columns.count || !shown->finding.unclear[2].empty();
+    return std::nullopt;
+}
+
+// Where the record ends (past its line end) that `text` begins inside the quoted entry of, the
+// rules those of CsvRecords; nothing when it goes on past the text.
+std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator) {
+    const std::array<char, 2> fieldEnds{separator, '\n'};
+    const std::string_view ends{fieldEnds.data(), fieldEnds.size()};
+    std::size_t at = 0;
+    bool quoted = true;
+    while (at < text.size()) {
+        if (quoted) {
+            const std::size_t quote = text.find('"', at);
+            if (quote == std::string_view::npos) {
+                return std::nullopt;
+            }
+            quoted = quote + 1 < text.size() && text[quote + 1] == '"';  // a pair stays inside
+            at = quote + (quoted ? 2 : 1);
+            continue;
+        }
+        // What follows a closing quote, or an unquoted field: up to a separator or line end.
+        const std::size_t stop = text.find_first_of(ends, at);
+        if (stop == std::string_view::npos) {
+            return text.size();
+        }
+        if (text[stop] == '\n') {
+            return stop + 1;
+        }
+        at = stop + 1;
+        if (at < text.size() && text[at] == '"') {
+            quoted = true;
+            ++at;
+        }
+    }
+    return quoted ? std::nullopt : std::optional{text.size()};
+}
+
+// The columns as the result shows them.
+TableColumnsSeen columnsSeen(const Header& header) {
+    TableColumnsSeen seen;
+    seen.names = header.names;
+    seen.site = header.columns.site;
+    seen.date = header.columns.date;
+    seen.count = header.columns.count;
+    seen.unclear = header.finding.unclear;
+    return seen;
+}
+
+bool headerStops(const Header& header, std::string_view fileName, TableReadResult& result) {
+    if (header.finding.pickFault || header.finding.anyUnclear()) {
+        // Not graded on a guess: the officer says which column is which.
+        result.isTable = true;
+        result.columns = columnsSeen(header);
+        std::string text = header.finding.pickFault.value_or("");
+        if (header.finding.anyUnclear()) {
+            text += unclearColumnsText(header.finding, header.names, fileName);
+        } else if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (header.finding.pickFault) {
+            text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
+        }
+        result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
+        return true;
+    }
+    if (!header.finding.alike.empty()) {
+        result.isTable = true;
+        result.columns = columnsSeen(header);
+        result.error = TableMessage{alikeColumnsText(header.finding, header.names, fileName),
+                                    std::string{kUnclearColumnsCaption}};
+        return true;
+    }
+    return false;
+}
+
+std::string noIndicatorText(const Header& header, Environment environment,
+                            std::string_view fileName,
+                            const std::vector<std::string>& otherParameters) {
+    const std::size_t column = *header.columns.parameter;
+    std::string text = "No " + std::string{indicatorName(environment)} + " rows in " +
+                       std::string{fileName} + ": its parameter column \"" +
+                       shownEntry(withoutBlanks(header.names[column])) + "\" holds";
+    for (std::size_t i = 0; i < otherParameters.size(); ++i) {
+        const std::string shown =
+            otherParameters[i].empty() ? std::string{"(blank)"} : shownEntry(otherParameters[i]);
+        text += (i == 0 ? " \"" : ", \"") + shown + "\"";
+    }
+    return text + (otherParameters.size() == kListedParameters ? " and more." : ".") +
+           "\nThe rows graded are those of the environment's indicator: E. coli (Escherichia "
+           "coli) in freshwater, Enterococci (Enterococcus) in marine water.";
+}
+
+TableMessage headerTooLongMessage(std::string_view fileName) {
+    return TableMessage{"No header found in " + std::string{fileName} +
+                            ": its first line that is not blank does not end within " +
+                            std::to_string(kLongestRow >> 20) +
+                            " MiB (a quote in it is never closed, or the line is longer than a "
+                            "line may be)",
+                        kNoData};
+}
+
+}  // namespace kelpwise

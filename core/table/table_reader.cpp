@@ -1,0 +1,872 @@
+#include "table/table_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "common/huge_pages.h"
+#include "common/opened_input.h"
+#include "common/task_threads.h"
+#include "common/text_encoding.h"
+#include "common/text_file.h"
+#include "table/csv_records.h"
+#include "table/sample_table_places.h"
+#include "table/sample_table_rows.h"
+#include "table/site_names.h"
+#include "table/table_header.h"
+
+namespace kelpwise {
+
+namespace {
+
+// ---- One chunk's rows ----
+
+// What a site's dates have shown of their order.
+struct OrderSeen {
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one written so reads either way
+
+    void add(std::uint8_t order) {
+        if ((order & kDayMonthForm) != 0) {
+            dayMonthForm = true;
+            eitherOrder = eitherOrder && (order & kEitherOrder) != 0;
+        }
+    }
+    void add(const OrderSeen& other) {
+        dayMonthForm = dayMonthForm || other.dayMonthForm;
+        eitherOrder = eitherOrder && other.eitherOrder;
+    }
+};
+
+// What a chunk's samples of one site tell: how many, the first and last date, their order.
+struct ChunkSite {
+    std::uint32_t name = 0;   // the site's number among the table's names
+    std::uint32_t first = 0;  // where they begin among the chunk's samples, grouped by site
+    std::uint32_t count = 0;
+    std::uint32_t earliest = UINT32_MAX;
+    std::uint32_t latest = 0;
+    OrderSeen order;
+};
+
+// What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
+// first names them; the merge finds each of those once among the table's sites.
+struct ChunkRows {
+    std::int64_t lines = 0;
+    std::optional<std::size_t> unfinished;  // a record cut inside its quotes by the chunk's end
+    std::int64_t unfinishedLine = 0;
+    std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
+
+    std::vector<TableSample> samples;
+    std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
+    std::vector<TableSample> grouped;   // the samples again, grouped by site
+    std::vector<std::uint32_t> placed;  // by the chunk's number: its samples grouped so far
+    // By the chunk's number: the site's number among the table's names (the key, in a table
+    // with a place column), and by that number the chunk's, while the chunk is parsed.
+    std::vector<std::uint32_t> tableNumbers;
+    std::vector<std::uint32_t> chunkNumbers;  // kNone where the chunk has no row of the name
+    std::vector<ChunkSite> perSite;           // by the chunk's number
+    std::vector<ChunkSite> shared;            // those with samples, by the workers' shares
+    std::vector<std::uint32_t> shareStarts;   // where each share begins, and one past the last
+    // Whether a row of it in this chunk, good or bad, makes it a site (rows left out of an
+    // export alone do not).
+    std::vector<std::uint8_t> isSite;
+    std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
+    std::vector<std::pair<std::uint32_t, RowFault>> siteFaults;  // each site's first bad row
+    std::vector<std::uint8_t> faulted;
+    std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
+    std::vector<std::string> otherParameters;  // each once, kListedParameters at most
+
+    // The rows' names, numbered once the chunk is parsed, in the order of its rows, so that
+    // the lookups can be asked for ahead. A name not in the chunk's text (unquoted, or made
+    // with its place) is copied into `spelled`.
+    struct Named {
+        std::uint64_t hash = 0;
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+        bool spelledOut = false;
+        RowSkip skip = RowSkip::None;  // a row left out; a sample or a bad row otherwise
+        std::int32_t fault = -1;       // a bad row: its place in `faults`
+    };
+    std::vector<Named> named;
+    std::string spelled;
+    std::vector<RowFault> faults;
+
+    void clear() {
+        lines = 0;
+        unfinished.reset();
+        stop.reset();
+        samples.clear();
+        siteOf.clear();
+        for (const std::uint32_t number : tableNumbers) {
+            chunkNumbers[number] = kNone;
+        }
+        tableNumbers.clear();
+        perSite.clear();
+        isSite.clear();
+        faulted.clear();
+        sitesInOrder.clear();
+        siteFaults.clear();
+        leftOut.clear();
+        otherParameters.clear();
+        named.clear();
+        spelled.clear();
+        faults.clear();
+    }
+
+    void name(std::string_view text, std::string_view site, Named row) {
+        if (site.data() >= text.data() && site.data() + site.size() <= text.data() + text.size()) {
+            row.at = static_cast<std::uint32_t>(site.data() - text.data());
+        } else {
+            row.at = static_cast<std::uint32_t>(spelled.size());
+            row.spelledOut = true;
+            spelled += site;
+        }
+        row.size = static_cast<std::uint32_t>(site.size());
+        named.push_back(row);
+    }
+    [[nodiscard]] std::string_view nameOf(std::string_view text, const Named& row) const {
+        return (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
+    }
+
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+
+    // The chunk's number of the table's name `number`.
+    std::uint32_t numberOf(std::uint32_t number) {
+        if (number >= chunkNumbers.size()) {
+            chunkNumbers.resize(std::max<std::size_t>(number + 1, 2 * chunkNumbers.size()), kNone);
+        }
+        std::uint32_t& chunkNumber = chunkNumbers[number];
+        if (chunkNumber == kNone) {
+            chunkNumber = static_cast<std::uint32_t>(tableNumbers.size());
+            tableNumbers.push_back(number);
+            isSite.push_back(0);
+            faulted.push_back(0);
+        }
+        return chunkNumber;
+    }
+
+    // Every row's name numbered, in the order of the rows: each looked up in the table's
+    // names, which are asked for a few rows ahead, as a large table's miss the cache.
+    void numberRows(std::string_view text, SharedSites& table) {
+        constexpr std::size_t kAhead = 8;
+        for (Named& row : named) {
+            row.hash = siteNameHash(nameOf(text, row));
+        }
+        std::size_t sample = 0;
+        SiteCache cache;
+        for (std::size_t i = 0; i < named.size(); ++i) {
+            if (i + kAhead < named.size()) {
+                table.prefetch(named[i + kAhead].hash);
+            }
+            const Named& row = named[i];
+            const std::uint32_t number =
+                numberOf(cache.numberOf(nameOf(text, row), row.hash, table));
+            if (row.skip != RowSkip::None) {
+                leftOut.emplace_back(number, row.skip);
+                continue;
+            }
+            noteSite(number);
+            if (row.fault >= 0) {
+                // The site fails, its first bad row its error; the other sites read on.
+                if (faulted[number] == 0) {
+                    faulted[number] = 1;
+                    siteFaults.emplace_back(number,
+                                            std::move(faults[static_cast<std::size_t>(row.fault)]));
+                }
+                continue;
+            }
+            siteOf[sample++] = number;
+        }
+    }
+    void noteSite(std::uint32_t number) {
+        if (isSite[number] == 0) {
+            isSite[number] = 1;
+            sitesInOrder.push_back(number);
+        }
+    }
+};
+
+[[nodiscard]] bool isBlankWholeRecord(std::string_view record, char separator) {
+    CsvRecords records{record, separator};
+    std::vector<std::string_view> fields;
+    return records.next(fields) && isBlankRecord(fields);
+}
+
+// Whether a row's fields (the first of them, when the rest were left out) are the header's: a
+// second export pasted below the first.
+[[nodiscard]] bool repeatsHeader(std::span<const std::string_view> fields, bool moreLeftOut,
+                                 std::span<const std::string> header) {
+    if (fields.empty() || header.empty() || fields.front() != header.front() ||
+        fields.size() > header.size() || (!moreLeftOut && fields.size() != header.size())) {
+        return false;
+    }
+    return std::equal(fields.begin(), fields.end(), header.begin());
+}
+
+// ---- The table: the row function, and the merge of chunks into sites ----
+
+class TableFormat {
+public:
+    using Rows = ChunkRows;
+
+    TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
+                std::string_view siteName, SharedSites& names, unsigned workers)
+        : names_(&names),
+          workers_(workers),
+          header_(header),
+          rules_(header.columns, options.monthFirst, options.environment),
+          environment_(options.environment),
+          monthFirst_(options.monthFirst),
+          fileName_(fileName),
+          siteName_(siteName),
+          bySite_(header.columns.site.has_value()) {}
+
+    // The rows of one chunk, on any worker.
+    void parse(std::string_view text, ChunkRows& rows) const {
+        CsvRecords records{text, header_.separator};
+        records.dropByteOrderMarks();
+        const std::size_t needed = rules_.fieldsNeeded();  // the fields after these are not split
+        std::vector<std::string_view> fields;
+        RowRead row;
+        TableSample sample;
+        // No row with a date and a count is shorter than "1.1.2024,1" and its line end: room
+        // that is asked for and never written takes no memory.
+        constexpr std::size_t kShortestRow = 11;
+        rows.samples.reserve(text.size() / kShortestRow + 1);
+        rows.named.reserve(text.size() / kShortestRow + 1);
+        while (records.next(fields, needed)) {
+            if (records.record().size() > kLongestRow) {
+                rows.stop = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
+                break;
+            }
+            if (records.unterminatedQuote()) {
+                rows.unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
+                rows.unfinishedLine = records.recordLine();
+                break;
+            }
+            if (isBlankRecord(fields) &&
+                (!records.fieldsLeftOut() ||
+                 isBlankWholeRecord(records.record(), header_.separator))) {
+                continue;
+            }
+            if (repeatsHeader(fields, records.fieldsLeftOut(), header_.names)) {
+                continue;
+            }
+            if (std::optional<RowFault> bad = rules_.read(fields, sample, row)) {
+                bad->line = records.recordLine();
+                bad->shortRecord = bySite_ && fields.size() < needed;
+                if (!bySite_ || !failsItsSiteOnly(bad->kind) || bad->shortRecord) {
+                    rows.stop = std::move(bad);
+                    break;
+                }
+                rows.name(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
+                rows.faults.push_back(std::move(*bad));
+                continue;
+            }
+            rows.name(text, row.site, {.skip = row.skip});  // "" without a site column
+            if (row.skip != RowSkip::None) {
+                std::vector<std::string>& seen = rows.otherParameters;
+                if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&
+                    std::find(seen.begin(), seen.end(), row.parameter) == seen.end()) {
+                    seen.emplace_back(row.parameter);
+                }
+                continue;
+            }
+            rows.samples.push_back(sample);
+        }
+        rows.lines = records.nextLine() - 1;
+        rows.siteOf.resize(rows.samples.size());
+        rows.numberRows(text, *names_);
+        rows.perSite.resize(rows.tableNumbers.size());
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            ChunkSite& site = rows.perSite[rows.siteOf[i]];
+            ++site.count;
+            site.earliest = std::min(site.earliest, rows.samples[i].date);
+            site.latest = std::max(site.latest, rows.samples[i].date);
+            site.order.add(rows.samples[i].order);
+        }
+        // The samples grouped by site, each site's in file order: the table keeps them so, and
+        // a site's samples are a stretch of each chunk they are in.
+        std::uint32_t first = 0;
+        for (ChunkSite& site : rows.perSite) {
+            site.first = first;
+            first += site.count;
+        }
+        rows.placed.assign(rows.tableNumbers.size(), 0);
+        rows.grouped.resize(rows.samples.size());
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            const std::uint32_t number = rows.siteOf[i];
+            rows.grouped[rows.perSite[number].first + rows.placed[number]++] = rows.samples[i];
+        }
+        rows.samples.swap(rows.grouped);
+        // Sorted into the workers' shares of the table's names (name % workers), so that the
+        // end can put each site together on one worker, finding its share of every chunk.
+        const std::size_t shares = workers_;
+        rows.shareStarts.assign(shares + 1, 0);
+        for (std::size_t number = 0; number < rows.perSite.size(); ++number) {
+            ChunkSite& site = rows.perSite[number];
+            site.name = rows.tableNumbers[number];
+            if (site.count > 0) {
+                ++rows.shareStarts[site.name % shares + 1];
+            }
+        }
+        for (std::size_t share = 0; share < shares; ++share) {
+            rows.shareStarts[share + 1] += rows.shareStarts[share];
+        }
+        rows.shared.resize(rows.shareStarts.back());
+        std::vector<std::uint32_t> next(rows.shareStarts.begin(), rows.shareStarts.end() - 1);
+        for (const ChunkSite& site : rows.perSite) {
+            if (site.count > 0) {
+                rows.shared[next[site.name % shares]++] = site;
+            }
+        }
+    }
+    static void clear(ChunkRows& rows) { rows.clear(); }
+    [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
+        return kelpwise::endOfOpenRecord(text, header_.separator);
+    }
+    void recordTooLong(std::int64_t line) {
+        error_ = describeRowFault({RowFaultKind::TooLong, line, {}, false}, fileName_,
+                                  header_.names, header_.columns, monthFirst_);
+    }
+    void recordUnclosed(std::int64_t line) {
+        if (error_) {
+            return;  // the reading ended before the record
+        }
+        error_ = describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_,
+                                  header_.names, header_.columns, monthFirst_);
+    }
+
+    // A chunk's rows into the table's sites, in file order, on one thread at a time.
+    bool merge(ChunkRows& rows, std::int64_t firstLine) {
+        if (rows.stop) {
+            RowFault fault = *rows.stop;
+            fault.line += firstLine - 1;
+            error_ =
+                describeRowFault(fault, fileName_, header_.names, header_.columns, monthFirst_);
+            datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
+            return false;
+        }
+        // The chunk's names as the table numbers them.
+        const std::vector<std::uint32_t>& entryOf = rows.tableNumbers;
+        entryList_.resize(names_->size());
+        for (const std::uint32_t number : rows.sitesInOrder) {
+            Entry& entry = entryList_[entryOf[number]];
+            if (entry.site == kNoSite) {
+                entry.site = sites_.size();
+                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt});
+            }
+        }
+        for (auto& [number, fault] : rows.siteFaults) {
+            Site& site = sites_[entryList_[entryOf[number]].site];
+            if (!site.fault) {  // earlier chunks come first in the file
+                site.fault = std::move(fault);
+                site.fault->line += firstLine - 1;
+            }
+        }
+        for (const auto& [number, why] : rows.leftOut) {
+            Entry& entry = entryList_[entryOf[number]];
+            ++(why == RowSkip::OtherParameter ? entry.otherParameterRows : entry.noResultRows);
+            otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
+        }
+        for (std::string& parameter : rows.otherParameters) {
+            if (otherParameters_.size() < kListedParameters &&
+                std::find(otherParameters_.begin(), otherParameters_.end(), parameter) ==
+                    otherParameters_.end()) {
+                otherParameters_.push_back(std::move(parameter));
+            }
+        }
+        // The chunk's samples stay where they are, grouped by site, and what the chunk has of
+        // each site is put together at the end.
+        if (rows.samples.empty()) {
+            return true;
+        }
+        samples_ += rows.samples.size();
+        chunks_.emplace_back().swap(rows.samples);
+        chunkSites_.emplace_back().swap(rows.shared);
+        chunkShares_.emplace_back().swap(rows.shareStarts);
+        return true;
+    }
+
+    // After the last chunk: the table's outcome.
+    CompactTable result();
+
+private:
+    static constexpr std::size_t kNoSite = SIZE_MAX;
+    // A name of the table: its site, once a row makes it one, and its rows left out.
+    struct Entry {
+        std::size_t site = kNoSite;
+        std::size_t otherParameterRows = 0;
+        std::size_t noResultRows = 0;
+    };
+    struct Site {
+        std::uint32_t entry = 0;
+        std::size_t count = 0;
+        std::uint32_t earliest = UINT32_MAX;
+        std::uint32_t latest = 0;
+        OrderSeen order;
+        std::optional<RowFault> fault;
+    };
+
+    SharedSites* names_;  // found by the workers
+    const unsigned workers_;
+    const Header& header_;
+    const RowRules rules_;
+    const Environment environment_;
+    const bool monthFirst_;
+    const std::string_view fileName_;
+    const std::string_view siteName_;
+    const bool bySite_;
+
+    // Touched only by the thread merging.
+    std::vector<Entry> entryList_;                    // by the name's number in names_
+    std::vector<Site> sites_;                         // in the order of first appearance
+    std::vector<std::vector<TableSample>> chunks_;    // each chunk's samples, grouped by site
+    std::vector<std::vector<ChunkSite>> chunkSites_;  // and its sites, share by share
+    std::vector<std::vector<std::uint32_t>> chunkShares_;
+    void sitesTogether(CompactTable& compact);
+    std::size_t samples_ = 0;
+    std::size_t otherParameterRows_ = 0;
+    std::vector<std::string> otherParameters_;
+    std::optional<TableMessage> error_;
+    bool datesDiffer_ = false;  // the error: date columns read as one give two days
+};
+
+CompactTable TableFormat::result() {
+    CompactTable compact;
+    TableReadResult& result = compact.table;
+    result.isTable = true;
+    result.columns = columnsSeen(header_);
+    if (error_) {
+        result.error = std::move(error_);
+        if (datesDiffer_) {
+            std::vector<std::size_t>& dates = result.columns.unclear[1];
+            dates.push_back(*header_.columns.date);
+            dates.insert(dates.end(), header_.columns.sameDay.begin(),
+                         header_.columns.sameDay.end());
+            std::sort(dates.begin(), dates.end());
+            result.columns.date.reset();
+        }
+        return compact;
+    }
+    result.otherParameters = otherParameters_;
+    // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
+    const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
+                                      [](const Site& site) { return site.fault.has_value(); });
+    if (sites_.empty() || (samples_ == 0 && !anyFault)) {
+        result.error =
+            otherParameterRows_ > 0
+                ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
+                               kNoData}
+                : TableMessage{
+                      "No samples found in " + std::string{fileName_} + " below its header",
+                      kNoData};
+        return compact;
+    }
+    result.sites.resize(sites_.size());
+    if (!bySite_) {
+        result.sites[0].name = siteName_;
+    } else if (header_.columns.place) {
+        const std::vector<std::string_view> names = names_->namesByNumber();
+        std::vector<std::string_view> keys(sites_.size());
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            keys[i] = names[sites_[i].entry];
+        }
+        std::vector<std::string> placed = placedSiteNames(keys);
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            result.sites[i].name = std::move(placed[i]);
+        }
+    } else {
+        const std::vector<std::string_view> names = names_->namesByNumber();
+        for (std::size_t i = 0; i < sites_.size(); ++i) {
+            result.sites[i].name = names[sites_[i].entry];
+        }
+    }
+    sitesTogether(compact);
+    compact.chunks = std::move(chunks_);
+    compact.counts.resize(sites_.size());
+    bool anyDayMonthForm = false;
+    bool allEitherOrder = true;
+    for (std::size_t i = 0; i < sites_.size(); ++i) {
+        Site& site = sites_[i];
+        TableSite& into = result.sites[i];
+        compact.counts[i] = site.count;
+        const Entry& entry = entryList_[site.entry];
+        into.otherParameterRows = entry.otherParameterRows;
+        into.noResultRows = entry.noResultRows;
+        if (site.count > 0) {  // a site may have bad rows only
+            into.earliest = TableSample::dayOf(site.earliest);
+            into.latest = TableSample::dayOf(site.latest);
+        }
+        if (site.fault) {
+            into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
+                                          monthFirst_, into.name);
+        }
+        into.dayMonthAmbiguous = site.order.dayMonthForm && site.order.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || site.order.dayMonthForm;
+        allEitherOrder = allEitherOrder && site.order.eitherOrder;
+    }
+    result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
+    return compact;
+}
+
+// What every chunk has of each site, put together: its samples' count, dates and order,
+// and its pieces, site after site, each site's in file order. On the workers, a share of the
+// names at a time, each share's sites lying together in every chunk.
+void TableFormat::sitesTogether(CompactTable& compact) {
+    const std::size_t shares = workers_;
+    const std::size_t names = entryList_.size();
+    // Each share's pieces lie together, share after share.
+    std::vector<std::size_t> shareFirst(shares + 1, 0);
+    for (const std::vector<std::uint32_t>& starts : chunkShares_) {
+        for (std::size_t share = 0; share < shares; ++share) {
+            shareFirst[share + 1] += starts[share + 1] - starts[share];
+        }
+    }
+    for (std::size_t share = 0; share < shares; ++share) {
+        shareFirst[share + 1] += shareFirst[share];
+    }
+    compact.pieces = std::make_unique_for_overwrite<CompactTable::Piece[]>(shareFirst.back());
+    compact.piecesOf.resize(sites_.size());
+    // One share: what its sites have in every chunk, then where each site's pieces go.
+    const auto together = [&](std::size_t share) {
+        struct Own {
+            std::size_t count = 0;
+            std::size_t pieces = 0;
+            std::uint32_t earliest = UINT32_MAX;
+            std::uint32_t latest = 0;
+            OrderSeen order;
+        };
+        std::vector<Own> own(names / shares + 1);  // by name / shares
+        const auto eachPiece = [&](const auto& use) {
+            for (std::size_t chunk = 0; chunk < chunkSites_.size(); ++chunk) {
+                const std::vector<std::uint32_t>& starts = chunkShares_[chunk];
+                for (std::size_t at = starts[share]; at < starts[share + 1]; ++at) {
+                    const ChunkSite& piece = chunkSites_[chunk][at];
+                    use(chunk, piece, own[piece.name / shares]);
+                }
+            }
+        };
+        eachPiece([](std::size_t /*chunk*/, const ChunkSite& piece, Own& site) {
+            ++site.pieces;
+            site.count += piece.count;
+            site.earliest = std::min(site.earliest, piece.earliest);
+            site.latest = std::max(site.latest, piece.latest);
+            site.order.add(piece.order);
+        });
+        std::size_t next = shareFirst[share];
+        for (std::size_t at = 0; at < own.size(); ++at) {
+            const std::size_t name = at * shares + share;
+            if (own[at].pieces == 0) {
+                continue;
+            }
+            const std::size_t index = entryList_[name].site;
+            Site& site = sites_[index];
+            site.count = own[at].count;
+            site.earliest = own[at].earliest;
+            site.latest = own[at].latest;
+            site.order = own[at].order;
+            compact.piecesOf[index] = {next, own[at].pieces};
+            own[at].pieces = next;  // from here on: where its next piece goes
+            next += compact.piecesOf[index].count;
+        }
+        eachPiece([&compact](std::size_t chunk, const ChunkSite& piece, Own& site) {
+            compact.pieces[site.pieces++] = {static_cast<std::uint32_t>(chunk), piece.first,
+                                             piece.count};
+        });
+    };
+    // Threads of their own only for a large table.
+    constexpr std::size_t kPiecesAThread = std::size_t{1} << 14;
+    const std::size_t threads =
+        std::clamp<std::size_t>(shareFirst.back() / kPiecesAThread, 1, shares);
+    std::atomic<std::size_t> taken = 0;
+    std::exception_ptr failure;
+    std::mutex failing;
+    const auto worker = [&]() noexcept {
+        try {
+            for (std::size_t share = taken++; share < shares; share = taken++) {
+                together(share);
+            }
+        } catch (...) {
+            const std::lock_guard lock{failing};
+            failure = std::current_exception();
+        }
+    };
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t thread = 1; thread < threads; ++thread) {
+            helpers.run(worker);
+        }
+        worker();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    std::vector<std::vector<ChunkSite>>{}.swap(chunkSites_);
+    std::vector<std::vector<std::uint32_t>>{}.swap(chunkShares_);
+}
+
+// ---- Before the rows: the byte-order mark, blank lines and the header ----
+
+// The header, found in `head` (the first bytes of the file, onto which `more` reads more: the
+// whole of what is read so far, or nothing past the end), and where in those bytes the rows
+// begin; nothing, and `result` saying why, when the reading ends with the header.
+template <typename More>
+std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, More&& more,
+                                                         std::string_view fileName,
+                                                         const TableOptions& options,
+                                                         TableReadResult& result) {
+    bool ended = false;
+    bool markLookedAt = false;
+    std::size_t dropped = 0;  // the byte-order mark and the blank lines before the header
+    LeadingBlanks blanks;
+    std::size_t triedAt = 0;
+    std::optional<Header> header;
+    for (;;) {
+        if (!markLookedAt && (ended || head.size() >= kUtf8ByteOrderMark.size())) {
+            // One mark, at the start of the file; a second one is the header's own text.
+            markLookedAt = true;
+            dropped = head.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+        }
+        if (markLookedAt) {
+            std::string_view rest = head.substr(dropped);
+            const std::size_t before = rest.size();
+            blanks.drop(rest);
+            dropped += before - rest.size();
+            if (blanks.tooLong || rest.size() > kLongestRow) {
+                if (!blanks.tooLong) {
+                    header = findHeader(rest.substr(0, kLongestRow), false, fileName, options,
+                                        result.error, result.faultyHeader);
+                }
+                if (!header && !result.error) {
+                    result.error = headerTooLongMessage(fileName);
+                    result.faultyHeader = true;
+                }
+                break;
+            }
+            if (ended || (blanks.filled && rest.size() >= 2 * triedAt)) {
+                triedAt = rest.size();
+                header =
+                    findHeader(rest, ended, fileName, options, result.error, result.faultyHeader);
+                if (header || result.error) {
+                    break;
+                }
+            }
+        }
+        if (ended) {
+            break;  // never: a whole text gives a header or a fault
+        }
+        if (const std::optional<std::string_view> longer = more()) {
+            head = *longer;
+        } else {
+            ended = true;
+        }
+    }
+    if (!header) {
+        return std::nullopt;
+    }
+    header->rowsLine += blanks.lines;
+    if (headerStops(*header, fileName, result)) {
+        return std::nullopt;
+    }
+    const std::size_t rowsStart = dropped + header->end;
+    return std::pair{std::move(*header), rowsStart};
+}
+
+CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
+                      std::string_view siteName, const TableOptions& options,
+                      const ChunkPlan& plan) {
+    SharedSites names;
+    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
+    readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
+    return format.result();
+}
+
+}  // namespace
+
+CompactTable readCompactTable(const TableSource& source, const TableOptions& options,
+                              const ChunkPlan& plan) {
+    CompactTable compact;
+    TableReadResult& result = compact.table;
+    const auto noMore = [] { return std::optional<std::string_view>{}; };
+    std::optional<std::pair<Header, std::size_t>> found =
+        readHeader(source.text, noMore, source.fileName, options, result);
+    if (!found) {
+        return compact;
+    }
+    auto& [header, rowsStart] = *found;
+    header.rowsLine += source.firstLine - 1;
+    TextChunks chunks{source.text.substr(rowsStart), chunkBytesOf(plan)};
+    return readRows(chunks, header, source.fileName, source.siteName, options, plan);
+}
+
+CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
+                                  const TableOptions& options, const ChunkPlan& plan) {
+    const std::string& path = input.name();
+    CompactTable compact;
+    TableReadResult& result = compact.table;
+    if (input.failure()) {
+        result.error =
+            TableMessage{"Error opening MAC data file " + path + ": " + *input.failure(), "Error"};
+        return compact;
+    }
+    if (!input.regular()) {
+        // Read once, and kept: the table is read from memory.
+        const std::optional<std::string_view> text = input.wholeText();
+        if (!text) {
+            result.error = TableMessage{
+                input.heldError() != 0
+                    ? "Error reading MAC data file " + path + ": " +
+                          systemErrorText(input.heldError())
+                    : "MAC data file " + path + " holds more than " +
+                          std::to_string(kHeldInputLimit >> 20U) +
+                          " MiB, too much to keep in memory and read again as a sample table; "
+                          "save it to a file and name that",
+                "Error"};
+            return compact;
+        }
+        return readCompactTable({*text, path, siteName}, options, plan);
+    }
+    // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
+    // chunk read by the worker that parses it, up to the size the file had when opened.
+    FileChunks reading{input.descriptor(), 0, input.size(), chunkBytesOf(plan)};
+    std::string head;
+    bool ended = false;
+    const std::size_t block = chunkBytesOf(plan);
+    const auto more = [&]() -> std::optional<std::string_view> {
+        if (ended) {
+            return std::nullopt;
+        }
+        const std::size_t had = head.size();
+        head.resize(had + block);
+        head.resize(had + reading.readAt(head.data() + had, block, had, ended));
+        return std::string_view{head};
+    };
+    const auto readFailure = [&](int failure, bool isTable) {
+        // What was read before the failure is not the table: nothing of it is kept.
+        CompactTable failed;
+        failed.table.isTable = isTable;
+        failed.table.error = TableMessage{
+            "Error reading MAC data file " + path + ": " + systemErrorText(failure), "Error"};
+        return failed;
+    };
+    std::optional<std::pair<Header, std::size_t>> found =
+        readHeader(*more(), more, path, options, result);
+    if (reading.readError() != 0) {
+        return readFailure(reading.readError(), result.isTable);
+    }
+    if (!found) {
+        return compact;
+    }
+    auto& [header, rowsStart] = *found;
+    std::string{}.swap(head);
+    FileChunks chunks{input.descriptor(), rowsStart, input.size(), chunkBytesOf(plan)};
+    CompactTable read = readRows(chunks, header, path, siteName, options, plan);
+    if (chunks.readError() != 0) {
+        return readFailure(chunks.readError(), read.table.isTable);
+    }
+    return read;
+}
+
+CompactTable readCompactTableFile(const std::string& path, std::string_view siteName,
+                                  const TableOptions& options, const ChunkPlan& plan) {
+    OpenedInput input{path};
+    return readCompactTableFile(input, siteName, options, plan);
+}
+
+void CompactTable::expandSite(std::size_t site, MacSample* into) const {
+    const SitePieces& its = piecesOf[site];
+    const std::size_t end = its.first + its.count;
+    // A site's pieces lie in chunks far apart, a sample or two each in a large table: they are
+    // asked for a few pieces ahead.
+    constexpr std::size_t kAhead = 6;
+    for (std::size_t at = its.first; at < std::min(its.first + kAhead, end); ++at) {
+        __builtin_prefetch(chunks[pieces[at].chunk].data() + pieces[at].first);
+    }
+    for (std::size_t at = its.first; at < end; ++at) {
+        if (at + kAhead < end) {
+            const Piece& ahead = pieces[at + kAhead];
+            __builtin_prefetch(chunks[ahead.chunk].data() + ahead.first);
+        }
+        const Piece& piece = pieces[at];
+        const TableSample* from = chunks[piece.chunk].data() + piece.first;
+        for (std::uint32_t i = 0; i < piece.count; ++i) {
+            from[i].expand(into++);
+        }
+    }
+}
+
+TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
+    TableReadResult result = std::move(compact.table);
+    if (result.sites.empty()) {
+        return result;
+    }
+    std::vector<std::size_t> firstOf(result.sites.size() + 1);
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        firstOf[i + 1] = firstOf[i] + compact.counts[i];
+    }
+    result.storage.reset(
+        static_cast<MacSample*>(::operator new(firstOf.back() * sizeof(MacSample))));
+    MacSample* const storage = result.storage.get();
+    // Fresh memory a small page at a time costs more than writing it.
+    adviseHugePages(storage, firstOf.back() * sizeof(MacSample));
+    for (std::size_t i = 0; i < result.sites.size(); ++i) {
+        result.sites[i].samples = {storage + firstOf[i], compact.counts[i]};
+    }
+    // The sites shared out over the workers, a stretch of sites at a time: each writes its own
+    // part of the storage. Threads of their own only for a large table.
+    constexpr std::size_t kSamplesAThread = std::size_t{1} << 16;
+    constexpr std::size_t kSitesAStretch = 64;
+    const std::size_t threads = std::min<std::size_t>(workers != 0 ? workers : chunkWorkers({}),
+                                                      firstOf.back() / kSamplesAThread + 1);
+    std::atomic<std::size_t> taken = 0;
+    const auto work = [&]() noexcept {
+        for (std::size_t from = taken.fetch_add(kSitesAStretch); from < result.sites.size();
+             from = taken.fetch_add(kSitesAStretch)) {
+            const std::size_t to = std::min(from + kSitesAStretch, result.sites.size());
+            for (std::size_t i = from; i < to; ++i) {
+                compact.expandSite(i, storage + firstOf[i]);
+            }
+        }
+    };
+    {
+        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
+        for (std::size_t i = 1; i < threads; ++i) {
+            helpers.run(work);
+        }
+        work();
+    }
+    return result;
+}
+
+void SampleStorageRelease::operator()(MacSample* samples) const {
+    ::operator delete(samples);  // samples need no destruction: they are trivially copyable
+}
+
+TableReadResult readSampleTable(const TableSource& source, const TableOptions& options,
+                                const ChunkPlan& plan) {
+    return expandedTable(readCompactTable(source, options, plan), plan.threads);
+}
+
+TableReadResult readSampleTableFile(const std::string& path, std::string_view siteName,
+                                    const TableOptions& options, const ChunkPlan& plan) {
+    return expandedTable(readCompactTableFile(path, siteName, options, plan), plan.threads);
+}
+
+TableReadResult readSampleTableFile(OpenedInput& input, std::string_view siteName,
+                                    const TableOptions& options, const ChunkPlan& plan) {
+    return expandedTable(readCompactTableFile(input, siteName, options, plan), plan.threads);
+}
+
+}  // namespace kelpwise

@@ -1,0 +1,294 @@
+// The data file's lines read through the chunk reader in one chunk on one worker, as reading
+// them one after the other does, and cut up otherwise: from memory and from a source read in
+// small pieces (lines across blocks, a read that fails, a line too long), at many chunk sizes
+// and numbers of workers, all give the same samples, seasons, latest season, last dataline
+// and message.
+#include "mac/data_file_chunks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/text_file.h"
+#include "mac/line_field_scan.h"
+#include "mac/mac_assessment.h"
+#include "mac/mac_environment.h"
+
+namespace kelpwise {
+namespace {
+
+std::string dataText(std::mt19937& random) {
+    static const std::array<const char*, 8> kBad{
+        "2003,2,30,5,A,S", "2003,1,1,abc,A,S", "1899,1,1,5,A,S",  "2003,1,1,5,C,S",
+        "2003,1,1,5,A,X",  "2003,1,1,5",       "2003,1,1,5 ,A,S", "2003,1,1,123456789012,A,S"};
+    static const std::array<const char*, 5> kSkipped{"", "year,month,day", " ", "x,1,1,1,A,S",
+                                                     "\r"};
+    static const std::array<const char*, 8> kCounts{"0",    "7",     "<10",   ">241",
+                                                    "12.5", "99999", "00031", "7abc"};
+    const auto pick = [&](std::size_t below) {
+        return std::uniform_int_distribution<std::size_t>{0, below - 1}(random);
+    };
+    const std::size_t lines = pick(5) == 0 ? pick(3000) + 1 : pick(200) + 1;
+    const std::size_t bad = pick(2) == 0 ? pick(lines) + 1 : 0;
+    std::string text;
+    for (std::size_t n = 1; n <= lines; ++n) {
+        if (n == bad) {
+            text += kBad[pick(kBad.size())];
+        } else if (n > 1 && pick(20) == 0) {
+            text += kSkipped[pick(kSkipped.size())];
+        } else {
+            text += std::to_string(1995 + pick(20)) + "," + std::to_string(1 + pick(12)) + "," +
+                    std::to_string(1 + pick(28)) + "," + kCounts[pick(kCounts.size())] +
+                    (pick(2) == 0 ? ",A," : ",b,") + (pick(5) == 0 ? "d" : "S");
+        }
+        if (n < lines || pick(2) == 0) {
+            text += pick(2) == 0 ? "\r\n" : "\n";
+        }
+    }
+    return text;
+}
+
+struct Outcome {
+    std::vector<MacSample> samples;
+    DataLinesRead read;
+    ReadStop stop = ReadStop::None;
+};
+
+enum class Reader { InOrder, Chunks };
+
+// Reads `text` as the import does once it has found data line 1: from a source handing out
+// `piece` bytes a read (failing after `failAfter`), with lines up to `lineLimit`.
+Outcome readAll(const std::string& text, Reader way, const ChunkPlan& plan, std::size_t piece,
+                std::size_t failAfter, std::size_t lineLimit, Environment environment) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    std::string_view first;
+    Outcome outcome;
+    if (!reader.readLine(first)) {
+        return outcome;
+    }
+    const MacEnvironment& constants = macEnvironment(environment);
+    outcome.read = way == Reader::InOrder
+                       ? readDataChunks(reader, first, constants, outcome.samples,
+                                        ChunkPlan{std::numeric_limits<std::size_t>::max(), 1})
+                       : readDataChunks(reader, first, constants, outcome.samples, plan);
+    outcome.stop = reader.stop();
+    return outcome;
+}
+
+std::vector<double> sortedCounts(const SeasonWindow& window) {
+    std::vector<double> counts;
+    for (const std::span<const double> season : window.counts) {
+        counts.insert(counts.end(), season.begin(), season.end());
+    }
+    std::sort(counts.begin(), counts.end());
+    return counts;
+}
+
+void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
+    ASSERT_EQ(actual.read.error.has_value(), expected.read.error.has_value());
+    if (expected.read.error) {
+        EXPECT_EQ(actual.read.error->text, expected.read.error->text);
+        EXPECT_EQ(actual.read.error->caption, expected.read.error->caption);
+    }
+    EXPECT_EQ(actual.read.latestSeason, expected.read.latestSeason);
+    EXPECT_EQ(actual.read.lastDataline, expected.read.lastDataline);
+    ASSERT_EQ(actual.samples.size(), expected.samples.size());
+    for (std::size_t i = 0; i < expected.samples.size(); ++i) {
+        const MacSample& a = actual.samples[i];
+        const MacSample& e = expected.samples[i];
+        ASSERT_TRUE(a.year == e.year && a.month == e.month && a.day == e.day &&
+                    a.count == e.count && a.countText == e.countText && a.method == e.method &&
+                    a.depth == e.depth && a.lessThan == e.lessThan &&
+                    a.greaterThan == e.greaterThan)
+            << "sample " << i;
+    }
+    if (expected.read.error) {
+        return;  // the import grades nothing then, and whatever was read after it is not used
+    }
+    EXPECT_EQ(actual.stop, expected.stop);  // a read that failed, or a line too long
+    const SeasonWindow actualWindow = actual.read.window();
+    const SeasonWindow expectedWindow = expected.read.window();
+    EXPECT_EQ(actualWindow.rows, expectedWindow.rows);
+    EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
+}
+
+TEST(DataFileChunks, ReadsDataLinesAsReadingThemInOrderDoes) {
+    const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
+                                         ChunkPlan{70, 3},  ChunkPlan{700, 1},
+                                         ChunkPlan{700, 8}, ChunkPlan{std::size_t{1} << 20, 4}};
+    constexpr std::size_t kNever = MemorySource::kNever;
+    std::mt19937 random{2031};
+    int withError = 0;
+    int stoppedByReader = 0;
+    std::size_t samples = 0;
+    for (int file = 0; file < 60; ++file) {
+        const std::string text = dataText(random);
+        const Environment environment =
+            file % 2 == 0 ? Environment::Freshwater : Environment::Marine;
+        // Whole; in pieces of a few bytes; failing part way; with a line limit some lines pass.
+        const std::size_t piece = file % 3 == 0 ? kNever : 1 + random() % 50;
+        const std::size_t failAfter = file % 5 == 1 ? random() % (text.size() + 1) : kNever;
+        const std::size_t lineLimit = file % 7 == 2 ? 14 : LineReader::kLineLimit;
+        const Outcome expected =
+            readAll(text, Reader::InOrder, {}, piece, failAfter, lineLimit, environment);
+        withError += expected.read.error ? 1 : 0;
+        stoppedByReader +=
+            expected.stop == ReadStop::ReadError || expected.stop == ReadStop::LineTooLong ? 1 : 0;
+        samples += expected.samples.size();
+        for (const ChunkPlan& plan : plans) {
+            SCOPED_TRACE("file " + std::to_string(file) + ", chunks of " +
+                         std::to_string(plan.chunkBytes) + " bytes on " +
+                         std::to_string(plan.threads) + " workers");
+            expectSameOutcome(
+                readAll(text, Reader::Chunks, plan, piece, failAfter, lineLimit, environment),
+                expected);
+        }
+    }
+    // The files are of every outcome: a bad line, a reader stopped, all read.
+    EXPECT_GT(withError, 15);
+    EXPECT_GT(stoppedByReader, 5);
+    EXPECT_GT(samples, 10000U);
+}
+
+TEST(DataFileChunks, DatalineNumbersGoOnPastTheTopOfA32BitCount) {
+    const std::string text = "2003,1,1,5,A,S\n\n\r\n\n2003,1,1,abc,A,S\n2003,1,2,5,A,S\n";
+    const std::int64_t first = std::int64_t{INT32_MAX} - 1;
+    for (const ChunkPlan& plan : {ChunkPlan{1, 1}, ChunkPlan{1, 4}, ChunkPlan{20, 3}}) {
+        LineReader reader{text};
+        std::string_view line;
+        reader.readLine(line);
+        std::vector<MacSample> samples;
+        const DataLinesRead read = readDataChunks(
+            reader, line, macEnvironment(Environment::Freshwater), samples, plan, first);
+        ASSERT_TRUE(read.error);
+        EXPECT_EQ(read.error->text,
+                  "Invalid Escherichia Coli value entered on dataline 2147483650\n'abc' - Entry "
+                  "Invalid! Importing of datafile aborted.");
+        EXPECT_EQ(read.lastDataline, 2147483650);
+        EXPECT_EQ(samples.size(), 1U);
+    }
+}
+
+// The search for the first data line, line by line as the import did before it ran on the
+// workers: below the first line (the site's), the first line that begins with a valid date
+// (in a combined file, below the MAC section heading), then the data lines from it.
+struct Search {
+    bool found = false;
+    std::int64_t linesSearched = 0;
+    Outcome outcome;
+};
+
+Search searchLineByLine(const std::string& text, bool belowHeading, std::size_t piece,
+                        std::size_t failAfter, std::size_t lineLimit) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    Search search;
+    std::string_view line;
+    reader.readLine(line);  // the site's line
+    bool inDataPart = !belowHeading;
+    while (!search.found && reader.readLine(line)) {
+        if (!inDataPart) {
+            inDataPart = line == kMacSectionHeading;
+            ++search.linesSearched;
+        } else if (beginsWithValidDate(line)) {
+            search.found = true;
+        } else {
+            ++search.linesSearched;
+        }
+    }
+    if (search.found) {
+        search.outcome.read = readDataChunks(reader, line, macEnvironment(Environment::Freshwater),
+                                             search.outcome.samples, ChunkPlan{1, 1});
+    }
+    search.outcome.stop = reader.stop();
+    return search;
+}
+
+Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t piece,
+                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    Search search;
+    std::string_view line;
+    reader.readLine(line);
+    int starts = 0;
+    FoundDataLines found =
+        findDataChunks(reader, macEnvironment(Environment::Freshwater), search.outcome.samples,
+                       DataSearch{belowHeading, [&starts] { ++starts; }}, plan);
+    EXPECT_EQ(starts, found.found ? 1 : 0);
+    search.found = found.found;
+    search.linesSearched = found.linesSearched;
+    search.outcome.read = std::move(found.read);
+    search.outcome.stop = reader.stop();
+    return search;
+}
+
+TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
+    const std::string heading = kMacSectionHeading;
+    const std::string before =
+        "Site,Sample Date,E. coli\nBeach 1,2020-01-01T10:00,61\n\n2020-13-01,5\n,2003,1,1\n";
+    const std::string data = "2003,1,1,5,A,S\n2003,1,2,7,A,S\n2004,6,1,<10,A,d\n";
+    const std::string longLine(80, 'x');  // the limit is a byte less: longer than the heading
+    std::string deep = "Beach,North\n";
+    for (int i = 0; i < 300; ++i) {
+        deep += before;
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        bool belowHeading;
+        std::size_t failAfter;
+    };
+    constexpr std::size_t kNever = MemorySource::kNever;
+    const std::vector<Case> cases{
+        {"a data line deep in", deep + data, false, kNever},
+        {"no data line", deep, false, kNever},
+        {"a line too long before the data", deep + longLine + "\n" + data, false, kNever},
+        {"a line too long after the first data line", deep + data + longLine + "\n" + data, false,
+         kNever},
+        {"a read that fails before the data", deep + data, false, deep.size() / 2},
+        {"a read that fails in the data", deep + data + data, false, deep.size() + 20},
+        {"a bad data line", deep + data + "2003,2,30,5,A,S\n" + data, false, kNever},
+        {"skipped lines among the data", deep + data + "\n \nyear,month,day\n\n" + data + data,
+         false, kNever},
+        {"a combined file: dates above the heading are not data",
+         "Beach\n" + data + before + heading + "\n" + before + data, true, kNever},
+        {"a combined file without its heading", "Beach\n" + data + deep, true, kNever},
+        {"a combined file with nothing below its heading, a line too long at its end",
+         "Beach\n" + data + heading + "\n" + before + longLine, true, kNever},
+        {"a heading in the data file is no data line", "Beach\n" + heading + "\n" + data, false,
+         kNever},
+    };
+    const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
+                                         ChunkPlan{30, 3},  ChunkPlan{333, 1},
+                                         ChunkPlan{333, 8}, ChunkPlan{std::size_t{1} << 20, 4}};
+    for (const Case& test : cases) {
+        for (const std::size_t piece : {kNever, std::size_t{7}}) {
+            const Search expected = searchLineByLine(test.text, test.belowHeading, piece,
+                                                     test.failAfter, longLine.size() - 1);
+            for (const ChunkPlan& plan : plans) {
+                SCOPED_TRACE(std::string{test.what} + ", chunks of " +
+                             std::to_string(plan.chunkBytes) + " bytes on " +
+                             std::to_string(plan.threads) + " workers, pieces of " +
+                             std::to_string(piece));
+                const Search actual = searchOnChunks(test.text, test.belowHeading, piece,
+                                                     test.failAfter, longLine.size() - 1, plan);
+                ASSERT_EQ(actual.found, expected.found);
+                if (!expected.found) {
+                    EXPECT_EQ(actual.linesSearched, expected.linesSearched);
+                    EXPECT_EQ(actual.outcome.stop, expected.outcome.stop);
+                    continue;
+                }
+                expectSameOutcome(actual.outcome, expected.outcome);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise

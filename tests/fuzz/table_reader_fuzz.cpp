@@ -1,0 +1,60 @@
+// The table reader on any bytes, read whole on one worker against cut at a chunk size taken
+// from the input (and at a few bytes, so that quoted entries run over many chunks), from
+// memory and from the file, on one worker and on several, and with its samples kept compact
+// and made MacSamples a site at a time, as the grader reads a table. Every way must give the
+// same outcome, and none may crash.
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "table/sample_table.h"
+#include "table/table_reader.h"
+#include "table_outcome.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kelpwise;
+    const std::string_view text{reinterpret_cast<const char*>(data), size};
+    const std::string name = fuzzing::writeInput(data, size, ".csv");
+    const std::size_t fewBytes = std::max<std::size_t>(3, size / 48);
+    const std::size_t anyBytes = fuzzing::runBytesOf(data, size);
+    for (const bool monthFirst : {false, true}) {
+        const TableOptions options{
+            .monthFirst = monthFirst,
+            .environment = monthFirst ? Environment::Marine : Environment::Freshwater};
+        const TableReadResult whole =
+            readSampleTable({text, name, "Fuzz Beach"}, options, {text.size() + 1, 1});
+        const TableReadResult readings[] = {
+            readSampleTable({text, name, "Fuzz Beach"}, options, {fewBytes, 3}),
+            readSampleTable({text, name, "Fuzz Beach"}, options, {anyBytes, 1}),
+            readSampleTableFile(name, "Fuzz Beach", options, {fewBytes, 2}),
+            readSampleTableFile(name, "Fuzz Beach", options, {anyBytes, 4}),
+        };
+        for (const TableReadResult& reading : readings) {
+            if (!outcome::tableDifference(whole, reading).empty()) {
+                std::abort();  // the cutting up changed the outcome
+            }
+        }
+        const CompactTable compact =
+            readCompactTableFile(name, "Fuzz Beach", options, {fewBytes, 2});
+        if (compact.table.sites.size() != whole.sites.size()) {
+            std::abort();
+        }
+        std::vector<MacSample> samples;
+        for (std::size_t site = 0; site < whole.sites.size(); ++site) {
+            samples.resize(compact.counts[site]);
+            compact.expandSite(site, samples.data());
+            const std::span<const MacSample> expected = whole.sites[site].samples;
+            if (samples.size() != expected.size()) {
+                std::abort();
+            }
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                if (!outcome::sampleDifference(samples[i], expected[i]).empty()) {
+                    std::abort();  // a site's samples made one at a time differ
+                }
+            }
+        }
+    }
+    return 0;
+}
