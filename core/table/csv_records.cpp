@@ -54,12 +54,6 @@ const char* withoutCarriageReturn(const char* begin, const char* end) {
             case Wanted::QuoteOrLineEnd:
                 bits = quotes_ | lineEnds_;
                 break;
-            case Wanted::LineEnd:
-                bits = lineEnds_;
-                break;
-            case Wanted::Quote:
-                bits = quotes_;
-                break;
         }
         bits >>= at - blockAt_;
         if (bits != 0) {
@@ -113,6 +107,7 @@ void CsvRecords::load(std::size_t at) {
     }
     blockAt_ = at;
     loaded_ = true;
+    ++blocksClassified_;
 }
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
@@ -135,14 +130,15 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     for (const char* field = rest_.data();;) {
         if (fields.size() == limit) {
             // What is left is passed over, unless a quote in it may open a field that holds a
-            // line end.
-            const char* const lineEnd = nextOf(field, Wanted::LineEnd);
-            if (nextOf(field, Wanted::Quote) < lineEnd) {
+            // line end. The search for a quote stops at the line end: looking on to the next
+            // quote, in a text with none, went to the end of the text for every record.
+            const char* const quoteOrLineEnd = nextOf(field, Wanted::QuoteOrLineEnd);
+            if (quoteOrLineEnd < end && *quoteOrLineEnd == kQuote) {
                 readQuotedRecord(fields, limit);
                 return true;
             }
             fieldsLeftOut_ = true;
-            endRecord(lineEnd);
+            endRecord(quoteOrLineEnd);
             return true;
         }
         const char* from = field;

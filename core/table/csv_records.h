@@ -45,6 +45,9 @@ public:
     [[nodiscard]] bool unterminatedQuote() const { return unterminatedQuote_; }
     // Whether the last record had more fields than the limit it was read with.
     [[nodiscard]] bool fieldsLeftOut() const { return fieldsLeftOut_; }
+    // How many times 64 bytes of the text have been classified: about one for every 64 bytes
+    // read, however the records are split (a test holds the splitter to that).
+    [[nodiscard]] std::size_t blocksClassified() const { return blocksClassified_; }
     // The text of the last record, its line end included.
     [[nodiscard]] std::string_view record() const {
         return {recordStart_, static_cast<std::size_t>(rest_.data() - recordStart_)};
@@ -52,7 +55,7 @@ public:
 
 private:
     // What the bits of a block stand for.
-    enum class Wanted { SeparatorOrLineEnd, QuoteOrLineEnd, LineEnd, Quote };
+    enum class Wanted { SeparatorOrLineEnd, QuoteOrLineEnd };
     // The first of `wanted` at or after `from`, or the end of the text.
     const char* nextOf(const char* from, Wanted wanted);
     void load(std::size_t at);
@@ -73,6 +76,7 @@ private:
     std::size_t size_;
     std::size_t blockAt_ = 0;
     bool loaded_ = false;
+    std::size_t blocksClassified_ = 0;
     std::uint64_t separators_ = 0;
     std::uint64_t lineEnds_ = 0;
     std::uint64_t quotes_ = 0;

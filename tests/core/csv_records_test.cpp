@@ -242,6 +242,39 @@ TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
     }
 }
 
+// Passing over the fields after a limit looks no further than the record's line end: the
+// splitter classifies each 64 bytes about once, however many records there are, whether the
+// text holds no quote, one quote far below, or quotes in the fields passed over. Looking on to
+// the next quote took a pass to the end of the text for every record: a 16 MB export without
+// quotes took six seconds.
+TEST(CsvRecords, FieldsPassedOverAreReadOnlyToTheirLineEnd) {
+    std::string rows;
+    for (int i = 0; i < 20000; ++i) {
+        rows += "Beach " + std::to_string(i % 50) + ",2023-06-01," + std::to_string(i) + ",A,S\n";
+    }
+    const std::string withQuotesLeftOver = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) {
+            text += "Beach,2023-06-01,5,\"a note\",S\n";
+        }
+        return text;
+    }();
+    for (const std::string& text :
+         {rows, rows + "\"North\",2023-06-02,7,A,S\n", withQuotesLeftOver}) {
+        CsvRecords records{text, ','};
+        std::vector<std::string_view> fields;
+        std::size_t count = 0;
+        while (records.next(fields, 3)) {
+            ++count;
+            ASSERT_EQ(fields.size(), 3U);
+            ASSERT_TRUE(records.fieldsLeftOut());
+        }
+        EXPECT_EQ(count, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+        EXPECT_LE(records.blocksClassified(), 2 * (text.size() / 64 + 1) + count)
+            << text.size() << " bytes";
+    }
+}
+
 struct SeparatorCase {
     const char* name;
     std::string text;
