@@ -229,37 +229,33 @@ void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, con
         }
     };
     std::size_t index = 0;
-    if (workers == 1) {
-        for (;;) {
-            auto work = merge.takeChunk();
-            if (merge.stopped() || !source.take(work->chunk)) {
-                work->chunk.empty = true;
-                merge.handIn(index++, std::move(work));
-                break;
-            }
+    std::optional<TaskThreads> threads;  // none where one worker reads alone, on this thread
+    if (workers > 1) {
+        threads.emplace(workers);
+    }
+    for (;;) {
+        auto work = merge.takeChunk();
+        if (merge.stopped() || !source.take(work->chunk)) {
+            work->chunk.empty = true;
+            merge.handIn(index++, std::move(work));
+            break;
+        }
+        if (!threads) {
             readAndParse(*work);
             merge.handIn(index++, std::move(work));
+            continue;
         }
-    } else {
-        TaskThreads threads{workers};
-        for (;;) {
-            auto work = merge.takeChunk();
-            if (merge.stopped() || !source.take(work->chunk)) {
-                work->chunk.empty = true;
-                merge.handIn(index++, std::move(work));
-                break;
-            }
-            // The merge owns it again once handed in; a task that could not be given (no
-            // memory) never runs, and the chunk is freed here.
-            Work* const taken = work.get();
-            const std::size_t at = index++;
-            threads.run([&merge, &readAndParse, taken, at] {
-                readAndParse(*taken);
-                merge.handIn(at, std::unique_ptr<Work>{taken});
-            });
-            static_cast<void>(work.release());
-        }
+        // The merge owns it again once handed in; a task that could not be given (no memory)
+        // never runs, and the chunk is freed here.
+        Work* const taken = work.get();
+        const std::size_t at = index++;
+        threads->run([&merge, &readAndParse, taken, at] {
+            readAndParse(*taken);
+            merge.handIn(at, std::unique_ptr<Work>{taken});
+        });
+        static_cast<void>(work.release());
     }
+    threads.reset();  // every chunk parsed and handed in
     merge.finish();
     merger.finish();
 }

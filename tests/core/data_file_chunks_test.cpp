@@ -17,12 +17,16 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "data_outcome.h"
 #include "mac/line_field_scan.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
 
 namespace kelpwise {
 namespace {
+
+using testing::expectSameOutcome;
+using testing::sortedCounts;
 
 std::string dataText(std::mt19937& random) {
     static const std::array<const char*, 8> kBad{
@@ -55,11 +59,7 @@ std::string dataText(std::mt19937& random) {
     return text;
 }
 
-struct Outcome {
-    std::vector<MacSample> samples;
-    DataLinesRead read;
-    ReadStop stop = ReadStop::None;
-};
+using Outcome = testing::DataOutcome;
 
 enum class Reader { InOrder, Chunks };
 
@@ -80,43 +80,6 @@ Outcome readAll(const std::string& text, Reader way, const ChunkPlan& plan, std:
                        : readDataChunks(reader, first, constants, outcome.samples, plan);
     outcome.stop = reader.stop();
     return outcome;
-}
-
-std::vector<double> sortedCounts(const SeasonWindow& window) {
-    std::vector<double> counts;
-    for (const std::span<const double> season : window.counts) {
-        counts.insert(counts.end(), season.begin(), season.end());
-    }
-    std::sort(counts.begin(), counts.end());
-    return counts;
-}
-
-void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
-    ASSERT_EQ(actual.read.error.has_value(), expected.read.error.has_value());
-    if (expected.read.error) {
-        EXPECT_EQ(actual.read.error->text, expected.read.error->text);
-        EXPECT_EQ(actual.read.error->caption, expected.read.error->caption);
-    }
-    EXPECT_EQ(actual.read.latestSeason, expected.read.latestSeason);
-    EXPECT_EQ(actual.read.lastDataline, expected.read.lastDataline);
-    ASSERT_EQ(actual.samples.size(), expected.samples.size());
-    for (std::size_t i = 0; i < expected.samples.size(); ++i) {
-        const MacSample& a = actual.samples[i];
-        const MacSample& e = expected.samples[i];
-        ASSERT_TRUE(a.year == e.year && a.month == e.month && a.day == e.day &&
-                    a.count == e.count && a.countText == e.countText && a.method == e.method &&
-                    a.depth == e.depth && a.lessThan == e.lessThan &&
-                    a.greaterThan == e.greaterThan)
-            << "sample " << i;
-    }
-    if (expected.read.error) {
-        return;  // the import grades nothing then, and whatever was read after it is not used
-    }
-    EXPECT_EQ(actual.stop, expected.stop);  // a read that failed, or a line too long
-    const SeasonWindow actualWindow = actual.read.window();
-    const SeasonWindow expectedWindow = expected.read.window();
-    EXPECT_EQ(actualWindow.rows, expectedWindow.rows);
-    EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
 }
 
 TEST(DataFileChunks, ReadsDataLinesAsReadingThemInOrderDoes) {

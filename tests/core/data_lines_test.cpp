@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "common/text_file.h"
+#include "data_outcome.h"
 #include "mac/data_file_chunks.h"
 #include "mac/mac_environment.h"
 
 namespace kelpwise {
 namespace {
+
+using testing::expectSameOutcome;
+using testing::sortedCounts;
 
 // A random stretch of data lines as the import meets them: mostly good lines, some without
 // a single field (skipped, but numbered), mixed line ends, and sometimes one bad line.
@@ -57,19 +61,7 @@ DataText randomDataText(std::mt19937& random) {
     return data;
 }
 
-std::vector<double> sortedCounts(const SeasonWindow& window) {
-    std::vector<double> counts;
-    for (const std::span<const double> season : window.counts) {
-        counts.insert(counts.end(), season.begin(), season.end());
-    }
-    std::sort(counts.begin(), counts.end());
-    return counts;
-}
-
-struct Outcome {
-    std::vector<MacSample> samples;
-    DataLinesRead read;
-};
+using Outcome = testing::DataOutcome;
 
 // How the lines are cut up and shared out, and the dataline number of the first.
 struct DataLinePlan {
@@ -87,32 +79,6 @@ Outcome readAll(const std::string& text, const DataLinePlan& plan, Environment e
     outcome.read = readDataChunks(reader, first, macEnvironment(environment), outcome.samples,
                                   ChunkPlan{plan.runBytes, plan.threads}, plan.firstDataline);
     return outcome;
-}
-
-void expectSameOutcome(const Outcome& actual, const Outcome& expected) {
-    ASSERT_EQ(actual.read.error.has_value(), expected.read.error.has_value());
-    if (expected.read.error) {
-        EXPECT_EQ(actual.read.error->text, expected.read.error->text);
-        EXPECT_EQ(actual.read.error->caption, expected.read.error->caption);
-    }
-    EXPECT_EQ(actual.read.latestSeason, expected.read.latestSeason);
-    ASSERT_EQ(actual.samples.size(), expected.samples.size());
-    for (std::size_t i = 0; i < expected.samples.size(); ++i) {
-        const MacSample& a = actual.samples[i];
-        const MacSample& e = expected.samples[i];
-        ASSERT_TRUE(a.year == e.year && a.month == e.month && a.day == e.day &&
-                    a.count == e.count && a.countText == e.countText && a.method == e.method &&
-                    a.depth == e.depth && a.lessThan == e.lessThan &&
-                    a.greaterThan == e.greaterThan)
-            << "sample " << i;
-    }
-    if (expected.read.error) {
-        return;  // the import grades nothing then
-    }
-    const SeasonWindow actualWindow = actual.read.window();
-    const SeasonWindow expectedWindow = expected.read.window();
-    EXPECT_EQ(actualWindow.rows, expectedWindow.rows);
-    EXPECT_EQ(sortedCounts(actualWindow), sortedCounts(expectedWindow));
 }
 
 TEST(DataLines, HoweverTheLinesAreSharedOutTheOutcomeIsThatOfReadingThemInOrder) {
