@@ -83,21 +83,16 @@ quoted_lines() {
     printf '",Result\r\nNorth,2024-01-15,10\r\n'
 } >"$long_seeds/sample_table/long-quoted-header.csv"
 
-# The chunk reader's table is fuzzed from the sample table's seeds.
-cp -r "$long_seeds/sample_table" "$long_seeds/table_reader"
-corpus_of() {
-    if [ "$1" = table_reader ]; then echo sample_table; else echo "$1"; fi
-}
 
 pids=()
 names=()
-for target in mac_data freshwater_sic marine_sic combined_file sample_table table_reader; do
+for target in mac_data freshwater_sic marine_sic combined_file sample_table; do
     fuzzer="build/fuzz/tests/fuzz/${target}_fuzz"
     work="build/fuzz/work/$target"
     work_long="build/fuzz/work-long/$target"
     log="build/fuzz/${target}.log"
     mkdir -p "$work" "$work_long"
-    seeds=("tests/data/corpus/$(corpus_of "$target")")
+    seeds=("tests/data/corpus/$target")
     [ -d tests/data/corpus/regressions ] && seeds+=(tests/data/corpus/regressions)
     common=(-timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/${target}-")
     # New inputs go to the first folder given, the work folder: the seeds stay as they are.

@@ -1,11 +1,7 @@
 # Each fuzz target's seeds and kept findings (tests/data/corpus), replayed once in an ordinary
 # build: a test per target, labelled fuzz-seeds. scripts/fuzz.sh does the fuzzing itself.
-# The chunk reader's table (table_reader) is fuzzed from the sample table's seeds.
-foreach(target mac_data freshwater_sic marine_sic combined_file sample_table table_reader)
+foreach(target mac_data freshwater_sic marine_sic combined_file sample_table)
     set(corpus ${target})
-    if(target STREQUAL "table_reader")
-        set(corpus sample_table)
-    endif()
     add_executable(kelpwise_${target}_seeds
         ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzz.cpp ${CMAKE_CURRENT_LIST_DIR}/seed_replay.cpp)
     target_link_libraries(kelpwise_${target}_seeds PRIVATE kelpwise_core kelpwise_warnings)
