@@ -170,43 +170,8 @@ unsigned siteWorkers(std::size_t sites, unsigned readThreads) {
 template <typename GradeOne>
 std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const GradeOne& gradeOne) {
     std::vector<GradedSite> sites(count);
-    if (workers <= 1) {
-        for (std::size_t i = 0; i < count; ++i) {
-            sites[i] = gradeOne(i);
-        }
-        return sites;
-    }
-    const std::size_t stretch = std::max<std::size_t>(1, count / (std::size_t{workers} * 8));
-    std::atomic<std::size_t> next{0};
-    std::mutex failing;
-    std::exception_ptr failure;
-    std::atomic<bool> failed{false};
-    const auto work = [&] {
-        try {
-            for (std::size_t from = next.fetch_add(stretch); from < count && !failed;
-                 from = next.fetch_add(stretch)) {
-                for (std::size_t i = from; i < std::min(count, from + stretch); ++i) {
-                    sites[i] = gradeOne(i);
-                }
-            }
-        } catch (...) {
-            const std::lock_guard lock{failing};
-            if (!failure) {
-                failure = std::current_exception();
-            }
-            failed = true;
-        }
-    };
-    {
-        TaskThreads threads{workers - 1};
-        for (unsigned w = 1; w < workers; ++w) {
-            threads.run(work);
-        }
-        work();
-    }  // every worker has ended
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    const std::size_t stretch = count / (std::size_t{workers} * 8);
+    forEachInStretches(count, workers, stretch, [&](std::size_t i) { sites[i] = gradeOne(i); });
     return sites;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -38,5 +41,45 @@ private:
     bool closing_ = false;
     std::vector<std::thread> threads_;
 };
+
+// Runs `each(i)` for every i below `count` on `threads` threads, the calling one among them:
+// each takes the next stretch of `stretch` indices in turn, so one slow index holds up no
+// other. The first exception is thrown here once every thread has ended; after it no thread
+// takes another stretch.
+template <typename Each>
+void forEachInStretches(std::size_t count, unsigned threads, std::size_t stretch,
+                        const Each& each) {
+    stretch = std::max<std::size_t>(stretch, 1);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex failing;
+    std::exception_ptr failure;
+    const auto work = [&]() noexcept {
+        try {
+            for (std::size_t from = next.fetch_add(stretch); from < count && !failed;
+                 from = next.fetch_add(stretch)) {
+                for (std::size_t i = from; i < std::min(count, from + stretch); ++i) {
+                    each(i);
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock{failing};
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            failed = true;
+        }
+    };
+    {
+        TaskThreads helpers{threads > 1 ? threads - 1 : 0};
+        for (unsigned t = 1; t < threads; ++t) {
+            helpers.run(work);
+        }
+        work();
+    }  // every thread has ended
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
 
 }  // namespace kelpwise

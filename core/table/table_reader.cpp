@@ -590,29 +590,7 @@ void TableFormat::sitesTogether(CompactTable& compact) {
     constexpr std::size_t kPiecesAThread = std::size_t{1} << 14;
     const std::size_t threads =
         std::clamp<std::size_t>(shareFirst.back() / kPiecesAThread, 1, shares);
-    std::atomic<std::size_t> taken = 0;
-    std::exception_ptr failure;
-    std::mutex failing;
-    const auto worker = [&]() noexcept {
-        try {
-            for (std::size_t share = taken++; share < shares; share = taken++) {
-                together(share);
-            }
-        } catch (...) {
-            const std::lock_guard lock{failing};
-            failure = std::current_exception();
-        }
-    };
-    {
-        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
-        for (std::size_t thread = 1; thread < threads; ++thread) {
-            helpers.run(worker);
-        }
-        worker();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
+    forEachInStretches(shares, static_cast<unsigned>(threads), 1, together);
     std::vector<std::vector<ChunkSite>>{}.swap(chunkSites_);
     std::vector<std::vector<std::uint32_t>>{}.swap(chunkShares_);
 }
@@ -830,23 +808,8 @@ TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
     constexpr std::size_t kSitesAStretch = 64;
     const std::size_t threads = std::min<std::size_t>(workers != 0 ? workers : chunkWorkers({}),
                                                       firstOf.back() / kSamplesAThread + 1);
-    std::atomic<std::size_t> taken = 0;
-    const auto work = [&]() noexcept {
-        for (std::size_t from = taken.fetch_add(kSitesAStretch); from < result.sites.size();
-             from = taken.fetch_add(kSitesAStretch)) {
-            const std::size_t to = std::min(from + kSitesAStretch, result.sites.size());
-            for (std::size_t i = from; i < to; ++i) {
-                compact.expandSite(i, storage + firstOf[i]);
-            }
-        }
-    };
-    {
-        TaskThreads helpers{static_cast<unsigned>(threads - 1)};
-        for (std::size_t i = 1; i < threads; ++i) {
-            helpers.run(work);
-        }
-        work();
-    }
+    forEachInStretches(result.sites.size(), static_cast<unsigned>(threads), kSitesAStretch,
+                       [&](std::size_t i) { compact.expandSite(i, storage + firstOf[i]); });
     return result;
 }
 
