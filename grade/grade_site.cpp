@@ -332,8 +332,9 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
     const Environment environment = settings.environment.value_or(Environment::Freshwater);
     auto mac = std::make_unique<MacAssessment>(environment);
     mac->dataFileName = file;
-    const MacImportResult imported =
-        importMacDataLines(*mac, source, messages, settings.readThreads);
+    const MacImportResult imported = importMacDataLines(
+        *mac, source, messages, settings.readThreads,
+        settings.keepSamples || settings.history ? SamplesKept::All : SamplesKept::None);
     if (imported.noDataLine) {
         return gradeTable(file, source, environment, settings, messages);
     }

@@ -15,10 +15,24 @@ namespace kelpwise {
 
 namespace {
 
+// Chunks far smaller than a table's: a data line is short and its rule quick, so a chunk is
+// parsed while it is still in the cache, and the chunks in flight hold little.
+ChunkPlan dataChunkPlan(ChunkPlan plan) {
+    constexpr std::size_t kDataChunkBytes = std::size_t{256} << 10;
+    if (plan.chunkBytes == 0) {
+        plan.chunkBytes = kDataChunkBytes;
+    }
+    return plan;
+}
+
 // What the exceedance table and the grade need of one season's samples in a chunk.
 struct SeasonTally {
     AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
     std::vector<double> counts;  // for the percentile
+    // How many counts the last chunk parsed here gave up to the merge: the next one's are
+    // reserved from it, as chunks of a file hold much the same seasons, so that what is kept
+    // is about its size instead of up to twice it.
+    std::size_t lastGiven = 0;
 };
 
 // What checking a chunk's lines gives: its samples and season tallies and, if it has one, its
@@ -70,8 +84,12 @@ public:
     using Rows = DataRows;
 
     DataFormat(DataLinesRead& read, std::vector<MacSample>& samples,
-               const MacEnvironment& constants, std::int64_t linesBefore)
-        : read_(read), samples_(samples), constants_(constants), linesBefore_(linesBefore) {}
+               const MacEnvironment& constants, std::int64_t linesBefore, bool keepSamples = true)
+        : read_(read),
+          samples_(samples),
+          constants_(constants),
+          linesBefore_(linesBefore),
+          keepSamples_(keepSamples) {}
 
     // One line; false when it is bad.
     bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
@@ -80,10 +98,13 @@ public:
         if (fields.fieldsRead == 0) {
             return true;  // a line without a single field is skipped
         }
-        MacSample& sample = rows.samples.emplace_back();
+        MacSample unkept;
+        MacSample& sample = keepSamples_ ? rows.samples.emplace_back() : unkept;
         rows.fault = checkDataLine(fields, sample, rows.latestSeason);
         if (rows.fault) {
-            rows.samples.pop_back();
+            if (keepSamples_) {
+                rows.samples.pop_back();
+            }
             rows.badLine = line;
             return false;
         }
@@ -97,6 +118,10 @@ public:
 
     // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
     void parse(std::string_view text, DataRows& rows) const {
+        for (SeasonTally& season : rows.seasons) {
+            // A little over the last chunk's, so that a chunk a little fuller does not double.
+            season.counts.reserve(season.lastGiven + season.lastGiven / 16);
+        }
         LineReader reader{text, LineReader::kPadding};
         std::string_view line;
         while (reader.readLine(line) && take(line, reader.readableFrom(line), rows)) {
@@ -138,6 +163,7 @@ public:
             if (static_cast<int>(slot) < oldestKept) {
                 into.parts.clear();
             } else if (!from.counts.empty()) {
+                from.lastGiven = from.counts.size();
                 into.parts.push_back(std::move(from.counts));
                 from.counts = {};
             }
@@ -150,6 +176,7 @@ private:
     std::vector<MacSample>& samples_;
     const MacEnvironment& constants_;
     std::int64_t linesBefore_;
+    bool keepSamples_;
 };
 
 // What a chunk of the lines before the data tells, beside its lines checked as data lines (in
@@ -293,10 +320,11 @@ FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constant
                               std::vector<MacSample>& samples, const DataSearch& search,
                               const ChunkPlan& plan) {
     FoundDataLines found;
-    DataFormat data{found.read, samples, constants, 0};
+    DataFormat data{found.read, samples, constants, 0, search.keepSamples};
     SearchFormat format{data, search};
-    ReaderChunks chunks{reader, plan};
-    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    const ChunkPlan dataPlan = dataChunkPlan(plan);
+    ReaderChunks chunks{reader, dataPlan};
+    readChunks(chunks, format, 1, dataPlan, SIZE_MAX);
     found.found = format.found();
     found.linesSearched = format.linesSearched();
     return found;
@@ -313,8 +341,9 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     if (!format.merge(first, 1)) {
         return read;
     }
-    ReaderChunks chunks{reader, plan};
-    readChunks(chunks, format, 1, plan, SIZE_MAX);
+    const ChunkPlan dataPlan = dataChunkPlan(plan);
+    ReaderChunks chunks{reader, dataPlan};
+    readChunks(chunks, format, 1, dataPlan, SIZE_MAX);
     return read;
 }
 

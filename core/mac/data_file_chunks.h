@@ -65,6 +65,9 @@ struct DataSearch {
     // Called on the merging thread once the first data line is found, before any sample is
     // added to `samples`: the import sets the current data set aside there.
     std::function<void()> atStart;
+    // Without: `samples` is left as it is, and only the seasons' tallies and counts are read,
+    // for a caller that grades and shows no samples.
+    bool keepSamples = true;
 };
 
 struct FoundDataLines {

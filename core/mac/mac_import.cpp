@@ -70,7 +70,8 @@ std::size_t sampleRoomFor(std::uint64_t fileSize) {
 // caller tries it as a table.
 MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacSource source,
                            Messages& messages, const ReaderOpener* open, OpenedInput& input,
-                           std::string& nameBefore, bool& setAside, unsigned threads) {
+                           std::string& nameBefore, bool& setAside, unsigned threads,
+                           SamplesKept kept) {
     std::optional<LineReader> opened;
     if (open != nullptr) {
         opened = (*open)(fileName);
@@ -95,15 +96,20 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     // they can only begin below the MAC section's heading, so that nothing in the SFRG or SIC
     // sections is taken for a data line. Once the first is found, the current set becomes the
     // previous one; the set before it is dropped, and its storage serves the new samples.
-    DataSearch search{.belowHeading = source != MacSource::DataFile, .atStart = [&] {
-                          std::swap(mac.previousSamples, mac.samples);
-                          setAside = true;
-                          mac.samples.clear();
-                          mac.samples.reserve(sampleRoomFor(input.size()));
-                          adviseHugePages(mac.samples.data(),
-                                          mac.samples.capacity() * sizeof(MacSample));
-                          mac.resetAnnualRows();
-                      }};
+    DataSearch search{.belowHeading = source != MacSource::DataFile,
+                      .atStart =
+                          [&] {
+                              std::swap(mac.previousSamples, mac.samples);
+                              setAside = true;
+                              mac.samples.clear();
+                              if (kept == SamplesKept::All) {
+                                  mac.samples.reserve(sampleRoomFor(input.size()));
+                                  adviseHugePages(mac.samples.data(),
+                                                  mac.samples.capacity() * sizeof(MacSample));
+                              }
+                              mac.resetAnnualRows();
+                          },
+                      .keepSamples = kept == SamplesKept::All};
     FoundDataLines found = findDataChunks(reader, macEnvironment(mac.environment()), mac.samples,
                                           search, ChunkPlan{.threads = threads});
     if (!found.found) {
@@ -219,7 +225,8 @@ MacImportResult importTable(MacAssessment& mac, OpenedInput& input, Messages& me
 
 MacImportResult importGuarded(MacAssessment& mac, OpenedInput& input, MacSource source,
                               Messages& messages, const ReaderOpener* open,
-                              TableSiteChooser* chooser, bool readTable, unsigned threads = 0) {
+                              TableSiteChooser* chooser, bool readTable, unsigned threads = 0,
+                              SamplesKept kept = SamplesKept::All) {
     const std::string& fileName = input.name();
     if (source == MacSource::CombinedFile) {
         mac.dataLoaded = true;
@@ -234,7 +241,7 @@ MacImportResult importGuarded(MacAssessment& mac, OpenedInput& input, MacSource 
     try {
         nameBefore = mac.siteName;
         const MacImportResult read = importFrom(mac, fileName, source, messages, open, input,
-                                                *nameBefore, setAside, threads);
+                                                *nameBefore, setAside, threads, kept);
         if (!read.noDataLine || !readTable) {
             return read;
         }
@@ -268,9 +275,9 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 }
 
 MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages,
-                                   unsigned threads) {
+                                   unsigned threads, SamplesKept kept) {
     return importGuarded(mac, input, MacSource::DataFile, messages, nullptr, nullptr, false,
-                         threads);
+                         threads, kept);
 }
 
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,

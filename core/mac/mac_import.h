@@ -64,7 +64,10 @@ MacImportResult importMacData(MacAssessment& mac, const std::string& fileName, M
 // at once on threads of its own).
 MacImportResult importMacDataLines(MacAssessment& mac, const std::string& fileName,
                                    Messages& messages);
+// With SamplesKept::None the data set is graded from the seasons' counts alone and
+// mac.samples is left empty: for a caller that shows and writes no samples.
+enum class SamplesKept { All, None };
 MacImportResult importMacDataLines(MacAssessment& mac, OpenedInput& input, Messages& messages,
-                                   unsigned threads = 0);
+                                   unsigned threads = 0, SamplesKept kept = SamplesKept::All);
 
 }  // namespace kelpwise

@@ -173,16 +173,21 @@ Search searchLineByLine(const std::string& text, bool belowHeading, std::size_t 
     return search;
 }
 
+// Without samples kept, `search.outcome.samples` holds what it held before: `unkept`.
 Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t piece,
-                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan) {
+                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan,
+                      const std::vector<MacSample>* unkept = nullptr) {
     LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
     Search search;
+    if (unkept != nullptr) {
+        search.outcome.samples = *unkept;
+    }
     std::string_view line;
     reader.readLine(line);
     int starts = 0;
     FoundDataLines found =
         findDataChunks(reader, macEnvironment(Environment::Freshwater), search.outcome.samples,
-                       DataSearch{belowHeading, [&starts] { ++starts; }}, plan);
+                       DataSearch{belowHeading, [&starts] { ++starts; }, unkept == nullptr}, plan);
     EXPECT_EQ(starts, found.found ? 1 : 0);
     search.found = found.found;
     search.linesSearched = found.linesSearched;
@@ -248,6 +253,17 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
                     continue;
                 }
                 expectSameOutcome(actual.outcome, expected.outcome);
+                // Without the samples: the same seasons, counts and messages, and the
+                // samples there were before left as they were.
+                std::vector<MacSample> held(1);
+                held[0].count = 3.0;
+                held[0].year = 1999;
+                Outcome countsOnly = expected.outcome;
+                countsOnly.samples = held;
+                expectSameOutcome(searchOnChunks(test.text, test.belowHeading, piece,
+                                                 test.failAfter, longLine.size() - 1, plan, &held)
+                                      .outcome,
+                                  countsOnly);
             }
         }
     }
