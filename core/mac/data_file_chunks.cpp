@@ -1,7 +1,12 @@
 #include "mac/data_file_chunks.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -23,6 +28,24 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
         plan.chunkBytes = kDataChunkBytes;
     }
     return plan;
+}
+
+// One bit for each '\n' among the 16 bytes at `block` that lie before `end` (the padding after
+// a chunk's text can be read).
+constexpr std::size_t kBlock = 16;
+std::uint32_t lineEndsIn(const char* block, const char* end) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    auto ends =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+#else
+    std::uint32_t ends = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        ends |= block[i] == '\n' ? std::uint32_t{1} << i : 0;
+    }
+#endif
+    const auto inText = static_cast<std::size_t>(end - block);
+    return inText >= kBlock ? ends : ends & ((std::uint32_t{1} << inText) - 1);
 }
 
 // What the exceedance table and the grade need of one season's samples in a chunk.
@@ -91,18 +114,21 @@ public:
           linesBefore_(linesBefore),
           keepSamples_(keepSamples) {}
 
-    // One line; false when it is bad.
-    bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
+    // One line; false when it is bad. Without samples kept, the sample is a local the
+    // compiler can leave out but for what the tally needs.
+    template <bool keep>
+    [[gnu::always_inline]] bool take(std::string_view line, std::size_t readable,
+                                     DataRows& rows) const {
         ++rows.lines;
         const DataLineFields fields = scanDataLine(line, readable);
         if (fields.fieldsRead == 0) {
             return true;  // a line without a single field is skipped
         }
         MacSample unkept;
-        MacSample& sample = keepSamples_ ? rows.samples.emplace_back() : unkept;
+        MacSample& sample = keep ? rows.samples.emplace_back() : unkept;
         rows.fault = checkDataLine(fields, sample, rows.latestSeason);
         if (rows.fault) {
-            if (keepSamples_) {
+            if (keep) {
                 rows.samples.pop_back();
             }
             rows.badLine = line;
@@ -115,6 +141,9 @@ public:
         season.counts.push_back(sample.count);
         return true;
     }
+    bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
+        return keepSamples_ ? take<true>(line, readable, rows) : take<false>(line, readable, rows);
+    }
 
     // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
     void parse(std::string_view text, DataRows& rows) const {
@@ -122,9 +151,36 @@ public:
             // A little over the last chunk's, so that a chunk a little fuller does not double.
             season.counts.reserve(season.lastGiven + season.lastGiven / 16);
         }
-        LineReader reader{text, LineReader::kPadding};
-        std::string_view line;
-        while (reader.readLine(line) && take(line, reader.readableFrom(line), rows)) {
+        if (keepSamples_) {
+            parseLines<true>(text, rows);
+        } else {
+            parseLines<false>(text, rows);
+        }
+    }
+    // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
+    // the last perhaps without one. The line ends of 16 bytes are found at once.
+    template <bool keep>
+    void parseLines(std::string_view text, DataRows& rows) const {
+        const char* const end = text.data() + text.size();
+        const char* const readableEnd = end + LineReader::kPadding;
+        const char* line = text.data();
+        const auto takeUpTo = [&](const char* lineEnd) {
+            std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
+            if (!found.empty() && found.back() == '\r') {
+                found.remove_suffix(1);
+            }
+            line = lineEnd + 1;
+            return take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows);
+        };
+        for (const char* block = text.data(); block < end; block += kBlock) {
+            for (std::uint32_t ends = lineEndsIn(block, end); ends != 0; ends &= ends - 1) {
+                if (!takeUpTo(block + std::countr_zero(ends))) {
+                    return;
+                }
+            }
+        }
+        if (line < end) {
+            takeUpTo(end);
         }
     }
     static void clear(DataRows& rows) {
