@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "assessment/assessment_app.h"
+#include "common/opened_input.h"
+#include "common/recording_messages.h"
 #include "common/text_file.h"
 #include "fuzz_input.h"
 #include "mac/data_file_chunks.h"
@@ -143,6 +145,36 @@ void checkWordScanAgreesWithTheRule(std::string_view text) {
     }
 }
 
+// Graded from its counts alone, as the grader grades a file it writes no report of, a file
+// must give what it gives with its samples: the same result, messages, seasons and grade.
+void checkCountsAloneGradeAlike(const std::string& name, kelpwise::Environment environment) {
+    struct Graded {
+        explicit Graded(kelpwise::Environment of) : mac{of} {}
+        kelpwise::MacImportResult result;
+        kelpwise::RecordingMessages messages;
+        kelpwise::MacAssessment mac;
+    };
+    const auto grade = [&](kelpwise::SamplesKept kept) {
+        auto graded = std::make_unique<Graded>(environment);
+        kelpwise::OpenedInput input{name};
+        graded->result =
+            kelpwise::importMacDataLines(graded->mac, input, graded->messages, 2, kept);
+        return graded;
+    };
+    const auto all = grade(kelpwise::SamplesKept::All);
+    const auto none = grade(kelpwise::SamplesKept::None);
+    if (all->result.result != none->result.result ||
+        all->result.dataSetReplaced != none->result.dataSetReplaced ||
+        all->result.noDataLine != none->result.noDataLine ||
+        all->messages.entries != none->messages.entries || !none->mac.samples.empty() ||
+        all->mac.annualRows != none->mac.annualRows ||
+        all->mac.latestSeason != none->mac.latestSeason || all->mac.grade != none->mac.grade ||
+        all->mac.hazenPercentile != none->mac.hazenPercentile ||
+        all->mac.dataSetKind != none->mac.dataSetKind) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -167,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         site->calculateSfrg();
     }
     checkWordScanAgreesWithTheRule(text);
+    checkCountsAloneGradeAlike(name, kelpwise::Environment::Freshwater);
     // Chunks of 24 bytes, and of a size taken from the input.
     const kelpwise::ChunkPlan plans[] = {{24, 3}, {kelpwise::fuzzing::runBytesOf(data, size), 2}};
     for (const kelpwise::ChunkPlan& plan : plans) {
