@@ -126,7 +126,7 @@ public:
         }
         MacSample unkept;
         MacSample& sample = keep ? rows.samples.emplace_back() : unkept;
-        rows.fault = checkDataLine(fields, sample, rows.latestSeason);
+        rows.fault = checkDataLine<keep>(fields, sample, rows.latestSeason);
         if (rows.fault) {
             if (keep) {
                 rows.samples.pop_back();
@@ -160,7 +160,7 @@ public:
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
     // the last perhaps without one. The line ends of 16 bytes are found at once.
     template <bool keep>
-    void parseLines(std::string_view text, DataRows& rows) const {
+    [[gnu::flatten]] void parseLines(std::string_view text, DataRows& rows) const {
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
         const char* line = text.data();

@@ -38,7 +38,10 @@ inline bool isMethod(char c) {
 // Fills `sample` from the fields of a data line, or names the first check it fails. The
 // season is taken into latestSeason as soon as the year has passed, even when a later check
 // fails: the line-by-line reading has always done so. Defined here, inline: it runs once a
-// line, and called out of line its result went through memory on every call.
+// line, and called out of line its result went through memory on every call. Without
+// `withText`, the sample's count text and its '<' and '>' are left as they were (a reading
+// that keeps no sample needs only its date and count).
+template <bool withText = true>
 [[nodiscard, gnu::always_inline]] inline std::optional<DataLineFault> checkDataLine(
     const DataLineFields& f, MacSample& sample, int& latestSeason) {
     if (f.fieldsRead < 6) {
@@ -66,9 +69,11 @@ inline bool isMethod(char c) {
     }
     // Made in place: assigned, it was copied into a temporary byte by byte and read back
     // whole, a stall on every line.
-    std::construct_at(&sample.countText, f.count);
-    sample.greaterThan = f.count.front() == '>';
-    sample.lessThan = f.count.front() == '<';
+    if constexpr (withText) {
+        std::construct_at(&sample.countText, f.count);
+        sample.greaterThan = f.count.front() == '>';
+        sample.lessThan = f.count.front() == '<';
+    }
     sample.count = *count;
     if (!detail::isMethod(f.method)) {
         return DataLineFault::Method;
