@@ -52,9 +52,8 @@ std::uint32_t lineEndsIn(const char* block, const char* end) {
 struct SeasonTally {
     AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
     std::vector<double> counts;  // for the percentile
-    // How many counts the last chunk parsed here gave up to the merge: the next one's are
-    // reserved from it, as chunks of a file hold much the same seasons, so that what is kept
-    // is about its size instead of up to twice it.
+    // The counts the last chunk here gave the merge: the next one's room, as a file's chunks
+    // hold much the same seasons, so that what is kept is about its size, not up to twice it.
     std::size_t lastGiven = 0;
 };
 
@@ -141,9 +140,6 @@ public:
         season.counts.push_back(sample.count);
         return true;
     }
-    bool take(std::string_view line, std::size_t readable, DataRows& rows) const {
-        return keepSamples_ ? take<true>(line, readable, rows) : take<false>(line, readable, rows);
-    }
 
     // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
     void parse(std::string_view text, DataRows& rows) const {
@@ -151,11 +147,7 @@ public:
             // A little over the last chunk's, so that a chunk a little fuller does not double.
             season.counts.reserve(season.lastGiven + season.lastGiven / 16);
         }
-        if (keepSamples_) {
-            parseLines<true>(text, rows);
-        } else {
-            parseLines<false>(text, rows);
-        }
+        keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
     // the last perhaps without one. The line ends of 16 bytes are found at once.
@@ -393,7 +385,7 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     DataFormat format{read, samples, constants, firstDataline - 1};
     // The first data line, found by the import, is checked here before the rest is cut up.
     DataRows first;
-    format.take(firstLine, reader.readableFrom(firstLine), first);
+    format.take<true>(firstLine, reader.readableFrom(firstLine), first);
     if (!format.merge(first, 1)) {
         return read;
     }

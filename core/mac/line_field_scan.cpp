@@ -49,8 +49,14 @@ bool comma(const char*& p, const char* end) {
     return false;
 }
 
+}  // namespace
+
+static_assert(LineReader::kPadding >= 32, "the word scan reads a line's first 32 bytes");
+
+namespace detail {
+
 // The pattern read character by character: any line, any length.
-DataLineFields scanCharacterByCharacter(std::string_view line) {
+DataLineFields scanDataLineByCharacter(std::string_view line) {
     DataLineFields f;
     const char* p = line.data();
     const char* const end = p + line.size();
@@ -91,16 +97,6 @@ DataLineFields scanCharacterByCharacter(std::string_view line) {
     f.depth = *p;
     f.fieldsRead = 6;
     return f;
-}
-
-}  // namespace
-
-static_assert(LineReader::kPadding >= 32, "the word scan reads a line's first 32 bytes");
-
-namespace detail {
-
-DataLineFields scanDataLineByCharacter(std::string_view line) {
-    return scanCharacterByCharacter(line);
 }
 
 ByteClasses classifyBytes16Portably(const char* p) {

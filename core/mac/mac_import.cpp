@@ -96,20 +96,18 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     // they can only begin below the MAC section's heading, so that nothing in the SFRG or SIC
     // sections is taken for a data line. Once the first is found, the current set becomes the
     // previous one; the set before it is dropped, and its storage serves the new samples.
+    const bool keep = kept == SamplesKept::All;
+    const auto setAsideCurrent = [&] {
+        std::swap(mac.previousSamples, mac.samples);
+        setAside = true;
+        mac.samples.clear();
+        mac.samples.reserve(keep ? sampleRoomFor(input.size()) : 0);
+        adviseHugePages(mac.samples.data(), mac.samples.capacity() * sizeof(MacSample));
+        mac.resetAnnualRows();
+    };
     DataSearch search{.belowHeading = source != MacSource::DataFile,
-                      .atStart =
-                          [&] {
-                              std::swap(mac.previousSamples, mac.samples);
-                              setAside = true;
-                              mac.samples.clear();
-                              if (kept == SamplesKept::All) {
-                                  mac.samples.reserve(sampleRoomFor(input.size()));
-                                  adviseHugePages(mac.samples.data(),
-                                                  mac.samples.capacity() * sizeof(MacSample));
-                              }
-                              mac.resetAnnualRows();
-                          },
-                      .keepSamples = kept == SamplesKept::All};
+                      .atStart = setAsideCurrent,
+                      .keepSamples = keep};
     FoundDataLines found = findDataChunks(reader, macEnvironment(mac.environment()), mac.samples,
                                           search, ChunkPlan{.threads = threads});
     if (!found.found) {
