@@ -120,6 +120,85 @@ TEST(DataFileChunks, ReadsDataLinesAsReadingThemInOrderDoes) {
     EXPECT_GT(samples, 10000U);
 }
 
+// The lines cut as the line reader cuts them, one by one, each checked by the row rule: what
+// the chunks' own cutting of their lines, many at a time, must give.
+Outcome readLineByLine(const std::string& text) {
+    LineReader reader{text};
+    Outcome outcome;
+    std::string_view line;
+    reader.readLine(line);
+    int latestSeason = 0;
+    for (std::int64_t n = 1; reader.readLine(line); ++n) {
+        outcome.read.lastDataline = n;
+        const DataLineFields fields = scanDataLine(line);
+        MacSample sample;
+        if (fields.fieldsRead == 0) {
+            continue;
+        }
+        if (const auto fault = checkDataLine(fields, sample, latestSeason)) {
+            outcome.read.error = describeFault(*fault, std::string{line}, n,
+                                               macEnvironment(Environment::Freshwater));
+            break;
+        }
+        outcome.samples.push_back(sample);
+    }
+    outcome.read.latestSeason = latestSeason;
+    return outcome;
+}
+
+TEST(DataFileChunks, CutsLinesAsTheLineReaderDoes) {
+    // Line ends of every kind, lines of every length about the 16 bytes looked at at once.
+    const std::array<const char*, 6> ends{"\n", "\r\n", "\r\r\n", "\r", "\n\n", ""};
+    std::mt19937 random{7411};
+    for (int file = 0; file < 200; ++file) {
+        std::string text = "Beach";
+        const int lines = static_cast<int>(random() % 60);
+        for (int n = 0; n < lines; ++n) {
+            text += ends[random() % (ends.size() - 1)];
+            // One count in forty is bad, and one line in forty has no depth: each stops the
+            // reading with its line's message, which a CR left on the line would change.
+            const std::string count(1 + random() % 11, static_cast<char>('1' + random() % 9));
+            text += std::string(random() % 4, ' ') + "2003," + std::to_string(1 + random() % 12) +
+                    ",1" + std::string(random() % 2, '0') + "," + count +
+                    (random() % 40 == 0 ? "?" : "") + (random() % 40 == 0 ? ",A," : ",A,S");
+            if (random() % 9 == 0) {
+                text += std::string(random() % 40, random() % 2 == 0 ? ' ' : 'x');
+            }
+        }
+        text += ends[random() % ends.size()];
+        const Outcome expected = readLineByLine(text);
+        for (const ChunkPlan& plan :
+             {ChunkPlan{1, 1}, ChunkPlan{40, 1}, ChunkPlan{40, 3}, ChunkPlan{}}) {
+            SCOPED_TRACE("file " + std::to_string(file) + ", chunks of " +
+                         std::to_string(plan.chunkBytes));
+            // A file's reader holds the bytes that follow a chunk, which are no part of it.
+            LineReader reader{
+                std::make_unique<MemorySource>(text, MemorySource::kNever, MemorySource::kNever),
+                LineReader::kLineLimit, 64};
+            Outcome actual;
+            std::string_view first;
+            reader.readLine(first);
+            if (!reader.readLine(first)) {
+                continue;
+            }
+            actual.read = readDataChunks(reader, first, macEnvironment(Environment::Freshwater),
+                                         actual.samples, plan);
+            ASSERT_EQ(actual.read.error.has_value(), expected.read.error.has_value());
+            if (expected.read.error) {
+                EXPECT_EQ(actual.read.error->text, expected.read.error->text);
+            }
+            EXPECT_EQ(actual.read.lastDataline, expected.read.lastDataline);
+            EXPECT_EQ(actual.read.latestSeason, expected.read.latestSeason);
+            ASSERT_EQ(actual.samples.size(), expected.samples.size());
+            for (std::size_t i = 0; i < expected.samples.size(); ++i) {
+                EXPECT_EQ(actual.samples[i].countText, expected.samples[i].countText);
+                EXPECT_EQ(actual.samples[i].month, expected.samples[i].month);
+                EXPECT_EQ(actual.samples[i].day, expected.samples[i].day);
+            }
+        }
+    }
+}
+
 TEST(DataFileChunks, DatalineNumbersGoOnPastTheTopOfA32BitCount) {
     const std::string text = "2003,1,1,5,A,S\n\n\r\n\n2003,1,1,abc,A,S\n2003,1,2,5,A,S\n";
     const std::int64_t first = std::int64_t{INT32_MAX} - 1;
