@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,51 @@ double orderStatistic(Parts parts, std::size_t rank) {
         n += part.size();
     }
     return orderStatistics(parts, n, rank - 1, false).first;
+}
+
+void orderStatistics(Parts parts, std::span<const std::size_t> ranks, std::span<double> values) {
+    std::size_t n = 0;
+    for (const std::span<const double> part : parts) {
+        n += part.size();
+    }
+    if (ranks.empty()) {
+        return;
+    }
+    if (n >= kBucketsFrom) {
+        // A large set: a pass over the buckets a statistic, two neighbours in one.
+        for (std::size_t j = 0; j < ranks.size();) {
+            if (j > 0 && ranks[j] == ranks[j - 1]) {
+                values[j] = values[j - 1];
+                ++j;
+                continue;
+            }
+            const bool withNext = j + 1 < ranks.size() && ranks[j + 1] == ranks[j] + 1;
+            const auto [xi, xi1] = orderStatistics(parts, n, ranks[j] - 1, withNext);
+            values[j++] = xi;
+            if (withNext) {
+                values[j++] = xi1;
+            }
+        }
+        return;
+    }
+    // The ranks lie close together near the top: one selection puts the least of them in
+    // place with every larger count after it, and each next one is selected among those.
+    // The copy is the worker's own, kept from one window to the next.
+    thread_local std::vector<double> all;
+    all.clear();
+    all.reserve(n);
+    forEachCount(parts, [&](double count) { all.push_back(count); });
+    auto from = all.begin();
+    for (std::size_t j = 0; j < ranks.size(); ++j) {
+        if (j > 0 && ranks[j] == ranks[j - 1]) {
+            values[j] = values[j - 1];
+            continue;
+        }
+        const auto at = all.begin() + static_cast<std::ptrdiff_t>(ranks[j] - 1);
+        std::nth_element(from, at, all.end());
+        values[j] = *at;
+        from = at + 1;
+    }
 }
 
 HazenPercentile hazen95thPercentile(std::span<const double> counts) {

@@ -148,13 +148,7 @@ MacImportResult importSamples(MacAssessment& mac, const TableSite& site,
         mac.samples = std::move(samples);
         mac.resetAnnualRows();
         mac.siteName = site.name;
-        int latest = 0;
-        for (const MacSample& sample : mac.samples) {
-            latest = std::max(latest, seasonOf(sample.year, sample.month));
-        }
-        mac.latestSeason = latest;
-        buildAnnualTable(mac);
-        if (!calculateMac(mac, messages)) {
+        if (!gradeSamples(mac, messages)) {
             mac.siteName = std::move(*nameBefore);  // the previous data set is back
             return {1, false};
         }
