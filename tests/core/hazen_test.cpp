@@ -163,16 +163,20 @@ TEST(HazenPercentile, ManyRanksOfOneSetAreWhatSortingGives) {
             const std::size_t cut = n / 3;
             const std::span<const double> parts[] = {all.first(cut), all.subspan(cut)};
             std::uniform_int_distribution<std::size_t> anyRank{1, n};
-            for (int trial = 0; trial < 20; ++trial) {
+            // Near the top, where a window's ranks lie: within the largest eighth.
+            std::uniform_int_distribution<std::size_t> topRank{n - n / 8, n};
+            for (int trial = 0; trial < 40; ++trial) {
                 // Up to four ranks, neighbours and repeats among them, the first and last too.
                 std::vector<std::size_t> ranks;
                 const std::size_t many = 1 + static_cast<std::size_t>(trial % 4);
                 for (std::size_t j = 0; j < many; ++j) {
-                    const std::size_t rank = trial % 5 == 0 ? (j % 2 == 0 ? 1 : n)
-                                             : j > 0 && trial % 3 == 0
-                                                 ? std::min(ranks.back() + j % 2, n)
-                                                 : anyRank(random);
-                    ranks.push_back(rank);
+                    if (trial % 5 == 0) {
+                        ranks.push_back(j % 2 == 0 ? 1 : n);
+                    } else if (j > 0 && trial % 3 == 0) {
+                        ranks.push_back(std::min(ranks.back() + j % 2, n));
+                    } else {
+                        ranks.push_back(trial % 2 == 0 ? anyRank(random) : topRank(random));
+                    }
                 }
                 std::sort(ranks.begin(), ranks.end());
                 std::vector<double> values(ranks.size(), -1.0);
