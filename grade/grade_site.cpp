@@ -19,6 +19,7 @@
 #include "assessment/combined_file.h"
 #include "common/environment_table.h"
 #include "common/file_save.h"
+#include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/silent_messages.h"
 #include "common/task_threads.h"
@@ -181,7 +182,12 @@ unsigned siteWorkers(std::size_t sites, unsigned readThreads) {
 // here, once every worker has ended.
 template <typename GradeOne>
 std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const GradeOne& gradeOne) {
-    std::vector<GradedSite> sites(count);
+    // Room first, advised before it is touched: the rows of thousands of sites are megabytes,
+    // faulted in 4 KiB at a time otherwise while this thread alone makes them.
+    std::vector<GradedSite> sites;
+    sites.reserve(count);
+    adviseHugePages(sites.data(), count * sizeof(GradedSite));
+    sites.resize(count);
     const std::size_t stretch =
         std::max<std::size_t>(count / (std::size_t{workers} * 8), std::size_t{1});
     const std::size_t stretches = (count + stretch - 1) / stretch;
