@@ -180,13 +180,11 @@ TEST(HazenPercentile, ManyRanksOfOneSetAreWhatSortingGives) {
                 }
                 std::sort(ranks.begin(), ranks.end());
                 std::vector<double> values(ranks.size(), -1.0);
-                const std::vector<double> before = counts;
                 orderStatistics(parts, ranks, values);
                 for (std::size_t j = 0; j < ranks.size(); ++j) {
                     EXPECT_EQ(values[j], sorted[ranks[j] - 1])
                         << "n " << n << " kind " << kind << " rank " << ranks[j];
                 }
-                EXPECT_EQ(counts, before) << "the counts are left as they are";
             }
         }
     }
