@@ -6,14 +6,11 @@
 #include <cstring>
 #include <numeric>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "common/huge_pages.h"
-#include "common/task_threads.h"
 #include "common/text_encoding.h"
 #include "mac/mac_certainty.h"
 #include "mac/mac_history.h"
@@ -400,7 +397,8 @@ void writeTable(OutputText& out, const Rows& rows, bool history, bool combined) 
     }
 }
 
-void writeCsvHeader(OutputText& out, bool history) {
+template <typename Rows>
+void writeCsv(OutputText& out, const Rows& rows, bool history) {
     // New columns go at the end, so that a reader that counts columns reads on as before.
     out += "file,graded,site,";
     out += history ? "season" : "latest_season";
@@ -411,10 +409,6 @@ void writeCsvHeader(OutputText& out, bool history) {
         out += "_samples";
     }
     out += ",environment,message,p95_low,p95_high,grade_low,grade_high,sic,sfrg,followup\n";
-}
-
-template <typename Rows>
-void writeCsvRows(OutputText& out, const Rows& rows, bool history) {
     // The file's field is the same for every site of a table: made once.
     std::string lastFile;
     OutputText fileField;
@@ -486,10 +480,10 @@ void writeCsvRows(OutputText& out, const Rows& rows, bool history) {
     });
 }
 
-// The rows of a JSON array, each after its separator; `first` says whether none was written
-// before them, and whether any was after.
 template <typename Rows>
-void writeJsonRows(OutputText& out, const Rows& rows, bool history, bool& first) {
+void writeJson(OutputText& out, const Rows& rows, bool history) {
+    out += "[";
+    bool first = true;
     forEachShownRow(rows, history, [&](const GradeResult& r) {
         // A value the row holds only when it is graded: null otherwise.
         const auto orNull = [&out, &r](const auto& append) {
@@ -591,12 +585,13 @@ void writeJsonRows(OutputText& out, const Rows& rows, bool history, bool& first)
         textOrNull(", \"followup\": ", r.followup);
         out += "}";
     });
+    out += first ? "]\n" : "\n]\n";
 }
 
-// A guess at the size of the text of `rows`, from each row's file and site, so that the block
-// seldom grows: what is never written to is never touched.
 template <typename Rows>
-std::size_t guessedSize(OutputFormat format, const Rows& rows, bool history) {
+OutputText rowsText(OutputFormat format, const Rows& rows, bool history, bool combined) {
+    // A guess at the size, from the row's file and site, so that the block seldom grows: what
+    // is never written to is never touched.
     std::size_t guess = 4096;
     for (const auto& held : rows) {
         const GradeResult& r = rowIn(held);
@@ -604,92 +599,18 @@ std::size_t guessedSize(OutputFormat format, const Rows& rows, bool history) {
         guess += shown *
                  (2 * (r.file.size() + r.site.size()) + (format == OutputFormat::Json ? 640 : 256));
     }
-    return guess;
-}
-
-// A table's thousands of rows are written in parts side by side, each part's text in a block
-// of its own, and the blocks then put one after another: the same bytes as one writer's.
-constexpr std::size_t kRowsAPart = 2048;
-
-template <typename Row>
-OutputText textInParts(OutputFormat format, std::span<const Row> rows, bool history,
-                       std::size_t parts) {
-    std::vector<OutputText> texts(parts);
-    std::vector<char> anyRow(parts);  // whether the part wrote a row (JSON's separators)
-    const std::size_t each = (rows.size() + parts - 1) / parts;
-    const auto part = [&](std::size_t p) {
-        return rows.subspan(std::min(rows.size(), p * each),
-                            std::min(each, rows.size() - std::min(rows.size(), p * each)));
-    };
-    forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t p) {
-        const std::span<const Row> mine = part(p);
-        OutputText& out = texts[p];
-        out.reserve(guessedSize(format, mine, history));
-        if (format == OutputFormat::Csv) {
-            writeCsvRows(out, mine, history);
-            return;
-        }
-        // Every part but the first begins with the separator that follows a row, unless no
-        // row came before it: the parts before it are looked at once all are written.
-        bool first = true;
-        writeJsonRows(out, mine, history, first);
-        anyRow[p] = first ? 0 : 1;
-    });
     OutputText out;
-    std::size_t total = 64;
-    for (const OutputText& text : texts) {
-        total += text.size();
-    }
-    out.reserve(total);
-    if (format == OutputFormat::Csv) {
-        writeCsvHeader(out, history);
-        for (const OutputText& text : texts) {
-            out += text.view();
-        }
-        return out;
-    }
-    out += "[";
-    bool before = false;  // a row was written before this part
-    for (std::size_t p = 0; p < parts; ++p) {
-        std::string_view text = texts[p].view();
-        if (anyRow[p] != 0 && before) {
-            // The part began as if it were the first: "\n" where the rows before it need ",\n".
-            out += ',';
-        }
-        out += text;
-        before = before || anyRow[p] != 0;
-    }
-    out += before ? "\n]\n" : "]\n";
-    return out;
-}
-
-template <typename Row>
-OutputText rowsText(OutputFormat format, const std::vector<Row>& rows, bool history,
-                    bool combined) {
-    if (format != OutputFormat::Table && rows.size() >= 2 * kRowsAPart) {
-        const std::size_t parts =
-            std::min<std::size_t>({rows.size() / kRowsAPart, usableProcessors(), 16});
-        if (parts > 1) {
-            return textInParts(format, std::span<const Row>{rows}, history, parts);
-        }
-    }
-    OutputText out;
-    out.reserve(guessedSize(format, rows, history));
+    out.reserve(guess);
     switch (format) {
         case OutputFormat::Table:
             writeTable(out, rows, history, combined);
             break;
         case OutputFormat::Csv:
-            writeCsvHeader(out, history);
-            writeCsvRows(out, rows, history);
+            writeCsv(out, rows, history);
             break;
-        case OutputFormat::Json: {
-            out += "[";
-            bool first = true;
-            writeJsonRows(out, rows, history, first);
-            out += first ? "]\n" : "\n]\n";
+        case OutputFormat::Json:
+            writeJson(out, rows, history);
             break;
-        }
     }
     return out;
 }

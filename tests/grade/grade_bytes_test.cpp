@@ -141,8 +141,8 @@ TEST_F(GradeBytes, AnyNumberOfWorkersGradesAsOne) {
     }
 }
 
-// Thousands of rows, written in parts side by side, are the bytes of their rows written one by
-// one: the csv header once, JSON's separators between parts, a file's field across them.
+// Thousands of rows are the bytes of their rows written one by one: the csv header once,
+// JSON's separators between rows, a file's field (made once for a run of its rows) for each.
 TEST_F(GradeBytes, ManyRowsWriteWhatEachRowWrites) {
     for (const bool history : {false, true}) {
         GradeSettings settings;
