@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -18,6 +19,7 @@
 #include "assessment/combined_file.h"
 #include "common/environment_table.h"
 #include "common/file_save.h"
+#include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/silent_messages.h"
 #include "common/task_threads.h"
@@ -151,6 +153,16 @@ GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool 
     return graded;
 }
 
+// The same from an assessment the row does not keep: one a worker grades site after site in.
+GradedSite gradedSite(GradeResult row, const MacAssessment& mac, bool imported,
+                      const GradeSettings& settings, RecordingMessages& messages) {
+    GradedSite graded;
+    graded.row = std::move(row);
+    fillRow(graded.row, mac, imported, settings.history, settings.readThreads);
+    graded.row.messages = std::move(messages.entries);
+    return graded;
+}
+
 // How many workers grade a table's sites: the file's share of the processors (readThreads;
 // 0: as many as the process may run on, at most 16), but none beyond one a few dozen sites,
 // as a thread costs about what grading a few sites does.
@@ -163,15 +175,28 @@ unsigned siteWorkers(std::size_t sites, unsigned readThreads) {
         std::clamp<std::size_t>((sites + kSitesAWorker - 1) / kSitesAWorker, 1, share));
 }
 
-// Runs `gradeOne(i)` for every i below `count` on `workers` threads, this one among them, and
-// gives the sites in the order of i. The workers take stretches of a few sites in turn, so one
-// slow site holds up no other; the first exception (out of memory) is thrown here, once every
-// worker has ended.
+// Runs `gradeOne(i, kept)` for every i below `count` on `workers` threads, this one among
+// them, and gives the sites in the order of i. The workers take stretches of a few sites in
+// turn, so one slow site holds up no other, and a stretch's sites share `kept`, an assessment
+// that is nothing before the stretch's first. The first exception (out of memory) is thrown
+// here, once every worker has ended.
 template <typename GradeOne>
 std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const GradeOne& gradeOne) {
-    std::vector<GradedSite> sites(count);
-    const std::size_t stretch = count / (std::size_t{workers} * 8);
-    forEachInStretches(count, workers, stretch, [&](std::size_t i) { sites[i] = gradeOne(i); });
+    // Room first, advised before it is touched: the rows of thousands of sites are megabytes,
+    // faulted in 4 KiB at a time otherwise while this thread alone makes them.
+    std::vector<GradedSite> sites;
+    sites.reserve(count);
+    adviseHugePages(sites.data(), count * sizeof(GradedSite));
+    sites.resize(count);
+    const std::size_t stretch =
+        std::max<std::size_t>(count / (std::size_t{workers} * 8), std::size_t{1});
+    const std::size_t stretches = (count + stretch - 1) / stretch;
+    forEachInStretches(stretches, workers, 1, [&](std::size_t s) {
+        std::optional<MacAssessment> kept;
+        for (std::size_t i = s * stretch; i < std::min(count, (s + 1) * stretch); ++i) {
+            sites[i] = gradeOne(i, kept);
+        }
+    });
     return sites;
 }
 
@@ -194,17 +219,29 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
     // Where the sites are graded side by side, each site's history takes no threads of its own.
     GradeSettings siteSettings = settings;
     siteSettings.readThreads = workers > 1 ? 1 : settings.readThreads;
-    const auto gradeOne = [&](std::size_t i) {
+    const auto gradeOne = [&](std::size_t i, std::optional<MacAssessment>& kept) {
         const TableSite& site = table->sites[i];
-        auto mac = std::make_unique<MacAssessment>(environment);
+        // A site whose assessment goes with its row (for its report) is graded in one of its
+        // own; otherwise the worker's is used again, site after site: an import sets every
+        // part of it that the row is made from.
+        std::unique_ptr<MacAssessment> own;
+        if (settings.keepSamples) {
+            own = std::make_unique<MacAssessment>(environment);
+        } else if (!kept) {
+            kept.emplace(environment);
+        }
+        MacAssessment& mac = own ? *own : *kept;
         RecordingMessages siteMessages;
         showRowsLeftOut(*table, site, environment, siteMessages);
-        const MacImportResult imported = importTableSite(*mac, *compact, i, file, siteMessages);
+        const MacImportResult imported = importTableSite(mac, *compact, i, file, siteMessages);
         GradeResult row = rowOf(file, environment);
         row.tableSite = true;
         row.site = site.name;  // named in its messages whether or not it grades
-        return gradedSite(std::move(row), std::move(mac), imported.result == 1, siteSettings,
-                          siteMessages);
+        if (own) {
+            return gradedSite(std::move(row), std::move(own), imported.result == 1, siteSettings,
+                              siteMessages);
+        }
+        return gradedSite(std::move(row), mac, imported.result == 1, siteSettings, siteMessages);
     };
     return gradeEach(table->sites.size(), workers, gradeOne);
 }

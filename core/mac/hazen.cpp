@@ -1,11 +1,13 @@
 #include "mac/hazen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -157,6 +159,79 @@ double orderStatistic(Parts parts, std::size_t rank) {
         n += part.size();
     }
     return orderStatistics(parts, n, rank - 1, false).first;
+}
+
+void orderStatistics(Parts parts, std::span<const std::size_t> ranks, std::span<double> values) {
+    std::size_t n = 0;
+    for (const std::span<const double> part : parts) {
+        n += part.size();
+    }
+    if (ranks.empty()) {
+        return;
+    }
+    if (n >= kBucketsFrom) {
+        // A large set: a pass over the buckets a statistic, two neighbours in one.
+        for (std::size_t j = 0; j < ranks.size();) {
+            if (j > 0 && ranks[j] == ranks[j - 1]) {
+                values[j] = values[j - 1];
+                ++j;
+                continue;
+            }
+            const bool withNext = j + 1 < ranks.size() && ranks[j + 1] == ranks[j] + 1;
+            const auto [xi, xi1] = orderStatistics(parts, n, ranks[j] - 1, withNext);
+            values[j++] = xi;
+            if (withNext) {
+                values[j++] = xi1;
+            }
+        }
+        return;
+    }
+    // The ranks lie near the top, a few dozen counts at most below the largest: the largest
+    // counts from the least rank's on are kept in order while the counts go by (most of them
+    // are below the least kept, and pass with one comparison). Elsewhere one selection puts the
+    // least rank's count in place with every larger one after it, and each next rank is
+    // selected among those, in storage of the worker's own, kept from one window to the next.
+    const std::size_t top = n - ranks.front() + 1;  // x(least rank) to x(n)
+    constexpr std::size_t kMostKept = 64;
+    if (top <= kMostKept && top <= n / 4) {
+        std::array<double, kMostKept> largest{};  // ascending
+        std::size_t filled = 0;
+        forEachCount(parts, [&](double count) {
+            if (filled < top) {
+                std::size_t at = filled++;
+                for (; at > 0 && largest[at - 1] > count; --at) {
+                    largest[at] = largest[at - 1];
+                }
+                largest[at] = count;
+            } else if (count > largest[0]) {
+                // The least kept goes, and the count takes its place in the order.
+                std::size_t at = 0;
+                for (; at + 1 < top && largest[at + 1] < count; ++at) {
+                    largest[at] = largest[at + 1];
+                }
+                largest[at] = count;
+            }
+        });
+        for (std::size_t j = 0; j < ranks.size(); ++j) {
+            values[j] = largest[ranks[j] - ranks.front()];
+        }
+        return;
+    }
+    thread_local std::vector<double> kept;
+    kept.clear();
+    kept.reserve(n);
+    forEachCount(parts, [&](double count) { kept.push_back(count); });
+    auto from = kept.begin();
+    for (std::size_t j = 0; j < ranks.size(); ++j) {
+        if (j > 0 && ranks[j] == ranks[j - 1]) {
+            values[j] = values[j - 1];
+            continue;
+        }
+        const auto at = kept.begin() + static_cast<std::ptrdiff_t>(ranks[j] - 1);
+        std::nth_element(from, at, kept.end());
+        values[j] = *at;
+        from = at + 1;
+    }
 }
 
 HazenPercentile hazen95thPercentile(std::span<const double> counts) {

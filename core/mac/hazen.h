@@ -44,4 +44,10 @@ struct HazenRank {
 [[nodiscard]] double orderStatistic(std::span<const std::span<const double>> parts,
                                     std::size_t rank);
 
+// x(ranks[j]) into values[j] for every j, the ranks in ascending order (a rank may repeat), from 1
+// to the counts' number: what the percentile and its interval need of one window, found in one copy
+// of the counts.
+void orderStatistics(std::span<const std::span<const double>> parts,
+                     std::span<const std::size_t> ranks, std::span<double> values);
+
 }  // namespace kelpwise

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,41 @@ void finishTable(MacAssessment& mac) {
     mac.dataSetKind = DataSetKind::NotAssessed;
 }
 
+// The percentile of a window of n counts, and the ends of its interval (mac_certainty.h).
+struct WindowStatistics {
+    HazenPercentile percentile;
+    PercentileRanks interval;
+    double low = 0.0;   // x(interval.low)
+    double high = 0.0;  // x(interval.high), where that is at most n
+
+    [[nodiscard]] double statistic(std::size_t rank) const {
+        return rank == interval.low ? low : high;
+    }
+};
+
+// The four order statistics a grade needs (two for the percentile, the interval's two ends),
+// found together: one copy and one selection of the window's counts instead of one each.
+WindowStatistics windowStatistics(std::span<const std::span<const double>> window, std::size_t n) {
+    const HazenRank hazen = hazenRank(n);
+    WindowStatistics statistics;
+    statistics.interval = percentileIntervalRanks(n);
+    const bool bounded = statistics.interval.high <= n;
+    const std::size_t next = hazen.withNext ? hazen.k + 1 : hazen.k;
+    std::array<std::size_t, 4> ranks{statistics.interval.low, hazen.k, next,
+                                     bounded ? statistics.interval.high : hazen.k};
+    std::sort(ranks.begin(), ranks.end());
+    std::array<double, 4> values{};
+    orderStatistics(window, ranks, values);
+    const auto valueAt = [&](std::size_t rank) {
+        return values[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), rank) -
+                                               ranks.begin())];
+    };
+    statistics.percentile = hazen.percentile(valueAt(hazen.k), valueAt(next));
+    statistics.low = valueAt(statistics.interval.low);
+    statistics.high = bounded ? valueAt(statistics.interval.high) : 0.0;
+    return statistics;
+}
+
 bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> window,
                  const std::array<bool, kMacSeasons>& seasonHasSamples, Messages& messages) {
     std::size_t windowSize = 0;
@@ -50,10 +86,12 @@ bool gradeWindow(MacAssessment& mac, std::span<const std::span<const double>> wi
     }
 
     const MacEnvironment& constants = macEnvironment(mac.environment());
-    const HazenPercentile percentile = hazen95thPercentile(window);
-    mac.hazenPercentile = percentile.value();
-    mac.grade = macGradeOf(percentile, constants);
-    mac.certainty = gradeCertainty(window, constants);
+    const WindowStatistics statistics = windowStatistics(window, windowSize);
+    mac.hazenPercentile = statistics.percentile.value();
+    mac.grade = macGradeOf(statistics.percentile, constants);
+    mac.certainty = gradeCertainty(
+        windowSize, [&statistics](std::size_t rank) { return statistics.statistic(rank); },
+        constants);
     const bool coversFiveSeasons = std::all_of(seasonHasSamples.begin(), seasonHasSamples.end(),
                                                [](bool present) { return present; });
     mac.dataSetKind = dataSetKindOf(windowSize, coversFiveSeasons);
@@ -114,6 +152,51 @@ bool calculateMac(MacAssessment& mac, Messages& messages) {
             seasonHasSamples[static_cast<std::size_t>(distance)] = true;
         }
     }
+    const std::span<const double> whole{window};
+    return gradeWindow(mac, {&whole, 1}, seasonHasSamples, messages);
+}
+
+bool gradeSamples(MacAssessment& mac, Messages& messages) {
+    const std::vector<MacSample>& samples = mac.samples;
+    int latest = 0;
+    std::int64_t highest = samples.empty() ? 0 : seasonOf(samples[0].year, samples[0].month);
+    for (const MacSample& sample : samples) {
+        const int season = seasonOf(sample.year, sample.month);
+        latest = std::max(latest, season);
+        highest = std::max<std::int64_t>(highest, season);
+    }
+    mac.latestSeason = latest;
+    if (samples.empty() || highest != latest) {
+        // The calculation counts its window down from the latest sample's season; the table
+        // from latestSeason, which differs from it here: each on its own.
+        buildAnnualTable(mac);
+        return calculateMac(mac, messages);
+    }
+    const MacEnvironment& constants = macEnvironment(mac.environment());
+    for (int i = 0; i < kMacSeasons; ++i) {
+        mac.annualRows[static_cast<std::size_t>(i)].season = latest - i;
+    }
+    // The window's counts in the worker's own storage, kept from one site to the next; a
+    // large data set's in storage of its own, which goes with it.
+    constexpr std::size_t kKeptWindow = std::size_t{1} << 16;
+    thread_local std::vector<double> kept;
+    std::vector<double> own;
+    std::vector<double>& window = samples.size() <= kKeptWindow ? kept : own;
+    window.clear();
+    window.reserve(samples.size());
+    std::array<bool, kMacSeasons> seasonHasSamples{};
+    for (const MacSample& sample : samples) {
+        // Never negative: `latest` is the latest season.
+        const std::int64_t distance = std::int64_t{latest} - seasonOf(sample.year, sample.month);
+        if (distance < kMacSeasons) {
+            const auto row = static_cast<std::size_t>(distance);
+            countExceedance(mac.annualRows[row], sample.count, constants);
+            countExceedance(mac.annualRows[kTotalRowIndex], sample.count, constants);
+            window.push_back(sample.count);
+            seasonHasSamples[row] = true;
+        }
+    }
+    finishTable(mac);
     const std::span<const double> whole{window};
     return gradeWindow(mac, {&whole, 1}, seasonHasSamples, messages);
 }

@@ -24,6 +24,10 @@ void buildAnnualTable(MacAssessment& mac);
 // Computes percentile, grade and extent; with fewer than 20 samples in the five latest
 // seasons it says so and puts the previous data set back. Returns whether it graded.
 bool calculateMac(MacAssessment& mac, Messages& messages);
+// Sets mac.latestSeason to its latest sample's season (0 with no samples, or none after season
+// 0), then does what buildAnnualTable and calculateMac do, with one pass over the samples for
+// both: the same table, grade and messages.
+bool gradeSamples(MacAssessment& mac, Messages& messages);
 // Both of them from the seasons an import tallied while it read the file, latestSeason being
 // the latest sample's season: the same table and grade, with no second pass over the samples.
 bool gradeImported(MacAssessment& mac, const SeasonWindow& window, Messages& messages);

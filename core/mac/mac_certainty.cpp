@@ -33,9 +33,7 @@ long double binomialProbability(std::size_t n, std::size_t k) {
                     kl * std::log(kProportion) + (nl - kl) * std::log(1.0L - kProportion));
 }
 
-}  // namespace
-
-PercentileRanks percentileIntervalRanks(std::size_t n) {
+PercentileRanks intervalRanks(std::size_t n) {
     // Beyond 40 standard deviations from the mean the whole tail is below e^-56, even where n is
     // small and the distribution lopsided (Bernstein's inequality): leaving it out cannot move
     // either sum across 0.05, and keeps a large n quick.
@@ -75,6 +73,25 @@ PercentileRanks percentileIntervalRanks(std::size_t n) {
     }
     ranks.low = std::max<std::size_t>(ranks.low, 1);
     return ranks;
+}
+
+}  // namespace
+
+PercentileRanks percentileIntervalRanks(std::size_t n) {
+    // The ranks depend on n alone, and the sites of a table mostly share a few sizes: each
+    // worker keeps the ranks it found, by n, so that the sums are not summed again. n + 1 is
+    // kept, so that an empty slot (0) is never taken for n = 0.
+    struct Kept {
+        std::size_t nPlusOne = 0;
+        PercentileRanks ranks;
+    };
+    constexpr std::size_t kKept = 256;
+    thread_local std::array<Kept, kKept> kept{};
+    Kept& slot = kept[n % kKept];
+    if (slot.nPlusOne != n + 1) {
+        slot = {n + 1, intervalRanks(n)};
+    }
+    return slot.ranks;
 }
 
 GradeCertainty gradeCertainty(std::span<const std::span<const double>> window,

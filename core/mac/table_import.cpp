@@ -148,13 +148,7 @@ MacImportResult importSamples(MacAssessment& mac, const TableSite& site,
         mac.samples = std::move(samples);
         mac.resetAnnualRows();
         mac.siteName = site.name;
-        int latest = 0;
-        for (const MacSample& sample : mac.samples) {
-            latest = std::max(latest, seasonOf(sample.year, sample.month));
-        }
-        mac.latestSeason = latest;
-        buildAnnualTable(mac);
-        if (!calculateMac(mac, messages)) {
+        if (!gradeSamples(mac, messages)) {
             mac.siteName = std::move(*nameBefore);  // the previous data set is back
             return {1, false};
         }
@@ -176,11 +170,22 @@ MacImportResult importTableSite(MacAssessment& mac, const TableSite& site,
 
 MacImportResult importTableSite(MacAssessment& mac, const CompactTable& table, std::size_t site,
                                 const std::string& fileName, Messages& messages) {
-    return importSamples(mac, table.table.sites.at(site), fileName, messages,
-                         [&](std::vector<MacSample>& into) {
-                             into.resize(table.counts[site]);
-                             table.expandSite(site, into.data());
-                         });
+    return importSamples(
+        mac, table.table.sites.at(site), fileName, messages, [&](std::vector<MacSample>& into) {
+            // The set before the one this import sets aside goes either way: where its storage
+            // fits these samples (and is not many times too large) they are made there, so
+            // that sites graded one after another in one assessment ask for no memory. A
+            // resize within the storage cannot fail; one that must ask for more leaves that
+            // set as it was.
+            const std::size_t count = table.counts[site];
+            constexpr std::size_t kSlack = 1024;
+            std::vector<MacSample>& before = mac.previousSamples;
+            if (count <= before.capacity() && before.capacity() <= 2 * count + kSlack) {
+                into.swap(before);
+            }
+            into.resize(count);
+            table.expandSite(site, into.data());
+        });
 }
 
 }  // namespace kelpwise

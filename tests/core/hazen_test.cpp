@@ -145,6 +145,51 @@ TEST(HazenPercentile, LargeSetsInPartsGiveWhatSortingGives) {
     EXPECT_EQ(hazen95thPercentile(std::span<const double>{}).value(), 0.0);
 }
 
+TEST(HazenPercentile, ManyRanksOfOneSetAreWhatSortingGives) {
+    std::mt19937 random{515};
+    std::lognormal_distribution<double> lognormal{4.0, 1.5};
+    // Sizes either side of where the counting into buckets starts.
+    for (const std::size_t n : {1U, 2U, 3U, 20U, 100U, 32767U, 32768U, 40000U}) {
+        for (int kind = 0; kind < 3; ++kind) {
+            std::vector<double> counts(n);
+            for (double& count : counts) {
+                count = kind == 0   ? std::floor(lognormal(random))         // like real counts
+                        : kind == 1 ? std::floor(lognormal(random) / 40.0)  // many ties
+                                    : lognormal(random) * 1e5;              // beyond the tallies
+            }
+            std::vector<double> sorted = counts;
+            std::sort(sorted.begin(), sorted.end());
+            const std::span<const double> all{counts};
+            const std::size_t cut = n / 3;
+            const std::span<const double> parts[] = {all.first(cut), all.subspan(cut)};
+            std::uniform_int_distribution<std::size_t> anyRank{1, n};
+            // Near the top, where a window's ranks lie: within the largest eighth.
+            std::uniform_int_distribution<std::size_t> topRank{n - n / 8, n};
+            for (int trial = 0; trial < 40; ++trial) {
+                // Up to four ranks, neighbours and repeats among them, the first and last too.
+                std::vector<std::size_t> ranks;
+                const std::size_t many = 1 + static_cast<std::size_t>(trial % 4);
+                for (std::size_t j = 0; j < many; ++j) {
+                    if (trial % 5 == 0) {
+                        ranks.push_back(j % 2 == 0 ? 1 : n);
+                    } else if (j > 0 && trial % 3 == 0) {
+                        ranks.push_back(std::min(ranks.back() + j % 2, n));
+                    } else {
+                        ranks.push_back(trial % 2 == 0 ? anyRank(random) : topRank(random));
+                    }
+                }
+                std::sort(ranks.begin(), ranks.end());
+                std::vector<double> values(ranks.size(), -1.0);
+                orderStatistics(parts, ranks, values);
+                for (std::size_t j = 0; j < ranks.size(); ++j) {
+                    EXPECT_EQ(values[j], sorted[ranks[j] - 1])
+                        << "n " << n << " kind " << kind << " rank " << ranks[j];
+                }
+            }
+        }
+    }
+}
+
 TEST(HazenPercentile, ARankAtTheEndOfARunOfEqualCountsTakesTheNextCountAbove) {
     // n = 40000: r = 38000.5, so P is the mean of x38000 (the last 3) and x38001 (the first 900).
     std::vector<double> counts = shuffledRanks(40000);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -234,6 +237,69 @@ TEST_F(MacCalculation, AnEmptyDataSetIsRefusedWithTheSameMessage) {
     EXPECT_FALSE(calculateMac(marine, messages));
     EXPECT_EQ(messages.entries, std::vector<RecordedMessage>{kInsufficientData});
     EXPECT_TRUE(marine.samples.empty());
+}
+
+// gradeSamples against the table and the calculation on their own, as the import of a table's
+// site did them: the same table, grade, interval, extent, latest season, samples and messages.
+TEST(GradeSamples, OnePassGivesWhatTheTableAndTheCalculationGive) {
+    std::mt19937 random{2024};
+    std::lognormal_distribution<double> lognormal{4.5, 1.5};
+    std::uniform_int_distribution<int> month{1, 12};
+    struct Case {
+        std::size_t samples;
+        int firstYear;
+        int years;  // the seasons are spread over
+    };
+    // Too few, just enough, complete, some seasons empty, older samples beside the window,
+    // a set beyond the worker's kept storage, and seasons all before season 1 (latest 0).
+    const std::vector<Case> cases{{0, 2000, 1},   {5, 2000, 3},    {19, 2010, 2},
+                                  {20, 2010, 1},  {21, 2010, 9},   {100, 2015, 5},
+                                  {137, 2001, 4}, {400, 1990, 30}, {70000, 2000, 12},
+                                  {40, -9, 5},    {60, -3, 6}};
+    for (const Environment environment : {Environment::Freshwater, Environment::Marine}) {
+        for (const Case& c : cases) {
+            std::vector<MacSample> samples;
+            for (std::size_t i = 0; i < c.samples; ++i) {
+                const int year =
+                    c.firstYear + std::uniform_int_distribution<int>{0, c.years - 1}(random);
+                samples.push_back(testing::sampleOn(year, month(random),
+                                                    1 + static_cast<int>(i % 28),
+                                                    std::floor(lognormal(random))));
+            }
+            std::vector<MacSample> previous;
+            testing::addSamples(previous, 1999, 3);
+
+            MacAssessment expected{environment};
+            RecordingMessages expectedMessages;
+            expected.previousSamples = previous;
+            expected.samples = samples;
+            int latest = 0;
+            for (const MacSample& sample : samples) {
+                latest = std::max(latest, seasonOf(sample.year, sample.month));
+            }
+            expected.latestSeason = latest;
+            buildAnnualTable(expected);
+            const bool expectedGraded = calculateMac(expected, expectedMessages);
+
+            MacAssessment mac{environment};
+            RecordingMessages messages;
+            mac.previousSamples = previous;
+            mac.samples = samples;
+            const bool graded = gradeSamples(mac, messages);
+
+            const std::string where =
+                "samples " + std::to_string(c.samples) + " from " + std::to_string(c.firstYear);
+            EXPECT_EQ(graded, expectedGraded) << where;
+            EXPECT_EQ(mac.latestSeason, expected.latestSeason) << where;
+            EXPECT_EQ(mac.annualRows, expected.annualRows) << where;
+            EXPECT_EQ(mac.hazenPercentile, expected.hazenPercentile) << where;
+            EXPECT_EQ(mac.grade, expected.grade) << where;
+            EXPECT_EQ(mac.certainty, expected.certainty) << where;
+            EXPECT_EQ(mac.dataSetKind, expected.dataSetKind) << where;
+            EXPECT_EQ(mac.samples.size(), expected.samples.size()) << where;
+            EXPECT_EQ(messages.entries, expectedMessages.entries) << where;
+        }
+    }
 }
 
 }  // namespace

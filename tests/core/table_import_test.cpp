@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include "mac/mac_report.h"
 #include "mac/table_site_choice.h"
 #include "table/sample_table_columns.h"
+#include "table/table_reader.h"
 #include "temp_folder.h"
 
 namespace kelpwise {
@@ -443,6 +445,109 @@ TEST_F(TableImport, RowsLeftOutOfALongExportAreSaid) {
                   {"21 rows left out of the grade: 21 rows of parameters other than E. coli "
                    "(Enterococci). The grade is made from the other rows.",
                    "Rows Left Out"}}));
+}
+
+// What the grader does with a table's sites: each imported from the compact table into one
+// assessment, site after site, in the order of the table and back, grades as it would in an
+// assessment of its own. Sites of many sizes (a large one before small ones, too few samples,
+// a bad row) so that one site's samples are made where another's were.
+TEST(CompactTableImport, SitesImportedOneAfterAnotherGradeAsEachAlone) {
+    std::mt19937 random{77};
+    std::lognormal_distribution<double> count{4.0, 1.5};
+    const std::vector<int> sizes{150, 25, 10, 2000, 120, 21, 40, 19, 300, 60};
+    std::vector<std::pair<int, int>> rows;  // site, its sample's number
+    for (std::size_t site = 0; site < sizes.size(); ++site) {
+        for (int i = 0; i < sizes[site]; ++i) {
+            rows.emplace_back(static_cast<int>(site), i);
+        }
+    }
+    std::shuffle(rows.begin(), rows.end(), random);
+    std::string text = "Site,Sample Date,E. coli (MPN/100 mL)\n";
+    for (const auto& [site, i] : rows) {
+        const int season = 2015 + i % 7;
+        const int month = 1 + (i / 7) % 12;
+        const std::string date = site == 6 && i == 3
+                                     ? std::string{"2019-13-40"}  // the bad row of site 6
+                                     : std::to_string(season) + "-" + (month < 10 ? "0" : "") +
+                                           std::to_string(month) + "-" + std::to_string(1 + i % 28);
+        const std::string result =
+            i % 9 == 0 ? std::string{"<10"} : std::to_string(static_cast<long>(count(random)));
+        text += "Site ";
+        text += std::to_string(site);
+        text += ',';
+        text += date;
+        text += ',';
+        text += result;
+        text += '\n';
+    }
+    const CompactTable table = readCompactTable(TableSource{text, "t.csv", "t"});
+    ASSERT_EQ(table.table.sites.size(), sizes.size());
+    ASSERT_FALSE(table.table.error);
+
+    struct Outcome {
+        int result = 0;
+        bool graded = false;
+        std::string siteName;
+        int latestSeason = 0;
+        std::array<AnnualExceedanceRow, kAnnualRowCount> rows{};
+        double percentile = 0.0;
+        MacGrade grade = MacGrade::None;
+        std::optional<GradeCertainty> certainty;
+        DataSetKind kind = DataSetKind::NotAssessed;
+        std::vector<std::string> samples;  // each sample's date and count text
+        std::vector<RecordedMessage> messages;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto import = [&](MacAssessment& mac, std::size_t site) {
+        RecordingMessages messages;
+        const MacImportResult imported = importTableSite(mac, table, site, "t.csv", messages);
+        Outcome outcome;
+        outcome.result = imported.result;
+        outcome.graded = imported.dataSetReplaced;
+        outcome.messages = messages.entries;
+        if (imported.dataSetReplaced) {
+            outcome.siteName = mac.siteName;
+            outcome.latestSeason = mac.latestSeason;
+            outcome.rows = mac.annualRows;
+            outcome.percentile = mac.hazenPercentile;
+            outcome.grade = mac.grade;
+            outcome.certainty = mac.certainty;
+            outcome.kind = mac.dataSetKind;
+            for (const MacSample& sample : mac.samples) {
+                outcome.samples.push_back(
+                    std::to_string(sample.year) + "-" + std::to_string(sample.month) + "-" +
+                    std::to_string(sample.day) + " " + std::string{sample.countText.view()} + " " +
+                    std::to_string(sample.count));
+            }
+        }
+        return outcome;
+    };
+    std::vector<Outcome> alone;
+    for (std::size_t site = 0; site < sizes.size(); ++site) {
+        MacAssessment own{Environment::Freshwater};
+        alone.push_back(import(own, site));
+    }
+    ASSERT_EQ(alone.size(), sizes.size());
+    // The sites are in the order each first appears: found by name.
+    const auto of = [&](int site) {
+        for (std::size_t i = 0; i < table.table.sites.size(); ++i) {
+            if (table.table.sites[i].name == "Site " + std::to_string(site)) {
+                return alone[i];
+            }
+        }
+        return Outcome{};
+    };
+    const std::vector<bool> graded{of(0).graded, of(2).graded, of(6).graded};
+    // Site 0 grades; site 2 has too few samples, site 6 a bad row.
+    EXPECT_EQ(graded, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(of(3).samples.size(), 2000U);
+    MacAssessment shared{Environment::Freshwater};
+    for (std::size_t site = 0; site < sizes.size(); ++site) {
+        EXPECT_TRUE(import(shared, site) == alone[site]) << "site " << site;
+    }
+    for (std::size_t site = sizes.size(); site-- > 0;) {
+        EXPECT_TRUE(import(shared, site) == alone[site]) << "site " << site << ", back";
+    }
 }
 
 }  // namespace

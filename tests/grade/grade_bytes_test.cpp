@@ -141,5 +141,45 @@ TEST_F(GradeBytes, AnyNumberOfWorkersGradesAsOne) {
     }
 }
 
+// Thousands of rows are the bytes of their rows written one by one: the csv header once,
+// JSON's separators between rows, a file's field (made once for a run of its rows) for each.
+TEST_F(GradeBytes, ManyRowsWriteWhatEachRowWrites) {
+    for (const bool history : {false, true}) {
+        GradeSettings settings;
+        settings.environment = Environment::Freshwater;
+        settings.history = history;
+        const std::vector<GradedSite> sites = gradeFile("sites.csv", settings);
+        ASSERT_EQ(sites.size(), 120U);
+        std::vector<GradeResult> rows;
+        for (int copy = 0; copy < 60; ++copy) {  // 7,200 rows, the file changing now and then
+            for (const GradedSite& site : sites) {
+                rows.push_back(site.row);
+                if (copy % 7 == 3) {
+                    rows.back().file = "other \"" + std::to_string(copy) + "\".csv";
+                }
+            }
+        }
+        const auto text = [history](OutputFormat format, const std::vector<GradeResult>& some) {
+            return std::string{gradeRowsText(format, some, history).view()};
+        };
+        std::string csvHeader = text(OutputFormat::Csv, {});
+        std::string csv = csvHeader;
+        std::string json = "[";
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            csv += text(OutputFormat::Csv, {rows[i]}).substr(csvHeader.size());
+            std::string one = text(OutputFormat::Json, {rows[i]});  // "[\n  {...}\n]\n"
+            json += (i == 0 ? "" : ",") + one.substr(1, one.size() - 4);
+        }
+        json += "\n]\n";
+        EXPECT_TRUE(text(OutputFormat::Csv, rows) == csv)
+            << "history " << history << ": " << firstDifference(text(OutputFormat::Csv, rows), csv);
+        EXPECT_TRUE(text(OutputFormat::Json, rows) == json)
+            << "history " << history << ": "
+            << firstDifference(text(OutputFormat::Json, rows), json);
+    }
+    EXPECT_EQ(std::string{gradeRowsText(OutputFormat::Json, std::vector<GradeResult>{}).view()},
+              "[]\n");
+}
+
 }  // namespace
 }  // namespace kelpwise
