@@ -6,6 +6,10 @@ namespace kelpwise {
 
 namespace {
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 class Cursor {
 public:
     explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -13,36 +17,19 @@ public:
     [[nodiscard]] bool atEnd() const { return p_ == end_; }
     [[nodiscard]] char peek() const { return p_ < end_ ? *p_ : '\0'; }
 
-    // A number of `least` to `most` digits, or false (and nothing taken).
-    bool number(int least, int most, int& value) {
+    // A number of `least` to `most` digits, or false (and nothing taken); unless `followed`,
+    // not followed by another digit.
+    bool number(int least, int most, int& value, bool followed = false) {
         int digits = 0;
         int read = 0;
-        while (p_ + digits < end_ && digits < most && p_[digits] >= '0' && p_[digits] <= '9') {
+        while (p_ + digits < end_ && digits < most && isDigit(p_[digits])) {
             read = read * 10 + (p_[digits] - '0');
             ++digits;
         }
-        const bool more = p_ + digits < end_ && p_[digits] >= '0' && p_[digits] <= '9';
-        if (digits < least || more) {
+        if (digits < least || (!followed && p_ + digits < end_ && isDigit(p_[digits]))) {
             return false;
         }
         p_ += digits;
-        value = read;
-        return true;
-    }
-
-    // Exactly `count` digits, whatever follows them, or false (and nothing taken).
-    bool digits(int count, int& value) {
-        if (end_ - p_ < count) {
-            return false;
-        }
-        int read = 0;
-        for (int i = 0; i < count; ++i) {
-            if (p_[i] < '0' || p_[i] > '9') {
-                return false;
-            }
-            read = read * 10 + (p_[i] - '0');
-        }
-        p_ += count;
         value = read;
         return true;
     }
@@ -74,18 +61,13 @@ public:
         return p_ > from;
     }
 
-    bool takeWordIgnoringCase(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size()) {
+    // "am" or "pm" in either case.
+    bool takeAmOrPm() {
+        if (end_ - p_ < 2 || (p_[1] | 0x20) != 'm' ||
+            ((*p_ | 0x20) != 'a' && (*p_ | 0x20) != 'p')) {
             return false;
         }
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const char c = p_[i];
-            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            if (lower != word[i]) {
-                return false;
-            }
-        }
-        p_ += word.size();
+        p_ += 2;
         return true;
     }
 
@@ -121,17 +103,17 @@ bool isTimeOfDay(Cursor& at) {
     if (at.takeOneOf("+-") != '\0') {
         int offsetHours = 0;
         int offsetMinutes = 0;
-        if (!at.digits(2, offsetHours) || offsetHours > 14) {
+        if (!at.number(2, 2, offsetHours, true) || offsetHours > 14) {
             return false;
         }
         at.take(':');
-        if (!at.atEnd() && (!at.digits(2, offsetMinutes) || offsetMinutes > 59)) {
+        if (!at.atEnd() && (!at.number(2, 2, offsetMinutes, true) || offsetMinutes > 59)) {
             return false;
         }
         return at.atEnd();
     }
     at.blanks();
-    if (at.takeWordIgnoringCase("am") || at.takeWordIgnoringCase("pm")) {
+    if (at.takeAmOrPm()) {
         return at.atEnd() && hour >= 1 && hour <= 12;
     }
     return at.atEnd();
@@ -152,10 +134,6 @@ void check(TableDate& date) {
             date.fault = TableDateFault::Year;
             break;
     }
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 bool isDateSeparator(char c) {

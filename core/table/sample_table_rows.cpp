@@ -41,10 +41,6 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 std::string_view cellOf(std::span<const std::string_view> fields,
                         std::optional<std::size_t> column) {
     return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
@@ -115,14 +111,11 @@ std::optional<RowFault> RowRules::checkSameDay(std::span<const std::string_view>
 std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
                                        TableSample& sample, RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) { return cellOf(fields, column); };
-    const auto fault = [](RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
-        return faultOf(kind, entry, otherOrder);
-    };
 
     // The site first, so that every later fault names it.
     const std::string_view site = cell(columns_.site);
     if (columns_.site && site.empty()) {
-        return fault(RowFaultKind::Site, site);
+        return faultOf(RowFaultKind::Site, site);
     }
     read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
     std::string_view countText = cell(columns_.count);
@@ -139,10 +132,10 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     const std::string_view dateText = cell(columns_.date);
     const TableDate date = readTableDate(dateText, monthFirst_);
     if (date.fault == TableDateFault::Year) {
-        return fault(RowFaultKind::Year, dateText);
+        return faultOf(RowFaultKind::Year, dateText);
     }
     if (date.fault != TableDateFault::None) {
-        return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
+        return faultOf(RowFaultKind::Date, dateText, date.otherOrderReads);
     }
     if (!columns_.sameDay.empty()) {
         if (std::optional<RowFault> bad = checkSameDay(fields, date)) {
@@ -153,22 +146,22 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.date = TableSample::dateOf(date.year, date.month, date.day);
 
     if (!readCount(countText, sample)) {
-        return fault(RowFaultKind::Count, countText);
+        return faultOf(RowFaultKind::Count, countText);
     }
     for (const std::size_t column : columns_.units) {
         if (!isPer100MlCount(cell(column))) {
-            return fault(RowFaultKind::Unit, cell(column));
+            return faultOf(RowFaultKind::Unit, cell(column));
         }
     }
     const std::string_view methodText = cell(columns_.method);
     const std::optional<char> method = letterOf(methodText, 'A', "AaBb");
     if (!method) {
-        return fault(RowFaultKind::Method, methodText);
+        return faultOf(RowFaultKind::Method, methodText);
     }
     const std::string_view depthText = cell(columns_.depth);
     const std::optional<char> depth = letterOf(depthText, 'S', "SsDd");
     if (!depth) {
-        return fault(RowFaultKind::Depth, depthText);
+        return faultOf(RowFaultKind::Depth, depthText);
     }
     sample.method = *method;
     sample.depth = *depth;

@@ -204,12 +204,12 @@ std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separa
 
 // Random text of the characters that matter, split whole and with every limit: the fields, lines,
 // record texts and flags the reference gives.
-TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
-    std::mt19937 random{77};
+void splitsAsTheReference(unsigned seed, int rounds, std::size_t longest) {
+    std::mt19937 random{seed};
     const std::string alphabet = "ab,;\"\"\r\n\n 1";
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::string text;
-        const auto length = static_cast<std::size_t>(random() % 48);
+        const auto length = static_cast<std::size_t>(random() % longest);
         for (std::size_t i = 0; i < length; ++i) {
             text += alphabet[random() % alphabet.size()];
         }
@@ -240,6 +240,16 @@ TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
                       1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
         }
     }
+}
+
+TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
+    splitsAsTheReference(77, 4000, 48);
+}
+
+// Texts of several 64-byte blocks, so that fields, quotes and line ends lie across the blocks
+// the splitter classifies.
+TEST(CsvRecords, LongerRandomTextSplitsAsTheReference) {
+    splitsAsTheReference(78, 1500, 400);
 }
 
 // Passing over the fields after a limit looks no further than the record's line end: the
