@@ -351,42 +351,4 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     return finding;
 }
 
-std::string alikeColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                             std::string_view fileName) {
-    std::string text = "More than one column of " + std::string{fileName} + " is named \"" +
-                       quotedInMessage(finding.alike.front() < header.size()
-                                           ? withoutBlanks(header[finding.alike.front()])
-                                           : "",
-                                       60) +
-                       "\" (columns";
-    for (const std::size_t column : finding.alike) {
-        text += (column == finding.alike.front() ? " " : ", ") + std::to_string(column + 1);
-    }
-    return text + "): which holds the " + std::string{finding.alikeRole} +
-           " is not clear. Rename the others, or leave them out of the table.";
-}
-
-std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                               std::string_view fileName) {
-    std::string text;
-    for (std::size_t r = 0; r < kColumnRoles; ++r) {
-        const std::vector<std::size_t>& candidates = finding.unclear[r];
-        if (candidates.empty()) {
-            continue;
-        }
-        const std::string role{columnRoleName(static_cast<ColumnRole>(r))};
-        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
-                std::string{fileName} + " could be the " + role + ":";
-        for (const std::size_t column : candidates) {
-            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
-                    "\" (column " + std::to_string(column + 1) + ")";
-            text += column == candidates.back() ? "." : ",";
-        }
-        text += "\nChoose it with --" + role +
-                "-column NAME or NUMBER in kelpwise-grade, or in "
-                "the column choices of the program's Choose a Site dialog.";
-    }
-    return text;
-}
-
 }  // namespace kelpwise

@@ -236,40 +236,49 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         }
         return text + "\nEntry: '" + shownEntry(fault.entry) + "'";
     };
+    // An entry of a column: what it is, and what the message adds about it.
+    struct Entry {
+        std::string_view what;
+        std::optional<std::size_t> column;
+        std::string_view note;
+    };
+    std::optional<Entry> plain;
     switch (fault.kind) {
-        case RowFaultKind::Date: {
-            std::string text = entry("date", columns.date);
-            if (fault.otherOrderReads) {
-                text += monthFirst ? "\nRead month first, it is no date; day first, it is."
-                                   : "\nRead day first, it is no date; month first, it is.";
-            }
-            return {text + aborted, kInvalidDate};
-        }
+        case RowFaultKind::Date:
+            plain = {"date", columns.date,
+                     !fault.otherOrderReads ? ""
+                     : monthFirst           ? "\nRead month first, it is no date; day first, it is."
+                                  : "\nRead day first, it is no date; month first, it is."};
+            break;
         case RowFaultKind::Year:
-            return {entry("date", columns.date) + "\nYear entries must be between 1900 and 2100" +
-                        aborted,
-                    kInvalidDate};
+            plain = {"date", columns.date, "\nYear entries must be between 1900 and 2100"};
+            break;
         case RowFaultKind::Count:
-            return {entry("count", columns.count) + aborted, kInvalidEntry};
+            plain = {"count", columns.count, ""};
+            break;
         case RowFaultKind::Method:
-            return {entry("method", columns.method) + "\n(Valid entries: A,B)" + aborted,
-                    kInvalidEntry};
+            plain = {"method", columns.method, "\n(Valid entries: A,B)"};
+            break;
         case RowFaultKind::Depth:
-            return {entry("depth", columns.depth) + "\n(Valid entries: S,D)" + aborted,
-                    kInvalidEntry};
+            plain = {"depth", columns.depth, "\n(Valid entries: S,D)"};
+            break;
         case RowFaultKind::Site:
-            return {entry("site", columns.site) + "\nEvery row needs its site." + aborted,
-                    kInvalidEntry};
-        case RowFaultKind::Unit: {
-            std::optional<std::size_t> unit;
-            for (const std::size_t column : columns.units) {
-                unit = unit.value_or(column);
-            }
-            return {entry("unit", unit) +
-                        "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)." +
-                        aborted,
-                    kInvalidEntry};
-        }
+            plain = {"site", columns.site, "\nEvery row needs its site."};
+            break;
+        case RowFaultKind::Unit:
+            plain = {"unit",
+                     columns.units.empty() ? std::nullopt : std::optional{columns.units.front()},
+                     "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)."};
+            break;
+        default:
+            break;
+    }
+    if (plain) {
+        const bool date = fault.kind == RowFaultKind::Date || fault.kind == RowFaultKind::Year;
+        return {entry(plain->what, plain->column) + std::string{plain->note} + aborted,
+                date ? kInvalidDate : kInvalidEntry};
+    }
+    switch (fault.kind) {
         case RowFaultKind::NoLimit:
             return {"A result below the limit" + where +
                         " has no limit to give it: neither a result nor a detection limit."
@@ -296,8 +305,7 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                         "choices of the program's Choose a Site dialog.",
                     std::string{kUnclearColumnsCaption}};
         }
-        case RowFaultKind::UnclosedQuote:
-        case RowFaultKind::TooLong:
+        default:
             break;
     }
     return {};
