@@ -245,10 +245,11 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
     std::optional<Entry> plain;
     switch (fault.kind) {
         case RowFaultKind::Date:
-            plain = {"date", columns.date,
-                     !fault.otherOrderReads ? ""
-                     : monthFirst           ? "\nRead month first, it is no date; day first, it is."
-                                  : "\nRead day first, it is no date; month first, it is."};
+            plain = {"date", columns.date, ""};
+            if (fault.otherOrderReads) {
+                plain->note = monthFirst ? "\nRead month first, it is no date; day first, it is."
+                                         : "\nRead day first, it is no date; month first, it is.";
+            }
             break;
         case RowFaultKind::Year:
             plain = {"date", columns.date, "\nYear entries must be between 1900 and 2100"};
