@@ -149,6 +149,16 @@ int twoDigits(const char* p) {
 // own or followed by T or a blank and 10:15 or 10:15:00, and 15/01/2024; each with any of the
 // separators. False, and `date` untouched, for any other text, which the reading by the rules
 // takes: for these it gives the same.
+// A date written with the day and month before the year: the day first, or with `monthFirst`
+// the month.
+void dayFirst(TableDate& date, int first, int second, int year, bool monthFirst) {
+    date.year = year;
+    date.day = monthFirst ? second : first;
+    date.month = monthFirst ? first : second;
+    date.dayMonthForm = true;
+    date.eitherOrder = first <= 12 && second <= 12;
+}
+
 bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
     const std::size_t size = text.size();
     const char* const p = text.data();
@@ -176,13 +186,8 @@ bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
     if (size == 10 && isDateSeparator(p[2]) && p[5] == p[2] && isDigit(p[0]) && isDigit(p[1]) &&
         isDigit(p[3]) && isDigit(p[4]) && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) &&
         isDigit(p[9])) {
-        const int first = twoDigits(p);
-        const int second = twoDigits(p + 3);
-        date.year = twoDigits(p + 6) * 100 + twoDigits(p + 8);
-        date.day = monthFirst ? second : first;
-        date.month = monthFirst ? first : second;
-        date.dayMonthForm = true;
-        date.eitherOrder = first <= 12 && second <= 12;
+        dayFirst(date, twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8),
+                 monthFirst);
         check(date);
         return true;
     }
@@ -201,37 +206,24 @@ TableDate readTableDate(std::string_view text, bool monthFirst) {
     int first = 0;
     int second = 0;
     int third = 0;
-    bool timeAfterT = false;
-    char separator = '\0';
-    if (at.number(4, 4, first)) {
-        separator = at.takeOneOf("-/.");
-        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
-            !at.number(1, 2, third)) {
-            date.fault = TableDateFault::Form;
-            return date;
-        }
-        date = {TableDateFault::None, first, second, third, false, false, false};
-        timeAfterT = true;
-    } else if (at.number(1, 2, first)) {
-        separator = at.takeOneOf("/-.");
-        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
-            !at.number(4, 4, third)) {
-            date.fault = TableDateFault::Form;
-            return date;
-        }
-        date.year = third;
-        date.day = monthFirst ? second : first;
-        date.month = monthFirst ? first : second;
-        date.dayMonthForm = true;
-        date.eitherOrder = first <= 12 && second <= 12;
-    } else {
+    const bool yearFirst = at.number(4, 4, first);
+    const char separator = yearFirst || at.number(1, 2, first) ? at.takeOneOf("-/.") : '\0';
+    if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
+        !(yearFirst ? at.number(1, 2, third) : at.number(4, 4, third))) {
         date.fault = TableDateFault::Form;
         return date;
+    }
+    if (yearFirst) {
+        date.year = first;
+        date.month = second;
+        date.day = third;
+    } else {
+        dayFirst(date, first, second, third, monthFirst);
     }
 
     const bool spaced = at.blanks();
     if (!at.atEnd()) {
-        const bool timeFollows = spaced || (timeAfterT && at.take('T'));
+        const bool timeFollows = spaced || (yearFirst && at.take('T'));
         if (!timeFollows || !isTimeOfDay(at)) {
             date.fault = TableDateFault::Form;
             return date;

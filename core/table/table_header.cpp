@@ -164,40 +164,36 @@ std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator
 
 // The columns as the result shows them.
 TableColumnsSeen columnsSeen(const Header& header) {
-    TableColumnsSeen seen;
-    seen.names = header.names;
-    seen.site = header.columns.site;
-    seen.date = header.columns.date;
-    seen.count = header.columns.count;
-    seen.unclear = header.finding.unclear;
-    return seen;
+    return {.names = header.names,
+            .site = header.columns.site,
+            .date = header.columns.date,
+            .count = header.columns.count,
+            .unclear = header.finding.unclear};
 }
 
 bool headerStops(const Header& header, std::string_view fileName, TableReadResult& result) {
-    if (header.finding.pickFault || header.finding.anyUnclear()) {
+    const ColumnFinding& finding = header.finding;
+    std::string text;
+    if (finding.pickFault || finding.anyUnclear()) {
         // Not graded on a guess: the officer says which column is which.
-        result.isTable = true;
-        result.columns = columnsSeen(header);
-        std::string text = header.finding.pickFault.value_or("");
-        if (header.finding.anyUnclear()) {
-            text += unclearColumnsText(header.finding, header.names, fileName);
+        text = finding.pickFault.value_or("");
+        if (finding.anyUnclear()) {
+            text += unclearColumnsText(finding, header.names, fileName);
         } else if (!text.empty() && text.back() == '\n') {
             text.pop_back();
         }
-        if (header.finding.pickFault) {
+        if (finding.pickFault) {
             text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
         }
-        result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
-        return true;
+    } else if (!finding.alike.empty()) {
+        text = alikeColumnsText(finding, header.names, fileName);
+    } else {
+        return false;
     }
-    if (!header.finding.alike.empty()) {
-        result.isTable = true;
-        result.columns = columnsSeen(header);
-        result.error = TableMessage{alikeColumnsText(header.finding, header.names, fileName),
-                                    std::string{kUnclearColumnsCaption}};
-        return true;
-    }
-    return false;
+    result.isTable = true;
+    result.columns = columnsSeen(header);
+    result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
+    return true;
 }
 
 std::string noIndicatorText(const Header& header, Environment environment,
