@@ -96,8 +96,10 @@ void CsvRecords::load(std::size_t at) {
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
-    copies_.clear();
-    unquoted_.clear();
+    if (!copies_.empty()) {  // every copied field has its entry
+        copies_.clear();
+        unquoted_.clear();
+    }
     unterminatedQuote_ = false;
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
@@ -115,7 +117,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
             // What is left is passed over. The search for a quote stops at the line end:
             // looking on to the next quote, in a text with none, went to the end of the text
             // for every record. A quote may open a field that holds a line end, so the fields
-            // after one are read to find where the record ends.
+            // after one are read to find where the record ends, and dropped.
             fieldsLeftOut_ = true;
             const char* const quoteOrLineEnd = nextOf(field, Wanted::QuoteOrLineEnd);
             if (endsRecord(quoteOrLineEnd)) {
@@ -123,59 +125,70 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
                 break;
             }
         }
-        // An unquoted field is a view into the text; so is a quoted one made of one stretch of
-        // it. A doubled quote, or text after the closing quote, has the field copied.
-        const char* from = field;
+        if (field == end || *field != kQuote) {  // an unquoted field: a view into the text
+            const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
+            if (stop < end && *stop == separator_) {
+                fields.emplace_back(field, static_cast<std::size_t>(stop - field));
+                field = stop + 1;
+                continue;
+            }
+            // The last field, without the CR of a CR LF.
+            const char* const to = stop > field && stop[-1] == '\r' ? stop - 1 : stop;
+            fields.emplace_back(field, static_cast<std::size_t>(to - field));
+            endRecord(stop);
+            break;
+        }
+        // A quoted field is a view into the text too when it is one stretch of it; a doubled
+        // quote, or text after the closing quote, has it copied.
+        const char* from = field + 1;
         const char* to = nullptr;
         std::size_t copiedFrom = std::string::npos;  // where in unquoted_ a copied field begins
-        if (field < end && *field == kQuote) {
-            from = field + 1;
-            for (const char* at = from;;) {
-                const char* const quote = nextOf(at, Wanted::QuoteOrLineEnd);
-                if (quote == end) {
-                    unterminatedQuote_ = true;  // the field holds the rest of the text
-                    to = field = end;
-                    break;
-                }
-                if (*quote == '\n') {
-                    ++nextLine_;
-                    at = quote + 1;
-                } else if (quote + 1 < end && quote[1] == kQuote) {
-                    copiedFrom = std::min(copiedFrom, unquoted_.size());
-                    unquoted_.append(from, quote + 1);  // the pair stands for one quote
-                    at = from = quote + 2;
-                } else {
-                    to = quote;
-                    field = quote + 1;
-                    break;
-                }
+        for (const char* at = from;;) {
+            const char* const quote = nextOf(at, Wanted::QuoteOrLineEnd);
+            if (quote == end) {
+                unterminatedQuote_ = true;  // the field holds the rest of the text
+                to = field = end;
+                break;
+            }
+            if (*quote == '\n') {
+                ++nextLine_;
+                at = quote + 1;
+            } else if (quote + 1 < end && quote[1] == kQuote) {
+                copiedFrom = std::min(copiedFrom, unquoted_.size());
+                unquoted_.append(from, quote + 1);  // the pair stands for one quote
+                at = from = quote + 2;
+            } else {
+                to = quote;
+                field = quote + 1;
+                break;
             }
         }
         const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
         // A CR before the line end is not part of the record.
         const char* const kept =
             endsRecord(stop) && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
-        if (to == nullptr) {
-            to = kept;  // an unquoted field
-        } else if (kept > field || copiedFrom != std::string::npos) {
+        if (kept > field || copiedFrom != std::string::npos) {
             copiedFrom = std::min(copiedFrom, unquoted_.size());
             unquoted_.append(from, to).append(field, kept);  // text after the closing quote
         }
-        if (!fieldsLeftOut_) {
-            if (copiedFrom != std::string::npos) {
-                copies_.push_back({fields.size(), copiedFrom, unquoted_.size() - copiedFrom});
-            }
-            fields.emplace_back(from, static_cast<std::size_t>(to - from));
+        if (copiedFrom != std::string::npos) {
+            copies_.push_back({fields.size(), copiedFrom, unquoted_.size() - copiedFrom});
         }
+        fields.emplace_back(from, static_cast<std::size_t>(to - from));
         if (endsRecord(stop)) {
             endRecord(stop);
             break;
         }
         field = stop + 1;
     }
+    if (fieldsLeftOut_) {
+        fields.resize(limit);  // the fields read past the limit go
+    }
     // The copies are found by offset only now: unquoted_ may have moved while it grew.
     for (const Copy& copy : copies_) {
-        fields[copy.field] = {unquoted_.data() + copy.offset, copy.size};
+        if (copy.field < fields.size()) {
+            fields[copy.field] = {unquoted_.data() + copy.offset, copy.size};
+        }
     }
     return true;
 }
