@@ -4,8 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
-#include <span>
 
 #include "common/text_encoding.h"
 
@@ -18,20 +16,6 @@ namespace kelpwise {
 namespace {
 
 constexpr char kQuote = '"';
-
-const char* find(const char* from, const char* end, char c) {
-    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return found != nullptr ? static_cast<const char*>(found) : end;
-}
-
-std::int64_t linesIn(const char* from, const char* end) {
-    return std::count(from, end, '\n');
-}
-
-// The end of an unquoted stretch that a line end closes: a CR before the LF is not part of it.
-const char* withoutCarriageReturn(const char* begin, const char* end) {
-    return end > begin && end[-1] == '\r' ? end - 1 : end;
-}
 
 }  // namespace
 
@@ -112,6 +96,10 @@ void CsvRecords::load(std::size_t at) {
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
+    if (!copies_.empty()) {  // every copied field has its entry
+        copies_.clear();
+        unquoted_.clear();
+    }
     unterminatedQuote_ = false;
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
@@ -123,146 +111,92 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();
     const char* const end = rest_.data() + rest_.size();
-
-    // The usual record, in one pass: fields unquoted, or quoted with neither a doubled quote
-    // nor a line end inside nor text after the closing quote, each a view into the text. Any
-    // other record is read again from its start, field by field.
+    const auto endsRecord = [&](const char* stop) { return stop == end || *stop == '\n'; };
     for (const char* field = rest_.data();;) {
-        if (fields.size() == limit) {
-            // What is left is passed over, unless a quote in it may open a field that holds a
-            // line end. The search for a quote stops at the line end: looking on to the next
-            // quote, in a text with none, went to the end of the text for every record.
-            const char* const quoteOrLineEnd = nextOf(field, Wanted::QuoteOrLineEnd);
-            if (quoteOrLineEnd < end && *quoteOrLineEnd == kQuote) {
-                readQuotedRecord(fields, limit);
-                return true;
-            }
+        if (fields.size() == limit && !fieldsLeftOut_) {
+            // What is left is passed over. The search for a quote stops at the line end:
+            // looking on to the next quote, in a text with none, went to the end of the text
+            // for every record. A quote may open a field that holds a line end, so the fields
+            // after one are read to find where the record ends, and dropped.
             fieldsLeftOut_ = true;
-            endRecord(quoteOrLineEnd);
-            return true;
+            const char* const quoteOrLineEnd = nextOf(field, Wanted::QuoteOrLineEnd);
+            if (endsRecord(quoteOrLineEnd)) {
+                endRecord(quoteOrLineEnd);
+                break;
+            }
         }
-        const char* from = field;
-        const char* to = nullptr;
-        const char* stop = nullptr;  // the separator or line end after the field, or `end`
-        if (field < end && *field == kQuote) {
-            const char* const quote = nextOf(field + 1, Wanted::QuoteOrLineEnd);
-            if (quote == end || *quote == '\n') {
-                readQuotedRecord(fields, limit);
-                return true;
-            }
-            stop = quote + 1;
-            if (stop < end && *stop == '\r' && (stop + 1 == end || stop[1] == '\n')) {
-                ++stop;  // the CR of a CR LF, dropped
-            }
-            if (stop < end && *stop != separator_ && *stop != '\n') {
-                readQuotedRecord(fields, limit);
-                return true;
-            }
-            from = field + 1;
-            to = quote;
-        } else {
-            stop = nextOf(field, Wanted::SeparatorOrLineEnd);
+        if (field == end || *field != kQuote) {  // an unquoted field: a view into the text
+            const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
             if (stop < end && *stop == separator_) {
                 fields.emplace_back(field, static_cast<std::size_t>(stop - field));
                 field = stop + 1;
                 continue;
             }
-            to = withoutCarriageReturn(field, stop);
+            // The last field, without the CR of a CR LF.
+            const char* const to = stop > field && stop[-1] == '\r' ? stop - 1 : stop;
+            fields.emplace_back(field, static_cast<std::size_t>(to - field));
+            endRecord(stop);
+            break;
+        }
+        // A quoted field is a view into the text too when it is one stretch of it; a doubled
+        // quote, or text after the closing quote, has it copied.
+        const char* from = field + 1;
+        const char* to = nullptr;
+        std::size_t copiedFrom = std::string::npos;  // where in unquoted_ a copied field begins
+        for (const char* at = from;;) {
+            const char* const quote = nextOf(at, Wanted::QuoteOrLineEnd);
+            if (quote == end) {
+                unterminatedQuote_ = true;  // the field holds the rest of the text
+                to = field = end;
+                break;
+            }
+            if (*quote == '\n') {
+                ++nextLine_;
+                at = quote + 1;
+            } else if (quote + 1 < end && quote[1] == kQuote) {
+                copiedFrom = std::min(copiedFrom, unquoted_.size());
+                unquoted_.append(from, quote + 1);  // the pair stands for one quote
+                at = from = quote + 2;
+            } else {
+                to = quote;
+                field = quote + 1;
+                break;
+            }
+        }
+        const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
+        // A CR before the line end is not part of the record.
+        const char* const kept =
+            endsRecord(stop) && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
+        if (kept > field || copiedFrom != std::string::npos) {
+            copiedFrom = std::min(copiedFrom, unquoted_.size());
+            unquoted_.append(from, to).append(field, kept);  // text after the closing quote
+        }
+        if (copiedFrom != std::string::npos) {
+            copies_.push_back({fields.size(), copiedFrom, unquoted_.size() - copiedFrom});
         }
         fields.emplace_back(from, static_cast<std::size_t>(to - from));
-        if (stop == end || *stop == '\n') {
+        if (endsRecord(stop)) {
             endRecord(stop);
-            return true;
+            break;
         }
         field = stop + 1;
     }
+    if (fieldsLeftOut_) {
+        fields.resize(limit);  // the fields read past the limit go
+    }
+    // The copies are found by offset only now: unquoted_ may have moved while it grew.
+    for (const Copy& copy : copies_) {
+        if (copy.field < fields.size()) {
+            fields[copy.field] = {unquoted_.data() + copy.offset, copy.size};
+        }
+    }
+    return true;
 }
 
 void CsvRecords::endRecord(const char* lineEnd) {
     const bool lineEnds = lineEnd < rest_.data() + rest_.size();
     rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (lineEnds ? 1 : 0));
     nextLine_ += lineEnds ? 1 : 0;
-}
-
-void CsvRecords::readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit) {
-    fields.clear();
-    pieces_.clear();
-    const std::string_view text = rest_;
-    unquoted_.clear();
-    const char* p = text.data();
-    const char* const end = p + text.size();
-
-    // A field is built from one stretch of the text or, when it has more (a doubled quote,
-    // text after the closing quote), from copies of them all.
-    Piece piece{};
-    bool started = false;
-    const auto add = [&](const char* from, const char* to) {
-        const auto size = static_cast<std::size_t>(to - from);
-        if (!started) {
-            piece = {from, 0, size};
-            started = true;
-            return;
-        }
-        if (piece.data != nullptr) {
-            piece.offset = unquoted_.size();
-            unquoted_.append(piece.data, piece.size);
-            piece.data = nullptr;
-        }
-        unquoted_.append(from, size);
-        piece.size += size;
-    };
-
-    for (;;) {
-        started = false;
-        piece = {p, 0, 0};
-        if (p < end && *p == kQuote) {
-            const char* from = p + 1;
-            for (;;) {
-                const char* const quote = find(from, end, kQuote);
-                nextLine_ += linesIn(from, quote);
-                if (quote == end) {
-                    add(from, end);
-                    unterminatedQuote_ = true;
-                    p = end;
-                    break;
-                }
-                if (quote + 1 < end && quote[1] == kQuote) {
-                    add(from, quote + 1);  // the pair stands for one quote
-                    from = quote + 2;
-                    continue;
-                }
-                add(from, quote);
-                p = quote + 1;
-                break;
-            }
-        }
-        // An unquoted field, or what follows a closing quote: up to a separator or line end.
-        const char* stop = p;
-        while (stop < end && *stop != separator_ && *stop != '\n') {
-            ++stop;
-        }
-        const char* const kept =
-            stop == end || *stop == '\n' ? withoutCarriageReturn(p, stop) : stop;
-        if (kept > p || !started) {
-            add(p, kept);
-        }
-        pieces_.push_back(piece);
-        if (stop < end && *stop == separator_) {
-            p = stop + 1;
-            continue;
-        }
-        p = stop < end ? stop + 1 : end;  // past the line end
-        if (stop < end) {
-            ++nextLine_;
-        }
-        break;
-    }
-    rest_.remove_prefix(static_cast<std::size_t>(p - text.data()));
-    fieldsLeftOut_ = pieces_.size() > limit;
-    for (const Piece& each : std::span{pieces_}.first(std::min(pieces_.size(), limit))) {
-        fields.emplace_back(each.data != nullptr ? each.data : unquoted_.data() + each.offset,
-                            each.size);
-    }
 }
 
 std::array<char, 3> separatorCandidates(std::string_view text) {

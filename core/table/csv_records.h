@@ -60,7 +60,6 @@ private:
     const char* nextOf(const char* from, Wanted wanted);
     void load(std::size_t at);
     void endRecord(const char* lineEnd);
-    void readQuotedRecord(std::vector<std::string_view>& fields, std::size_t limit);
 
     std::string_view rest_;
     char separator_;
@@ -80,15 +79,15 @@ private:
     std::uint64_t separators_ = 0;
     std::uint64_t lineEnds_ = 0;
     std::uint64_t quotes_ = 0;
-    // Unquoted text of fields with doubled quotes, and where each field lies: a field in it
-    // is known by offset until the record is complete, as the storage may move while it grows.
+    // The text of fields that are not one stretch of the text (a doubled quote, text after
+    // the closing quote), and which of the record's fields each is.
     std::string unquoted_;
-    struct Piece {
-        const char* data;  // in the text, or nullptr: `offset` into unquoted_
-        std::size_t offset;
+    struct Copy {
+        std::size_t field;
+        std::size_t offset;  // into unquoted_
         std::size_t size;
     };
-    std::vector<Piece> pieces_;
+    std::vector<Copy> copies_;
 };
 
 // The separators a table may use, comma, semicolon and tab, ordered by how often each occurs

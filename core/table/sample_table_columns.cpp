@@ -1,7 +1,6 @@
 #include "table/sample_table_columns.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <vector>
 
 #include "common/text_encoding.h"
@@ -40,84 +39,58 @@ std::string_view columnRoleName(ColumnRole role) {
 
 namespace {
 
-using Words = std::initializer_list<std::string_view>;
+// A list of names or words, as compared, one blank between each.
+using Words = std::string_view;
 
-template <typename List>
-bool holdsAny(const std::string& name, const List& words) {
-    return std::any_of(std::begin(words), std::end(words),
-                       [&](std::string_view word) { return name.find(word) != std::string::npos; });
+template <typename Test>
+bool anyWord(Words words, Test test) {
+    for (std::size_t at = 0; at < words.size();) {
+        const std::size_t blank = std::min(words.find(' ', at), words.size());
+        if (test(words.substr(at, blank - at))) {
+            return true;
+        }
+        at = blank + 1;
+    }
+    return false;
 }
 bool holdsAny(const std::string& name, Words words) {
-    return holdsAny<Words>(name, words);
+    return anyWord(words, [&](std::string_view word) { return name.find(word) != name.npos; });
 }
-
-using Names = std::span<const std::string_view>;
-
-bool isAny(const std::string& name, Names words) {
-    return std::find(words.begin(), words.end(), name) != words.end();
+bool isAny(const std::string& name, Words words) {
+    return anyWord(words, [&](std::string_view word) { return name == word; });
 }
 
 // Well-known names of each role, as compared.
-constexpr std::string_view kDateNames[]{
-    "date",           "sampledate",   "samplingdate",     "sampleddate",
-    "collectiondate", "datesampled",  "datecollected",    "activitystartdate",
-    "sampledatetime", "datetime",     "samplingdatetime", "collectiondatetime",
-    "sampletime",     "samplingtime", "collectiontime",   "time"};
-constexpr std::string_view kCountNames[]{
-    "count", "result", "value",       "resultvalue", "resultmeasurevalue",
-    "cfu",   "mpn",    "samplevalue", "measurement", "measuredvalue"};
-constexpr std::string_view kSiteNames[]{"site",
-                                        "sitename",
-                                        "beach",
-                                        "beachname",
-                                        "station",
-                                        "stationname",
-                                        "location",
-                                        "locationname",
-                                        "monitoringlocationname",
-                                        "samplingsite",
-                                        "samplingpoint",
-                                        "samplingpointname",
-                                        "samplingsitename",
-                                        "bathingwater",
-                                        "bathingwatername"};
+constexpr Words kDateNames =
+    "date sampledate samplingdate sampleddate collectiondate datesampled datecollected "
+    "activitystartdate sampledatetime datetime samplingdatetime collectiondatetime sampletime "
+    "samplingtime collectiontime time";
+constexpr Words kCountNames =
+    "count result value resultvalue resultmeasurevalue cfu mpn samplevalue measurement "
+    "measuredvalue";
+constexpr Words kSiteNames =
+    "site sitename beach beachname station stationname location locationname "
+    "monitoringlocationname samplingsite samplingpoint samplingpointname samplingsitename "
+    "bathingwater bathingwatername";
 // Names about when a record was made or changed, not when the sample was taken.
-constexpr std::string_view kRecordKeeping[]{"update", "creat", "modif", "export", "upload", "load"};
-
-constexpr std::string_view kParameterNames[]{
-    "characteristicname", "characteristic", "parameter",       "parametername",    "analyte",
-    "analytename",        "determinand",    "determinandname", "determinandlabel", "indicator",
-    "indicatorname"};
-constexpr std::string_view kUnitNames[]{
-    "unit",           "units",      "resultmeasure/measureunitcode",
-    "unitcode",       "resultunit", "resultunits",
-    "unitofmeasure",  "uom",        "measureunit",
-    "measureunitcode"};
-constexpr std::string_view kQualifierNames[]{"resultdetectionconditiontext",
-                                             "labqualifier",
-                                             "qualifier",
-                                             "resultqualifier",
-                                             "measurequalifiercode",
-                                             "qualifiercode",
-                                             "detectioncondition",
-                                             "labqualifiers",
-                                             "qualifiers"};
-constexpr std::string_view kLimitNames[]{"detectionquantitationlimitmeasure/measurevalue",
-                                         "reportinglimit",
-                                         "detectionlimit",
-                                         "mdl",
-                                         "methoddetectionlimit",
-                                         "quantitationlimit",
-                                         "limit",
-                                         "rl",
-                                         "lod",
-                                         "loq"};
+constexpr Words kRecordKeeping = "update creat modif export upload load";
+constexpr Words kParameterNames =
+    "characteristicname characteristic parameter parametername analyte analytename determinand "
+    "determinandname determinandlabel indicator indicatorname";
+constexpr Words kUnitNames =
+    "unit units resultmeasure/measureunitcode unitcode resultunit resultunits unitofmeasure uom "
+    "measureunit measureunitcode";
+constexpr Words kQualifierNames =
+    "resultdetectionconditiontext labqualifier qualifier resultqualifier measurequalifiercode "
+    "qualifiercode detectioncondition labqualifiers qualifiers";
+constexpr Words kLimitNames =
+    "detectionquantitationlimitmeasure/measurevalue reportinglimit detectionlimit mdl "
+    "methoddetectionlimit quantitationlimit limit rl lod loq";
 // The place a site lies in, the narrowest first: where a table has several, the narrowest
 // tells sites apart.
-constexpr std::string_view kPlaceNames[]{
-    "city",       "cityname",         "town",      "townname",    "municipality",
-    "municipio",  "munic\xC3\xADpio", "council",   "councilname", "county",
-    "countyname", "region",           "regionname"};
+constexpr Words kPlaceNames =
+    "city cityname town townname municipality municipio munic\xC3\xADpio council councilname "
+    "county countyname region regionname";
 
 struct Header {
     std::vector<std::string> names;
@@ -134,7 +107,7 @@ struct Header {
         }
         return found;
     }
-    std::vector<std::size_t> exact(Names words) const {
+    std::vector<std::size_t> exact(Words words) const {
         return where([&](const std::string& name) { return isAny(name, words); });
     }
     std::optional<std::size_t> take(std::optional<std::size_t> column) {
@@ -174,40 +147,29 @@ void noteAlike(ColumnFinding& finding, const Header& header,
     }
 }
 
-// One of `candidates`: the only one, else the only one that passes a preference in turn (an
-// empty one is passed over); nothing when that leaves more than one.
+// One of `candidates`: the only one, else the only one that passes a preference in turn (one
+// that none passes is passed over); nothing when that leaves more than one.
 template <typename... Preferences>
 std::optional<std::size_t> onlyOne(const Header& header, const std::vector<std::size_t>& candidates,
                                    Preferences... preferences) {
     if (candidates.size() == 1) {
         return candidates.front();
     }
-    std::optional<std::size_t> chosen;
-    bool decided = false;
-    const auto prefer = [&](auto preference) {
-        if (decided) {
-            return;
-        }
-        std::vector<std::size_t> preferred;
+    std::vector<std::size_t> preferred;
+    const auto prefer = [&](auto passes) {
         for (const std::size_t column : candidates) {
-            if (preference(header.names[column])) {
+            if (passes(header.names[column])) {
                 preferred.push_back(column);
             }
         }
-        if (!preferred.empty()) {
-            decided = true;
-            if (preferred.size() == 1) {
-                chosen = preferred.front();
-            }
-        }
+        return !preferred.empty();
     };
-    (prefer(preferences), ...);
-    return chosen;
+    (prefer(preferences) || ...);
+    return preferred.size() == 1 ? std::optional{preferred.front()} : std::nullopt;
 }
 
 bool isIndicatorOf(const std::string& name, Environment environment) {
-    return environment == Environment::Freshwater ? holdsAny(name, {"ecoli", "escherichia"})
-                                                  : holdsAny(name, {"entero"});
+    return holdsAny(name, environment == Environment::Freshwater ? "ecoli escherichia" : "entero");
 }
 
 // The column `pick` names in `header`; nothing, and `fault` said, when it names none or more
@@ -223,32 +185,20 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
         fault += "The table has no column " + std::to_string(*pick.index + 1) + "\n";
         return std::nullopt;
     }
-    const auto trimmed = [](std::string_view text) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-            text.remove_suffix(1);
-        }
-        return text;
-    };
-    const std::string_view wanted = trimmed(pick.text);
-    const auto lower = [](std::string_view text) {
-        std::string lowered{text};
-        for (char& c : lowered) {
+    const std::string_view wanted = withoutBlanks(pick.text);
+    const auto lowered = [](std::string_view text) {
+        std::string lower{text};
+        for (char& c : lower) {
             c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
         }
-        return lowered;
+        return lower;
     };
+    // By the name as typed, else by the name in any case.
     std::vector<std::size_t> named;
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        if (trimmed(header[i]) == wanted) {
-            named.push_back(i);
-        }
-    }
-    if (named.empty()) {
+    for (int pass = 0; pass < 2 && named.empty(); ++pass) {
         for (std::size_t i = 0; i < header.size(); ++i) {
-            if (lower(trimmed(header[i])) == lower(wanted)) {
+            const std::string_view name = withoutBlanks(header[i]);
+            if (pass == 0 ? name == wanted : lowered(name) == lowered(wanted)) {
                 named.push_back(i);
             }
         }
@@ -330,24 +280,22 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     const std::vector<std::size_t> limits = names.exact(kLimitNames);
     noteAlike(finding, names, limits, "detection limit");
     columns.limit = names.take(firstOf(limits));
-    for (const std::string_view place : kPlaceNames) {
-        if (!columns.place) {
-            const std::vector<std::size_t> places = names.exact(Names{&place, 1});
-            noteAlike(finding, names, places, "place");
-            columns.place = names.take(firstOf(places));
-        }
-    }
+    anyWord(kPlaceNames, [&](std::string_view place) {
+        const std::vector<std::size_t> places = names.exact(place);
+        noteAlike(finding, names, places, "place");
+        columns.place = names.take(firstOf(places));
+        return columns.place.has_value();
+    });
 
     const auto aboutRecords = [](const std::string& name) {
         return holdsAny(name, kRecordKeeping);
     };
     if (!chosen[1]) {
-        std::vector<std::size_t> dates = names.where([&](const std::string& name) {
-            return holdsAny(name, {"date"}) && !aboutRecords(name);
-        });
+        std::vector<std::size_t> dates = names.where(
+            [&](const std::string& name) { return holdsAny(name, "date") && !aboutRecords(name); });
         if (dates.empty()) {
             dates = names.where([&](const std::string& name) {
-                return holdsAny(name, {"time"}) && !aboutRecords(name);
+                return holdsAny(name, "time") && !aboutRecords(name);
             });
         }
         columns.date = names.take(
@@ -358,12 +306,11 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
             columns.sameDay = names.takeAll({dates.begin() + 1, dates.end()});
         }
     }
-    const auto isDateNamed = [](const std::string& name) { return holdsAny(name, {"date"}); };
+    const auto isDateNamed = [](const std::string& name) { return holdsAny(name, "date"); };
     if (!chosen[2]) {
         const std::vector<std::size_t> counts = names.where([&](const std::string& name) {
             return !isDateNamed(name) &&
-                   holdsAny(name, {"count", "result", "value", "ecoli", "escherichia", "enterococ",
-                                   "entero", "cfu", "mpn"});
+                   holdsAny(name, "count result value ecoli escherichia enterococ entero cfu mpn");
         });
         columns.count = names.take(onlyOne(
             names, counts,
@@ -375,7 +322,7 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     }
     if (!chosen[0]) {
         const std::vector<std::size_t> sites = names.where([&](const std::string& name) {
-            return !isDateNamed(name) && holdsAny(name, {"site", "beach", "station", "location"});
+            return !isDateNamed(name) && holdsAny(name, "site beach station location");
         });
         columns.site = names.take(
             onlyOne(names, sites, [](const std::string& name) { return isAny(name, kSiteNames); }));
@@ -402,44 +349,6 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         columns.place.reset();  // one site: nothing to tell apart
     }
     return finding;
-}
-
-std::string alikeColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                             std::string_view fileName) {
-    std::string text = "More than one column of " + std::string{fileName} + " is named \"" +
-                       quotedInMessage(finding.alike.front() < header.size()
-                                           ? withoutBlanks(header[finding.alike.front()])
-                                           : "",
-                                       60) +
-                       "\" (columns";
-    for (const std::size_t column : finding.alike) {
-        text += (column == finding.alike.front() ? " " : ", ") + std::to_string(column + 1);
-    }
-    return text + "): which holds the " + std::string{finding.alikeRole} +
-           " is not clear. Rename the others, or leave them out of the table.";
-}
-
-std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                               std::string_view fileName) {
-    std::string text;
-    for (std::size_t r = 0; r < kColumnRoles; ++r) {
-        const std::vector<std::size_t>& candidates = finding.unclear[r];
-        if (candidates.empty()) {
-            continue;
-        }
-        const std::string role{columnRoleName(static_cast<ColumnRole>(r))};
-        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
-                std::string{fileName} + " could be the " + role + ":";
-        for (const std::size_t column : candidates) {
-            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
-                    "\" (column " + std::to_string(column + 1) + ")";
-            text += column == candidates.back() ? "." : ",";
-        }
-        text += "\nChoose it with --" + role +
-                "-column NAME or NUMBER in kelpwise-grade, or in "
-                "the column choices of the program's Choose a Site dialog.";
-    }
-    return text;
 }
 
 }  // namespace kelpwise

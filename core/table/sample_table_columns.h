@@ -67,7 +67,6 @@ struct TableColumns {
     std::vector<std::size_t> qualifiers;
     std::optional<std::size_t> limit;
 
-    [[nodiscard]] bool complete() const { return date && count; }
     // An export's form: rows of a parameter, a unit or a qualifier, in which a row without a
     // result is a visit without a sample.
     [[nodiscard]] bool exportForm() const {
@@ -119,18 +118,7 @@ struct ColumnFinding {
                                              Environment environment = Environment::Freshwater,
                                              const TableColumnChoice& choice = {});
 
-// The message for columns of one name that one optional role could be (finding.alike).
-[[nodiscard]] std::string alikeColumnsText(const ColumnFinding& finding,
-                                           std::span<const std::string> header,
-                                           std::string_view fileName);
-
 // How a role is named in messages: "site", "date", "count".
 [[nodiscard]] std::string_view columnRoleName(ColumnRole role);
-
-// The message for a header whose roles are unclear: each role, its candidates by name and
-// number, and how to choose.
-[[nodiscard]] std::string unclearColumnsText(const ColumnFinding& finding,
-                                             std::span<const std::string> header,
-                                             std::string_view fileName);
 
 }  // namespace kelpwise

@@ -6,6 +6,10 @@ namespace kelpwise {
 
 namespace {
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 class Cursor {
 public:
     explicit Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -13,36 +17,19 @@ public:
     [[nodiscard]] bool atEnd() const { return p_ == end_; }
     [[nodiscard]] char peek() const { return p_ < end_ ? *p_ : '\0'; }
 
-    // A number of `least` to `most` digits, or false (and nothing taken).
-    bool number(int least, int most, int& value) {
+    // A number of `least` to `most` digits, or false (and nothing taken); unless `followed`,
+    // not followed by another digit.
+    bool number(int least, int most, int& value, bool followed = false) {
         int digits = 0;
         int read = 0;
-        while (p_ + digits < end_ && digits < most && p_[digits] >= '0' && p_[digits] <= '9') {
+        while (p_ + digits < end_ && digits < most && isDigit(p_[digits])) {
             read = read * 10 + (p_[digits] - '0');
             ++digits;
         }
-        const bool more = p_ + digits < end_ && p_[digits] >= '0' && p_[digits] <= '9';
-        if (digits < least || more) {
+        if (digits < least || (!followed && p_ + digits < end_ && isDigit(p_[digits]))) {
             return false;
         }
         p_ += digits;
-        value = read;
-        return true;
-    }
-
-    // Exactly `count` digits, whatever follows them, or false (and nothing taken).
-    bool digits(int count, int& value) {
-        if (end_ - p_ < count) {
-            return false;
-        }
-        int read = 0;
-        for (int i = 0; i < count; ++i) {
-            if (p_[i] < '0' || p_[i] > '9') {
-                return false;
-            }
-            read = read * 10 + (p_[i] - '0');
-        }
-        p_ += count;
         value = read;
         return true;
     }
@@ -74,18 +61,13 @@ public:
         return p_ > from;
     }
 
-    bool takeWordIgnoringCase(std::string_view word) {
-        if (static_cast<std::size_t>(end_ - p_) < word.size()) {
+    // "am" or "pm" in either case.
+    bool takeAmOrPm() {
+        if (end_ - p_ < 2 || (p_[1] | 0x20) != 'm' ||
+            ((*p_ | 0x20) != 'a' && (*p_ | 0x20) != 'p')) {
             return false;
         }
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const char c = p_[i];
-            const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            if (lower != word[i]) {
-                return false;
-            }
-        }
-        p_ += word.size();
+        p_ += 2;
         return true;
     }
 
@@ -121,17 +103,17 @@ bool isTimeOfDay(Cursor& at) {
     if (at.takeOneOf("+-") != '\0') {
         int offsetHours = 0;
         int offsetMinutes = 0;
-        if (!at.digits(2, offsetHours) || offsetHours > 14) {
+        if (!at.number(2, 2, offsetHours, true) || offsetHours > 14) {
             return false;
         }
         at.take(':');
-        if (!at.atEnd() && (!at.digits(2, offsetMinutes) || offsetMinutes > 59)) {
+        if (!at.atEnd() && (!at.number(2, 2, offsetMinutes, true) || offsetMinutes > 59)) {
             return false;
         }
         return at.atEnd();
     }
     at.blanks();
-    if (at.takeWordIgnoringCase("am") || at.takeWordIgnoringCase("pm")) {
+    if (at.takeAmOrPm()) {
         return at.atEnd() && hour >= 1 && hour <= 12;
     }
     return at.atEnd();
@@ -154,10 +136,6 @@ void check(TableDate& date) {
     }
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool isDateSeparator(char c) {
     return c == '-' || c == '/' || c == '.';
 }
@@ -171,6 +149,16 @@ int twoDigits(const char* p) {
 // own or followed by T or a blank and 10:15 or 10:15:00, and 15/01/2024; each with any of the
 // separators. False, and `date` untouched, for any other text, which the reading by the rules
 // takes: for these it gives the same.
+// A date written with the day and month before the year: the day first, or with `monthFirst`
+// the month.
+void dayFirst(TableDate& date, int first, int second, int year, bool monthFirst) {
+    date.year = year;
+    date.day = monthFirst ? second : first;
+    date.month = monthFirst ? first : second;
+    date.dayMonthForm = true;
+    date.eitherOrder = first <= 12 && second <= 12;
+}
+
 bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
     const std::size_t size = text.size();
     const char* const p = text.data();
@@ -198,13 +186,8 @@ bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
     if (size == 10 && isDateSeparator(p[2]) && p[5] == p[2] && isDigit(p[0]) && isDigit(p[1]) &&
         isDigit(p[3]) && isDigit(p[4]) && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) &&
         isDigit(p[9])) {
-        const int first = twoDigits(p);
-        const int second = twoDigits(p + 3);
-        date.year = twoDigits(p + 6) * 100 + twoDigits(p + 8);
-        date.day = monthFirst ? second : first;
-        date.month = monthFirst ? first : second;
-        date.dayMonthForm = true;
-        date.eitherOrder = first <= 12 && second <= 12;
+        dayFirst(date, twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8),
+                 monthFirst);
         check(date);
         return true;
     }
@@ -223,37 +206,24 @@ TableDate readTableDate(std::string_view text, bool monthFirst) {
     int first = 0;
     int second = 0;
     int third = 0;
-    bool timeAfterT = false;
-    char separator = '\0';
-    if (at.number(4, 4, first)) {
-        separator = at.takeOneOf("-/.");
-        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
-            !at.number(1, 2, third)) {
-            date.fault = TableDateFault::Form;
-            return date;
-        }
-        date = {TableDateFault::None, first, second, third, false, false, false};
-        timeAfterT = true;
-    } else if (at.number(1, 2, first)) {
-        separator = at.takeOneOf("/-.");
-        if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
-            !at.number(4, 4, third)) {
-            date.fault = TableDateFault::Form;
-            return date;
-        }
-        date.year = third;
-        date.day = monthFirst ? second : first;
-        date.month = monthFirst ? first : second;
-        date.dayMonthForm = true;
-        date.eitherOrder = first <= 12 && second <= 12;
-    } else {
+    const bool yearFirst = at.number(4, 4, first);
+    const char separator = yearFirst || at.number(1, 2, first) ? at.takeOneOf("-/.") : '\0';
+    if (separator == '\0' || !at.number(1, 2, second) || !at.take(separator) ||
+        !(yearFirst ? at.number(1, 2, third) : at.number(4, 4, third))) {
         date.fault = TableDateFault::Form;
         return date;
+    }
+    if (yearFirst) {
+        date.year = first;
+        date.month = second;
+        date.day = third;
+    } else {
+        dayFirst(date, first, second, third, monthFirst);
     }
 
     const bool spaced = at.blanks();
     if (!at.atEnd()) {
-        const bool timeFollows = spaced || (timeAfterT && at.take('T'));
+        const bool timeFollows = spaced || (yearFirst && at.take('T'));
         if (!timeFollows || !isTimeOfDay(at)) {
             date.fault = TableDateFault::Form;
             return date;

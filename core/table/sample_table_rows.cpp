@@ -41,10 +41,6 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 std::string_view cellOf(std::span<const std::string_view> fields,
                         std::optional<std::size_t> column) {
     return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
@@ -115,14 +111,11 @@ std::optional<RowFault> RowRules::checkSameDay(std::span<const std::string_view>
 std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
                                        TableSample& sample, RowRead& read) const {
     const auto cell = [&](std::optional<std::size_t> column) { return cellOf(fields, column); };
-    const auto fault = [](RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
-        return faultOf(kind, entry, otherOrder);
-    };
 
     // The site first, so that every later fault names it.
     const std::string_view site = cell(columns_.site);
     if (columns_.site && site.empty()) {
-        return fault(RowFaultKind::Site, site);
+        return faultOf(RowFaultKind::Site, site);
     }
     read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
     std::string_view countText = cell(columns_.count);
@@ -139,10 +132,10 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     const std::string_view dateText = cell(columns_.date);
     const TableDate date = readTableDate(dateText, monthFirst_);
     if (date.fault == TableDateFault::Year) {
-        return fault(RowFaultKind::Year, dateText);
+        return faultOf(RowFaultKind::Year, dateText);
     }
     if (date.fault != TableDateFault::None) {
-        return fault(RowFaultKind::Date, dateText, date.otherOrderReads);
+        return faultOf(RowFaultKind::Date, dateText, date.otherOrderReads);
     }
     if (!columns_.sameDay.empty()) {
         if (std::optional<RowFault> bad = checkSameDay(fields, date)) {
@@ -153,22 +146,22 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.date = TableSample::dateOf(date.year, date.month, date.day);
 
     if (!readCount(countText, sample)) {
-        return fault(RowFaultKind::Count, countText);
+        return faultOf(RowFaultKind::Count, countText);
     }
     for (const std::size_t column : columns_.units) {
         if (!isPer100MlCount(cell(column))) {
-            return fault(RowFaultKind::Unit, cell(column));
+            return faultOf(RowFaultKind::Unit, cell(column));
         }
     }
     const std::string_view methodText = cell(columns_.method);
     const std::optional<char> method = letterOf(methodText, 'A', "AaBb");
     if (!method) {
-        return fault(RowFaultKind::Method, methodText);
+        return faultOf(RowFaultKind::Method, methodText);
     }
     const std::string_view depthText = cell(columns_.depth);
     const std::optional<char> depth = letterOf(depthText, 'S', "SsDd");
     if (!depth) {
-        return fault(RowFaultKind::Depth, depthText);
+        return faultOf(RowFaultKind::Depth, depthText);
     }
     sample.method = *method;
     sample.depth = *depth;
@@ -243,40 +236,50 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         }
         return text + "\nEntry: '" + shownEntry(fault.entry) + "'";
     };
+    // An entry of a column: what it is, and what the message adds about it.
+    struct Entry {
+        std::string_view what;
+        std::optional<std::size_t> column;
+        std::string_view note;
+    };
+    std::optional<Entry> plain;
     switch (fault.kind) {
-        case RowFaultKind::Date: {
-            std::string text = entry("date", columns.date);
+        case RowFaultKind::Date:
+            plain = {"date", columns.date, ""};
             if (fault.otherOrderReads) {
-                text += monthFirst ? "\nRead month first, it is no date; day first, it is."
-                                   : "\nRead day first, it is no date; month first, it is.";
+                plain->note = monthFirst ? "\nRead month first, it is no date; day first, it is."
+                                         : "\nRead day first, it is no date; month first, it is.";
             }
-            return {text + aborted, kInvalidDate};
-        }
+            break;
         case RowFaultKind::Year:
-            return {entry("date", columns.date) + "\nYear entries must be between 1900 and 2100" +
-                        aborted,
-                    kInvalidDate};
+            plain = {"date", columns.date, "\nYear entries must be between 1900 and 2100"};
+            break;
         case RowFaultKind::Count:
-            return {entry("count", columns.count) + aborted, kInvalidEntry};
+            plain = {"count", columns.count, ""};
+            break;
         case RowFaultKind::Method:
-            return {entry("method", columns.method) + "\n(Valid entries: A,B)" + aborted,
-                    kInvalidEntry};
+            plain = {"method", columns.method, "\n(Valid entries: A,B)"};
+            break;
         case RowFaultKind::Depth:
-            return {entry("depth", columns.depth) + "\n(Valid entries: S,D)" + aborted,
-                    kInvalidEntry};
+            plain = {"depth", columns.depth, "\n(Valid entries: S,D)"};
+            break;
         case RowFaultKind::Site:
-            return {entry("site", columns.site) + "\nEvery row needs its site." + aborted,
-                    kInvalidEntry};
-        case RowFaultKind::Unit: {
-            std::optional<std::size_t> unit;
-            for (const std::size_t column : columns.units) {
-                unit = unit.value_or(column);
-            }
-            return {entry("unit", unit) +
-                        "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)." +
-                        aborted,
-                    kInvalidEntry};
-        }
+            plain = {"site", columns.site, "\nEvery row needs its site."};
+            break;
+        case RowFaultKind::Unit:
+            plain = {"unit",
+                     columns.units.empty() ? std::nullopt : std::optional{columns.units.front()},
+                     "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)."};
+            break;
+        default:
+            break;
+    }
+    if (plain) {
+        const bool date = fault.kind == RowFaultKind::Date || fault.kind == RowFaultKind::Year;
+        return {entry(plain->what, plain->column) + std::string{plain->note} + aborted,
+                date ? kInvalidDate : kInvalidEntry};
+    }
+    switch (fault.kind) {
         case RowFaultKind::NoLimit:
             return {"A result below the limit" + where +
                         " has no limit to give it: neither a result nor a detection limit."
@@ -303,8 +306,7 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                         "choices of the program's Choose a Site dialog.",
                     std::string{kUnclearColumnsCaption}};
         }
-        case RowFaultKind::UnclosedQuote:
-        case RowFaultKind::TooLong:
+        default:
             break;
     }
     return {};

@@ -1,12 +1,14 @@
 #include "table/table_header.h"
 
-#include <array>
-
+#include "common/text_encoding.h"
 #include "table/csv_records.h"
 #include "table/sample_table_results.h"
 
 namespace kelpwise {
 
+namespace {
+
+// The text from its first line that is not blank.
 std::string_view fromFirstFilledLine(std::string_view text) {
     std::size_t line = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -18,8 +20,6 @@ std::string_view fromFirstFilledLine(std::string_view text) {
     }
     return text.substr(line);
 }
-
-namespace {
 
 std::string headerFault(const Header& header, std::string_view fileName) {
     std::string missing;
@@ -48,6 +48,47 @@ std::string headerFault(const Header& header, std::string_view fileName) {
     }
     return "No " + missing + " column found in " + std::string{fileName} + rules +
            "\nColumns: " + seen;
+}
+
+// The message for columns of one name that one optional role could be (finding.alike).
+std::string alikeColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
+                             std::string_view fileName) {
+    std::string text = "More than one column of " + std::string{fileName} + " is named \"" +
+                       quotedInMessage(finding.alike.front() < header.size()
+                                           ? withoutBlanks(header[finding.alike.front()])
+                                           : "",
+                                       60) +
+                       "\" (columns";
+    for (const std::size_t column : finding.alike) {
+        text += (column == finding.alike.front() ? " " : ", ") + std::to_string(column + 1);
+    }
+    return text + "): which holds the " + std::string{finding.alikeRole} +
+           " is not clear. Rename the others, or leave them out of the table.";
+}
+
+// The message for a header whose roles are unclear: each role, its candidates by name and
+// number, and how to choose.
+std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
+                               std::string_view fileName) {
+    std::string text;
+    for (std::size_t r = 0; r < kColumnRoles; ++r) {
+        const std::vector<std::size_t>& candidates = finding.unclear[r];
+        if (candidates.empty()) {
+            continue;
+        }
+        const std::string role{columnRoleName(static_cast<ColumnRole>(r))};
+        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
+                std::string{fileName} + " could be the " + role + ":";
+        for (const std::size_t column : candidates) {
+            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
+                    "\" (column " + std::to_string(column + 1) + ")";
+            text += column == candidates.back() ? "." : ",";
+        }
+        text += "\nChoose it with --" + role +
+                "-column NAME or NUMBER in kelpwise-grade, or in "
+                "the column choices of the program's Choose a Site dialog.";
+    }
+    return text;
 }
 
 }  // namespace
@@ -98,76 +139,61 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
     return std::nullopt;
 }
 
-// Where the record ends (past its line end) that `text` begins inside the quoted entry of, the
-// rules those of CsvRecords; nothing when it goes on past the text.
 std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator) {
-    const std::array<char, 2> fieldEnds{separator, '\n'};
-    const std::string_view ends{fieldEnds.data(), fieldEnds.size()};
-    std::size_t at = 0;
-    bool quoted = true;
-    while (at < text.size()) {
-        if (quoted) {
-            const std::size_t quote = text.find('"', at);
-            if (quote == std::string_view::npos) {
-                return std::nullopt;
-            }
-            quoted = quote + 1 < text.size() && text[quote + 1] == '"';  // a pair stays inside
-            at = quote + (quoted ? 2 : 1);
-            continue;
+    // The entry closes at the first quote that is not one of a pair; what follows it is read on
+    // as the rest of a record.
+    std::size_t closing = 0;
+    for (;; closing += 2) {
+        closing = text.find('"', closing);
+        if (closing == std::string_view::npos) {
+            return std::nullopt;
         }
-        // What follows a closing quote, or an unquoted field: up to a separator or line end.
-        const std::size_t stop = text.find_first_of(ends, at);
-        if (stop == std::string_view::npos) {
-            return text.size();
-        }
-        if (text[stop] == '\n') {
-            return stop + 1;
-        }
-        at = stop + 1;
-        if (at < text.size() && text[at] == '"') {
-            quoted = true;
-            ++at;
+        if (closing + 1 == text.size() || text[closing + 1] != '"') {
+            break;
         }
     }
-    return quoted ? std::nullopt : std::optional{text.size()};
+    const std::string_view rest = text.substr(closing + 1);
+    CsvRecords records{rest, separator};
+    std::vector<std::string_view> fields;
+    if (!records.next(fields)) {
+        return text.size();
+    }
+    return records.unterminatedQuote() ? std::nullopt
+                                       : std::optional{text.size() - records.rest().size()};
 }
 
 // The columns as the result shows them.
 TableColumnsSeen columnsSeen(const Header& header) {
-    TableColumnsSeen seen;
-    seen.names = header.names;
-    seen.site = header.columns.site;
-    seen.date = header.columns.date;
-    seen.count = header.columns.count;
-    seen.unclear = header.finding.unclear;
-    return seen;
+    return {.names = header.names,
+            .site = header.columns.site,
+            .date = header.columns.date,
+            .count = header.columns.count,
+            .unclear = header.finding.unclear};
 }
 
 bool headerStops(const Header& header, std::string_view fileName, TableReadResult& result) {
-    if (header.finding.pickFault || header.finding.anyUnclear()) {
+    const ColumnFinding& finding = header.finding;
+    std::string text;
+    if (finding.pickFault || finding.anyUnclear()) {
         // Not graded on a guess: the officer says which column is which.
-        result.isTable = true;
-        result.columns = columnsSeen(header);
-        std::string text = header.finding.pickFault.value_or("");
-        if (header.finding.anyUnclear()) {
-            text += unclearColumnsText(header.finding, header.names, fileName);
+        text = finding.pickFault.value_or("");
+        if (finding.anyUnclear()) {
+            text += unclearColumnsText(finding, header.names, fileName);
         } else if (!text.empty() && text.back() == '\n') {
             text.pop_back();
         }
-        if (header.finding.pickFault) {
+        if (finding.pickFault) {
             text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
         }
-        result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
-        return true;
+    } else if (!finding.alike.empty()) {
+        text = alikeColumnsText(finding, header.names, fileName);
+    } else {
+        return false;
     }
-    if (!header.finding.alike.empty()) {
-        result.isTable = true;
-        result.columns = columnsSeen(header);
-        result.error = TableMessage{alikeColumnsText(header.finding, header.names, fileName),
-                                    std::string{kUnclearColumnsCaption}};
-        return true;
-    }
-    return false;
+    result.isTable = true;
+    result.columns = columnsSeen(header);
+    result.error = TableMessage{text, std::string{kUnclearColumnsCaption}};
+    return true;
 }
 
 std::string noIndicatorText(const Header& header, Environment environment,

@@ -26,9 +26,6 @@ struct Header {
     std::int64_t rowsLine = 1;  // the line the rows begin on
 };
 
-// The text from its first line that is not blank.
-[[nodiscard]] std::string_view fromFirstFilledLine(std::string_view text);
-
 // The header of `text`: the first line that is not blank, split by the separator under which
 // it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
 // with `fault` empty when the text may end inside the header and more of it is needed.

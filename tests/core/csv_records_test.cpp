@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/text_file.h"
+#include "table/table_header.h"
 
 namespace kelpwise {
 namespace {
@@ -150,6 +152,7 @@ struct ReferenceRecord {
     std::vector<std::string> fields;
     int line = 0;
     bool unterminated = false;
+    std::size_t end = 0;  // where the record ends, past its line end
 };
 
 std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separator) {
@@ -157,7 +160,7 @@ std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separa
     std::size_t i = 0;
     int line = 1;
     while (i < text.size()) {
-        ReferenceRecord record{{}, line, false};
+        ReferenceRecord record{{}, line, false, 0};
         for (;;) {
             std::string field;
             if (text[i] == '"') {
@@ -194,6 +197,7 @@ std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separa
             }
             break;
         }
+        record.end = i;
         records.push_back(record);
         if (record.unterminated) {
             break;
@@ -204,12 +208,12 @@ std::vector<ReferenceRecord> referenceRecords(std::string_view text, char separa
 
 // Random text of the characters that matter, split whole and with every limit: the fields, lines,
 // record texts and flags the reference gives.
-TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
-    std::mt19937 random{77};
+void splitsAsTheReference(unsigned seed, int rounds, std::size_t longest) {
+    std::mt19937 random{seed};
     const std::string alphabet = "ab,;\"\"\r\n\n 1";
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::string text;
-        const auto length = static_cast<std::size_t>(random() % 48);
+        const auto length = static_cast<std::size_t>(random() % longest);
         for (std::size_t i = 0; i < length; ++i) {
             text += alphabet[random() % alphabet.size()];
         }
@@ -239,6 +243,35 @@ TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
             EXPECT_EQ(records.nextLine(),
                       1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
         }
+    }
+}
+
+TEST(CsvRecords, RandomTextSplitsAsTheReferenceWithAndWithoutALimit) {
+    splitsAsTheReference(77, 4000, 48);
+}
+
+// Texts of several 64-byte blocks, so that fields, quotes and line ends lie across the blocks
+// the splitter classifies.
+TEST(CsvRecords, LongerRandomTextSplitsAsTheReference) {
+    splitsAsTheReference(78, 1500, 400);
+}
+
+// A chunk of a table may begin inside a quoted entry: the record it is in ends where the
+// record that a quote before the chunk opens ends, and nowhere while an entry is still open.
+TEST(CsvRecords, TheRecordAChunkBeginsInsideAQuoteOfEndsAsTheReferenceHasIt) {
+    std::mt19937 random{79};
+    const std::string alphabet = "ab,;\"\"\r\n\n 1";
+    for (int round = 0; round < 4000; ++round) {
+        std::string text;
+        const auto length = static_cast<std::size_t>(random() % 200);
+        for (std::size_t i = 0; i < length; ++i) {
+            text += alphabet[random() % alphabet.size()];
+        }
+        const char separator = round % 2 == 0 ? ',' : ';';
+        const ReferenceRecord open = referenceRecords("\"" + text, separator).front();
+        const std::optional<std::size_t> expected =
+            open.unterminated ? std::nullopt : std::optional{open.end - 1};
+        EXPECT_EQ(endOfOpenRecord(text, separator), expected) << text;
     }
 }
 
