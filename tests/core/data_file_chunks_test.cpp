@@ -29,7 +29,6 @@ namespace kelpwise {
 namespace {
 
 using testing::expectSameOutcome;
-using testing::sortedCounts;
 
 std::string dataText(std::mt19937& random) {
     static const std::array<const char*, 8> kBad{
