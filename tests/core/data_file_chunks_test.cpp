@@ -7,6 +7,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,6 +27,10 @@
 #include "mac/line_field_scan.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
+
+#ifndef ASAN_UNPOISON_MEMORY_REGION
+#define ASAN_UNPOISON_MEMORY_REGION(at, size) static_cast<void>((at), (size))
+#endif
 
 namespace kelpwise {
 namespace {
@@ -278,10 +285,10 @@ Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t pi
 }
 
 // The text laid out in this process's memory and read through /proc/self/mem as a file,
-// each chunk by its worker: where `failAfter` lies inside the text, the page from there is
-// unmapped, so every read of it fails as a damaged disk's would (a read up to it gives the
-// bytes before). Gives the page size the failure was rounded up to, or nothing where the
-// system cannot be read so.
+// each chunk by its worker: where `failAfter` lies inside the text, the page from there is a
+// page of an empty file, which cannot be read, so every read of it fails as a damaged disk's
+// would (a read up to it gives the bytes before). It stays mapped so that no other mapping
+// can take its place while the workers read.
 class TextInMemoryFile {
 public:
     TextInMemoryFile(const std::string& text, std::size_t failAfter) : size_(text.size()) {
@@ -293,10 +300,23 @@ public:
             return;
         }
         base_ = static_cast<char*>(at);
+        // Fresh pages may lie where a thread's stack was, which an address checker still
+        // marks as out of bounds.
+        ASAN_UNPOISON_MEMORY_REGION(base_, mapped_);
         std::copy(text.begin(), text.end(), base_);
         if (failAfter < text.size()) {
             failAt_ = (failAfter + page_ - 1) / page_ * page_;
-            ::munmap(base_ + failAt_, page_);
+            const int empty = ::memfd_create("hole", MFD_CLOEXEC);
+            if (empty < 0 || ::mmap(base_ + failAt_, page_, PROT_READ, MAP_SHARED | MAP_FIXED,
+                                    empty, 0) == MAP_FAILED) {
+                failAt_ = std::numeric_limits<std::size_t>::max();
+            }
+            if (empty >= 0) {
+                ::close(empty);
+            }
+            if (failAt_ == std::numeric_limits<std::size_t>::max()) {
+                return;  // no file then: the case is not read so
+            }
         }
         file_ = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
     }
