@@ -239,6 +239,7 @@ bool LineReader::take(std::string_view& taken, std::size_t atMost) {
             }
             taken = rest_.substr(0, cut + 1);
             rest_.remove_prefix(cut + 1);
+            bytesTaken_ += cut + 1;
             return true;
         }
         scanned_ = rest_.size();
@@ -257,6 +258,7 @@ bool LineReader::take(std::string_view& taken, std::size_t atMost) {
             }
             taken = rest_;
             rest_ = rest_.substr(rest_.size());
+            bytesTaken_ += taken.size();
             scanned_ = 0;
             return true;
         }

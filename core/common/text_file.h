@@ -125,6 +125,10 @@ public:
     [[nodiscard]] int readError() const { return readError_; }
     [[nodiscard]] std::size_t lineLimit() const { return lineLimit_; }
 
+    // How many bytes of the text the lines and texts handed out so far span, line ends
+    // included: where the next line begins.
+    [[nodiscard]] std::uint64_t bytesTaken() const { return bytesTaken_; }
+
     // How many bytes may be read from the start of `line`, the last line read: for a file,
     // at least the line and kPadding more.
     [[nodiscard]] std::size_t readableFrom(std::string_view line) const {
@@ -154,6 +158,7 @@ private:
     bool endReached_ = false;
     ReadStop stop_ = ReadStop::None;
     int readError_ = 0;
+    std::uint64_t bytesTaken_ = 0;
 };
 
 }  // namespace kelpwise

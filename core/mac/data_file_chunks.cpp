@@ -364,18 +364,44 @@ SeasonWindow DataLinesRead::window() const {
     return result;
 }
 
-FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
-                              std::vector<MacSample>& samples, const DataSearch& search,
-                              const ChunkPlan& plan) {
+namespace {
+
+FoundDataLines findIn(ChunkSource& chunks, const MacEnvironment& constants,
+                      std::vector<MacSample>& samples, const DataSearch& search,
+                      const ChunkPlan& dataPlan) {
     FoundDataLines found;
     DataFormat data{found.read, samples, constants, 0, search.keepSamples};
     SearchFormat format{data, search};
-    const ChunkPlan dataPlan = dataChunkPlan(plan);
-    ReaderChunks chunks{reader, dataPlan};
-    readChunks(chunks, format, 1, dataPlan, SIZE_MAX);
+    const ChunksEnd end = readChunks(chunks, format, 1, dataPlan, SIZE_MAX);
     found.found = format.found();
     found.linesSearched = format.linesSearched();
+    found.stop = end.stop;
+    found.readError = end.readError;
     return found;
+}
+
+}  // namespace
+
+FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
+                              std::vector<MacSample>& samples, const DataSearch& search,
+                              const ChunkPlan& plan) {
+    const ChunkPlan dataPlan = dataChunkPlan(plan);
+    ReaderChunks chunks{reader, dataPlan};
+    FoundDataLines found = findIn(chunks, constants, samples, search, dataPlan);
+    if (reader.failed()) {
+        found.stop = reader.stop();
+        found.readError = reader.readError();
+    }
+    return found;
+}
+
+FoundDataLines findDataChunks(int file, std::uint64_t from, std::uint64_t size,
+                              std::size_t lineLimit, const MacEnvironment& constants,
+                              std::vector<MacSample>& samples, const DataSearch& search,
+                              const ChunkPlan& plan) {
+    const ChunkPlan dataPlan = dataChunkPlan(plan);
+    FileChunks chunks{file, from, size, chunkBytesOf(dataPlan), lineLimit};
+    return findIn(chunks, constants, samples, search, dataPlan);
 }
 
 DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,

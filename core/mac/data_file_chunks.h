@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_file.h"
 #include "mac/line_checks.h"
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
@@ -76,12 +77,24 @@ struct FoundDataLines {
     // failure the reader tells).
     std::int64_t linesSearched = 0;
     DataLinesRead read;  // from the first data line on, as readDataChunks reads them
+    // What stopped the reading short of the end, as LineReader tells it: a read that failed
+    // (readError its error number) or a line too long; None otherwise.
+    ReadStop stop = ReadStop::None;
+    int readError = 0;
 };
 
 // The search for the first data line and the reading of the data lines from it, in one pass
 // through the chunk reader: the outcome, messages and line numbers are those of reading the
 // file line by line until a data line, then reading on with readDataChunks.
 [[nodiscard]] FoundDataLines findDataChunks(LineReader& reader, const MacEnvironment& constants,
+                                            std::vector<MacSample>& samples,
+                                            const DataSearch& search, const ChunkPlan& plan = {});
+
+// The same, of the open regular file `file` from byte `from` (where the line after the ones
+// read already begins) up to `size`, each chunk read by the worker that parses it; a line
+// longer than `lineLimit` stops the reading as it stops a LineReader's.
+[[nodiscard]] FoundDataLines findDataChunks(int file, std::uint64_t from, std::uint64_t size,
+                                            std::size_t lineLimit, const MacEnvironment& constants,
                                             std::vector<MacSample>& samples,
                                             const DataSearch& search, const ChunkPlan& plan = {});
 

@@ -39,16 +39,15 @@ std::string siteNameOf(std::string_view firstLine) {
 
 // Why `reader` stopped short of the end of `fileName`; `line` names the line it stopped at
 // ("Line 3", "Dataline 120").
-void showReadFailure(Messages& messages, const LineReader& reader, const std::string& fileName,
-                     const std::string& line) {
-    if (reader.stop() == ReadStop::ReadError) {
+void showReadFailure(Messages& messages, const FoundDataLines& found, std::size_t lineLimit,
+                     const std::string& fileName, const std::string& line) {
+    if (found.stop == ReadStop::ReadError) {
         messages.show(
-            "Error reading MAC data file " + fileName + ": " + systemErrorText(reader.readError()),
+            "Error reading MAC data file " + fileName + ": " + systemErrorText(found.readError),
             "Error");
     } else {
         messages.show(line + " of MAC data file " + fileName + " is longer than " +
-                          std::to_string(reader.lineLimit()) +
-                          " characters\nImporting of datafile aborted.",
+                          std::to_string(lineLimit) + " characters\nImporting of datafile aborted.",
                       "Import Failed - Invalid Entry");
     }
 }
@@ -108,12 +107,20 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     DataSearch search{.belowHeading = source != MacSource::DataFile,
                       .atStart = setAsideCurrent,
                       .keepSamples = keep};
-    FoundDataLines found = findDataChunks(reader, macEnvironment(mac.environment()), mac.samples,
-                                          search, ChunkPlan{.threads = threads});
+    // A regular file's chunks are read on the workers that parse them, from the line after
+    // the site's; anything else through the reader, which reads it once.
+    const MacEnvironment& constants = macEnvironment(mac.environment());
+    const ChunkPlan plan{.threads = threads};
+    FoundDataLines found =
+        open == nullptr && input.regular() && !reader.failed()
+            ? findDataChunks(input.descriptor(), reader.bytesTaken(), input.size(),
+                             reader.lineLimit(), constants, mac.samples, search, plan)
+            : findDataChunks(reader, constants, mac.samples, search, plan);
+    const bool failed = found.stop != ReadStop::None;
     if (!found.found) {
         mac.siteName = std::move(nameBefore);
-        if (reader.failed()) {
-            showReadFailure(messages, reader, fileName,
+        if (failed) {
+            showReadFailure(messages, found, reader.lineLimit(), fileName,
                             "Line " + std::to_string(linesRead + found.linesSearched + 1));
         } else if (source == MacSource::DataFile) {
             MacImportResult nothing;
@@ -129,11 +136,11 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
     mac.latestSeason = read.latestSeason;
     // A bad line comes before whatever stopped the reader: it is what reading line by line
     // would have met first.
-    if (read.error || reader.failed()) {
+    if (read.error || failed) {
         if (read.error) {
             messages.show(read.error->text, read.error->caption);
         } else {
-            showReadFailure(messages, reader, fileName,
+            showReadFailure(messages, found, reader.lineLimit(), fileName,
                             "Dataline " + std::to_string(read.lastDataline + 1));
         }
         mac.restorePreviousSamples();

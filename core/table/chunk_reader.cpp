@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace kelpwise {
 
@@ -53,7 +55,8 @@ bool FileChunks::take(Chunk& chunk) {
     return true;
 }
 
-std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended,
+                               int& failure) const {
     // Nothing past the size the file had when it was opened: what is appended is not read.
     if (at >= size_ || size_ - at <= size) {
         size = at >= size_ ? 0 : static_cast<std::size_t>(size_ - at);
@@ -68,8 +71,9 @@ std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, b
             continue;
         } else {
             if (read < 0) {
+                failure = errno;
                 int none = 0;
-                readError_.compare_exchange_strong(none, errno);
+                readError_.compare_exchange_strong(none, failure);
             }
             ended = true;  // the file is shorter than it was, or a read failed: it ends here
             break;
@@ -90,44 +94,78 @@ void FileChunks::read(Chunk& chunk) {
     constexpr std::size_t kFirstMore = 4096;
     std::size_t more = kFirstMore;
     bool ended = false;
+    int failure = 0;
     chunk.reserve(stretch + more, 0);
-    std::size_t used = readAt(chunk.buffer.get(), stretch, start, ended);
+    std::size_t used = readAt(chunk.buffer.get(), stretch, start, ended, failure);
     const auto readMore = [&] {
         if (chunk.capacity < used + more) {
             chunk.reserve(std::max(used + more, chunk.capacity + chunk.capacity / 2), used);
         }
-        used += readAt(chunk.buffer.get() + used, more, start + used, ended);
+        used += readAt(chunk.buffer.get() + used, more, start + used, ended, failure);
         more = std::min(2 * more, std::max(chunkBytes_, kFirstMore));
     };
-    // The first line end at or after `from`, reading on to find it; npos at the end of the file.
-    const auto lineEndFrom = [&](std::size_t from) {
-        for (;;) {
-            const std::size_t found = std::string_view{chunk.buffer.get(), used}.find('\n', from);
-            if (found != std::string_view::npos || ended) {
-                return found;
-            }
-            from = std::max(from, used);
-            readMore();
-        }
+    const auto bytes = [&] { return std::string_view{chunk.buffer.get(), used}; };
+    // Zeros after what was read, for scans that read whole words past a line's end.
+    const auto finish = [&](std::size_t begin, std::size_t end, ReadStop stop) {
+        chunk.reserve(used + LineReader::kPadding, used);
+        std::fill_n(chunk.buffer.get() + used, LineReader::kPadding, '\0');
+        chunk.text = std::string_view{chunk.buffer.get(), end}.substr(begin);
+        chunk.stop = stop;
+        chunk.readError = stop == ReadStop::ReadError ? failure : 0;
+        // Reading on for the last line may have met the end of the file after it: that ends
+        // the reading only where the text goes on to it.
+        chunk.last = stop != ReadStop::None || (ended && end == used);
     };
     // The first line of the chunk begins after a line end before the stretch's last byte.
     std::size_t begin = std::min<std::size_t>(chunk.from - start, used);
     if (chunk.from != start_) {
-        begin = std::string_view{chunk.buffer.get(), std::min(used, stretch - 1)}.find('\n');
+        begin = bytes().substr(0, std::min(used, stretch - 1)).find('\n');
         if (begin == std::string_view::npos) {
-            chunk.text = {};  // the stretch lies in a line that began before it
+            // The stretch lies in a line that began before it.
+            finish(0, 0, failure != 0 ? ReadStop::ReadError : ReadStop::None);
             chunk.last = ended;
             return;
         }
         ++begin;
     }
-    // The last line that begins in the stretch ends at the first line end from its last byte.
-    const std::size_t lineEnd = lineEndFrom(std::max(begin, stretch - 1));
-    const std::size_t end = lineEnd != std::string_view::npos ? lineEnd + 1 : used;
-    chunk.text = std::string_view{chunk.buffer.get(), end}.substr(begin);
-    // Reading on for the last line may have met the end of the file after it: that ends the
-    // reading only where the text goes on to it.
-    chunk.last = ended && end == used;
+    // Where the last line that begins in the stretch begins: the one line that may run on past
+    // it, to the first line end from the stretch's last byte.
+    const std::size_t inStretch = std::min(used, stretch - 1);
+    const std::size_t lastEnd = inStretch > begin ? bytes().rfind('\n', inStretch - 1) : 0;
+    const std::size_t last =
+        inStretch > begin && lastEnd != std::string_view::npos && lastEnd >= begin ? lastEnd + 1
+                                                                                   : begin;
+    const auto tooLong = [&](std::size_t end) {
+        std::string_view line = bytes().substr(last, end - last);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);  // a CR before the line end, or at the very end, is dropped
+        }
+        return line.size() > lineLimit_;
+    };
+    for (std::size_t from = std::max(begin, stretch - 1);;) {
+        const std::size_t lineEnd = bytes().find('\n', std::min(from, used));
+        if (lineEnd != std::string_view::npos) {
+            const bool longLast = tooLong(lineEnd);
+            finish(begin, longLast ? last : lineEnd + 1,
+                   longLast ? ReadStop::LineTooLong : ReadStop::None);
+            return;
+        }
+        // A CR may still follow the limit's last character.
+        if (used - last > lineLimit_ && used - last - lineLimit_ > 1) {
+            finish(begin, last, ReadStop::LineTooLong);
+            return;
+        }
+        if (ended) {
+            // A line cut off by a failed read is no line.
+            const bool longLast = failure == 0 && tooLong(used);
+            finish(begin, failure != 0 || longLast ? last : used,
+                   failure != 0 ? ReadStop::ReadError
+                                : (longLast ? ReadStop::LineTooLong : ReadStop::None));
+            return;
+        }
+        from = std::max(from, used);
+        readMore();
+    }
 }
 
 }  // namespace kelpwise

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/ordered_chunks.h"
 #include "common/task_threads.h"
+#include "common/text_file.h"
 
 namespace kelpwise {
 
@@ -43,6 +45,10 @@ struct Chunk {
     bool toRead = false;
     bool last = false;   // nothing of the file lies after it (its end, or a read that failed)
     bool empty = false;  // no chunk at all: handed in only to keep the order
+    // Why a file's chunk is the last: a read that failed (readError its error number), or a
+    // line longer than the limit, which the chunk's text stops before; None at the end.
+    ReadStop stop = ReadStop::None;
+    int readError = 0;
     std::exception_ptr failure;  // reading or parsing it threw
 
     // Room for `size` bytes, the first `kept` of which stay.
@@ -75,15 +81,22 @@ private:
 // Chunks of an open file from byte `from` (where a line begins) up to the size it had when it
 // was opened: chunk k holds the lines that begin in its stretch of chunkBytes, each read to its
 // own line end, past the stretch if need be. A read that fails ends the file there, and
-// readError() tells.
+// readError() tells. A line longer than `lineLimit` (as LineReader counts it) ends the file
+// before it, and is never read whole; the chunk's `stop` says which of the two ended it, and,
+// as LineReader does, a line cut off by a failed read is no line. The bytes after a chunk's
+// text are readable up to LineReader::kPadding past it.
 class FileChunks final : public ChunkSource {
 public:
-    FileChunks(int file, std::uint64_t from, std::uint64_t size, std::size_t chunkBytes)
+    FileChunks(int file, std::uint64_t from, std::uint64_t size, std::size_t chunkBytes,
+               std::size_t lineLimit = std::numeric_limits<std::size_t>::max())
         : file_(file),
           start_(from),
           next_(from),
           size_(size),
-          chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
+          // A line that begins and ends in one stretch is then never too long: only the last
+          // line a chunk reads on for needs measuring.
+          chunkBytes_(std::clamp<std::size_t>(chunkBytes, 1, std::max<std::size_t>(lineLimit, 1))),
+          lineLimit_(lineLimit) {}
     bool take(Chunk& chunk) override;
     void read(Chunk& chunk) override;
     // The system's error number of the first read that failed, or 0.
@@ -91,14 +104,22 @@ public:
 
     // Reads up to `size` bytes at `at`: fewer only at the end of the file (as it was opened)
     // or at a failure, and `ended` is then set.
-    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const;
+    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
+        int failure = 0;
+        return readAt(into, size, at, ended, failure);
+    }
 
 private:
+    // As above; `failure` gets the error number of a read that failed.
+    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended,
+                       int& failure) const;
+
     int file_;
     std::uint64_t start_;
     std::uint64_t next_;
     std::uint64_t size_;
     std::size_t chunkBytes_;
+    std::size_t lineLimit_;
     mutable std::atomic<int> readError_{0};
 };
 
@@ -124,9 +145,14 @@ private:
 // A chunk that begins inside the quotes of the chunk before's last record is parsed again on
 // the merging thread, from that record's start, once the record ends. What a parse or a merge
 // throws is thrown here, once every chunk in flight is done.
+struct ChunksEnd {
+    ReadStop stop = ReadStop::None;
+    int readError = 0;
+};
+
 template <typename Format>
-void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, const ChunkPlan& plan,
-                std::size_t longestRecord);
+ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
+                     const ChunkPlan& plan, std::size_t longestRecord);
 
 // ---- How chunks are put together ----
 
@@ -163,7 +189,7 @@ public:
                     return false;
                 }
                 carry_ += text;  // each byte is looked at a few times at most
-                return !chunk.last;
+                return !endsAt(chunk);
             }
             joined.swap(carry_);
             joined += text;
@@ -180,8 +206,17 @@ public:
             carry_.assign(text.substr(*work.rows.unfinished));
             carryLine_ = firstLine + work.rows.unfinishedLine - 1;
         }
-        return !chunk.last;  // whatever later chunks read lies past where the file ended
+        return !endsAt(chunk);  // whatever later chunks read lies past where the file ended
     }
+
+    // Whether the file ends at `chunk`, noting why.
+    bool endsAt(const Chunk& chunk) {
+        if (chunk.last) {
+            end_ = {chunk.stop, chunk.readError};
+        }
+        return chunk.last;
+    }
+    [[nodiscard]] ChunksEnd end() const { return end_; }
 
     void recycle(ChunkWork<Format>& work) noexcept {
         format_.clear(work.rows);
@@ -189,6 +224,8 @@ public:
         work.chunk.toRead = false;
         work.chunk.last = false;
         work.chunk.empty = false;
+        work.chunk.stop = ReadStop::None;
+        work.chunk.readError = 0;
         work.chunk.failure = nullptr;
     }
 
@@ -206,13 +243,14 @@ private:
     std::size_t longestRecord_;
     std::string carry_;  // a record that a chunk's end cut inside its quotes
     std::int64_t carryLine_ = 0;
+    ChunksEnd end_;
 };
 
 }  // namespace detail
 
 template <typename Format>
-void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, const ChunkPlan& plan,
-                std::size_t longestRecord) {
+ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
+                     const ChunkPlan& plan, std::size_t longestRecord) {
     using Work = detail::ChunkWork<Format>;
     using Merge = detail::ChunkMerge<Format>;
     const unsigned workers = chunkWorkers(plan);
@@ -258,6 +296,7 @@ void readChunks(ChunkSource& source, Format& format, std::int64_t firstLine, con
     threads.reset();  // every chunk parsed and handed in
     merge.finish();
     merger.finish();
+    return merger.end();
 }
 
 }  // namespace kelpwise

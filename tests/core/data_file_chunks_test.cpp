@@ -5,7 +5,13 @@
 // and message.
 #include "mac/data_file_chunks.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,11 +28,14 @@
 #include "mac/mac_assessment.h"
 #include "mac/mac_environment.h"
 
+#ifndef ASAN_UNPOISON_MEMORY_REGION
+#define ASAN_UNPOISON_MEMORY_REGION(at, size) static_cast<void>((at), (size))
+#endif
+
 namespace kelpwise {
 namespace {
 
 using testing::expectSameOutcome;
-using testing::sortedCounts;
 
 std::string dataText(std::mt19937& random) {
     static const std::array<const char*, 8> kBad{
@@ -275,6 +284,105 @@ Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t pi
     return search;
 }
 
+// The text laid out in this process's memory and read through /proc/self/mem as a file,
+// each chunk by its worker: where `failAfter` lies inside the text, the page from there is a
+// page of an empty file, which cannot be read, so every read of it fails as a damaged disk's
+// would (a read up to it gives the bytes before). It stays mapped so that no other mapping
+// can take its place while the workers read.
+class TextInMemoryFile {
+public:
+    TextInMemoryFile(const std::string& text, std::size_t failAfter) : size_(text.size()) {
+        page_ = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        mapped_ = (text.size() / page_ + 2) * page_;
+        void* const at =
+            ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at == MAP_FAILED) {
+            return;
+        }
+        base_ = static_cast<char*>(at);
+        // Fresh pages may lie where a thread's stack was, which an address checker still
+        // marks as out of bounds.
+        ASAN_UNPOISON_MEMORY_REGION(base_, mapped_);
+        std::copy(text.begin(), text.end(), base_);
+        if (failAfter < text.size()) {
+            failAt_ = (failAfter + page_ - 1) / page_ * page_;
+            const int empty = ::memfd_create("hole", MFD_CLOEXEC);
+            if (empty < 0 || ::mmap(base_ + failAt_, page_, PROT_READ, MAP_SHARED | MAP_FIXED,
+                                    empty, 0) == MAP_FAILED) {
+                failAt_ = std::numeric_limits<std::size_t>::max();
+            }
+            if (empty >= 0) {
+                ::close(empty);
+            }
+            if (failAt_ == std::numeric_limits<std::size_t>::max()) {
+                return;  // no file then: the case is not read so
+            }
+        }
+        file_ = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    }
+    TextInMemoryFile(const TextInMemoryFile&) = delete;
+    TextInMemoryFile& operator=(const TextInMemoryFile&) = delete;
+    ~TextInMemoryFile() {
+        if (file_ >= 0) {
+            ::close(file_);
+        }
+        if (base_ != nullptr) {
+            // Unmapping a stretch that holds the hole unmaps the rest.
+            ::munmap(base_, mapped_);
+        }
+    }
+    [[nodiscard]] bool open() const { return file_ >= 0; }
+    [[nodiscard]] int file() const { return file_; }
+    [[nodiscard]] std::uint64_t offset() const { return reinterpret_cast<std::uintptr_t>(base_); }
+    [[nodiscard]] std::uint64_t end() const { return offset() + size_; }
+    // Where the reads begin to fail, as a byte of the text; kNever when no read of it does.
+    [[nodiscard]] std::size_t failAt() const {
+        return failAt_ < size_ ? failAt_ : MemorySource::kNever;
+    }
+
+private:
+    std::size_t size_;
+    std::size_t page_ = 0;
+    std::size_t mapped_ = 0;
+    std::size_t failAt_ = std::numeric_limits<std::size_t>::max();
+    char* base_ = nullptr;
+    int file_ = -1;
+};
+
+// As the import reads a regular file: its first line through a reader, the rest in chunks of
+// the file read by the workers.
+Search searchInFile(const TextInMemoryFile& file, const std::string& text, bool belowHeading,
+                    std::size_t lineLimit, const ChunkPlan& plan,
+                    const std::vector<MacSample>* unkept = nullptr) {
+    LineReader reader{std::make_unique<MemorySource>(text, MemorySource::kNever, file.failAt()),
+                      lineLimit, 64};
+    Search search;
+    if (unkept != nullptr) {
+        search.outcome.samples = *unkept;
+    }
+    std::string_view line;
+    reader.readLine(line);
+    int starts = 0;
+    FoundDataLines found =
+        findDataChunks(file.file(), file.offset() + reader.bytesTaken(), file.end(), lineLimit,
+                       macEnvironment(Environment::Freshwater), search.outcome.samples,
+                       DataSearch{belowHeading, [&starts] { ++starts; }, unkept == nullptr}, plan);
+    EXPECT_EQ(starts, found.found ? 1 : 0);
+    search.found = found.found;
+    search.linesSearched = found.linesSearched;
+    search.outcome.read = std::move(found.read);
+    search.outcome.stop = found.stop;
+    if (found.stop == ReadStop::ReadError) {
+        EXPECT_EQ(found.readError, EIO);
+    }
+    return search;
+}
+
+// What stopped the reader, as the import tells it: a failure, or nothing.
+ReadStop failureOf(ReadStop stop) {
+    return stop == ReadStop::ReadError || stop == ReadStop::LineTooLong ? stop : ReadStop::None;
+}
+
 TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
     const std::string heading = kMacSectionHeading;
     const std::string before =
@@ -282,8 +390,10 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
     const std::string data = "2003,1,1,5,A,S\n2003,1,2,7,A,S\n2004,6,1,<10,A,d\n";
     const std::string longLine(80, 'x');  // the limit is a byte less: longer than the heading
     std::string deep = "Beach,North\n";
+    std::string manyData;
     for (int i = 0; i < 300; ++i) {
         deep += before;
+        manyData += data;
     }
     struct Case {
         const char* what;
@@ -310,6 +420,14 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
          "Beach\n" + data + heading + "\n" + before + longLine, true, kNever},
         {"a heading in the data file is no data line", "Beach\n" + heading + "\n" + data, false,
          kNever},
+        {"a line too long without a line end, after the data", deep + data + longLine + longLine,
+         false, kNever},
+        {"nothing but a line too long", "Beach\n" + longLine + longLine + longLine, false, kNever},
+        {"lines as long as may be, before a CR",
+         deep + longLine.substr(2) + "\r\n" + data + longLine.substr(2) + "\r", false, kNever},
+        {"a read that fails far into the data", deep + manyData, false, deep.size() + 5000},
+        {"a read that fails in a combined file", "Beach\n" + deep + heading + "\n" + deep + data,
+         true, deep.size() + deep.size() / 2},
     };
     const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
                                          ChunkPlan{30, 3},  ChunkPlan{333, 1},
@@ -344,6 +462,38 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
                                       .outcome,
                                   countsOnly);
             }
+        }
+        // A regular file, read by the workers: the same as a reader of it failing where the
+        // file's reads do.
+        const TextInMemoryFile file{test.text, test.failAfter};
+        if (!file.open()) {
+            continue;
+        }
+        const Search expected = searchLineByLine(test.text, test.belowHeading, MemorySource::kNever,
+                                                 file.failAt(), longLine.size() - 1);
+        for (const ChunkPlan& plan : plans) {
+            SCOPED_TRACE(std::string{test.what} + ", a file in chunks of " +
+                         std::to_string(plan.chunkBytes) + " bytes on " +
+                         std::to_string(plan.threads) + " workers");
+            const Search actual =
+                searchInFile(file, test.text, test.belowHeading, longLine.size() - 1, plan);
+            ASSERT_EQ(actual.found, expected.found);
+            EXPECT_EQ(actual.outcome.stop, failureOf(expected.outcome.stop));
+            if (!expected.found) {
+                EXPECT_EQ(actual.linesSearched, expected.linesSearched);
+                continue;
+            }
+            Outcome same = expected.outcome;
+            same.stop = failureOf(same.stop);
+            expectSameOutcome(actual.outcome, same);
+            std::vector<MacSample> held(1);
+            held[0].count = 3.0;
+            Outcome countsOnly = same;
+            countsOnly.samples = held;
+            expectSameOutcome(
+                searchInFile(file, test.text, test.belowHeading, longLine.size() - 1, plan, &held)
+                    .outcome,
+                countsOnly);
         }
     }
 }

@@ -27,6 +27,9 @@ struct Reading {
     std::size_t failAfter = kelpwise::MemorySource::kNever;
     std::size_t lineLimit = kelpwise::LineReader::kLineLimit;
     std::size_t block = 7;
+    // Read in chunks by the workers, as the import reads a regular file: the file the text
+    // was written to (the reading in order reads the text as a source).
+    const std::string* file = nullptr;
 };
 
 kelpwise::LineReader readerOf(std::string_view text, const Reading& how) {
@@ -55,6 +58,22 @@ Outcome readDataPart(std::string_view text, const Reading& how, const kelpwise::
     std::string_view line;
     const kelpwise::MacEnvironment& constants =
         kelpwise::macEnvironment(kelpwise::Environment::Freshwater);
+    if (onWorkers && how.file != nullptr) {
+        kelpwise::OpenedInput input{*how.file};
+        kelpwise::LineReader first = input.lines(how.lineLimit);
+        outcome.stop = kelpwise::ReadStop::End;
+        if (first.readLine(line)) {
+            kelpwise::FoundDataLines found =
+                kelpwise::findDataChunks(input.descriptor(), first.bytesTaken(), input.size(),
+                                         first.lineLimit(), constants, outcome.samples, {}, plan);
+            outcome.dataFound = found.found;
+            outcome.read = std::move(found.read);
+            outcome.stop = found.stop != kelpwise::ReadStop::None ? found.stop : outcome.stop;
+        } else if (first.failed()) {
+            outcome.stop = first.stop();
+        }
+        return outcome;
+    }
     if (onWorkers) {
         if (reader.readLine(line)) {
             kelpwise::FoundDataLines found =
@@ -208,6 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             checkChunksAgreeWithOneReading(text, {true, failAfter}, plan, onWorkers);
             checkChunksAgreeWithOneReading(text, {true, kelpwise::MemorySource::kNever, lineLimit},
                                            plan, onWorkers);
+        }
+        for (const std::size_t limit : {lineLimit, kelpwise::LineReader::kLineLimit}) {
+            checkChunksAgreeWithOneReading(
+                text, {true, kelpwise::MemorySource::kNever, limit, 7, &name}, plan, true);
         }
     }
     return 0;
