@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text_file.h"
@@ -261,11 +262,12 @@ Search searchLineByLine(const std::string& text, bool belowHeading, std::size_t 
     return search;
 }
 
-// Without samples kept, `search.outcome.samples` holds what it held before: `unkept`.
-Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t piece,
-                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan,
-                      const std::vector<MacSample>* unkept = nullptr) {
-    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+// The engine's search after the site's line, read from `reader`: `find(samples, search)` runs
+// it. Without samples kept, `search.outcome.samples` holds what it held before: `unkept`.
+template <typename Find>
+std::pair<Search, FoundDataLines> searchAfterSiteLine(LineReader& reader, bool belowHeading,
+                                                      const std::vector<MacSample>* unkept,
+                                                      Find&& find) {
     Search search;
     if (unkept != nullptr) {
         search.outcome.samples = *unkept;
@@ -274,12 +276,24 @@ Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t pi
     reader.readLine(line);
     int starts = 0;
     FoundDataLines found =
-        findDataChunks(reader, macEnvironment(Environment::Freshwater), search.outcome.samples,
-                       DataSearch{belowHeading, [&starts] { ++starts; }, unkept == nullptr}, plan);
+        find(search.outcome.samples,
+             DataSearch{belowHeading, [&starts] { ++starts; }, unkept == nullptr});
     EXPECT_EQ(starts, found.found ? 1 : 0);
     search.found = found.found;
     search.linesSearched = found.linesSearched;
     search.outcome.read = std::move(found.read);
+    return {std::move(search), std::move(found)};
+}
+
+Search searchOnChunks(const std::string& text, bool belowHeading, std::size_t piece,
+                      std::size_t failAfter, std::size_t lineLimit, const ChunkPlan& plan,
+                      const std::vector<MacSample>* unkept = nullptr) {
+    LineReader reader{std::make_unique<MemorySource>(text, piece, failAfter), lineLimit, 64};
+    auto [search, found] = searchAfterSiteLine(
+        reader, belowHeading, unkept, [&](std::vector<MacSample>& samples, DataSearch how) {
+            return findDataChunks(reader, macEnvironment(Environment::Freshwater), samples,
+                                  std::move(how), plan);
+        });
     search.outcome.stop = reader.stop();
     return search;
 }
@@ -356,21 +370,12 @@ Search searchInFile(const TextInMemoryFile& file, const std::string& text, bool 
                     const std::vector<MacSample>* unkept = nullptr) {
     LineReader reader{std::make_unique<MemorySource>(text, MemorySource::kNever, file.failAt()),
                       lineLimit, 64};
-    Search search;
-    if (unkept != nullptr) {
-        search.outcome.samples = *unkept;
-    }
-    std::string_view line;
-    reader.readLine(line);
-    int starts = 0;
-    FoundDataLines found =
-        findDataChunks(file.file(), file.offset() + reader.bytesTaken(), file.end(), lineLimit,
-                       macEnvironment(Environment::Freshwater), search.outcome.samples,
-                       DataSearch{belowHeading, [&starts] { ++starts; }, unkept == nullptr}, plan);
-    EXPECT_EQ(starts, found.found ? 1 : 0);
-    search.found = found.found;
-    search.linesSearched = found.linesSearched;
-    search.outcome.read = std::move(found.read);
+    auto [search, found] = searchAfterSiteLine(
+        reader, belowHeading, unkept, [&](std::vector<MacSample>& samples, DataSearch how) {
+            return findDataChunks(file.file(), file.offset() + reader.bytesTaken(), file.end(),
+                                  lineLimit, macEnvironment(Environment::Freshwater), samples,
+                                  std::move(how), plan);
+        });
     search.outcome.stop = found.stop;
     if (found.stop == ReadStop::ReadError) {
         EXPECT_EQ(found.readError, EIO);
