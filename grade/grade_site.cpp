@@ -136,30 +136,27 @@ GradeResult rowOf(const std::string& file, std::optional<Environment> environmen
 }
 
 // A site's row once its reading is over: the grade from `mac` where the reading imported it,
-// the MAC kept for the site's report where it graded and the samples are wanted, and the
-// messages of the reading. `row` comes with what names the site; without a MAC (its
-// environment could not be settled) the row holds the messages alone.
-GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool imported,
+// and the messages of the reading. `row` comes with what names the site; without a MAC (its
+// environment could not be settled) the row holds the messages alone. `mac` may be one a
+// worker grades site after site in: the row keeps nothing of it.
+GradedSite gradedSite(GradeResult row, const MacAssessment* mac, bool imported,
                       const GradeSettings& settings, RecordingMessages& messages) {
     GradedSite graded;
     graded.row = std::move(row);
-    if (mac) {
+    if (mac != nullptr) {
         fillRow(graded.row, *mac, imported, settings.history, settings.readThreads);
-        if (graded.row.graded && settings.keepSamples) {
-            graded.mac = std::move(mac);
-        }
     }
     graded.row.messages = std::move(messages.entries);
     return graded;
 }
 
-// The same from an assessment the row does not keep: one a worker grades site after site in.
-GradedSite gradedSite(GradeResult row, const MacAssessment& mac, bool imported,
+// The same, the MAC kept for the site's report where it graded and the samples are wanted.
+GradedSite gradedSite(GradeResult row, std::unique_ptr<MacAssessment> mac, bool imported,
                       const GradeSettings& settings, RecordingMessages& messages) {
-    GradedSite graded;
-    graded.row = std::move(row);
-    fillRow(graded.row, mac, imported, settings.history, settings.readThreads);
-    graded.row.messages = std::move(messages.entries);
+    GradedSite graded = gradedSite(std::move(row), mac.get(), imported, settings, messages);
+    if (mac && graded.row.graded && settings.keepSamples) {
+        graded.mac = std::move(mac);
+    }
     return graded;
 }
 
@@ -211,7 +208,8 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
                                messages, settings.readThreads);
     if (!compact) {
         std::vector<GradedSite> sites;
-        sites.push_back(gradedSite(rowOf(file, environment), nullptr, false, settings, messages));
+        const MacAssessment* const noMac = nullptr;  // the table was not read: messages alone
+        sites.push_back(gradedSite(rowOf(file, environment), noMac, false, settings, messages));
         return sites;
     }
     const TableReadResult* const table = &compact->table;
@@ -241,7 +239,7 @@ std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
             return gradedSite(std::move(row), std::move(own), imported.result == 1, siteSettings,
                               siteMessages);
         }
-        return gradedSite(std::move(row), mac, imported.result == 1, siteSettings, siteMessages);
+        return gradedSite(std::move(row), &mac, imported.result == 1, siteSettings, siteMessages);
     };
     return gradeEach(table->sites.size(), workers, gradeOne);
 }
