@@ -49,14 +49,25 @@ struct OrderSeen {
     }
 };
 
-// What a chunk's samples of one site tell: how many, the first and last date, their order.
-struct ChunkSite {
-    std::uint32_t name = 0;   // the site's number among the table's names
-    std::uint32_t first = 0;  // where they begin among the chunk's samples, grouped by site
-    std::uint32_t count = 0;
+// What samples of one site tell: how many, the first and last date, their order.
+struct SiteDates {
+    std::size_t count = 0;
     std::uint32_t earliest = UINT32_MAX;
     std::uint32_t latest = 0;
     OrderSeen order;
+
+    void add(const TableSample& sample) {
+        ++count;
+        earliest = std::min(earliest, sample.date);
+        latest = std::max(latest, sample.date);
+        order.add(sample.order);
+    }
+    void add(const SiteDates& other) {
+        count += other.count;
+        earliest = std::min(earliest, other.earliest);
+        latest = std::max(latest, other.latest);
+        order.add(other.order);
+    }
 };
 
 // What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
@@ -67,17 +78,13 @@ struct ChunkRows {
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
-    std::vector<TableSample> samples;
+    std::vector<TableSample> samples;   // in the order of the file
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
-    std::vector<TableSample> grouped;   // the samples again, grouped by site
-    std::vector<std::uint32_t> placed;  // by the chunk's number: its samples grouped so far
     // By the chunk's number: the site's number among the table's names (the key, in a table
     // with a place column), and by that number the chunk's, while the chunk is parsed.
     std::vector<std::uint32_t> tableNumbers;
     std::vector<std::uint32_t> chunkNumbers;  // kNone where the chunk has no row of the name
-    std::vector<ChunkSite> perSite;           // by the chunk's number
-    std::vector<ChunkSite> shared;            // those with samples, by the workers' shares
-    std::vector<std::uint32_t> shareStarts;   // where each share begins, and one past the last
+    std::vector<SiteDates> perSite;           // by the chunk's number
     // Whether a row of it in this chunk, good or bad, makes it a site (rows left out of an
     // export alone do not).
     std::vector<std::uint8_t> isSite;
@@ -221,9 +228,8 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedSites& names, unsigned workers)
+                std::string_view siteName, SharedSites& names)
         : names_(&names),
-          workers_(workers),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -240,11 +246,6 @@ public:
         std::vector<std::string_view> fields;
         RowRead row;
         TableSample sample;
-        // No row with a date and a count is shorter than "1.1.2024,1" and its line end: room
-        // that is asked for and never written takes no memory.
-        constexpr std::size_t kShortestRow = 11;
-        rows.samples.reserve(text.size() / kShortestRow + 1);
-        rows.named.reserve(text.size() / kShortestRow + 1);
         while (records.next(fields, needed)) {
             if (records.record().size() > kLongestRow) {
                 rows.stop = RowFault{RowFaultKind::TooLong, records.recordLine(), {}, false};
@@ -290,46 +291,7 @@ public:
         rows.numberRows(text, *names_);
         rows.perSite.resize(rows.tableNumbers.size());
         for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            ChunkSite& site = rows.perSite[rows.siteOf[i]];
-            ++site.count;
-            site.earliest = std::min(site.earliest, rows.samples[i].date);
-            site.latest = std::max(site.latest, rows.samples[i].date);
-            site.order.add(rows.samples[i].order);
-        }
-        // The samples grouped by site, each site's in file order: the table keeps them so, and
-        // a site's samples are a stretch of each chunk they are in.
-        std::uint32_t first = 0;
-        for (ChunkSite& site : rows.perSite) {
-            site.first = first;
-            first += site.count;
-        }
-        rows.placed.assign(rows.tableNumbers.size(), 0);
-        rows.grouped.resize(rows.samples.size());
-        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            const std::uint32_t number = rows.siteOf[i];
-            rows.grouped[rows.perSite[number].first + rows.placed[number]++] = rows.samples[i];
-        }
-        rows.samples.swap(rows.grouped);
-        // Sorted into the workers' shares of the table's names (name % workers), so that the
-        // end can put each site together on one worker, finding its share of every chunk.
-        const std::size_t shares = workers_;
-        rows.shareStarts.assign(shares + 1, 0);
-        for (std::size_t number = 0; number < rows.perSite.size(); ++number) {
-            ChunkSite& site = rows.perSite[number];
-            site.name = rows.tableNumbers[number];
-            if (site.count > 0) {
-                ++rows.shareStarts[site.name % shares + 1];
-            }
-        }
-        for (std::size_t share = 0; share < shares; ++share) {
-            rows.shareStarts[share + 1] += rows.shareStarts[share];
-        }
-        rows.shared.resize(rows.shareStarts.back());
-        std::vector<std::uint32_t> next(rows.shareStarts.begin(), rows.shareStarts.end() - 1);
-        for (const ChunkSite& site : rows.perSite) {
-            if (site.count > 0) {
-                rows.shared[next[site.name % shares]++] = site;
-            }
+            rows.perSite[rows.siteOf[i]].add(rows.samples[i]);
         }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
@@ -365,7 +327,7 @@ public:
             Entry& entry = entryList_[entryOf[number]];
             if (entry.site == kNoSite) {
                 entry.site = sites_.size();
-                sites_.push_back({entryOf[number], 0, UINT32_MAX, 0, {}, std::nullopt});
+                sites_.push_back({entryOf[number], {}, std::nullopt});
             }
         }
         for (auto& [number, fault] : rows.siteFaults) {
@@ -387,15 +349,24 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        // The chunk's samples stay where they are, grouped by site, and what the chunk has of
-        // each site is put together at the end.
-        if (rows.samples.empty()) {
-            return true;
+        // The chunk's samples are kept in file order, each with its site's number; the sites'
+        // are put in order at the end.
+        siteIndex_.resize(rows.perSite.size());
+        for (std::size_t number = 0; number < rows.perSite.size(); ++number) {
+            if (rows.perSite[number].count > 0) {
+                const std::size_t index = entryList_[entryOf[number]].site;
+                sites_[index].dates.add(rows.perSite[number]);
+                siteIndex_[number] = static_cast<std::uint32_t>(index);
+            }
         }
-        samples_ += rows.samples.size();
-        chunks_.emplace_back().swap(rows.samples);
-        chunkSites_.emplace_back().swap(rows.shared);
-        chunkShares_.emplace_back().swap(rows.shareStarts);
+        if (samples_.size() + rows.samples.size() > UINT32_MAX) {
+            throw std::bad_alloc{};  // more samples than a table's order can number
+        }
+        for (std::uint32_t& number : rows.siteOf) {
+            number = siteIndex_[number];
+        }
+        samples_.append(rows.samples);
+        siteOfSample_.append(rows.siteOf);
         return true;
     }
 
@@ -412,15 +383,11 @@ private:
     };
     struct Site {
         std::uint32_t entry = 0;
-        std::size_t count = 0;
-        std::uint32_t earliest = UINT32_MAX;
-        std::uint32_t latest = 0;
-        OrderSeen order;
+        SiteDates dates;
         std::optional<RowFault> fault;
     };
 
     SharedSites* names_;  // found by the workers
-    const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -430,13 +397,11 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Entry> entryList_;                    // by the name's number in names_
-    std::vector<Site> sites_;                         // in the order of first appearance
-    std::vector<std::vector<TableSample>> chunks_;    // each chunk's samples, grouped by site
-    std::vector<std::vector<ChunkSite>> chunkSites_;  // and its sites, share by share
-    std::vector<std::vector<std::uint32_t>> chunkShares_;
-    void sitesTogether(CompactTable& compact);
-    std::size_t samples_ = 0;
+    std::vector<Entry> entryList_;           // by the name's number in names_
+    std::vector<Site> sites_;                // in the order of first appearance
+    KeptItems<TableSample> samples_;         // in the order of the file
+    KeptItems<std::uint32_t> siteOfSample_;  // each one's site, by its place in sites_
+    std::vector<std::uint32_t> siteIndex_;   // a chunk's: its numbers' places in sites_
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
@@ -464,7 +429,7 @@ CompactTable TableFormat::result() {
     // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
     const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
                                       [](const Site& site) { return site.fault.has_value(); });
-    if (sites_.empty() || (samples_ == 0 && !anyFault)) {
+    if (sites_.empty() || (samples_.size() == 0 && !anyFault)) {
         result.error =
             otherParameterRows_ > 0
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
@@ -493,106 +458,43 @@ CompactTable TableFormat::result() {
             result.sites[i].name = names[sites_[i].entry];
         }
     }
-    sitesTogether(compact);
-    compact.chunks = std::move(chunks_);
     compact.counts.resize(sites_.size());
+    compact.first.resize(sites_.size());
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
+    std::size_t first = 0;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
         Site& site = sites_[i];
         TableSite& into = result.sites[i];
-        compact.counts[i] = site.count;
+        compact.first[i] = first;
+        compact.counts[i] = site.dates.count;
+        first += site.dates.count;
         const Entry& entry = entryList_[site.entry];
         into.otherParameterRows = entry.otherParameterRows;
         into.noResultRows = entry.noResultRows;
-        if (site.count > 0) {  // a site may have bad rows only
-            into.earliest = TableSample::dayOf(site.earliest);
-            into.latest = TableSample::dayOf(site.latest);
+        if (site.dates.count > 0) {  // a site may have bad rows only
+            into.earliest = TableSample::dayOf(site.dates.earliest);
+            into.latest = TableSample::dayOf(site.dates.latest);
         }
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
                                           monthFirst_, into.name);
         }
-        into.dayMonthAmbiguous = site.order.dayMonthForm && site.order.eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || site.order.dayMonthForm;
-        allEitherOrder = allEitherOrder && site.order.eitherOrder;
+        const OrderSeen& order = site.dates.order;
+        into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || order.dayMonthForm;
+        allEitherOrder = allEitherOrder && order.eitherOrder;
     }
+    // The samples' numbers sorted by site, each site's in file order, counted into place.
+    compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_.size());
+    std::vector<std::size_t> next = compact.first;
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        compact.order[next[siteOfSample_[i]]++] = static_cast<std::uint32_t>(i);
+    }
+    siteOfSample_ = {};
+    compact.samples = std::move(samples_);
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
-}
-
-// What every chunk has of each site, put together: its samples' count, dates and order,
-// and its pieces, site after site, each site's in file order. On the workers, a share of the
-// names at a time, each share's sites lying together in every chunk.
-void TableFormat::sitesTogether(CompactTable& compact) {
-    const std::size_t shares = workers_;
-    const std::size_t names = entryList_.size();
-    // Each share's pieces lie together, share after share.
-    std::vector<std::size_t> shareFirst(shares + 1, 0);
-    for (const std::vector<std::uint32_t>& starts : chunkShares_) {
-        for (std::size_t share = 0; share < shares; ++share) {
-            shareFirst[share + 1] += starts[share + 1] - starts[share];
-        }
-    }
-    for (std::size_t share = 0; share < shares; ++share) {
-        shareFirst[share + 1] += shareFirst[share];
-    }
-    compact.pieces = std::make_unique_for_overwrite<CompactTable::Piece[]>(shareFirst.back());
-    compact.piecesOf.resize(sites_.size());
-    // One share: what its sites have in every chunk, then where each site's pieces go.
-    const auto together = [&](std::size_t share) {
-        struct Own {
-            std::size_t count = 0;
-            std::size_t pieces = 0;
-            std::uint32_t earliest = UINT32_MAX;
-            std::uint32_t latest = 0;
-            OrderSeen order;
-        };
-        std::vector<Own> own(names / shares + 1);  // by name / shares
-        const auto eachPiece = [&](const auto& use) {
-            for (std::size_t chunk = 0; chunk < chunkSites_.size(); ++chunk) {
-                const std::vector<std::uint32_t>& starts = chunkShares_[chunk];
-                for (std::size_t at = starts[share]; at < starts[share + 1]; ++at) {
-                    const ChunkSite& piece = chunkSites_[chunk][at];
-                    use(chunk, piece, own[piece.name / shares]);
-                }
-            }
-        };
-        eachPiece([](std::size_t /*chunk*/, const ChunkSite& piece, Own& site) {
-            ++site.pieces;
-            site.count += piece.count;
-            site.earliest = std::min(site.earliest, piece.earliest);
-            site.latest = std::max(site.latest, piece.latest);
-            site.order.add(piece.order);
-        });
-        std::size_t next = shareFirst[share];
-        for (std::size_t at = 0; at < own.size(); ++at) {
-            const std::size_t name = at * shares + share;
-            if (own[at].pieces == 0) {
-                continue;
-            }
-            const std::size_t index = entryList_[name].site;
-            Site& site = sites_[index];
-            site.count = own[at].count;
-            site.earliest = own[at].earliest;
-            site.latest = own[at].latest;
-            site.order = own[at].order;
-            compact.piecesOf[index] = {next, own[at].pieces};
-            own[at].pieces = next;  // from here on: where its next piece goes
-            next += compact.piecesOf[index].count;
-        }
-        eachPiece([&compact](std::size_t chunk, const ChunkSite& piece, Own& site) {
-            compact.pieces[site.pieces++] = {static_cast<std::uint32_t>(chunk), piece.first,
-                                             piece.count};
-        });
-    };
-    // Threads of their own only for a large table.
-    constexpr std::size_t kPiecesAThread = std::size_t{1} << 14;
-    const std::size_t threads =
-        std::clamp<std::size_t>(shareFirst.back() / kPiecesAThread, 1, shares);
-    forEachInStretches(shares, static_cast<unsigned>(threads), 1, together);
-    std::vector<std::vector<ChunkSite>>{}.swap(chunkSites_);
-    std::vector<std::vector<std::uint32_t>>{}.swap(chunkShares_);
 }
 
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
@@ -662,11 +564,18 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
     return std::pair{std::move(*header), rowsStart};
 }
 
+// A table's chunks: smaller than a data file's, as its rows take more memory parsed than as
+// text, and every worker holds one or two at a time.
+std::size_t tableChunkBytes(const ChunkPlan& plan) {
+    constexpr std::size_t kShared = std::size_t{256} << 10;
+    return plan.chunkBytes != 0 || chunkWorkers(plan) == 1 ? chunkBytesOf(plan) : kShared;
+}
+
 CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
     SharedSites names;
-    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
+    TableFormat format{header, options, fileName, siteName, names};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
@@ -685,7 +594,7 @@ CompactTable readCompactTable(const TableSource& source, const TableOptions& opt
     }
     auto& [header, rowsStart] = *found;
     header.rowsLine += source.firstLine - 1;
-    TextChunks chunks{source.text.substr(rowsStart), chunkBytesOf(plan)};
+    TextChunks chunks{source.text.substr(rowsStart), tableChunkBytes(plan)};
     return readRows(chunks, header, source.fileName, source.siteName, options, plan);
 }
 
@@ -718,10 +627,10 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
     }
     // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
     // chunk read by the worker that parses it, up to the size the file had when opened.
-    FileChunks reading{input.descriptor(), 0, input.size(), chunkBytesOf(plan)};
+    FileChunks reading{input.descriptor(), 0, input.size(), tableChunkBytes(plan)};
     std::string head;
     bool ended = false;
-    const std::size_t block = chunkBytesOf(plan);
+    const std::size_t block = tableChunkBytes(plan);
     const auto more = [&]() -> std::optional<std::string_view> {
         if (ended) {
             return std::nullopt;
@@ -749,7 +658,7 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
     }
     auto& [header, rowsStart] = *found;
     std::string{}.swap(head);
-    FileChunks chunks{input.descriptor(), rowsStart, input.size(), chunkBytesOf(plan)};
+    FileChunks chunks{input.descriptor(), rowsStart, input.size(), tableChunkBytes(plan)};
     CompactTable read = readRows(chunks, header, path, siteName, options, plan);
     if (chunks.readError() != 0) {
         return readFailure(chunks.readError(), read.table.isTable);
@@ -764,24 +673,16 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 }
 
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
-    const SitePieces& its = piecesOf[site];
-    const std::size_t end = its.first + its.count;
-    // A site's pieces lie in chunks far apart, a sample or two each in a large table: they are
-    // asked for a few pieces ahead.
-    constexpr std::size_t kAhead = 6;
-    for (std::size_t at = its.first; at < std::min(its.first + kAhead, end); ++at) {
-        __builtin_prefetch(chunks[pieces[at].chunk].data() + pieces[at].first);
-    }
-    for (std::size_t at = its.first; at < end; ++at) {
-        if (at + kAhead < end) {
-            const Piece& ahead = pieces[at + kAhead];
-            __builtin_prefetch(chunks[ahead.chunk].data() + ahead.first);
+    const std::uint32_t* const begin = order.get() + first[site];
+    const std::uint32_t* const end = begin + counts[site];
+    // A large table's sites are interleaved: a site's samples lie far apart, and are asked
+    // for a few ahead.
+    constexpr std::ptrdiff_t kAhead = 6;
+    for (const std::uint32_t* at = begin; at != end; ++at) {
+        if (end - at > kAhead) {
+            __builtin_prefetch(&samples[at[kAhead]]);
         }
-        const Piece& piece = pieces[at];
-        const TableSample* from = chunks[piece.chunk].data() + piece.first;
-        for (std::uint32_t i = 0; i < piece.count; ++i) {
-            from[i].expand(into++);
-        }
+        samples[*at].expand(into++);
     }
 }
 
