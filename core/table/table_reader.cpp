@@ -49,24 +49,16 @@ struct OrderSeen {
     }
 };
 
-// What samples of one site tell: how many, the first and last date, their order.
+// What a site's samples tell of their dates: the first and last, and their order.
 struct SiteDates {
-    std::size_t count = 0;
     std::uint32_t earliest = UINT32_MAX;
     std::uint32_t latest = 0;
     OrderSeen order;
 
     void add(const TableSample& sample) {
-        ++count;
         earliest = std::min(earliest, sample.date);
         latest = std::max(latest, sample.date);
         order.add(sample.order);
-    }
-    void add(const SiteDates& other) {
-        count += other.count;
-        earliest = std::min(earliest, other.earliest);
-        latest = std::max(latest, other.latest);
-        order.add(other.order);
     }
 };
 
@@ -79,12 +71,16 @@ struct ChunkRows {
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
     std::vector<TableSample> samples;   // in the order of the file
-    std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
+    std::vector<std::uint32_t> siteOf;  // each sample's site, by the table's number
+    // The two again, as the table keeps them: in room sized to what was read, while the ones
+    // above are the worker's, used again chunk after chunk.
+    std::vector<TableSample> keptSamples;
+    std::vector<std::uint32_t> keptSites;
     // By the chunk's number: the site's number among the table's names (the key, in a table
     // with a place column), and by that number the chunk's, while the chunk is parsed.
     std::vector<std::uint32_t> tableNumbers;
     std::vector<std::uint32_t> chunkNumbers;  // kNone where the chunk has no row of the name
-    std::vector<SiteDates> perSite;           // by the chunk's number
+    std::vector<std::uint32_t> counts;        // by the chunk's number: its samples
     // Whether a row of it in this chunk, good or bad, makes it a site (rows left out of an
     // export alone do not).
     std::vector<std::uint8_t> isSite;
@@ -115,11 +111,13 @@ struct ChunkRows {
         stop.reset();
         samples.clear();
         siteOf.clear();
+        keptSamples.clear();
+        keptSites.clear();
         for (const std::uint32_t number : tableNumbers) {
             chunkNumbers[number] = kNone;
         }
         tableNumbers.clear();
-        perSite.clear();
+        counts.clear();
         isSite.clear();
         faulted.clear();
         sitesInOrder.clear();
@@ -159,6 +157,7 @@ struct ChunkRows {
             tableNumbers.push_back(number);
             isSite.push_back(0);
             faulted.push_back(0);
+            counts.push_back(0);
         }
         return chunkNumber;
     }
@@ -177,8 +176,8 @@ struct ChunkRows {
                 table.prefetch(named[i + kAhead].hash);
             }
             const Named& row = named[i];
-            const std::uint32_t number =
-                numberOf(cache.numberOf(nameOf(text, row), row.hash, table));
+            const std::uint32_t name = cache.numberOf(nameOf(text, row), row.hash, table);
+            const std::uint32_t number = numberOf(name);
             if (row.skip != RowSkip::None) {
                 leftOut.emplace_back(number, row.skip);
                 continue;
@@ -193,7 +192,8 @@ struct ChunkRows {
                 }
                 continue;
             }
-            siteOf[sample++] = number;
+            siteOf[sample++] = name;
+            ++counts[number];
         }
     }
     void noteSite(std::uint32_t number) {
@@ -228,8 +228,9 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedSites& names)
+                std::string_view siteName, SharedSites& names, unsigned workers)
         : names_(&names),
+          workers_(workers),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -289,10 +290,8 @@ public:
         rows.lines = records.nextLine() - 1;
         rows.siteOf.resize(rows.samples.size());
         rows.numberRows(text, *names_);
-        rows.perSite.resize(rows.tableNumbers.size());
-        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            rows.perSite[rows.siteOf[i]].add(rows.samples[i]);
-        }
+        rows.keptSamples.assign(rows.samples.begin(), rows.samples.end());
+        rows.keptSites.assign(rows.siteOf.begin(), rows.siteOf.end());
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -321,25 +320,29 @@ public:
             return false;
         }
         // The chunk's names as the table numbers them.
-        const std::vector<std::uint32_t>& entryOf = rows.tableNumbers;
-        entryList_.resize(names_->size());
+        const std::vector<std::uint32_t>& nameOf = rows.tableNumbers;
+        named_.resize(names_->size());
         for (const std::uint32_t number : rows.sitesInOrder) {
-            Entry& entry = entryList_[entryOf[number]];
-            if (entry.site == kNoSite) {
-                entry.site = sites_.size();
-                sites_.push_back({entryOf[number], {}, std::nullopt});
+            Named& name = named_[nameOf[number]];
+            if (name.site == kNoSite) {
+                name.site = static_cast<std::uint32_t>(sites_.size());
+                sites_.push_back({nameOf[number], std::nullopt});
             }
+            name.samples += rows.counts[number];
         }
         for (auto& [number, fault] : rows.siteFaults) {
-            Site& site = sites_[entryList_[entryOf[number]].site];
+            Site& site = sites_[named_[nameOf[number]].site];
             if (!site.fault) {  // earlier chunks come first in the file
                 site.fault = std::move(fault);
                 site.fault->line += firstLine - 1;
             }
         }
+        if (!rows.leftOut.empty()) {
+            leftOut_.resize(names_->size());
+        }
         for (const auto& [number, why] : rows.leftOut) {
-            Entry& entry = entryList_[entryOf[number]];
-            ++(why == RowSkip::OtherParameter ? entry.otherParameterRows : entry.noResultRows);
+            LeftOut& left = leftOut_[nameOf[number]];
+            ++(why == RowSkip::OtherParameter ? left.otherParameterRows : left.noResultRows);
             otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
         }
         for (std::string& parameter : rows.otherParameters) {
@@ -349,24 +352,17 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        // The chunk's samples are kept in file order, each with its site's number; the sites'
-        // are put in order at the end.
-        siteIndex_.resize(rows.perSite.size());
-        for (std::size_t number = 0; number < rows.perSite.size(); ++number) {
-            if (rows.perSite[number].count > 0) {
-                const std::size_t index = entryList_[entryOf[number]].site;
-                sites_[index].dates.add(rows.perSite[number]);
-                siteIndex_[number] = static_cast<std::uint32_t>(index);
-            }
+        // The chunk's samples are kept in file order, each with its site's name; the end puts
+        // each site's together.
+        if (rows.keptSamples.empty()) {
+            return true;
         }
-        if (samples_.size() + rows.samples.size() > UINT32_MAX) {
+        if (chunkStarts_.back() + rows.keptSamples.size() > UINT32_MAX) {
             throw std::bad_alloc{};  // more samples than a table's order can number
         }
-        for (std::uint32_t& number : rows.siteOf) {
-            number = siteIndex_[number];
-        }
-        samples_.append(rows.samples);
-        siteOfSample_.append(rows.siteOf);
+        chunkStarts_.push_back(chunkStarts_.back() + rows.keptSamples.size());
+        chunks_.push_back(std::move(rows.keptSamples));
+        chunkSites_.push_back(std::move(rows.keptSites));
         return true;
     }
 
@@ -374,20 +370,23 @@ public:
     CompactTable result();
 
 private:
-    static constexpr std::size_t kNoSite = SIZE_MAX;
-    // A name of the table: its site, once a row makes it one, and its rows left out.
-    struct Entry {
-        std::size_t site = kNoSite;
+    static constexpr std::uint32_t kNoSite = UINT32_MAX;
+    // A name of the table: its site, once a row makes it one, and the site's samples.
+    struct Named {
+        std::uint32_t site = kNoSite;
+        std::uint32_t samples = 0;
+    };
+    struct LeftOut {  // a name's rows left out of an export
         std::size_t otherParameterRows = 0;
         std::size_t noResultRows = 0;
     };
     struct Site {
-        std::uint32_t entry = 0;
-        SiteDates dates;
+        std::uint32_t name = 0;
         std::optional<RowFault> fault;
     };
 
     SharedSites* names_;  // found by the workers
+    const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -397,11 +396,12 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Entry> entryList_;           // by the name's number in names_
-    std::vector<Site> sites_;                // in the order of first appearance
-    KeptItems<TableSample> samples_;         // in the order of the file
-    KeptItems<std::uint32_t> siteOfSample_;  // each one's site, by its place in sites_
-    std::vector<std::uint32_t> siteIndex_;   // a chunk's: its numbers' places in sites_
+    std::vector<Named> named_;                      // by the name's number in names_
+    std::vector<LeftOut> leftOut_;                  // by the name's number, where there are any
+    std::vector<Site> sites_;                       // in the order of first appearance
+    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples
+    std::vector<std::vector<std::uint32_t>> chunkSites_;  // and their sites, by name
+    std::vector<std::size_t> chunkStarts_{0};             // as CompactTable's
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
@@ -429,7 +429,7 @@ CompactTable TableFormat::result() {
     // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
     const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
                                       [](const Site& site) { return site.fault.has_value(); });
-    if (sites_.empty() || (samples_.size() == 0 && !anyFault)) {
+    if (sites_.empty() || (chunks_.empty() && !anyFault)) {
         result.error =
             otherParameterRows_ > 0
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
@@ -446,7 +446,7 @@ CompactTable TableFormat::result() {
         const std::vector<std::string_view> names = names_->namesByNumber();
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            keys[i] = names[sites_[i].entry];
+            keys[i] = names[sites_[i].name];
         }
         std::vector<std::string> placed = placedSiteNames(keys);
         for (std::size_t i = 0; i < sites_.size(); ++i) {
@@ -455,44 +455,66 @@ CompactTable TableFormat::result() {
     } else {
         const std::vector<std::string_view> names = names_->namesByNumber();
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            result.sites[i].name = names[sites_[i].entry];
+            result.sites[i].name = names[sites_[i].name];
         }
     }
     compact.counts.resize(sites_.size());
     compact.first.resize(sites_.size());
-    bool anyDayMonthForm = false;
-    bool allEitherOrder = true;
     std::size_t first = 0;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
-        Site& site = sites_[i];
-        TableSite& into = result.sites[i];
         compact.first[i] = first;
-        compact.counts[i] = site.dates.count;
-        first += site.dates.count;
-        const Entry& entry = entryList_[site.entry];
-        into.otherParameterRows = entry.otherParameterRows;
-        into.noResultRows = entry.noResultRows;
-        if (site.dates.count > 0) {  // a site may have bad rows only
-            into.earliest = TableSample::dayOf(site.dates.earliest);
-            into.latest = TableSample::dayOf(site.dates.latest);
+        compact.counts[i] = named_[sites_[i].name].samples;
+        first += compact.counts[i];
+    }
+    // Each site's samples found, in file order, and their dates: on the workers, each
+    // looking through all of the samples for a stretch of the sites of its own.
+    const std::size_t samples = chunkStarts_.back();
+    compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples);
+    std::vector<std::size_t> next = compact.first;
+    std::vector<SiteDates> dates(sites_.size());
+    constexpr std::size_t kSamplesAThread = std::size_t{1} << 17;
+    const std::size_t parts = std::clamp<std::size_t>(samples / kSamplesAThread, 1, workers_);
+    forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
+        const std::size_t from = sites_.size() * part / parts;
+        const std::size_t to = sites_.size() * (part + 1) / parts;
+        for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
+            const std::vector<std::uint32_t>& sites = chunkSites_[chunk];
+            for (std::size_t i = 0; i < sites.size(); ++i) {
+                const std::size_t site = named_[sites[i]].site;
+                if (site >= from && site < to) {
+                    compact.order[next[site]++] =
+                        static_cast<std::uint32_t>(chunkStarts_[chunk] + i);
+                    dates[site].add(chunks_[chunk][i]);
+                }
+            }
+        }
+    });
+    std::vector<std::vector<std::uint32_t>>{}.swap(chunkSites_);
+    compact.chunks = std::move(chunks_);
+    compact.chunkStarts = std::move(chunkStarts_);
+    bool anyDayMonthForm = false;
+    bool allEitherOrder = true;
+    for (std::size_t i = 0; i < sites_.size(); ++i) {
+        const Site& site = sites_[i];
+        TableSite& into = result.sites[i];
+        const Named& name = named_[site.name];
+        if (site.name < leftOut_.size()) {
+            into.otherParameterRows = leftOut_[site.name].otherParameterRows;
+            into.noResultRows = leftOut_[site.name].noResultRows;
+        }
+        if (name.samples > 0) {  // a site may have bad rows only
+            into.earliest = TableSample::dayOf(dates[i].earliest);
+            into.latest = TableSample::dayOf(dates[i].latest);
         }
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
                                           monthFirst_, into.name);
         }
-        const OrderSeen& order = site.dates.order;
+        const OrderSeen& order = dates[i].order;
         into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
         anyDayMonthForm = anyDayMonthForm || order.dayMonthForm;
         allEitherOrder = allEitherOrder && order.eitherOrder;
     }
-    // The samples' numbers sorted by site, each site's in file order, counted into place.
-    compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_.size());
-    std::vector<std::size_t> next = compact.first;
-    for (std::size_t i = 0; i < samples_.size(); ++i) {
-        compact.order[next[siteOfSample_[i]]++] = static_cast<std::uint32_t>(i);
-    }
-    siteOfSample_ = {};
-    compact.samples = std::move(samples_);
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
 }
@@ -575,7 +597,7 @@ CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_vie
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
     SharedSites names;
-    TableFormat format{header, options, fileName, siteName, names};
+    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
@@ -675,14 +697,26 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
     const std::uint32_t* const begin = order.get() + first[site];
     const std::uint32_t* const end = begin + counts[site];
+    // Sample `number`, found from `chunk` on (the last chunk that begins at or before it, a
+    // site's samples coming in file order).
+    const auto sampleAt = [this](std::size_t& chunk, std::uint32_t number) -> const TableSample& {
+        chunk = static_cast<std::size_t>(
+                    std::upper_bound(chunkStarts.begin() + static_cast<std::ptrdiff_t>(chunk),
+                                     chunkStarts.end(), number) -
+                    chunkStarts.begin()) -
+                1;
+        return chunks[chunk][number - chunkStarts[chunk]];
+    };
     // A large table's sites are interleaved: a site's samples lie far apart, and are asked
     // for a few ahead.
     constexpr std::ptrdiff_t kAhead = 6;
+    std::size_t chunk = 0;
+    std::size_t ahead = 0;
     for (const std::uint32_t* at = begin; at != end; ++at) {
         if (end - at > kAhead) {
-            __builtin_prefetch(&samples[at[kAhead]]);
+            __builtin_prefetch(&sampleAt(ahead, at[kAhead]));
         }
-        samples[*at].expand(into++);
+        sampleAt(chunk, *at).expand(into++);
     }
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "table/chunk_reader.h"
@@ -19,46 +15,13 @@ namespace kelpwise {
 
 class OpenedInput;
 
-// What is appended is kept in blocks that never move: a store that grows neither copies what it
-// holds nor asks for more than a block beyond it. Each block is raw memory, touched only as it
-// is written.
-template <typename Item>
-class KeptItems {
-    static_assert(std::is_trivially_copyable_v<Item>);
-
-public:
-    void append(std::span<const Item> items) {
-        while (!items.empty()) {
-            const std::size_t at = size_ % kBlock;
-            if (at == 0) {
-                blocks_.emplace_back(static_cast<Item*>(::operator new(kBlock * sizeof(Item))));
-            }
-            const std::size_t count = std::min(kBlock - at, items.size());
-            std::uninitialized_copy_n(items.begin(), count, blocks_.back().get() + at);
-            size_ += count;
-            items = items.subspan(count);
-        }
-    }
-    [[nodiscard]] const Item& operator[](std::size_t i) const {
-        return blocks_[i / kBlock].get()[i % kBlock];
-    }
-    [[nodiscard]] std::size_t size() const { return size_; }
-
-private:
-    static constexpr std::size_t kBlock = (std::size_t{1} << 20) / sizeof(Item);
-    struct Release {
-        void operator()(Item* block) const { ::operator delete(block); }
-    };
-    std::vector<std::unique_ptr<Item, Release>> blocks_;
-    std::size_t size_ = 0;
-};
-
 // A table read with its samples kept compact: `table` holds every site but their samples
-// (empty spans, no storage). The samples stay in the order of the file, and each site's are
-// found through `order`.
+// (empty spans, no storage). The samples stay as the chunks were read, in the order of the
+// file, numbered across the chunks, and each site's are found through `order`.
 struct CompactTable {
     TableReadResult table;
-    KeptItems<TableSample> samples;  // every sample, in the order of the file
+    std::vector<std::vector<TableSample>> chunks;  // each chunk's samples, in file order
+    std::vector<std::size_t> chunkStarts;  // each chunk's first sample's number, then the count
     // The samples' numbers, site after site, each site's in file order: site i's are
     // order[first[i]] to order[first[i] + counts[i] - 1].
     std::unique_ptr<std::uint32_t[]> order;
