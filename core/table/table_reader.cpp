@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -71,11 +73,13 @@ struct ChunkRows {
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
     std::vector<TableSample> samples;   // in the order of the file
-    std::vector<std::uint32_t> siteOf;  // each sample's site, by the table's number
-    // The two again, as the table keeps them: in room sized to what was read, while the ones
-    // above are the worker's, used again chunk after chunk.
+    std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
+    // The two again (the sites by the table's numbers) as the table keeps them: grouped by
+    // site, in room sized to what was read, while the ones above are the worker's, used again
+    // chunk after chunk.
     std::vector<TableSample> keptSamples;
     std::vector<std::uint32_t> keptSites;
+    std::vector<std::uint32_t> placed;  // by the chunk's number: where its next sample goes
     // By the chunk's number: the site's number among the table's names (the key, in a table
     // with a place column), and by that number the chunk's, while the chunk is parsed.
     std::vector<std::uint32_t> tableNumbers;
@@ -176,8 +180,8 @@ struct ChunkRows {
                 table.prefetch(named[i + kAhead].hash);
             }
             const Named& row = named[i];
-            const std::uint32_t name = cache.numberOf(nameOf(text, row), row.hash, table);
-            const std::uint32_t number = numberOf(name);
+            const std::uint32_t number =
+                numberOf(cache.numberOf(nameOf(text, row), row.hash, table));
             if (row.skip != RowSkip::None) {
                 leftOut.emplace_back(number, row.skip);
                 continue;
@@ -192,7 +196,7 @@ struct ChunkRows {
                 }
                 continue;
             }
-            siteOf[sample++] = name;
+            siteOf[sample++] = number;
             ++counts[number];
         }
     }
@@ -290,8 +294,18 @@ public:
         rows.lines = records.nextLine() - 1;
         rows.siteOf.resize(rows.samples.size());
         rows.numberRows(text, *names_);
-        rows.keptSamples.assign(rows.samples.begin(), rows.samples.end());
-        rows.keptSites.assign(rows.siteOf.begin(), rows.siteOf.end());
+        // Each site's samples together, in file order: a site's few in a chunk are then read
+        // at once when it is graded.
+        rows.placed.resize(rows.counts.size());
+        std::exclusive_scan(rows.counts.begin(), rows.counts.end(), rows.placed.begin(), 0U);
+        rows.keptSamples.resize(rows.samples.size());
+        rows.keptSites.resize(rows.samples.size());
+        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
+            const std::uint32_t number = rows.siteOf[i];
+            const std::uint32_t at = rows.placed[number]++;
+            rows.keptSamples[at] = rows.samples[i];
+            rows.keptSites[at] = rows.tableNumbers[number];
+        }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -357,10 +371,8 @@ public:
         if (rows.keptSamples.empty()) {
             return true;
         }
-        if (chunkStarts_.back() + rows.keptSamples.size() > UINT32_MAX) {
-            throw std::bad_alloc{};  // more samples than a table's order can number
-        }
-        chunkStarts_.push_back(chunkStarts_.back() + rows.keptSamples.size());
+        samples_ += rows.keptSamples.size();
+        mostInChunk_ = std::max(mostInChunk_, rows.keptSamples.size());
         chunks_.push_back(std::move(rows.keptSamples));
         chunkSites_.push_back(std::move(rows.keptSites));
         return true;
@@ -401,7 +413,8 @@ private:
     std::vector<Site> sites_;                       // in the order of first appearance
     std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples
     std::vector<std::vector<std::uint32_t>> chunkSites_;  // and their sites, by name
-    std::vector<std::size_t> chunkStarts_{0};             // as CompactTable's
+    std::size_t samples_ = 0;
+    std::size_t mostInChunk_ = 0;  // the most samples a chunk has
     std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
@@ -468,7 +481,11 @@ CompactTable TableFormat::result() {
     }
     // Each site's samples found, in file order, and their dates: on the workers, each
     // looking through all of the samples for a stretch of the sites of its own.
-    const std::size_t samples = chunkStarts_.back();
+    const std::size_t samples = samples_;
+    compact.placeBits = static_cast<unsigned>(std::bit_width(mostInChunk_));
+    if (std::bit_width(chunks_.size()) + compact.placeBits > 32) {
+        throw std::bad_alloc{};  // more samples than a table's order can tell apart
+    }
     compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples);
     std::vector<std::size_t> next = compact.first;
     std::vector<SiteDates> dates(sites_.size());
@@ -483,7 +500,7 @@ CompactTable TableFormat::result() {
                 const std::size_t site = named_[sites[i]].site;
                 if (site >= from && site < to) {
                     compact.order[next[site]++] =
-                        static_cast<std::uint32_t>(chunkStarts_[chunk] + i);
+                        static_cast<std::uint32_t>(chunk << compact.placeBits | i);
                     dates[site].add(chunks_[chunk][i]);
                 }
             }
@@ -491,7 +508,7 @@ CompactTable TableFormat::result() {
     });
     std::vector<std::vector<std::uint32_t>>{}.swap(chunkSites_);
     compact.chunks = std::move(chunks_);
-    compact.chunkStarts = std::move(chunkStarts_);
+
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
@@ -697,26 +714,18 @@ CompactTable readCompactTableFile(const std::string& path, std::string_view site
 void CompactTable::expandSite(std::size_t site, MacSample* into) const {
     const std::uint32_t* const begin = order.get() + first[site];
     const std::uint32_t* const end = begin + counts[site];
-    // Sample `number`, found from `chunk` on (the last chunk that begins at or before it, a
-    // site's samples coming in file order).
-    const auto sampleAt = [this](std::size_t& chunk, std::uint32_t number) -> const TableSample& {
-        chunk = static_cast<std::size_t>(
-                    std::upper_bound(chunkStarts.begin() + static_cast<std::ptrdiff_t>(chunk),
-                                     chunkStarts.end(), number) -
-                    chunkStarts.begin()) -
-                1;
-        return chunks[chunk][number - chunkStarts[chunk]];
+    const std::uint32_t place = (std::uint32_t{1} << placeBits) - 1;
+    const auto sampleAt = [&](std::uint32_t at) -> const TableSample& {
+        return chunks[at >> placeBits][at & place];
     };
     // A large table's sites are interleaved: a site's samples lie far apart, and are asked
     // for a few ahead.
     constexpr std::ptrdiff_t kAhead = 6;
-    std::size_t chunk = 0;
-    std::size_t ahead = 0;
     for (const std::uint32_t* at = begin; at != end; ++at) {
         if (end - at > kAhead) {
-            __builtin_prefetch(&sampleAt(ahead, at[kAhead]));
+            __builtin_prefetch(&sampleAt(at[kAhead]));
         }
-        sampleAt(chunk, *at).expand(into++);
+        sampleAt(*at).expand(into++);
     }
 }
 

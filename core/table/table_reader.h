@@ -17,14 +17,15 @@ class OpenedInput;
 
 // A table read with its samples kept compact: `table` holds every site but their samples
 // (empty spans, no storage). The samples stay as the chunks were read, in the order of the
-// file, numbered across the chunks, and each site's are found through `order`.
+// file, and each site's are found through `order`.
 struct CompactTable {
     TableReadResult table;
     std::vector<std::vector<TableSample>> chunks;  // each chunk's samples, in file order
-    std::vector<std::size_t> chunkStarts;  // each chunk's first sample's number, then the count
-    // The samples' numbers, site after site, each site's in file order: site i's are
-    // order[first[i]] to order[first[i] + counts[i] - 1].
+    // Where the samples are, site after site, each site's in file order: site i's are
+    // order[first[i]] to order[first[i] + counts[i] - 1], each its chunk's number shifted
+    // left by `placeBits` and its place in the chunk.
     std::unique_ptr<std::uint32_t[]> order;
+    unsigned placeBits = 0;
     std::vector<std::size_t> first;   // by site
     std::vector<std::size_t> counts;  // by site: how many samples it has
 
