@@ -304,6 +304,40 @@ TEST_F(TableReaderFileTest, EveryChunkSizeGivesTheSameOutcome) {
     EXPECT_EQ(counts.stopped, 2U);  // the second table stops at its row without a site
 }
 
+// What a table keeps of its chunks is room for the samples read, and no more: a chunk's room is
+// never sized from its bytes, and what a worker uses again from chunk to chunk is not kept.
+TEST_F(TableReaderFileTest, KeepsRoomForTheSamplesReadOnly) {
+    std::string text = "Site,Date,Count,Notes\n";
+    std::size_t rows = 0;
+    for (int day = 1; day <= 28; ++day) {
+        for (int site = 0; site < 60; ++site, ++rows) {
+            // Long notes make a chunk's bytes many times its samples' room.
+            text += "Beach " + std::to_string(site) + ",2024-03-" + (day < 10 ? "0" : "") +
+                    std::to_string(day) + "," + std::to_string(site * day % 500) + "," +
+                    std::string(static_cast<std::size_t>(site % 7) * 40, 'n') + "\n";
+        }
+    }
+    writeFile("kept.csv", text);
+    for (const ChunkPlan& plan : {ChunkPlan{1U << 12, 1}, ChunkPlan{1U << 12, 4},
+                                  ChunkPlan{1U << 16, 3}, ChunkPlan{text.size() + 1, 1}}) {
+        SCOPED_TRACE("chunks of " + std::to_string(plan.chunkBytes) + " bytes on " +
+                     std::to_string(plan.threads) + " workers");
+        for (const bool fromFile : {false, true}) {
+            const CompactTable compact = fromFile
+                                             ? readCompactTableFile("kept.csv", "x", {}, plan)
+                                             : readCompactTable({text, "kept.csv", "x"}, {}, plan);
+            ASSERT_FALSE(compact.table.error.has_value());
+            ASSERT_EQ(compact.table.sites.size(), 60U);
+            std::size_t kept = 0;
+            for (const std::vector<TableSample>& chunk : compact.chunks) {
+                EXPECT_EQ(chunk.capacity(), chunk.size()) << (fromFile ? "from the file" : "");
+                kept += chunk.size();
+            }
+            EXPECT_EQ(kept, rows);
+        }
+    }
+}
+
 // A read that fails is an error, never the end of the table: the same message, with the
 // system's reason, however the file is cut up.
 TEST(TableReaderTest, AFailedReadIsAnErrorHoweverCut) {
