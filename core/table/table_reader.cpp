@@ -479,8 +479,9 @@ CompactTable TableFormat::result() {
         compact.counts[i] = named_[sites_[i].name].samples;
         first += compact.counts[i];
     }
-    // Each site's samples found, in file order, and their dates: on the workers, each
-    // looking through all of the samples for a stretch of the sites of its own.
+    // Each site's samples found, in file order, and their dates: on a few workers, each
+    // looking through all of the samples for a stretch of the sites of its own (each more
+    // would look through them all again).
     const std::size_t samples = samples_;
     compact.placeBits = static_cast<unsigned>(std::bit_width(mostInChunk_));
     if (std::bit_width(chunks_.size()) + compact.placeBits > 32) {
@@ -489,7 +490,7 @@ CompactTable TableFormat::result() {
     compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples);
     std::vector<std::size_t> next = compact.first;
     std::vector<SiteDates> dates(sites_.size());
-    constexpr std::size_t kSamplesAThread = std::size_t{1} << 17;
+    constexpr std::size_t kSamplesAThread = std::size_t{1} << 19;
     const std::size_t parts = std::clamp<std::size_t>(samples / kSamplesAThread, 1, workers_);
     forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
         const std::size_t from = sites_.size() * part / parts;
