@@ -366,8 +366,8 @@ public:
                 otherParameters_.push_back(std::move(parameter));
             }
         }
-        // The chunk's samples are kept in file order, each with its site's name; the end puts
-        // each site's together.
+        // The chunk's samples are kept as its worker grouped them, each with its site's name;
+        // the end finds each site's in every chunk.
         if (rows.keptSamples.empty()) {
             return true;
         }
@@ -442,7 +442,7 @@ CompactTable TableFormat::result() {
     // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
     const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
                                       [](const Site& site) { return site.fault.has_value(); });
-    if (sites_.empty() || (chunks_.empty() && !anyFault)) {
+    if (sites_.empty() || (samples_ == 0 && !anyFault)) {
         result.error =
             otherParameterRows_ > 0
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
@@ -482,16 +482,15 @@ CompactTable TableFormat::result() {
     // Each site's samples found, in file order, and their dates: on a few workers, each
     // looking through all of the samples for a stretch of the sites of its own (each more
     // would look through them all again).
-    const std::size_t samples = samples_;
     compact.placeBits = static_cast<unsigned>(std::bit_width(mostInChunk_));
     if (std::bit_width(chunks_.size()) + compact.placeBits > 32) {
         throw std::bad_alloc{};  // more samples than a table's order can tell apart
     }
-    compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples);
+    compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_);
     std::vector<std::size_t> next = compact.first;
     std::vector<SiteDates> dates(sites_.size());
     constexpr std::size_t kSamplesAThread = std::size_t{1} << 19;
-    const std::size_t parts = std::clamp<std::size_t>(samples / kSamplesAThread, 1, workers_);
+    const std::size_t parts = std::clamp<std::size_t>(samples_ / kSamplesAThread, 1, workers_);
     forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
         const std::size_t from = sites_.size() * part / parts;
         const std::size_t to = sites_.size() * (part + 1) / parts;
@@ -509,7 +508,6 @@ CompactTable TableFormat::result() {
     });
     std::vector<std::vector<std::uint32_t>>{}.swap(chunkSites_);
     compact.chunks = std::move(chunks_);
-
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
