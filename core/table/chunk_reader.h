@@ -30,7 +30,8 @@ struct ChunkPlan {
 // The number of workers `plan` asks for.
 [[nodiscard]] unsigned chunkWorkers(const ChunkPlan& plan);
 // The size of `plan`'s chunks: by default 1 MiB, so that many workers share a file, and 4 MiB
-// for one, which then keeps fewer and longer pieces of each site.
+// for one, which then keeps fewer and longer pieces of each site. (A table read by several
+// workers is cut smaller: see table_reader.cpp.)
 [[nodiscard]] std::size_t chunkBytesOf(const ChunkPlan& plan);
 
 // The bytes of one chunk: cut out of a text in memory, or read from a file by the worker that

@@ -64,6 +64,13 @@ struct SiteDates {
     }
 };
 
+// A site's samples in a chunk that keeps them grouped by site: `count` of them, after the
+// stretches before.
+struct SiteStretch {
+    std::uint32_t name = 0;
+    std::uint32_t count = 0;
+};
+
 // What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
 // first names them; the merge finds each of those once among the table's sites.
 struct ChunkRows {
@@ -74,11 +81,11 @@ struct ChunkRows {
 
     std::vector<TableSample> samples;   // in the order of the file
     std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
-    // The two again (the sites by the table's numbers) as the table keeps them: grouped by
-    // site, in room sized to what was read, while the ones above are the worker's, used again
-    // chunk after chunk.
+    // The samples again as the table keeps them: grouped by site, in room sized to what was
+    // read, while the ones above are the worker's, used again chunk after chunk; and each
+    // site's stretch of them, in order, by the table's number of the site.
     std::vector<TableSample> keptSamples;
-    std::vector<std::uint32_t> keptSites;
+    std::vector<SiteStretch> keptSites;
     std::vector<std::uint32_t> placed;  // by the chunk's number: where its next sample goes
     // By the chunk's number: the site's number among the table's names (the key, in a table
     // with a place column), and by that number the chunk's, while the chunk is parsed.
@@ -299,12 +306,16 @@ public:
         rows.placed.resize(rows.counts.size());
         std::exclusive_scan(rows.counts.begin(), rows.counts.end(), rows.placed.begin(), 0U);
         rows.keptSamples.resize(rows.samples.size());
-        rows.keptSites.resize(rows.samples.size());
         for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            const std::uint32_t number = rows.siteOf[i];
-            const std::uint32_t at = rows.placed[number]++;
-            rows.keptSamples[at] = rows.samples[i];
-            rows.keptSites[at] = rows.tableNumbers[number];
+            rows.keptSamples[rows.placed[rows.siteOf[i]]++] = rows.samples[i];
+        }
+        rows.keptSites.reserve(
+            static_cast<std::size_t>(std::count_if(rows.counts.begin(), rows.counts.end(),
+                                                   [](std::uint32_t count) { return count > 0; })));
+        for (std::size_t number = 0; number < rows.counts.size(); ++number) {
+            if (rows.counts[number] > 0) {
+                rows.keptSites.push_back({rows.tableNumbers[number], rows.counts[number]});
+            }
         }
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
@@ -408,11 +419,11 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Named> named_;                      // by the name's number in names_
-    std::vector<LeftOut> leftOut_;                  // by the name's number, where there are any
-    std::vector<Site> sites_;                       // in the order of first appearance
-    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples
-    std::vector<std::vector<std::uint32_t>> chunkSites_;  // and their sites, by name
+    std::vector<Named> named_;                          // by the name's number in names_
+    std::vector<LeftOut> leftOut_;                      // by the name's number, where there are any
+    std::vector<Site> sites_;                           // in the order of first appearance
+    std::vector<std::vector<TableSample>> chunks_;      // each chunk's samples
+    std::vector<std::vector<SiteStretch>> chunkSites_;  // and their sites' stretches
     std::size_t samples_ = 0;
     std::size_t mostInChunk_ = 0;  // the most samples a chunk has
     std::size_t otherParameterRows_ = 0;
@@ -495,18 +506,21 @@ CompactTable TableFormat::result() {
         const std::size_t from = sites_.size() * part / parts;
         const std::size_t to = sites_.size() * (part + 1) / parts;
         for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
-            const std::vector<std::uint32_t>& sites = chunkSites_[chunk];
-            for (std::size_t i = 0; i < sites.size(); ++i) {
-                const std::size_t site = named_[sites[i]].site;
+            std::size_t at = 0;  // where the stretch begins in the chunk
+            for (const SiteStretch& stretch : chunkSites_[chunk]) {
+                const std::size_t site = named_[stretch.name].site;
                 if (site >= from && site < to) {
-                    compact.order[next[site]++] =
-                        static_cast<std::uint32_t>(chunk << compact.placeBits | i);
-                    dates[site].add(chunks_[chunk][i]);
+                    for (std::size_t i = at; i < at + stretch.count; ++i) {
+                        compact.order[next[site]++] =
+                            static_cast<std::uint32_t>(chunk << compact.placeBits | i);
+                        dates[site].add(chunks_[chunk][i]);
+                    }
                 }
+                at += stretch.count;
             }
         }
     });
-    std::vector<std::vector<std::uint32_t>>{}.swap(chunkSites_);
+    std::vector<std::vector<SiteStretch>>{}.swap(chunkSites_);
     compact.chunks = std::move(chunks_);
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
