@@ -31,22 +31,35 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
     return plan;
 }
 
-// One bit for each '\n' among the 16 bytes at `block` that lie before `end` (the padding after
-// a chunk's text can be read).
-constexpr std::size_t kBlock = 16;
-std::uint32_t lineEndsIn(const char* block, const char* end) {
+// The end of the line that begins at `line`: its '\n', or `end`. The 32 bytes from `line` are
+// looked at at once (the padding after a chunk's text can be read).
+constexpr std::size_t kWindow = 32;
+const char* lineEndFrom(const char* line, const char* end) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    auto ends =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    const auto endsIn = [](const char* p) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    };
+    std::uint32_t ends = endsIn(line) | endsIn(line + kWindow / 2) << 16U;
 #else
     std::uint32_t ends = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        ends |= block[i] == '\n' ? std::uint32_t{1} << i : 0;
+    for (std::size_t i = 0; i < kWindow; ++i) {
+        ends |= line[i] == '\n' ? std::uint32_t{1} << i : 0;
     }
 #endif
-    const auto inText = static_cast<std::size_t>(end - block);
-    return inText >= kBlock ? ends : ends & ((std::uint32_t{1} << inText) - 1);
+    const auto inText = static_cast<std::size_t>(end - line);
+    if (inText < kWindow) {
+        ends &= (std::uint32_t{1} << inText) - 1;
+    }
+    if (ends != 0) {
+        return line + std::countr_zero(ends);
+    }
+    if (inText <= kWindow) {
+        return end;
+    }
+    const void* const found = std::memchr(line + kWindow, '\n', inText - kWindow);
+    return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
 // The bits set in `bits`, in plain arithmetic: std::popcount is a call where the processor's
@@ -64,7 +77,6 @@ int bitsSet(std::uint32_t bits) {
 // only blanks and control characters (up to ' '), a sign or a digit, the heading begins with
 // '*', and '*' to '9' holds all three. Every other line has no field, and no date.
 std::size_t nextPossibleLine(std::string_view text, std::size_t from, std::int64_t& lines) {
-    constexpr std::size_t kWindow = 32;
     const std::size_t size = text.size();
     std::uint32_t startsHere = 1;  // whether a line begins at the window's first byte
     for (std::size_t at = from; at < size; at += kWindow) {
@@ -214,29 +226,22 @@ public:
         keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
-    // the last perhaps without one. The line ends of 16 bytes are found at once.
+    // the last perhaps without one. A line's end is looked for from its start, where the field
+    // scan looks too: a data line ends within those bytes.
     template <bool keep>
     [[gnu::flatten]] void parseLines(std::string_view text, DataRows& rows) const {
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
-        const char* line = text.data();
-        const auto takeUpTo = [&](const char* lineEnd) {
+        for (const char* line = text.data(); line < end;) {
+            const char* const lineEnd = lineEndFrom(line, end);
             std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
             if (!found.empty() && found.back() == '\r') {
                 found.remove_suffix(1);
             }
             line = lineEnd + 1;
-            return take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows);
-        };
-        for (const char* block = text.data(); block < end; block += kBlock) {
-            for (std::uint32_t ends = lineEndsIn(block, end); ends != 0; ends &= ends - 1) {
-                if (!takeUpTo(block + std::countr_zero(ends))) {
-                    return;
-                }
+            if (!take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows)) {
+                return;
             }
-        }
-        if (line < end) {
-            takeUpTo(end);
         }
     }
     static void clear(DataRows& rows) {

@@ -157,7 +157,7 @@ Outcome readLineByLine(const std::string& text) {
 }
 
 TEST(DataFileChunks, CutsLinesAsTheLineReaderDoes) {
-    // Line ends of every kind, lines of every length about the 16 bytes looked at at once.
+    // Line ends of every kind, lines of every length about the 32 bytes looked at at once.
     const std::array<const char*, 6> ends{"\n", "\r\n", "\r\r\n", "\r", "\n\n", ""};
     std::mt19937 random{7411};
     for (int file = 0; file < 200; ++file) {
@@ -573,6 +573,31 @@ TEST(DataFileChunks, FindsTheFirstDataLineWhereverItBeginsInTheBytesLookedAtAtOn
                 }
             }
         }
+    }
+}
+
+// The bytes that may be read after a text, as a scan that looks at many bytes at once does,
+// are no part of its last line, nor a line of their own.
+TEST(DataFileChunks, TheBytesReadableAfterATextAreNoPartOfIt) {
+    const std::string bytes = "Beach\nyear\n2003,1,1,5,A,S\n2003,1,2,5,A,S\n2003,1,3,5,A,S\n" +
+                              std::string(LineReader::kPadding, '\n');
+    for (const std::size_t cut : {bytes.find("2003,1,1"), bytes.find(",S\n2003,1,3")}) {
+        SCOPED_TRACE(bytes.substr(0, cut));
+        const std::string text = bytes.substr(0, cut);
+        const Search expected = searchLineByLine(text, false, MemorySource::kNever,
+                                                 MemorySource::kNever, LineReader::kLineLimit);
+        LineReader reader{std::string_view{bytes}.substr(0, cut), bytes.size() - cut};
+        auto [actual, found] = searchAfterSiteLine(
+            reader, false, nullptr, [&](std::vector<MacSample>& samples, DataSearch how) {
+                return findDataChunks(reader, macEnvironment(Environment::Freshwater), samples,
+                                      std::move(how), ChunkPlan{std::size_t{1} << 20, 1});
+            });
+        actual.outcome.stop = reader.stop();
+        ASSERT_EQ(actual.found, expected.found);
+        if (!expected.found) {
+            EXPECT_EQ(actual.linesSearched, expected.linesSearched);
+        }
+        expectSameOutcome(actual.outcome, expected.outcome);
     }
 }
 
