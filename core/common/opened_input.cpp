@@ -154,7 +154,10 @@ ByteSource::Read OpenedInput::readHeld(std::uint64_t at, char* into, std::size_t
 
 LineReader OpenedInput::lines(std::size_t lineLimit) {
     if (regular_) {
-        return LineReader{regularFileSource(descriptor_, size_), lineLimit};
+        // A small file is read in one block of its size.
+        const auto block =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size_ + 1, LineReader::kBlockSize));
+        return LineReader{regularFileSource(descriptor_, size_), lineLimit, block};
     }
     return LineReader{std::make_unique<HeldSource>(*this), lineLimit};
 }

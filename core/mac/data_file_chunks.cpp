@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/text_file.h"
 #include "mac/line_checks.h"
@@ -30,22 +31,97 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
     return plan;
 }
 
-// One bit for each '\n' among the 16 bytes at `block` that lie before `end` (the padding after
-// a chunk's text can be read).
-constexpr std::size_t kBlock = 16;
-std::uint32_t lineEndsIn(const char* block, const char* end) {
+// The end of the line that begins at `line`: its '\n', or `end`. The 32 bytes from `line` are
+// looked at at once (the padding after a chunk's text can be read).
+constexpr std::size_t kWindow = 32;
+const char* lineEndFrom(const char* line, const char* end) {
 #if defined(__SSE2__)
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-    auto ends =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    const auto endsIn = [](const char* p) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
+    };
+    std::uint32_t ends = endsIn(line) | endsIn(line + kWindow / 2) << 16U;
 #else
     std::uint32_t ends = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        ends |= block[i] == '\n' ? std::uint32_t{1} << i : 0;
+    for (std::size_t i = 0; i < kWindow; ++i) {
+        ends |= line[i] == '\n' ? std::uint32_t{1} << i : 0;
     }
 #endif
-    const auto inText = static_cast<std::size_t>(end - block);
-    return inText >= kBlock ? ends : ends & ((std::uint32_t{1} << inText) - 1);
+    const auto inText = static_cast<std::size_t>(end - line);
+    if (inText < kWindow) {
+        ends &= (std::uint32_t{1} << inText) - 1;
+    }
+    if (ends != 0) {
+        return line + std::countr_zero(ends);
+    }
+    if (inText <= kWindow) {
+        return end;
+    }
+    const void* const found = std::memchr(line + kWindow, '\n', inText - kWindow);
+    return found != nullptr ? static_cast<const char*>(found) : end;
+}
+
+// The bits set in `bits`, in plain arithmetic: std::popcount is a call where the processor's
+// own instruction is not sure to be there.
+int bitsSet(std::uint32_t bits) {
+    bits -= (bits >> 1U) & 0x55555555U;
+    bits = (bits & 0x33333333U) + ((bits >> 2U) & 0x33333333U);
+    bits = (bits + (bits >> 4U)) & 0x0F0F0F0FU;
+    return static_cast<int>((bits * 0x01010101U) >> 24U);
+}
+
+// Where the first line from `from` (where a line begins) on that may begin with a date, or be
+// the MAC section heading, begins; text.size() if none does. `lines` counts the lines passed
+// over. A line is passed over by its first byte alone, 32 at a time: a date's year may follow
+// only blanks and control characters (up to ' '), a sign or a digit, the heading begins with
+// '*', and '*' to '9' holds all three. Every other line has no field, and no date.
+std::size_t nextPossibleLine(std::string_view text, std::size_t from, std::int64_t& lines) {
+    const std::size_t size = text.size();
+    std::uint32_t startsHere = 1;  // whether a line begins at the window's first byte
+    for (std::size_t at = from; at < size; at += kWindow) {
+        const char* const window = text.data() + at;
+#if defined(__SSE2__)
+        const auto classify = [](const char* p) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i fromStar = _mm_sub_epi8(bytes, _mm_set1_epi8('*'));
+            const __m128i possible = _mm_or_si128(
+                _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes),
+                _mm_cmpeq_epi8(_mm_min_epu8(fromStar, _mm_set1_epi8('9' - '*')), fromStar));
+            return std::pair{static_cast<std::uint32_t>(
+                                 _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
+                             static_cast<std::uint32_t>(_mm_movemask_epi8(possible))};
+        };
+        const auto [lowEnds, lowPossible] = classify(window);
+        const auto [highEnds, highPossible] = classify(window + kWindow / 2);
+        std::uint32_t ends = lowEnds | highEnds << 16U;
+        const std::uint32_t possible = lowPossible | highPossible << 16U;
+#else
+        std::uint32_t ends = 0;
+        std::uint32_t possible = 0;
+        for (std::size_t i = 0; i < kWindow; ++i) {
+            const auto byte = static_cast<unsigned char>(window[i]);
+            ends |= byte == '\n' ? std::uint32_t{1} << i : 0;
+            possible |= byte <= ' ' || (byte >= '*' && byte <= '9') ? std::uint32_t{1} << i : 0;
+        }
+#endif
+        // The padding after the text is read, and no part of it.
+        const std::uint32_t inText =
+            size - at >= kWindow ? ~std::uint32_t{0} : (std::uint32_t{1} << (size - at)) - 1;
+        ends &= inText;
+        const std::uint32_t found = (ends << 1U | startsHere) & inText & possible;
+        if (found != 0) {
+            const auto first = static_cast<unsigned>(std::countr_zero(found));
+            lines += bitsSet(ends & ((std::uint32_t{1} << first) - 1));
+            return at + first;
+        }
+        lines += bitsSet(ends);
+        startsHere = ends >> (kWindow - 1);
+    }
+    if (size > from && text.back() != '\n') {
+        ++lines;  // the last line, without its line end
+    }
+    return size;
 }
 
 // What the exceedance table and the grade need of one season's samples in a chunk.
@@ -150,29 +226,22 @@ public:
         keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
-    // the last perhaps without one. The line ends of 16 bytes are found at once.
+    // the last perhaps without one. A line's end is looked for from its start, where the field
+    // scan looks too: a data line ends within those bytes.
     template <bool keep>
     [[gnu::flatten]] void parseLines(std::string_view text, DataRows& rows) const {
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
-        const char* line = text.data();
-        const auto takeUpTo = [&](const char* lineEnd) {
+        for (const char* line = text.data(); line < end;) {
+            const char* const lineEnd = lineEndFrom(line, end);
             std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
             if (!found.empty() && found.back() == '\r') {
                 found.remove_suffix(1);
             }
             line = lineEnd + 1;
-            return take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows);
-        };
-        for (const char* block = text.data(); block < end; block += kBlock) {
-            for (std::uint32_t ends = lineEndsIn(block, end); ends != 0; ends &= ends - 1) {
-                if (!takeUpTo(block + std::countr_zero(ends))) {
-                    return;
-                }
+            if (!take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows)) {
+                return;
             }
-        }
-        if (line < end) {
-            takeUpTo(end);
         }
     }
     static void clear(DataRows& rows) {
@@ -256,35 +325,56 @@ public:
 
     void parse(std::string_view text, SearchRows& rows) const {
         rows.text = text;
-        LineReader reader{text, LineReader::kPadding};
-        std::string_view line;
+        // Lines before the first one with a field are skipped as data lines too: the chunk's
+        // lines are checked as data lines only from there.
+        std::optional<std::size_t> fieldsAt;
+        std::int64_t linesBeforeFields = 0;
+        std::size_t at = 0;
         // Once where the data begin is sure, the rest need not be looked at.
-        while ((search_.belowHeading ? !rows.dateBelowHeadingAt : !rows.dateAt) &&
-               reader.readLine(line)) {
+        while (search_.belowHeading ? !rows.dateBelowHeadingAt : !rows.dateAt) {
+            at = nextPossibleLine(text, at, rows.allLines);
+            if (at >= text.size()) {
+                break;
+            }
+            const std::size_t lineAt = at;
+            const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
+            std::string_view line = text.substr(at, lineEnd - at);
+            if (line.ends_with('\r')) {
+                line.remove_suffix(1);
+            }
+            at = lineEnd + 1;
             ++rows.allLines;
-            const auto at = static_cast<std::size_t>(line.data() - text.data());
             if (search_.belowHeading && !rows.heading && line == kMacSectionHeading) {
                 rows.heading = true;  // the heading itself is no data line
                 continue;
             }
-            if ((!rows.dateAt || (rows.heading && !rows.dateBelowHeadingAt)) &&
-                beginsWithValidDate(line)) {
+            const DataLineFields fields = scanDataLine(line);
+            if (fields.fieldsRead == 0) {
+                continue;
+            }
+            if (!fieldsAt) {
+                fieldsAt = lineAt;
+                linesBeforeFields = rows.allLines - 1;
+            }
+            if (beginsWithValidDate(fields)) {
                 if (!rows.dateAt) {
-                    rows.dateAt = at;
+                    rows.dateAt = lineAt;
                 }
                 if (rows.heading && !rows.dateBelowHeadingAt) {
-                    rows.dateBelowHeadingAt = at;
+                    rows.dateBelowHeadingAt = lineAt;
                 }
             }
         }
+        rows.lines = fieldsAt ? linesBeforeFields : rows.allLines;
+        const std::string_view fromFields = text.substr(fieldsAt.value_or(text.size()));
         // A data file's chunk in two: the lines above its first date line, and the lines from
         // it, which are the data whether or not the data began before.
         rows.split = !search_.belowHeading && rows.dateAt && *rows.dateAt > 0;
         if (!rows.split) {
-            data_.parse(text, rows);
+            data_.parse(fromFields, rows);
             return;
         }
-        data_.parse(text.substr(0, *rows.dateAt), rows);
+        data_.parse(fromFields.substr(0, *rows.dateAt - *fieldsAt), rows);
         if (!rows.fromDate) {
             rows.fromDate = std::make_unique<DataRows>();
         }

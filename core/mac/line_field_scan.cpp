@@ -117,7 +117,10 @@ ByteClasses classifyBytes16(const char* p) {
 }  // namespace detail
 
 bool beginsWithValidDate(std::string_view line) {
-    const DataLineFields fields = scanDataLine(line);
+    return beginsWithValidDate(scanDataLine(line));
+}
+
+bool beginsWithValidDate(const DataLineFields& fields) {
     return fields.fieldsRead >= 3 && isCalendarDate(fields.year, fields.month, fields.day);
 }
 

@@ -30,6 +30,8 @@ struct DataLineFields {
 
 // Whether `line` begins with year,month,day forming a valid date: where the data begins.
 [[nodiscard]] bool beginsWithValidDate(std::string_view line);
+// The same of a line's fields, scanned already.
+[[nodiscard]] bool beginsWithValidDate(const DataLineFields& fields);
 
 namespace detail {
 

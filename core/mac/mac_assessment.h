@@ -26,12 +26,11 @@ struct AnnualExceedanceRow {
 // Counts one sample's count into a row of the exceedance table.
 inline void countExceedance(AnnualExceedanceRow& row, double count,
                             const MacEnvironment& constants) {
+    // Without a branch: a file's counts fall either side of the thresholds as they come.
+    const int above = count > constants.upperThreshold ? 1 : 0;
     ++row.sampleSize;
-    if (count > constants.upperThreshold) {
-        ++row.exceedAbove;
-    } else if (count > constants.lowerThreshold) {
-        ++row.exceedBetween;
-    }
+    row.exceedAbove += above;
+    row.exceedBetween += (count > constants.lowerThreshold ? 1 : 0) & (1 - above);
 }
 
 // Adds the counts of `from` (not its season) to `into`.

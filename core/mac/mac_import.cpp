@@ -108,11 +108,13 @@ MacImportResult importFrom(MacAssessment& mac, const std::string& fileName, MacS
                       .atStart = setAsideCurrent,
                       .keepSamples = keep};
     // A regular file's chunks are read on the workers that parse them, from the line after
-    // the site's; anything else through the reader, which reads it once.
+    // the site's; anything else through the reader, which reads it once. So is a file that
+    // the reader holds whole with its first line: it is read once, and parsed here.
     const MacEnvironment& constants = macEnvironment(mac.environment());
-    const ChunkPlan plan{.threads = threads};
+    const bool held = input.size() <= LineReader::kBlockSize;
+    const ChunkPlan plan{.threads = input.regular() && held ? 1 : threads};
     FoundDataLines found =
-        open == nullptr && input.regular() && !reader.failed()
+        open == nullptr && input.regular() && !held && !reader.failed()
             ? findDataChunks(input.descriptor(), reader.bytesTaken(), input.size(),
                              reader.lineLimit(), constants, mac.samples, search, plan)
             : findDataChunks(reader, constants, mac.samples, search, plan);

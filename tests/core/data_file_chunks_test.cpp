@@ -157,7 +157,7 @@ Outcome readLineByLine(const std::string& text) {
 }
 
 TEST(DataFileChunks, CutsLinesAsTheLineReaderDoes) {
-    // Line ends of every kind, lines of every length about the 16 bytes looked at at once.
+    // Line ends of every kind, lines of every length about the 32 bytes looked at at once.
     const std::array<const char*, 6> ends{"\n", "\r\n", "\r\r\n", "\r", "\n\n", ""};
     std::mt19937 random{7411};
     for (int file = 0; file < 200; ++file) {
@@ -400,6 +400,33 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
         deep += before;
         manyData += data;
     }
+    // Lines whose first bytes may or may not begin a date (blanks, control characters, a sign,
+    // '*', a quote, a byte-order mark, a comma), each after a line of every length, so that
+    // they begin at every place of the 32 bytes the search looks at at once, and at a chunk's
+    // first byte.
+    const std::array<const char*, 16> starts{"",
+                                             " ",
+                                             "\t",
+                                             "\r",
+                                             "\f\v",
+                                             "+x",
+                                             "-",
+                                             "*",
+                                             "\"2003,1,1\"",
+                                             ",2003,1,1",
+                                             "\xEF\xBB\xBF+2003,1,1,5",
+                                             "/",
+                                             " - 7,a",
+                                             "2003,13,1,5",
+                                             "9",
+                                             "  \t2003,2,30,5,A,S"};
+    std::string firstBytes;
+    for (std::size_t n = 0; n < 70; ++n) {
+        firstBytes += std::string(n, n % 3 == 0 ? '"' : 'x') + "\n" + starts[n % starts.size()] +
+                      (n % 2 == 0 ? "\r\n" : "\n");
+    }
+    // A date after blanks and control characters, and signs, is a date.
+    const std::string spacedData = "\r \t2003,+1,+01,5,A,S\n\v+2003,1,2,7,A,d\r\n";
     struct Case {
         const char* what;
         std::string text;
@@ -433,6 +460,16 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
         {"a read that fails far into the data", deep + manyData, false, deep.size() + 5000},
         {"a read that fails in a combined file", "Beach\n" + deep + heading + "\n" + deep + data,
          true, deep.size() + deep.size() / 2},
+        {"lines whose first bytes may begin a date, before the data",
+         "Beach\n" + firstBytes + spacedData + firstBytes + data, false, kNever},
+        {"lines whose first bytes may begin a date, and no data line", "Beach\n" + firstBytes,
+         false, kNever},
+        {"a date after blanks and control characters below the heading",
+         "Beach\n" + firstBytes + data + " " + heading + "\n" + firstBytes + heading + "\r\n" +
+             firstBytes + spacedData + firstBytes,
+         true, kNever},
+        {"a read that fails among lines whose first bytes may begin a date",
+         "Beach\n" + firstBytes + firstBytes + spacedData, false, firstBytes.size() + 100},
     };
     const std::array<ChunkPlan, 6> plans{ChunkPlan{1, 1},   ChunkPlan{1, 4},
                                          ChunkPlan{30, 3},  ChunkPlan{333, 1},
@@ -500,6 +537,67 @@ TEST(DataFileChunks, FindsTheFirstDataLineAsReadingLineByLineDoes) {
                     .outcome,
                 countsOnly);
         }
+    }
+}
+
+// The search passes over most lines by their first byte, 32 bytes at a time: a data line or a
+// heading at each place in those bytes, after one long line or many short ones, is found.
+TEST(DataFileChunks, FindsTheFirstDataLineWhereverItBeginsInTheBytesLookedAtAtOnce) {
+    const std::string heading = kMacSectionHeading;
+    for (std::size_t n = 0; n < 70; ++n) {
+        for (const std::string& filler : {std::string(n, 'x') + "\n", [n] {
+                                              std::string lines;
+                                              for (std::size_t i = 0; i < n % 35; ++i) {
+                                                  lines += i % 2 == 0 ? "x\n" : "\"\n";
+                                              }
+                                              return lines;
+                                          }()}) {
+            for (const char* start : {"", " ", "\r", "+"}) {
+                const std::string data = start + std::string{"2003,1,1,5,A,S\nx,y\n"};
+                for (const bool belowHeading : {false, true}) {
+                    const std::string text =
+                        "Beach\n" + filler + (belowHeading ? heading + "\r\n" + filler : "") + data;
+                    const Search expected =
+                        searchLineByLine(text, belowHeading, MemorySource::kNever,
+                                         MemorySource::kNever, LineReader::kLineLimit);
+                    ASSERT_TRUE(expected.found);
+                    for (const ChunkPlan& plan :
+                         {ChunkPlan{std::size_t{1} << 20, 1}, ChunkPlan{40, 2}}) {
+                        SCOPED_TRACE(text);
+                        const Search actual =
+                            searchOnChunks(text, belowHeading, MemorySource::kNever,
+                                           MemorySource::kNever, LineReader::kLineLimit, plan);
+                        ASSERT_TRUE(actual.found);
+                        expectSameOutcome(actual.outcome, expected.outcome);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The bytes that may be read after a text, as a scan that looks at many bytes at once does,
+// are no part of its last line, nor a line of their own.
+TEST(DataFileChunks, TheBytesReadableAfterATextAreNoPartOfIt) {
+    const std::string bytes = "Beach\nyear\n2003,1,1,5,A,S\n2003,1,2,5,A,S\n2003,1,3,5,A,S\n" +
+                              std::string(LineReader::kPadding, '\n');
+    for (const std::size_t cut : {bytes.find("2003,1,1"), bytes.find(",S\n2003,1,3")}) {
+        SCOPED_TRACE(bytes.substr(0, cut));
+        const std::string text = bytes.substr(0, cut);
+        const Search expected = searchLineByLine(text, false, MemorySource::kNever,
+                                                 MemorySource::kNever, LineReader::kLineLimit);
+        LineReader reader{std::string_view{bytes}.substr(0, cut), bytes.size() - cut};
+        auto [actual, found] = searchAfterSiteLine(
+            reader, false, nullptr, [&](std::vector<MacSample>& samples, DataSearch how) {
+                return findDataChunks(reader, macEnvironment(Environment::Freshwater), samples,
+                                      std::move(how), ChunkPlan{std::size_t{1} << 20, 1});
+            });
+        actual.outcome.stop = reader.stop();
+        ASSERT_EQ(actual.found, expected.found);
+        if (!expected.found) {
+            EXPECT_EQ(actual.linesSearched, expected.linesSearched);
+        }
+        expectSameOutcome(actual.outcome, expected.outcome);
     }
 }
 
