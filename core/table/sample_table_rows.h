@@ -118,6 +118,10 @@ struct RowRead {
 };
 
 [[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) {
+        return text;  // nearly every cell: one look at each end
+    }
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }

@@ -57,35 +57,6 @@ std::uint64_t siteNameHash(std::string_view name) {
     return hash;
 }
 
-namespace {
-
-// Whether the `size` (at most 24) bytes at `a` and at `b` are the same: in words that may
-// overlap, with no call.
-bool sameShort(const char* a, const char* b, std::size_t size) {
-    const auto same = [&](std::size_t at, auto word) {
-        decltype(word) x{};
-        decltype(word) y{};
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
-    if (size >= 8) {
-        return same(0, std::uint64_t{}) && same(size - 8, std::uint64_t{}) &&
-               (size <= 16 || same(8, std::uint64_t{}));
-    }
-    if (size >= 4) {
-        return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
-    }
-    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
-}
-
-}  // namespace
-
-std::uint32_t SharedSites::tagOf(std::uint64_t hash) {
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    return tag != 0 ? tag : 1;
-}
-
 std::string_view SharedSites::nameIn(const Slot& slot) {
     if (slot.size <= slot.bytes.size()) {
         return {slot.bytes.data(), slot.size};
@@ -93,14 +64,6 @@ std::string_view SharedSites::nameIn(const Slot& slot) {
     const char* name = nullptr;
     std::memcpy(&name, slot.bytes.data(), sizeof name);
     return {name, slot.size};
-}
-
-bool SharedSites::holds(const Slot& slot, std::string_view name) {
-    if (slot.size != name.size()) {
-        return false;
-    }
-    return slot.size <= slot.bytes.size() ? sameShort(slot.bytes.data(), name.data(), slot.size)
-                                          : nameIn(slot) == name;
 }
 
 const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t tag,
@@ -121,15 +84,6 @@ const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t t
         if (seen == tag && holds(slot, name)) {
             return &slot;
         }
-    }
-}
-
-void SharedSites::prefetch(std::uint64_t hash) const {
-    const Shard& shard = shards_[hash >> (64 - kShardBits)];
-    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
-    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
-    if (slots != nullptr) {
-        __builtin_prefetch(slots + (tagOf(hash) & ((std::size_t{1} << sizeBits) - 1)));
     }
 }
 
