@@ -132,7 +132,7 @@ void check(TableDate& date) {
         case DateFault::Calendar:
             date.fault = TableDateFault::Calendar;
             date.otherOrderReads =
-                date.dayMonthForm &&
+                (date.order & kDayMonthForm) != 0 &&
                 checkSampleDate(date.year, date.day, date.month) == DateFault::None;
             break;
         case DateFault::Year:
@@ -160,8 +160,7 @@ void dayFirst(TableDate& date, int first, int second, int year, bool monthFirst)
     date.year = year;
     date.day = monthFirst ? second : first;
     date.month = monthFirst ? first : second;
-    date.dayMonthForm = true;
-    date.eitherOrder = first <= 12 && second <= 12;
+    date.order = first <= 12 && second <= 12 ? kDayMonthForm | kEitherOrder : kDayMonthForm;
 }
 
 // The bytes of an eight-byte word that hold p[i] for each i of `at`, all bits set.

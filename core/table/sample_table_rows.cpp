@@ -167,8 +167,7 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.method = *method;
     sample.depth = *depth;
 
-    sample.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
-                                             (date.eitherOrder ? kEitherOrder : 0));
+    sample.order = date.order;
     return std::nullopt;
 }
 
