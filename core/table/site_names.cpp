@@ -66,33 +66,9 @@ std::string_view SharedSites::nameIn(const Slot& slot) {
     return {name, slot.size};
 }
 
-const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t tag,
-                                             std::string_view name) {
-    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
-    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
-    if (slots == nullptr) {
-        return nullptr;
-    }
-    const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
-    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        // A slot's name and number are written before its tag is.
-        const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
-        if (seen == 0) {
-            return nullptr;
-        }
-        if (seen == tag && holds(slot, name)) {
-            return &slot;
-        }
-    }
-}
-
-const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view name) {
+const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view name) {
     const std::uint32_t tag = tagOf(hash);
     Shard& shard = shards_[hash >> (64 - kShardBits)];
-    if (const Slot* found = lookUp(shard, tag, name)) {
-        return *found;
-    }
     const std::lock_guard lock{shard.mutex};
     if (const Slot* found = lookUp(shard, tag, name)) {
         return *found;  // added by another thread meanwhile

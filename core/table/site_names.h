@@ -45,7 +45,10 @@ public:
     }
     // The name's slot, valid as long as the sites. Throws std::length_error beyond kMostSites
     // names.
-    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name);
+    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name) {
+        const Slot* const found = lookUp(shards_[hash >> (64 - kShardBits)], tagOf(hash), name);
+        return found != nullptr ? *found : add(hash, name);  // inlined: nearly every row's
+    }
     // Whether `slot` holds `name`.
     [[nodiscard]] static bool holds(const Slot& slot, std::string_view name) {
         if (slot.size != name.size()) {
@@ -105,8 +108,29 @@ private:
         return size == 0 ||
                (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
     }
+    // The slot of `name` among those the shard has now; nothing when it is not there (yet).
     [[nodiscard]] static const Slot* lookUp(const Shard& shard, std::uint32_t tag,
-                                            std::string_view name);
+                                            std::string_view name) {
+        const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+        const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+        if (slots == nullptr) {
+            return nullptr;
+        }
+        const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
+        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            // A slot's name and number are written before its tag is.
+            const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
+            if (seen == 0) {
+                return nullptr;
+            }
+            if (seen == tag && holds(slot, name)) {
+                return &slot;
+            }
+        }
+    }
+    // Adds `name`, under its shard's lock, unless another thread has meanwhile.
+    [[nodiscard]] const Slot& add(std::uint64_t hash, std::string_view name);
     static std::string_view nameIn(const Slot& slot);
 
     std::array<Shard, kShards> shards_;
