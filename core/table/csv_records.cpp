@@ -24,7 +24,7 @@ constexpr char kQuote = '"';
     constexpr std::size_t kBlock = 64;
     for (;;) {
         const auto at = static_cast<std::size_t>(from - text_);
-        if (!loaded_ || at < blockAt_ || at >= blockAt_ + kBlock) {
+        if (at - blockAt_ >= kBlock) {  // one test: before the block wraps round to past it
             if (at >= size_) {
                 return text_ + size_;
             }
@@ -90,7 +90,6 @@ void CsvRecords::load(std::size_t at) {
         quotes_ &= inText;
     }
     blockAt_ = at;
-    loaded_ = true;
     ++blocksClassified_;
 }
 

@@ -73,8 +73,8 @@ private:
     // blockAt_, a bit a byte: found once for all the fields that pass through them.
     const char* text_;
     std::size_t size_;
-    std::size_t blockAt_ = 0;
-    bool loaded_ = false;
+    // Before the first block, 64 bytes before the text: no position is in it.
+    std::size_t blockAt_ = 0 - std::size_t{64};
     std::size_t blocksClassified_ = 0;
     std::uint64_t separators_ = 0;
     std::uint64_t lineEnds_ = 0;

@@ -1,5 +1,10 @@
 #include "table/sample_table_dates.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
 #include "table/sample_rules.h"
 
 namespace kelpwise {
@@ -127,7 +132,7 @@ void check(TableDate& date) {
         case DateFault::Calendar:
             date.fault = TableDateFault::Calendar;
             date.otherOrderReads =
-                date.dayMonthForm &&
+                (date.order & kDayMonthForm) != 0 &&
                 checkSampleDate(date.year, date.day, date.month) == DateFault::None;
             break;
         case DateFault::Year:
@@ -155,8 +160,30 @@ void dayFirst(TableDate& date, int first, int second, int year, bool monthFirst)
     date.year = year;
     date.day = monthFirst ? second : first;
     date.month = monthFirst ? first : second;
-    date.dayMonthForm = true;
-    date.eitherOrder = first <= 12 && second <= 12;
+    date.order = first <= 12 && second <= 12 ? kDayMonthForm | kEitherOrder : kDayMonthForm;
+}
+
+// The bytes of an eight-byte word that hold p[i] for each i of `at`, all bits set.
+constexpr std::uint64_t bytesAt(std::initializer_list<int> at) {
+    std::uint64_t bytes = 0;
+    for (const int i : at) {
+        const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+        bytes |= std::uint64_t{0xFF} << shift;
+    }
+    return bytes;
+}
+
+// Whether the bytes of the eight at `p` that `bytes` marks are all digits, tested at once: a
+// digit is 0x30 to 0x39, its high half 3 before and after six is added to its low half.
+bool digitsAt(const char* p, std::uint64_t bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    constexpr std::uint64_t kThree = 0x3030303030303030;
+    constexpr std::uint64_t kSix = 0x0606060606060606;
+    const std::uint64_t three = kThree & bytes;
+    return static_cast<int>((word & kHigh & bytes) == three) &
+           static_cast<int>(((word + (kSix & bytes)) & kHigh & bytes) == three);
 }
 
 bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
@@ -165,14 +192,18 @@ bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
     if (size < 10) {
         return false;
     }
-    if (isDateSeparator(p[4]) && p[7] == p[4] && isDigit(p[0]) && isDigit(p[1]) && isDigit(p[2]) &&
-        isDigit(p[3]) && isDigit(p[5]) && isDigit(p[6]) && isDigit(p[8]) && isDigit(p[9])) {
+    // The digits of a date's first eight bytes, and of the two after them (p[8], p[9] as the
+    // last two of the eight from p[2]).
+    constexpr std::uint64_t kYearFirst = bytesAt({0, 1, 2, 3, 5, 6});  // YYYY-MM-
+    constexpr std::uint64_t kDayFirst = bytesAt({0, 1, 3, 4, 6, 7});   // DD/MM/YY
+    constexpr std::uint64_t kLastTwo = bytesAt({6, 7});
+    const bool digitsEnd = digitsAt(p + 2, kLastTwo);
+    if (isDateSeparator(p[4]) && p[7] == p[4] && digitsAt(p, kYearFirst) && digitsEnd) {
         if (size != 10) {
             const bool minutes = (size == 16 || size == 19) && (p[10] == 'T' || p[10] == ' ') &&
-                                 p[13] == ':' && isDigit(p[11]) && isDigit(p[12]) &&
-                                 isDigit(p[14]) && isDigit(p[15]) && twoDigits(p + 11) <= 23 &&
-                                 twoDigits(p + 14) <= 59;
-            if (!minutes || (size == 19 && !(p[16] == ':' && isDigit(p[17]) && isDigit(p[18]) &&
+                                 p[13] == ':' && digitsAt(p + 8, bytesAt({3, 4, 6, 7})) &&
+                                 twoDigits(p + 11) <= 23 && twoDigits(p + 14) <= 59;
+            if (!minutes || (size == 19 && !(p[16] == ':' && digitsAt(p + 11, kLastTwo) &&
                                              twoDigits(p + 17) <= 60))) {
                 return false;
             }
@@ -183,9 +214,8 @@ bool readUsualDate(std::string_view text, bool monthFirst, TableDate& date) {
         check(date);
         return true;
     }
-    if (size == 10 && isDateSeparator(p[2]) && p[5] == p[2] && isDigit(p[0]) && isDigit(p[1]) &&
-        isDigit(p[3]) && isDigit(p[4]) && isDigit(p[6]) && isDigit(p[7]) && isDigit(p[8]) &&
-        isDigit(p[9])) {
+    if (size == 10 && isDateSeparator(p[2]) && p[5] == p[2] && digitsAt(p, kDayFirst) &&
+        digitsEnd) {
         dayFirst(date, twoDigits(p), twoDigits(p + 3), twoDigits(p + 6) * 100 + twoDigits(p + 8),
                  monthFirst);
         check(date);

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace kelpwise {
+
+// What the order of a date tells: bit 0, written day and month before the year (15/01/2024),
+// not year first; bit 1, that form with both numbers at most 12, so that it reads as a date
+// either way.
+inline constexpr std::uint8_t kDayMonthForm = 1;
+inline constexpr std::uint8_t kEitherOrder = 2;
 
 // Why a table's date was refused.
 enum class TableDateFault { None, Form, Calendar, Year };
@@ -12,10 +19,7 @@ struct TableDate {
     int year = 0;
     int month = 0;
     int day = 0;
-    // Written with the day and month before the year (15/01/2024), not year first.
-    bool dayMonthForm = false;
-    // That form with both of its first numbers at most 12: it reads as a date either way.
-    bool eitherOrder = false;
+    std::uint8_t order = 0;  // what the date's order tells, as a sample keeps it
     // Refused as it was read, and a date had it been read the other way round.
     bool otherOrderReads = false;
 };

@@ -41,8 +41,9 @@ std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_
     return std::nullopt;
 }
 
-std::string_view cellOf(std::span<const std::string_view> fields,
-                        std::optional<std::size_t> column) {
+// Inlined: a row reads several cells.
+[[gnu::always_inline]] inline std::string_view cellOf(std::span<const std::string_view> fields,
+                                                      std::optional<std::size_t> column) {
     return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
 }
 
@@ -166,8 +167,7 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     sample.method = *method;
     sample.depth = *depth;
 
-    sample.order = static_cast<std::uint8_t>((date.dayMonthForm ? kDayMonthForm : 0) |
-                                             (date.eitherOrder ? kEitherOrder : 0));
+    sample.order = date.order;
     return std::nullopt;
 }
 

@@ -60,11 +60,6 @@ inline constexpr std::size_t kLongestRow = std::size_t{16} << 20;
 // How many other parameters a table's message lists.
 inline constexpr std::size_t kListedParameters = 12;
 
-// What the order of a row's date tells: bit 0, written day and month before the year; bit 1,
-// that form with both numbers at most 12.
-inline constexpr std::uint8_t kDayMonthForm = 1;
-inline constexpr std::uint8_t kEitherOrder = 2;
-
 // One row's sample as the table reader keeps it: 24 bytes where a MacSample takes 40, as a
 // table holds millions. It is made a MacSample only when its site is used.
 struct TableSample {
@@ -118,6 +113,10 @@ struct RowRead {
 };
 
 [[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) {
+        return text;  // nearly every cell: one look at each end
+    }
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }

@@ -57,35 +57,6 @@ std::uint64_t siteNameHash(std::string_view name) {
     return hash;
 }
 
-namespace {
-
-// Whether the `size` (at most 24) bytes at `a` and at `b` are the same: in words that may
-// overlap, with no call.
-bool sameShort(const char* a, const char* b, std::size_t size) {
-    const auto same = [&](std::size_t at, auto word) {
-        decltype(word) x{};
-        decltype(word) y{};
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
-    if (size >= 8) {
-        return same(0, std::uint64_t{}) && same(size - 8, std::uint64_t{}) &&
-               (size <= 16 || same(8, std::uint64_t{}));
-    }
-    if (size >= 4) {
-        return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
-    }
-    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
-}
-
-}  // namespace
-
-std::uint32_t SharedSites::tagOf(std::uint64_t hash) {
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    return tag != 0 ? tag : 1;
-}
-
 std::string_view SharedSites::nameIn(const Slot& slot) {
     if (slot.size <= slot.bytes.size()) {
         return {slot.bytes.data(), slot.size};
@@ -95,50 +66,9 @@ std::string_view SharedSites::nameIn(const Slot& slot) {
     return {name, slot.size};
 }
 
-bool SharedSites::holds(const Slot& slot, std::string_view name) {
-    if (slot.size != name.size()) {
-        return false;
-    }
-    return slot.size <= slot.bytes.size() ? sameShort(slot.bytes.data(), name.data(), slot.size)
-                                          : nameIn(slot) == name;
-}
-
-const SharedSites::Slot* SharedSites::lookUp(const Shard& shard, std::uint32_t tag,
-                                             std::string_view name) {
-    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
-    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
-    if (slots == nullptr) {
-        return nullptr;
-    }
-    const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
-    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots[i];
-        // A slot's name and number are written before its tag is.
-        const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
-        if (seen == 0) {
-            return nullptr;
-        }
-        if (seen == tag && holds(slot, name)) {
-            return &slot;
-        }
-    }
-}
-
-void SharedSites::prefetch(std::uint64_t hash) const {
-    const Shard& shard = shards_[hash >> (64 - kShardBits)];
-    const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
-    const Slot* const slots = shard.slots.load(std::memory_order_acquire);
-    if (slots != nullptr) {
-        __builtin_prefetch(slots + (tagOf(hash) & ((std::size_t{1} << sizeBits) - 1)));
-    }
-}
-
-const SharedSites::Slot& SharedSites::find(std::uint64_t hash, std::string_view name) {
+const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view name) {
     const std::uint32_t tag = tagOf(hash);
     Shard& shard = shards_[hash >> (64 - kShardBits)];
-    if (const Slot* found = lookUp(shard, tag, name)) {
-        return *found;
-    }
     const std::lock_guard lock{shard.mutex};
     if (const Slot* found = lookUp(shard, tag, name)) {
         return *found;  // added by another thread meanwhile

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -33,12 +34,29 @@ public:
 
     // Asks for the memory of the slot a name of this hash would be in, for a find to come: a
     // table of thousands of sites is larger than a processor's own cache.
-    void prefetch(std::uint64_t hash) const;
+    // Inlined: it is asked for every row.
+    void prefetch(std::uint64_t hash) const {
+        const Shard& shard = shards_[hash >> (64 - kShardBits)];
+        const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+        const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+        if (slots != nullptr) {
+            __builtin_prefetch(slots + (tagOf(hash) & ((std::size_t{1} << sizeBits) - 1)));
+        }
+    }
     // The name's slot, valid as long as the sites. Throws std::length_error beyond kMostSites
     // names.
-    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name);
+    [[nodiscard]] const Slot& find(std::uint64_t hash, std::string_view name) {
+        const Slot* const found = lookUp(shards_[hash >> (64 - kShardBits)], tagOf(hash), name);
+        return found != nullptr ? *found : add(hash, name);  // inlined: nearly every row's
+    }
     // Whether `slot` holds `name`.
-    [[nodiscard]] static bool holds(const Slot& slot, std::string_view name);
+    [[nodiscard]] static bool holds(const Slot& slot, std::string_view name) {
+        if (slot.size != name.size()) {
+            return false;
+        }
+        return slot.size <= slot.bytes.size() ? sameShort(slot.bytes.data(), name.data(), slot.size)
+                                              : nameIn(slot) == name;
+    }
 
     // How many names there are (once the threads adding them are done, or a lower bound).
     [[nodiscard]] std::size_t size() const { return next_.load(); }
@@ -66,9 +84,53 @@ private:
     static constexpr int kShardBits = 6;
     static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
 
-    static std::uint32_t tagOf(std::uint64_t hash);
+    static std::uint32_t tagOf(std::uint64_t hash) {
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        return tag != 0 ? tag : 1;
+    }
+    // Whether the `size` (at most 24) bytes at `a` and at `b` are the same: in words that may
+    // overlap, with no call.
+    static bool sameShort(const char* a, const char* b, std::size_t size) {
+        const auto same = [&](std::size_t at, auto word) {
+            decltype(word) x{};
+            decltype(word) y{};
+            std::memcpy(&x, a + at, sizeof x);
+            std::memcpy(&y, b + at, sizeof y);
+            return x == y;
+        };
+        if (size >= 8) {
+            return same(0, std::uint64_t{}) && same(size - 8, std::uint64_t{}) &&
+                   (size <= 16 || same(8, std::uint64_t{}));
+        }
+        if (size >= 4) {
+            return same(0, std::uint32_t{}) && same(size - 4, std::uint32_t{});
+        }
+        return size == 0 ||
+               (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+    }
+    // The slot of `name` among those the shard has now; nothing when it is not there (yet).
     [[nodiscard]] static const Slot* lookUp(const Shard& shard, std::uint32_t tag,
-                                            std::string_view name);
+                                            std::string_view name) {
+        const std::uint32_t sizeBits = shard.sizeBits.load(std::memory_order_acquire);
+        const Slot* const slots = shard.slots.load(std::memory_order_acquire);
+        if (slots == nullptr) {
+            return nullptr;
+        }
+        const std::size_t mask = (std::size_t{1} << sizeBits) - 1;
+        for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            // A slot's name and number are written before its tag is.
+            const std::uint32_t seen = slot.tag.load(std::memory_order_acquire);
+            if (seen == 0) {
+                return nullptr;
+            }
+            if (seen == tag && holds(slot, name)) {
+                return &slot;
+            }
+        }
+    }
+    // Adds `name`, under its shard's lock, unless another thread has meanwhile.
+    [[nodiscard]] const Slot& add(std::uint64_t hash, std::string_view name);
     static std::string_view nameIn(const Slot& slot);
 
     std::array<Shard, kShards> shards_;

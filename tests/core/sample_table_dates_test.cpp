@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 namespace kelpwise {
@@ -86,21 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string{test.param.name}; });
 
 TEST(TableDates, TellWhetherTheDayAndMonthCouldBeTheOtherWayRound) {
-    const TableDate either = readTableDate("03/04/2024", false);
-    EXPECT_TRUE(either.dayMonthForm);
-    EXPECT_TRUE(either.eitherOrder);
-
-    const TableDate dayOnly = readTableDate("13/04/2024", false);
-    EXPECT_TRUE(dayOnly.dayMonthForm);
-    EXPECT_FALSE(dayOnly.eitherOrder);
-
-    const TableDate dayAbove12MonthFirst = readTableDate("01/15/2024", true);
-    EXPECT_TRUE(dayAbove12MonthFirst.dayMonthForm);
-    EXPECT_FALSE(dayAbove12MonthFirst.eitherOrder);
-
-    const TableDate iso = readTableDate("2024-03-04", false);
-    EXPECT_FALSE(iso.dayMonthForm);
-    EXPECT_FALSE(iso.eitherOrder);
+    struct Case {
+        std::string_view text;
+        bool monthFirst;
+        std::uint8_t order;
+    };
+    for (const Case& test :
+         {Case{"03/04/2024", false, kDayMonthForm | kEitherOrder},
+          Case{"13/04/2024", false, kDayMonthForm}, Case{"01/15/2024", true, kDayMonthForm},
+          Case{"2024-03-04", false, 0}}) {
+        EXPECT_EQ(readTableDate(test.text, test.monthFirst).order, test.order) << test.text;
+    }
 }
 
 TEST(TableDates, SayWhenTheOtherOrderWouldRead) {
@@ -116,7 +114,8 @@ TEST(TableDates, SayWhenTheOtherOrderWouldRead) {
 TEST(TableDates, TheUsualFormsReadAsByTheRules) {
     const std::string forms[] = {"2024-01-15", "2024/01/15T10:15", "2024.02.29 23:59:60",
                                  "15/01/2024", "01-12-2100",       "31.04.1900"};
-    const std::string changes = "0123456789-/.:T Zx+";
+    // With the bytes just outside the digits (/ and :, ? and @) and one of the high half.
+    const std::string changes = "0123456789-/.:T Zx+?@\xB9";
     std::mt19937 random{15};
     for (int round = 0; round < 20000; ++round) {
         std::string text = forms[random() % std::size(forms)];
@@ -138,8 +137,7 @@ TEST(TableDates, TheUsualFormsReadAsByTheRules) {
             const TableDate shortcut = readTableDate(text, monthFirst);
             const TableDate rules = readTableDate(" " + text, monthFirst);
             ASSERT_EQ(shortcut.fault, rules.fault) << text;
-            ASSERT_EQ(shortcut.dayMonthForm, rules.dayMonthForm) << text;
-            ASSERT_EQ(shortcut.eitherOrder, rules.eitherOrder) << text;
+            ASSERT_EQ(shortcut.order, rules.order) << text;
             ASSERT_EQ(shortcut.otherOrderReads, rules.otherOrderReads) << text;
             if (shortcut.fault == TableDateFault::None) {
                 ASSERT_EQ(std::tie(shortcut.year, shortcut.month, shortcut.day),
