@@ -10,6 +10,7 @@
 #include "table/sample_table_dates.h"
 #include "table/sample_table_places.h"
 #include "table/sample_table_results.h"
+#include "table/table_header.h"
 
 namespace kelpwise {
 
@@ -206,8 +207,8 @@ std::string shownEntry(std::string_view bytes) {
 }
 
 TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
-                              const std::vector<std::string>& header, const TableColumns& columns,
-                              bool monthFirst, std::optional<std::string_view> site) {
+                              const Header& header, std::optional<std::string_view> site) {
+    const TableColumns& columns = header.columns;
     const std::string where =
         " on line " + std::to_string(fault.line) + " of " + std::string{fileName};
     const char* const aborted = site ? kSiteAborted : kAborted;
@@ -231,8 +232,8 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         if (site) {
             text += "\nSite: " + shownEntry(*site);
         }
-        if (column && *column < header.size()) {
-            text += "\nColumn: " + shownEntry(withoutBlanks(header[*column]));
+        if (column && *column < header.names.size()) {
+            text += "\nColumn: " + shownEntry(withoutBlanks(header.names[*column]));
         }
         return text + "\nEntry: '" + shownEntry(fault.entry) + "'";
     };
@@ -247,8 +248,9 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         case RowFaultKind::Date:
             plain = {"date", columns.date, ""};
             if (fault.otherOrderReads) {
-                plain->note = monthFirst ? "\nRead month first, it is no date; day first, it is."
-                                         : "\nRead day first, it is no date; month first, it is.";
+                plain->note = header.monthFirst
+                                  ? "\nRead month first, it is no date; day first, it is."
+                                  : "\nRead day first, it is no date; month first, it is.";
             }
             break;
         case RowFaultKind::Year:
@@ -294,11 +296,12 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
             }
             dates.insert(dates.end(), columns.sameDay.begin(), columns.sameDay.end());
             for (const std::size_t column : dates) {
-                text += " \"" +
-                        (column < header.size() ? shownEntry(withoutBlanks(header[column]))
-                                                : std::string{}) +
-                        "\" (column " + std::to_string(column + 1) + ")" +
-                        (column == dates.back() ? "." : ",");
+                text +=
+                    " \"" +
+                    (column < header.names.size() ? shownEntry(withoutBlanks(header.names[column]))
+                                                  : std::string{}) +
+                    "\" (column " + std::to_string(column + 1) + ")" +
+                    (column == dates.back() ? "." : ",");
             }
             return {text +
                         "\nWhich is the sample date is not clear. Choose it with "

@@ -166,11 +166,4 @@ private:
     Environment environment_;
 };
 
-// The message for `fault` in `fileName`, whose header is `header`: one that stops the table,
-// or, given the row's `site`, one that stops that site only.
-[[nodiscard]] TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
-                                            const std::vector<std::string>& header,
-                                            const TableColumns& columns, bool monthFirst,
-                                            std::optional<std::string_view> site = std::nullopt);
-
 }  // namespace kelpwise

@@ -118,7 +118,8 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
                       findTableColumns(fields, options.environment, options.columns),
                       {},
                       text.size() - records.rest().size(),
-                      records.nextLine()};
+                      records.nextLine(),
+                      options.monthFirst};
         header.columns = header.finding.columns;
         // A choice that names no column leaves a table's header a table's all the same.
         const bool isTable =

@@ -24,6 +24,7 @@ struct Header {
     TableColumns columns;
     std::size_t end = 0;        // the bytes up to the first row
     std::int64_t rowsLine = 1;  // the line the rows begin on
+    bool monthFirst = false;    // 01/02/2024 is read as 2 January
 };
 
 // The header of `text`: the first line that is not blank, split by the separator under which
@@ -68,6 +69,12 @@ struct LeadingBlanks {
         lineStart = 0;
     }
 };
+
+// The message for `fault` in `fileName`, whose header is `header`: one that stops the table,
+// or, given the row's `site`, one that stops that site only.
+[[nodiscard]] TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
+                                            const Header& header,
+                                            std::optional<std::string_view> site = std::nullopt);
 
 // The columns as the result shows them.
 [[nodiscard]] TableColumnsSeen columnsSeen(const Header& header);

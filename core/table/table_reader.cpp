@@ -245,7 +245,6 @@ public:
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
-          monthFirst_(options.monthFirst),
           fileName_(fileName),
           siteName_(siteName),
           bySite_(header.columns.site.has_value()) {}
@@ -323,15 +322,14 @@ public:
         return kelpwise::endOfOpenRecord(text, header_.separator);
     }
     void recordTooLong(std::int64_t line) {
-        error_ = describeRowFault({RowFaultKind::TooLong, line, {}, false}, fileName_,
-                                  header_.names, header_.columns, monthFirst_);
+        error_ = describeRowFault({RowFaultKind::TooLong, line, {}, false}, fileName_, header_);
     }
     void recordUnclosed(std::int64_t line) {
         if (error_) {
             return;  // the reading ended before the record
         }
-        error_ = describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_,
-                                  header_.names, header_.columns, monthFirst_);
+        error_ =
+            describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_, header_);
     }
 
     // A chunk's rows into the table's sites, in file order, on one thread at a time.
@@ -339,8 +337,7 @@ public:
         if (rows.stop) {
             RowFault fault = *rows.stop;
             fault.line += firstLine - 1;
-            error_ =
-                describeRowFault(fault, fileName_, header_.names, header_.columns, monthFirst_);
+            error_ = describeRowFault(fault, fileName_, header_);
             datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
             return false;
         }
@@ -413,7 +410,6 @@ private:
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
-    const bool monthFirst_;
     const std::string_view fileName_;
     const std::string_view siteName_;
     const bool bySite_;
@@ -537,8 +533,7 @@ CompactTable TableFormat::result() {
             into.latest = TableSample::dayOf(dates[i].latest);
         }
         if (site.fault) {
-            into.error = describeRowFault(*site.fault, fileName_, header_.names, header_.columns,
-                                          monthFirst_, into.name);
+            into.error = describeRowFault(*site.fault, fileName_, header_, into.name);
         }
         const OrderSeen& order = dates[i].order;
         into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
