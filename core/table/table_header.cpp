@@ -93,12 +93,8 @@ std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std
 
 }  // namespace
 
-// The header of `text`: the first line that is not blank, split by the separator under which
-// it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
-// with `fault` empty when the text may end inside the header and more of it is needed.
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
-                                 const TableOptions& options, std::optional<TableMessage>& fault,
-                                 bool& faultyHeader) {
+                                 const TableOptions& options, TableReadResult& result) {
     std::vector<std::string_view> fields;
     std::optional<Header> shown;  // the most frequent separator's reading, for the message
     for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
@@ -110,7 +106,8 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
             return std::nullopt;  // the header may go on past what is read so far
         }
         if (!found) {
-            fault = TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
+            result.error =
+                TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
             return std::nullopt;
         }
         Header header{separator,
@@ -133,10 +130,10 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
             shown = std::move(header);
         }
     }
-    fault = TableMessage{headerFault(*shown, fileName), kNoData};
+    result.error = TableMessage{headerFault(*shown, fileName), kNoData};
     // A first line that names neither a date nor a count is no table's: the file holds no data.
-    faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
-                   shown->columns.count || !shown->finding.unclear[2].empty();
+    result.faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
+                          shown->columns.count || !shown->finding.unclear[2].empty();
     return std::nullopt;
 }
 

@@ -28,13 +28,12 @@ struct Header {
 };
 
 // The header of `text`: the first line that is not blank, split by the separator under which
-// it names a date and a count column. Nothing, and `fault` set, when there is none; nothing
-// with `fault` empty when the text may end inside the header and more of it is needed.
+// it names a date and a count column. Nothing, and `result` saying why, when there is none;
+// nothing with `result` untouched when the text may end inside the header and more is needed.
 [[nodiscard]] std::optional<Header> findHeader(std::string_view text, bool whole,
                                                std::string_view fileName,
                                                const TableOptions& options,
-                                               std::optional<TableMessage>& fault,
-                                               bool& faultyHeader);
+                                               TableReadResult& result);
 
 // Where the record ends (past its line end) that `text` begins inside the quoted entry of, the
 // rules those of CsvRecords; nothing when it goes on past the text.

@@ -573,8 +573,8 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
             dropped += before - rest.size();
             if (blanks.tooLong || rest.size() > kLongestRow) {
                 if (!blanks.tooLong) {
-                    header = findHeader(rest.substr(0, kLongestRow), false, fileName, options,
-                                        result.error, result.faultyHeader);
+                    header =
+                        findHeader(rest.substr(0, kLongestRow), false, fileName, options, result);
                 }
                 if (!header && !result.error) {
                     result.error = headerTooLongMessage(fileName);
@@ -584,8 +584,7 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
             }
             if (ended || (blanks.filled && rest.size() >= 2 * triedAt)) {
                 triedAt = rest.size();
-                header =
-                    findHeader(rest, ended, fileName, options, result.error, result.faultyHeader);
+                header = findHeader(rest, ended, fileName, options, result);
                 if (header || result.error) {
                     break;
                 }
