@@ -462,20 +462,18 @@ CompactTable TableFormat::result() {
     result.sites.resize(sites_.size());
     if (!bySite_) {
         result.sites[0].name = siteName_;
-    } else if (header_.columns.place) {
+    } else {
         const std::vector<std::string_view> names = names_->namesByNumber();
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
             keys[i] = names[sites_[i].name];
         }
-        std::vector<std::string> placed = placedSiteNames(keys);
+        // With a place column a site's key holds its place too.
+        std::vector<std::string> named = header_.columns.place
+                                             ? placedSiteNames(keys)
+                                             : std::vector<std::string>(keys.begin(), keys.end());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
-            result.sites[i].name = std::move(placed[i]);
-        }
-    } else {
-        const std::vector<std::string_view> names = names_->namesByNumber();
-        for (std::size_t i = 0; i < sites_.size(); ++i) {
-            result.sites[i].name = names[sites_[i].name];
+            result.sites[i].name = std::move(named[i]);
         }
     }
     compact.counts.resize(sites_.size());
