@@ -62,6 +62,18 @@ const char* lineEndFrom(const char* line, const char* end) {
     return found != nullptr ? static_cast<const char*>(found) : end;
 }
 
+// The line at `line` as LineReader cuts it: up to its '\n' (or `end`), without it and a '\r'
+// before it. `line` moves on to the line after.
+std::string_view takeLine(const char*& line, const char* end) {
+    const char* const lineEnd = lineEndFrom(line, end);
+    std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
+    if (!found.empty() && found.back() == '\r') {
+        found.remove_suffix(1);
+    }
+    line = lineEnd + 1;
+    return found;
+}
+
 // The bits set in `bits`, in plain arithmetic: std::popcount is a call where the processor's
 // own instruction is not sure to be there.
 int bitsSet(std::uint32_t bits) {
@@ -233,12 +245,7 @@ public:
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
         for (const char* line = text.data(); line < end;) {
-            const char* const lineEnd = lineEndFrom(line, end);
-            std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
-            if (!found.empty() && found.back() == '\r') {
-                found.remove_suffix(1);
-            }
-            line = lineEnd + 1;
+            const std::string_view found = takeLine(line, end);
             if (!take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows)) {
                 return;
             }
@@ -337,12 +344,9 @@ public:
                 break;
             }
             const std::size_t lineAt = at;
-            const std::size_t lineEnd = std::min(text.find('\n', at), text.size());
-            std::string_view line = text.substr(at, lineEnd - at);
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
-            at = lineEnd + 1;
+            const char* next = text.data() + at;
+            const std::string_view line = takeLine(next, text.data() + text.size());
+            at = static_cast<std::size_t>(next - text.data());
             ++rows.allLines;
             if (search_.belowHeading && !rows.heading && line == kMacSectionHeading) {
                 rows.heading = true;  // the heading itself is no data line
