@@ -2,39 +2,29 @@
 
 #include <sched.h>
 
-#include <algorithm>
-#include <system_error>
 #include <utility>
 
 namespace kelpwise {
 
 unsigned usableProcessors() {
-    unsigned usable = std::thread::hardware_concurrency();
+    // Once: the mask is set when the process starts, and asking costs a system call.
+    static const unsigned usable = [] {
 #if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        usable = static_cast<unsigned>(CPU_COUNT(&set));
-    }
+        cpu_set_t set;
+        if (sched_getaffinity(0, sizeof set, &set) == 0) {
+            return std::max(static_cast<unsigned>(CPU_COUNT(&set)), 1U);
+        }
 #endif
-    return std::max(usable, 1U);
-}
-
-TaskThreads::~TaskThreads() {
-    {
-        const std::lock_guard lock{mutex_};
-        closing_ = true;
-    }
-    given_.notify_all();
-    for (std::thread& thread : threads_) {
-        thread.join();
-    }
+        return std::max(std::thread::hardware_concurrency(), 1U);
+    }();
+    return usable;
 }
 
 void TaskThreads::run(std::function<void()> task) {
     std::unique_lock lock{mutex_};
-    if (free_ == 0 && threads_.size() < most_) {
+    if (idle_ == 0 && threads_.size() < most_) {
         try {
-            threads_.emplace_back([this] { work(); });
+            threads_.emplace_back([this](const std::stop_token& stop) { work(stop); });
         } catch (const std::system_error&) {
             if (threads_.empty()) {
                 lock.unlock();
@@ -49,14 +39,14 @@ void TaskThreads::run(std::function<void()> task) {
     given_.notify_one();
 }
 
-void TaskThreads::work() {
+void TaskThreads::work(const std::stop_token& stop) {
     std::unique_lock lock{mutex_};
     for (;;) {
-        ++free_;
-        given_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
-        --free_;
-        if (tasks_.empty()) {
-            return;  // closing, and nothing left
+        ++idle_;
+        const bool given = given_.wait(lock, stop, [this] { return !tasks_.empty(); });
+        --idle_;
+        if (!given) {
+            return;  // told to stop, and nothing left
         }
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();

@@ -8,6 +8,8 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stop_token>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -23,23 +25,19 @@ namespace kelpwise {
 class TaskThreads {
 public:
     explicit TaskThreads(unsigned most) : most_(most) {}
-    TaskThreads(const TaskThreads&) = delete;
-    TaskThreads& operator=(const TaskThreads&) = delete;
-    ~TaskThreads();
 
     // Runs `task` on one of the threads; where no thread can be had at all, here and now.
     void run(std::function<void()> task);
 
 private:
-    void work();
+    void work(const std::stop_token& stop);
 
     const unsigned most_;
     std::mutex mutex_;
-    std::condition_variable given_;
+    std::condition_variable_any given_;
     std::deque<std::function<void()>> tasks_;
-    std::size_t free_ = 0;  // threads waiting for a task
-    bool closing_ = false;
-    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;
+    std::vector<std::jthread> threads_;  // last: each is told to stop and joined first
 };
 
 // Runs `each(i)` for every i below `count` on `threads` threads, the calling one among them:
@@ -51,12 +49,11 @@ void forEachInStretches(std::size_t count, unsigned threads, std::size_t stretch
                         const Each& each) {
     stretch = std::max<std::size_t>(stretch, 1);
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
     std::mutex failing;
     std::exception_ptr failure;
     const auto work = [&]() noexcept {
         try {
-            for (std::size_t from = next.fetch_add(stretch); from < count && !failed;
+            for (std::size_t from = next.fetch_add(stretch); from < count;
                  from = next.fetch_add(stretch)) {
                 for (std::size_t i = from; i < std::min(count, from + stretch); ++i) {
                     each(i);
@@ -67,13 +64,17 @@ void forEachInStretches(std::size_t count, unsigned threads, std::size_t stretch
             if (!failure) {
                 failure = std::current_exception();
             }
-            failed = true;
+            next = count;  // no stretch is left to take
         }
     };
     {
-        TaskThreads helpers{threads > 1 ? threads - 1 : 0};
+        std::vector<std::jthread> helpers;
         for (unsigned t = 1; t < threads; ++t) {
-            helpers.run(work);
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: those there are share the rest
+            }
         }
         work();
     }  // every thread has ended

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "common/task_threads.h"
+
 namespace kelpwise {
 
 unsigned chunkWorkers(const ChunkPlan& plan) {
@@ -48,7 +50,6 @@ bool FileChunks::take(Chunk& chunk) {
     if (next_ >= size_) {
         return false;
     }
-    chunk.toRead = true;
     chunk.from = next_;
     chunk.to = size_ - next_ > chunkBytes_ ? next_ + chunkBytes_ : size_;
     next_ = chunk.to;
@@ -56,7 +57,7 @@ bool FileChunks::take(Chunk& chunk) {
 }
 
 std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, bool& ended,
-                               int& failure) const {
+                               int* failure) const {
     // Nothing past the size the file had when it was opened: what is appended is not read.
     if (at >= size_ || size_ - at <= size) {
         size = at >= size_ ? 0 : static_cast<std::size_t>(size_ - at);
@@ -71,9 +72,12 @@ std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, b
             continue;
         } else {
             if (read < 0) {
-                failure = errno;
+                const int error = errno;
                 int none = 0;
-                readError_.compare_exchange_strong(none, failure);
+                readError_.compare_exchange_strong(none, error);
+                if (failure != nullptr) {
+                    *failure = error;
+                }
             }
             ended = true;  // the file is shorter than it was, or a read failed: it ends here
             break;
@@ -83,10 +87,6 @@ std::size_t FileChunks::readAt(char* into, std::size_t size, std::uint64_t at, b
 }
 
 void FileChunks::read(Chunk& chunk) {
-    if (!chunk.toRead) {
-        return;
-    }
-    chunk.toRead = false;
     // From the byte before the stretch, so that a line that begins right at the stretch is
     // seen to begin there; the first stretch begins where a line does.
     const std::uint64_t start = chunk.from == 0 ? 0 : chunk.from - 1;
@@ -96,45 +96,36 @@ void FileChunks::read(Chunk& chunk) {
     bool ended = false;
     int failure = 0;
     chunk.reserve(stretch + more, 0);
-    std::size_t used = readAt(chunk.buffer.get(), stretch, start, ended, failure);
-    const auto readMore = [&] {
-        if (chunk.capacity < used + more) {
-            chunk.reserve(std::max(used + more, chunk.capacity + chunk.capacity / 2), used);
-        }
-        used += readAt(chunk.buffer.get() + used, more, start + used, ended, failure);
-        more = std::min(2 * more, std::max(chunkBytes_, kFirstMore));
-    };
+    std::size_t used = readAt(chunk.buffer.get(), stretch, start, ended, &failure);
     const auto bytes = [&] { return std::string_view{chunk.buffer.get(), used}; };
-    // Zeros after what was read, for scans that read whole words past a line's end.
+    // The text is [begin, end) of what was read; the file ends after it at a stop, or where
+    // the reading met the end of the file right after it.
     const auto finish = [&](std::size_t begin, std::size_t end, ReadStop stop) {
+        // Zeros after what was read, for scans that read whole words past a line's end.
         chunk.reserve(used + LineReader::kPadding, used);
         std::fill_n(chunk.buffer.get() + used, LineReader::kPadding, '\0');
-        chunk.text = std::string_view{chunk.buffer.get(), end}.substr(begin);
-        chunk.stop = stop;
-        chunk.readError = stop == ReadStop::ReadError ? failure : 0;
-        // Reading on for the last line may have met the end of the file after it: that ends
-        // the reading only where the text goes on to it.
-        chunk.last = stop != ReadStop::None || (ended && end == used);
+        chunk.text = bytes().substr(begin, end - begin);
+        if (stop != ReadStop::None || (ended && end == used)) {
+            chunk.end = ChunksEnd{stop, stop == ReadStop::ReadError ? failure : 0};
+        }
     };
-    // The first line of the chunk begins after a line end before the stretch's last byte.
+    // Up to the stretch's last byte, where the last line that begins in it may still begin.
+    const std::string_view inStretch = bytes().substr(0, stretch - 1);
+    // The first line of the chunk begins after a line end in there.
     std::size_t begin = std::min<std::size_t>(chunk.from - start, used);
     if (chunk.from != start_) {
-        begin = bytes().substr(0, std::min(used, stretch - 1)).find('\n');
+        begin = inStretch.find('\n');
         if (begin == std::string_view::npos) {
             // The stretch lies in a line that began before it.
-            finish(0, 0, failure != 0 ? ReadStop::ReadError : ReadStop::None);
-            chunk.last = ended;
+            finish(used, used, failure != 0 ? ReadStop::ReadError : ReadStop::None);
             return;
         }
         ++begin;
     }
     // Where the last line that begins in the stretch begins: the one line that may run on past
     // it, to the first line end from the stretch's last byte.
-    const std::size_t inStretch = std::min(used, stretch - 1);
-    const std::size_t lastEnd = inStretch > begin ? bytes().rfind('\n', inStretch - 1) : 0;
-    const std::size_t last =
-        inStretch > begin && lastEnd != std::string_view::npos && lastEnd >= begin ? lastEnd + 1
-                                                                                   : begin;
+    const std::size_t lastEnd = inStretch.substr(begin).rfind('\n');
+    const std::size_t last = lastEnd == std::string_view::npos ? begin : begin + lastEnd + 1;
     const auto tooLong = [&](std::size_t end) {
         std::string_view line = bytes().substr(last, end - last);
         if (line.ends_with('\r')) {
@@ -143,7 +134,7 @@ void FileChunks::read(Chunk& chunk) {
         return line.size() > lineLimit_;
     };
     for (std::size_t from = std::max(begin, stretch - 1);;) {
-        const std::size_t lineEnd = bytes().find('\n', std::min(from, used));
+        const std::size_t lineEnd = bytes().find('\n', from);
         if (lineEnd != std::string_view::npos) {
             const bool longLast = tooLong(lineEnd);
             finish(begin, longLast ? last : lineEnd + 1,
@@ -157,14 +148,18 @@ void FileChunks::read(Chunk& chunk) {
         }
         if (ended) {
             // A line cut off by a failed read is no line.
-            const bool longLast = failure == 0 && tooLong(used);
-            finish(begin, failure != 0 || longLast ? last : used,
-                   failure != 0 ? ReadStop::ReadError
-                                : (longLast ? ReadStop::LineTooLong : ReadStop::None));
+            const ReadStop stop = failure != 0    ? ReadStop::ReadError
+                                  : tooLong(used) ? ReadStop::LineTooLong
+                                                  : ReadStop::None;
+            finish(begin, stop == ReadStop::None ? used : last, stop);
             return;
         }
-        from = std::max(from, used);
-        readMore();
+        from = used;
+        if (chunk.capacity < used + more) {
+            chunk.reserve(std::max(used + more, chunk.capacity + chunk.capacity / 2), used);
+        }
+        used += readAt(chunk.buffer.get() + used, more, start + used, ended, &failure);
+        more = std::min(2 * more, std::max(chunkBytes_, kFirstMore));
     }
 }
 

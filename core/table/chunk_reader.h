@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
-#include "common/ordered_chunks.h"
-#include "common/task_threads.h"
 #include "common/text_file.h"
 
 namespace kelpwise {
@@ -34,6 +37,13 @@ struct ChunkPlan {
 // workers is cut smaller: see table_reader.cpp.)
 [[nodiscard]] std::size_t chunkBytesOf(const ChunkPlan& plan);
 
+// Why the reading of a file ended: at its end (None), at a read that failed (readError its
+// error number), or before a line longer than the limit.
+struct ChunksEnd {
+    ReadStop stop = ReadStop::None;
+    int readError = 0;
+};
+
 // The bytes of one chunk: cut out of a text in memory, or read from a file by the worker that
 // parses it, into a buffer the chunk keeps for the next time it is used.
 struct Chunk {
@@ -43,27 +53,20 @@ struct Chunk {
     // A file's: the chunk's lines are those that begin in [from, to).
     std::uint64_t from = 0;
     std::uint64_t to = 0;
-    bool toRead = false;
-    bool last = false;   // nothing of the file lies after it (its end, or a read that failed)
-    bool empty = false;  // no chunk at all: handed in only to keep the order
-    // Why a file's chunk is the last: a read that failed (readError its error number), or a
-    // line longer than the limit, which the chunk's text stops before; None at the end.
-    ReadStop stop = ReadStop::None;
-    int readError = 0;
-    std::exception_ptr failure;  // reading or parsing it threw
+    std::optional<ChunksEnd> end;  // set when nothing of the file lies after the chunk
 
     // Room for `size` bytes, the first `kept` of which stay.
     void reserve(std::size_t size, std::size_t kept);
 };
 
-// Where chunks come from. `take` is called on one thread, in the order of the file; `read`
-// on the worker that then parses the chunk.
+// Where chunks come from. `take` is called for one chunk at a time, in the order of the file,
+// on any worker; `read` then on the worker that parses the chunk.
 class ChunkSource {
 public:
     virtual ~ChunkSource() = default;
     // The next chunk, or false when nothing is left.
     virtual bool take(Chunk& chunk) = 0;
-    virtual void read(Chunk& chunk) = 0;
+    virtual void read(Chunk& /*chunk*/) {}
 };
 
 // Chunks cut out of a text in memory, each at the first line end past chunkBytes.
@@ -72,7 +75,6 @@ public:
     TextChunks(std::string_view text, std::size_t chunkBytes)
         : rest_(text), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {}
     bool take(Chunk& chunk) override;
-    void read(Chunk& /*chunk*/) override {}
 
 private:
     std::string_view rest_;
@@ -83,7 +85,7 @@ private:
 // was opened: chunk k holds the lines that begin in its stretch of chunkBytes, each read to its
 // own line end, past the stretch if need be. A read that fails ends the file there, and
 // readError() tells. A line longer than `lineLimit` (as LineReader counts it) ends the file
-// before it, and is never read whole; the chunk's `stop` says which of the two ended it, and,
+// before it, and is never read whole; the chunk's `end` says which of the two ended it, and,
 // as LineReader does, a line cut off by a failed read is no line. The bytes after a chunk's
 // text are readable up to LineReader::kPadding past it.
 class FileChunks final : public ChunkSource {
@@ -104,17 +106,12 @@ public:
     [[nodiscard]] int readError() const { return readError_.load(); }
 
     // Reads up to `size` bytes at `at`: fewer only at the end of the file (as it was opened)
-    // or at a failure, and `ended` is then set.
-    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended) const {
-        int failure = 0;
-        return readAt(into, size, at, ended, failure);
-    }
+    // or at a failure, and `ended` is then set; `failure`, if given, gets the error number of
+    // a read that failed.
+    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended,
+                       int* failure = nullptr) const;
 
 private:
-    // As above; `failure` gets the error number of a read that failed.
-    std::size_t readAt(char* into, std::size_t size, std::uint64_t at, bool& ended,
-                       int& failure) const;
-
     int file_;
     std::uint64_t start_;
     std::uint64_t next_;
@@ -146,39 +143,150 @@ private:
 // A chunk that begins inside the quotes of the chunk before's last record is parsed again on
 // the merging thread, from that record's start, once the record ends. What a parse or a merge
 // throws is thrown here, once every chunk in flight is done.
-struct ChunksEnd {
-    ReadStop stop = ReadStop::None;
-    int readError = 0;
-};
-
 template <typename Format>
 ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
                      const ChunkPlan& plan, std::size_t longestRecord);
 
-// ---- How chunks are put together ----
-
 namespace detail {
 
+// One file's chunks read by up to `workers` threads, the calling one among them. Each worker
+// takes the next chunk in turn, reads and parses it, and hands it in; the worker that hands in
+// the next chunk in file order merges it, and every one after it that is waiting, so merging
+// is spread over the workers too. One chunk a worker and two more may be out at a time: a
+// worker ahead of the merge waits instead of holding more.
 template <typename Format>
-struct ChunkWork {
-    Chunk chunk;
-    typename Format::Rows rows;
-};
-
-template <typename Format>
-class ChunkMerge {
+class ChunkReading {
 public:
-    ChunkMerge(Format& format, std::int64_t firstLine, std::size_t longestRecord)
-        : format_(format), nextLine_(firstLine), longestRecord_(longestRecord) {}
+    ChunkReading(ChunkSource& source, Format& format, std::int64_t firstLine,
+                 std::size_t longestRecord, unsigned workers)
+        : source_(source),
+          format_(format),
+          nextLine_(firstLine),
+          longestRecord_(longestRecord),
+          workers_(workers),
+          limit_(std::size_t{workers} + 2),
+          waiting_(limit_) {
+        spare_.reserve(limit_);  // a merged chunk is put by without allocating: it cannot fail
+    }
 
-    bool merge(ChunkWork<Format>& work) {
-        Chunk& chunk = work.chunk;
-        if (chunk.empty) {
-            return true;
+    ChunksEnd run() {
+        runWorker();
+        std::vector<std::jthread> helpers;
+        {
+            // The chunks have run out or the reading has stopped: no worker starts another.
+            const std::lock_guard lock{takeMutex_};
+            helpers.swap(helpers_);
         }
-        if (chunk.failure) {
-            std::rethrow_exception(chunk.failure);
+        helpers.clear();  // once they have ended, every chunk taken is merged
+        if (failure_) {
+            std::rethrow_exception(failure_);
         }
+        // A record still open ran to the end of the file in its quotes (unless an error in the
+        // rows before it ended the reading: then it is never looked at).
+        if (!carry_.empty()) {
+            format_.recordUnclosed(carryLine_);
+        }
+        return end_;
+    }
+
+private:
+    struct Work {
+        std::size_t index = 0;  // in file order
+        Chunk chunk;
+        typename Format::Rows rows;
+        std::exception_ptr failure;  // reading or parsing it threw: the merge throws it, in order
+    };
+
+    void runWorker() noexcept {
+        while (std::unique_ptr<Work> work = take()) {
+            try {
+                source_.read(work->chunk);
+                format_.parse(work->chunk.text, work->rows);
+            } catch (...) {
+                work->failure = std::current_exception();
+            }
+            handIn(std::move(work));
+        }
+    }
+
+    // The next chunk of the file, once there is room for it; none when the chunks have run out
+    // or the reading has stopped. Starts another worker while there are fewer than asked for.
+    std::unique_ptr<Work> take() noexcept {
+        const std::lock_guard takeLock{takeMutex_};
+        std::unique_ptr<Work> work;
+        {
+            std::unique_lock lock{mutex_};
+            room_.wait(lock, [&] { return out_ < limit_ || stopped_; });
+            if (stopped_ || ranOut_) {
+                return nullptr;
+            }
+            if (!spare_.empty()) {
+                work = std::move(spare_.back());
+                spare_.pop_back();
+            }
+        }
+        try {
+            if (!work) {
+                work = std::make_unique<Work>();
+            }
+            if (!source_.take(work->chunk)) {
+                ranOut_ = true;
+                return nullptr;
+            }
+            if (helpers_.size() + 1 < workers_) {
+                try {
+                    helpers_.emplace_back([this] { runWorker(); });
+                } catch (const std::system_error&) {
+                    workers_ = 0;  // no more threads to be had: those there are read the rest
+                }
+            }
+        } catch (...) {
+            fail(std::current_exception());  // the chunk is dropped: the reading fails
+            return nullptr;
+        }
+        work->index = taken_++;
+        const std::lock_guard lock{mutex_};
+        ++out_;
+        return work;
+    }
+
+    void handIn(std::unique_ptr<Work> work) noexcept {
+        std::unique_lock lock{mutex_};
+        // The chunks out are numbered merged_ to merged_ + out_ - 1, no more than the limit:
+        // each has a slot of its own.
+        waiting_[work->index % limit_] = std::move(work);
+        if (merging_) {
+            return;  // the worker that is merging takes it
+        }
+        merging_ = true;
+        while (std::unique_ptr<Work> next = std::move(waiting_[merged_ % limit_])) {
+            ++merged_;
+            const bool stopped = stopped_;
+            lock.unlock();
+            bool goOn = false;
+            try {
+                goOn = !stopped && merge(*next);
+            } catch (...) {
+                fail(std::current_exception());
+            }
+            format_.clear(next->rows);
+            next->chunk.end.reset();
+            next->failure = nullptr;
+            lock.lock();
+            stopped_ = stopped_ || !goOn;
+            spare_.push_back(std::move(next));
+            --out_;
+            room_.notify_all();
+        }
+        merging_ = false;
+    }
+
+    // Merges the next chunk in file order; false when nothing after it counts.
+    bool merge(Work& work) {
+        if (work.failure) {
+            std::rethrow_exception(work.failure);
+        }
+        const Chunk& chunk = work.chunk;
         std::int64_t firstLine = nextLine_;
         std::string joined;  // the record carried over and this chunk, parsed again
         std::string_view text = chunk.text;
@@ -190,7 +298,7 @@ public:
                     return false;
                 }
                 carry_ += text;  // each byte is looked at a few times at most
-                return !endsAt(chunk);
+                return goesOn(chunk);
             }
             joined.swap(carry_);
             joined += text;
@@ -207,44 +315,51 @@ public:
             carry_.assign(text.substr(*work.rows.unfinished));
             carryLine_ = firstLine + work.rows.unfinishedLine - 1;
         }
-        return !endsAt(chunk);  // whatever later chunks read lies past where the file ended
+        return goesOn(chunk);  // whatever later chunks read lies past where the file ended
     }
 
-    // Whether the file ends at `chunk`, noting why.
-    bool endsAt(const Chunk& chunk) {
-        if (chunk.last) {
-            end_ = {chunk.stop, chunk.readError};
+    // Whether the file goes on after `chunk`; where it does not, notes why.
+    bool goesOn(const Chunk& chunk) {
+        end_ = chunk.end.value_or(end_);
+        return !chunk.end;
+    }
+
+    // The first failure is the one thrown; nothing after it is merged.
+    void fail(std::exception_ptr failure) noexcept {
+        const std::lock_guard lock{mutex_};
+        if (!failure_) {
+            failure_ = std::move(failure);
         }
-        return chunk.last;
-    }
-    [[nodiscard]] ChunksEnd end() const { return end_; }
-
-    void recycle(ChunkWork<Format>& work) noexcept {
-        format_.clear(work.rows);
-        work.chunk.text = {};
-        work.chunk.toRead = false;
-        work.chunk.last = false;
-        work.chunk.empty = false;
-        work.chunk.stop = ReadStop::None;
-        work.chunk.readError = 0;
-        work.chunk.failure = nullptr;
+        stopped_ = true;
+        room_.notify_all();
     }
 
-    // After the last chunk: a record still open ran to the end of the file in its quotes
-    // (unless an error in the rows before it ended the reading: then it is never looked at).
-    void finish() {
-        if (!carry_.empty()) {
-            format_.recordUnclosed(carryLine_);
-        }
-    }
-
-private:
+    ChunkSource& source_;
     Format& format_;
+    // The merge's, touched by one worker at a time.
     std::int64_t nextLine_;
-    std::size_t longestRecord_;
+    const std::size_t longestRecord_;
     std::string carry_;  // a record that a chunk's end cut inside its quotes
     std::int64_t carryLine_ = 0;
     ChunksEnd end_;
+
+    std::mutex takeMutex_;  // held while a chunk is taken: one at a time, in file order
+    unsigned workers_;
+    std::vector<std::jthread> helpers_;
+    std::size_t taken_ = 0;
+    bool ranOut_ = false;
+
+    const std::size_t limit_;
+    std::mutex mutex_;  // over the rest
+    std::condition_variable room_;
+    std::vector<std::unique_ptr<Work>>
+        waiting_;  // handed in out of order, chunk i in slot i % limit_
+    std::vector<std::unique_ptr<Work>> spare_;
+    std::size_t merged_ = 0;
+    std::size_t out_ = 0;  // chunks taken and not yet merged
+    bool merging_ = false;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
 };
 
 }  // namespace detail
@@ -252,52 +367,9 @@ private:
 template <typename Format>
 ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
                      const ChunkPlan& plan, std::size_t longestRecord) {
-    using Work = detail::ChunkWork<Format>;
-    using Merge = detail::ChunkMerge<Format>;
-    const unsigned workers = chunkWorkers(plan);
-    Merge merger{format, firstLine, longestRecord};
-    // One chunk a worker, one being cut, one merging: a worker ahead of the merge waits
-    // instead of holding more.
-    OrderedChunks<Work, Merge> merge{merger, std::size_t{workers} + 2};
-    const auto readAndParse = [&](Work& work) noexcept {
-        try {
-            source.read(work.chunk);
-            format.parse(work.chunk.text, work.rows);
-        } catch (...) {
-            work.chunk.failure = std::current_exception();  // the merge throws it, in order
-        }
-    };
-    std::size_t index = 0;
-    std::optional<TaskThreads> threads;  // none where one worker reads alone, on this thread
-    if (workers > 1) {
-        threads.emplace(workers);
-    }
-    for (;;) {
-        auto work = merge.takeChunk();
-        if (merge.stopped() || !source.take(work->chunk)) {
-            work->chunk.empty = true;
-            merge.handIn(index++, std::move(work));
-            break;
-        }
-        if (!threads) {
-            readAndParse(*work);
-            merge.handIn(index++, std::move(work));
-            continue;
-        }
-        // The merge owns it again once handed in; a task that could not be given (no memory)
-        // never runs, and the chunk is freed here.
-        Work* const taken = work.get();
-        const std::size_t at = index++;
-        threads->run([&merge, &readAndParse, taken, at] {
-            readAndParse(*taken);
-            merge.handIn(at, std::unique_ptr<Work>{taken});
-        });
-        static_cast<void>(work.release());
-    }
-    threads.reset();  // every chunk parsed and handed in
-    merge.finish();
-    merger.finish();
-    return merger.end();
+    return detail::ChunkReading<Format>{source, format, firstLine, longestRecord,
+                                        chunkWorkers(plan)}
+        .run();
 }
 
 }  // namespace kelpwise

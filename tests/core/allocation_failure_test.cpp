@@ -135,12 +135,6 @@ TEST_F(AllocationFailure, AnyAllocationOfAnImportCanFailAndTheProgramGoesOn) {
 TEST_F(AllocationFailure, AFailureOnAnyThreadOfALargeImportIsThatFilesFailure) {
     // Read in many runs on several threads: the failing allocation can be on any of them.
     writeFile("large.csv", "Large Beach\r\n" + dataLines(2003, 150000, 900));
-    for (const std::int64_t after : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233, 377}) {
-        SCOPED_TRACE("allocation " + std::to_string(after) + " fails");
-        importFirst();
-        ASSERT_TRUE(importFailing("large.csv", after, std::numeric_limits<std::size_t>::max()));
-        expectFirstSetKept("large.csv");
-    }
     // Every large block refused: the reader's buffer, the room for the samples, a run's copy.
     for (const std::size_t size :
          {std::size_t{1} << 16, std::size_t{1} << 20, std::size_t{1} << 22}) {
@@ -149,6 +143,21 @@ TEST_F(AllocationFailure, AFailureOnAnyThreadOfALargeImportIsThatFilesFailure) {
         ASSERT_TRUE(importFailing("large.csv", -1, size));
         expectFirstSetKept("large.csv");
     }
+    // How many allocations the import makes depends on how many runs are out at once: each
+    // allocation in turn, a few apart, fails until the import gets through.
+    int failures = 0;
+    for (std::int64_t after = 0;; after += after < 8 ? 1 : 11) {
+        SCOPED_TRACE("allocation " + std::to_string(after) + " fails");
+        importFirst();
+        if (!importFailing("large.csv", after, std::numeric_limits<std::size_t>::max())) {
+            EXPECT_EQ(imported, 1);  // every allocation came through
+            EXPECT_EQ(site.mac.samples.size(), 150000U);
+            break;
+        }
+        ++failures;
+        expectFirstSetKept("large.csv");
+    }
+    EXPECT_GT(failures, 15);
     // Nothing of the failures stays behind.
     importFirst();
     site.mac.dataFileName = "large.csv";

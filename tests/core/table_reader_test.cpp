@@ -364,7 +364,7 @@ TEST(TableReaderTest, FileChunksKeepTheErrorOfAFailedRead) {
     Chunk chunk;
     ASSERT_TRUE(chunks.take(chunk));
     chunks.read(chunk);
-    EXPECT_TRUE(chunk.last);
+    EXPECT_TRUE(chunk.end);
     EXPECT_TRUE(chunk.text.empty());
     EXPECT_EQ(chunks.readError(), EISDIR);
     ::close(folder);
