@@ -152,8 +152,9 @@ namespace detail {
 // One file's chunks read by up to `workers` threads, the calling one among them. Each worker
 // takes the next chunk in turn, reads and parses it, and hands it in; the worker that hands in
 // the next chunk in file order merges it, and every one after it that is waiting, so merging
-// is spread over the workers too. One chunk a worker and two more may be out at a time: a
-// worker ahead of the merge waits instead of holding more.
+// is spread over the workers too. One chunk a worker and two more may be out at a time (one
+// alone, which merges each before it takes the next): a worker ahead of the merge waits
+// instead of holding more.
 template <typename Format>
 class ChunkReading {
 public:
@@ -164,17 +165,14 @@ public:
           nextLine_(firstLine),
           longestRecord_(longestRecord),
           workers_(workers),
-          limit_(std::size_t{workers} + 2),
-          waiting_(limit_) {
-        spare_.reserve(limit_);  // a merged chunk is put by without allocating: it cannot fail
-    }
+          slots_(workers == 1 ? 1 : std::size_t{workers} + 2) {}
 
     ChunksEnd run() {
         runWorker();
         std::vector<std::jthread> helpers;
         {
             // The chunks have run out or the reading has stopped: no worker starts another.
-            const std::lock_guard lock{takeMutex_};
+            const std::lock_guard lock{mutex_};
             helpers.swap(helpers_);
         }
         helpers.clear();  // once they have ended, every chunk taken is merged
@@ -190,48 +188,40 @@ public:
     }
 
 private:
-    struct Work {
-        std::size_t index = 0;  // in file order
+    // Where chunk i is read, parsed and merged: slot i % slots_.size(), whose buffer and rows
+    // are kept for the chunks after.
+    struct Slot {
         Chunk chunk;
         typename Format::Rows rows;
         std::exception_ptr failure;  // reading or parsing it threw: the merge throws it, in order
+        bool parsed = false;
     };
 
     void runWorker() noexcept {
-        while (std::unique_ptr<Work> work = take()) {
+        while (const std::optional<std::size_t> index = take()) {
+            Slot& slot = slots_[*index % slots_.size()];
             try {
-                source_.read(work->chunk);
-                format_.parse(work->chunk.text, work->rows);
+                source_.read(slot.chunk);
+                format_.parse(slot.chunk.text, slot.rows);
             } catch (...) {
-                work->failure = std::current_exception();
+                slot.failure = std::current_exception();
             }
-            handIn(std::move(work));
+            handIn(*index);
         }
     }
 
-    // The next chunk of the file, once there is room for it; none when the chunks have run out
-    // or the reading has stopped. Starts another worker while there are fewer than asked for.
-    std::unique_ptr<Work> take() noexcept {
-        const std::lock_guard takeLock{takeMutex_};
-        std::unique_ptr<Work> work;
-        {
-            std::unique_lock lock{mutex_};
-            room_.wait(lock, [&] { return out_ < limit_ || stopped_; });
-            if (stopped_ || ranOut_) {
-                return nullptr;
-            }
-            if (!spare_.empty()) {
-                work = std::move(spare_.back());
-                spare_.pop_back();
-            }
+    // The next chunk of the file, once its slot is free; none when the chunks have run out or
+    // the reading has stopped. Starts another worker while there are fewer than asked for.
+    std::optional<std::size_t> take() noexcept {
+        std::unique_lock lock{mutex_};
+        room_.wait(lock, [&] { return taken_ < merged_ + slots_.size() || stopped_; });
+        if (stopped_ || ranOut_) {
+            return std::nullopt;
         }
         try {
-            if (!work) {
-                work = std::make_unique<Work>();
-            }
-            if (!source_.take(work->chunk)) {
+            if (!source_.take(slots_[taken_ % slots_.size()].chunk)) {
                 ranOut_ = true;
-                return nullptr;
+                return std::nullopt;
             }
             if (helpers_.size() + 1 < workers_) {
                 try {
@@ -241,52 +231,50 @@ private:
                 }
             }
         } catch (...) {
-            fail(std::current_exception());  // the chunk is dropped: the reading fails
-            return nullptr;
+            fail(std::current_exception());  // the reading fails
+            return std::nullopt;
         }
-        work->index = taken_++;
-        const std::lock_guard lock{mutex_};
-        ++out_;
-        return work;
+        return taken_++;
     }
 
-    void handIn(std::unique_ptr<Work> work) noexcept {
+    // Chunk `index` parsed. Merges it, and every chunk after it that is waiting, when it is the
+    // next in order and no other worker is merging.
+    void handIn(std::size_t index) noexcept {
         std::unique_lock lock{mutex_};
-        // The chunks out are numbered merged_ to merged_ + out_ - 1, no more than the limit:
-        // each has a slot of its own.
-        waiting_[work->index % limit_] = std::move(work);
+        slots_[index % slots_.size()].parsed = true;
         if (merging_) {
             return;  // the worker that is merging takes it
         }
         merging_ = true;
-        while (std::unique_ptr<Work> next = std::move(waiting_[merged_ % limit_])) {
-            ++merged_;
+        for (Slot* next; (next = &slots_[merged_ % slots_.size()])->parsed;) {
             const bool stopped = stopped_;
             lock.unlock();
             bool goOn = false;
             try {
                 goOn = !stopped && merge(*next);
             } catch (...) {
+                lock.lock();
                 fail(std::current_exception());
+                lock.unlock();
             }
             format_.clear(next->rows);
             next->chunk.end.reset();
             next->failure = nullptr;
             lock.lock();
+            next->parsed = false;
+            ++merged_;
             stopped_ = stopped_ || !goOn;
-            spare_.push_back(std::move(next));
-            --out_;
             room_.notify_all();
         }
         merging_ = false;
     }
 
     // Merges the next chunk in file order; false when nothing after it counts.
-    bool merge(Work& work) {
-        if (work.failure) {
-            std::rethrow_exception(work.failure);
+    bool merge(Slot& slot) {
+        if (slot.failure) {
+            std::rethrow_exception(slot.failure);
         }
-        const Chunk& chunk = work.chunk;
+        const Chunk& chunk = slot.chunk;
         std::int64_t firstLine = nextLine_;
         std::string joined;  // the record carried over and this chunk, parsed again
         std::string_view text = chunk.text;
@@ -303,17 +291,17 @@ private:
             joined.swap(carry_);
             joined += text;
             text = joined;
-            format_.clear(work.rows);
-            format_.parse(text, work.rows);
+            format_.clear(slot.rows);
+            format_.parse(text, slot.rows);
             firstLine = carryLine_;
         }
-        if (!format_.merge(work.rows, firstLine)) {
+        if (!format_.merge(slot.rows, firstLine)) {
             return false;
         }
-        nextLine_ = firstLine + work.rows.lines;
-        if (work.rows.unfinished) {
-            carry_.assign(text.substr(*work.rows.unfinished));
-            carryLine_ = firstLine + work.rows.unfinishedLine - 1;
+        nextLine_ = firstLine + slot.rows.lines;
+        if (slot.rows.unfinished) {
+            carry_.assign(text.substr(*slot.rows.unfinished));
+            carryLine_ = firstLine + slot.rows.unfinishedLine - 1;
         }
         return goesOn(chunk);  // whatever later chunks read lies past where the file ended
     }
@@ -324,9 +312,8 @@ private:
         return !chunk.end;
     }
 
-    // The first failure is the one thrown; nothing after it is merged.
+    // With the lock held: the first failure is the one thrown, and nothing after it is merged.
     void fail(std::exception_ptr failure) noexcept {
-        const std::lock_guard lock{mutex_};
         if (!failure_) {
             failure_ = std::move(failure);
         }
@@ -343,20 +330,14 @@ private:
     std::int64_t carryLine_ = 0;
     ChunksEnd end_;
 
-    std::mutex takeMutex_;  // held while a chunk is taken: one at a time, in file order
+    std::mutex mutex_;  // over the rest, and held while a chunk is taken: in file order
+    std::condition_variable room_;
     unsigned workers_;
     std::vector<std::jthread> helpers_;
+    std::vector<Slot> slots_;
     std::size_t taken_ = 0;
-    bool ranOut_ = false;
-
-    const std::size_t limit_;
-    std::mutex mutex_;  // over the rest
-    std::condition_variable room_;
-    std::vector<std::unique_ptr<Work>>
-        waiting_;  // handed in out of order, chunk i in slot i % limit_
-    std::vector<std::unique_ptr<Work>> spare_;
     std::size_t merged_ = 0;
-    std::size_t out_ = 0;  // chunks taken and not yet merged
+    bool ranOut_ = false;
     bool merging_ = false;
     bool stopped_ = false;
     std::exception_ptr failure_;
