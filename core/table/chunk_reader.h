@@ -121,32 +121,6 @@ private:
     mutable std::atomic<int> readError_{0};
 };
 
-// Reads the chunks of `source` through `format`, which knows one kind of file's rows:
-//
-//   typename Format::Rows   what parsing a chunk gives, kept from chunk to chunk; it has
-//                           `std::int64_t lines` (the line ends parsed), and
-//                           `std::optional<std::size_t> unfinished` with `std::int64_t
-//                           unfinishedLine`: where the chunk's last record begins, and its line,
-//                           when the chunk ends inside its quotes
-//   void parse(std::string_view text, Rows&) const    on any worker, at once on several
-//   void clear(Rows&) const
-//   std::optional<std::size_t> endOfOpenRecord(std::string_view text) const
-//                           where a record begun in the chunks before ends in `text`
-//   bool merge(Rows&, std::int64_t firstLine)   in file order, one chunk at a time: the rows
-//                           of the chunk whose first line is `firstLine`; false when nothing
-//                           after them counts (an error that stops the reading)
-//   void recordTooLong(std::int64_t line), void recordUnclosed(std::int64_t line)
-//                           a record begun on `line` that runs on past the longest a record
-//                           may be, or to the end of the file inside its quotes (told after
-//                           the last chunk, even when a merge has ended the reading)
-//
-// A chunk that begins inside the quotes of the chunk before's last record is parsed again on
-// the merging thread, from that record's start, once the record ends. What a parse or a merge
-// throws is thrown here, once every chunk in flight is done.
-template <typename Format>
-ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
-                     const ChunkPlan& plan, std::size_t longestRecord);
-
 namespace detail {
 
 // One file's chunks read by up to `workers` threads, the calling one among them. Each worker
@@ -169,13 +143,9 @@ public:
 
     ChunksEnd run() {
         runWorker();
-        std::vector<std::jthread> helpers;
-        {
-            // The chunks have run out or the reading has stopped: no worker starts another.
-            const std::lock_guard lock{mutex_};
-            helpers.swap(helpers_);
-        }
-        helpers.clear();  // once they have ended, every chunk taken is merged
+        // The chunks have run out or the reading has stopped: no worker starts another, and
+        // once those there are have ended every chunk taken is merged.
+        helpers_.clear();
         if (failure_) {
             std::rethrow_exception(failure_);
         }
@@ -345,6 +315,28 @@ private:
 
 }  // namespace detail
 
+// Reads the chunks of `source` through `format`, which knows one kind of file's rows:
+//
+//   typename Format::Rows   what parsing a chunk gives, kept from chunk to chunk; it has
+//                           `std::int64_t lines` (the line ends parsed), and
+//                           `std::optional<std::size_t> unfinished` with `std::int64_t
+//                           unfinishedLine`: where the chunk's last record begins, and its line,
+//                           when the chunk ends inside its quotes
+//   void parse(std::string_view text, Rows&) const    on any worker, at once on several
+//   void clear(Rows&) const
+//   std::optional<std::size_t> endOfOpenRecord(std::string_view text) const
+//                           where a record begun in the chunks before ends in `text`
+//   bool merge(Rows&, std::int64_t firstLine)   in file order, one chunk at a time: the rows
+//                           of the chunk whose first line is `firstLine`; false when nothing
+//                           after them counts (an error that stops the reading)
+//   void recordTooLong(std::int64_t line), void recordUnclosed(std::int64_t line)
+//                           a record begun on `line` that runs on past the longest a record
+//                           may be, or to the end of the file inside its quotes (told after
+//                           the last chunk, even when a merge has ended the reading)
+//
+// A chunk that begins inside the quotes of the chunk before's last record is parsed again on
+// the merging thread, from that record's start, once the record ends. What a parse or a merge
+// throws is thrown here, once every chunk in flight is done.
 template <typename Format>
 ChunksEnd readChunks(ChunkSource& source, Format& format, std::int64_t firstLine,
                      const ChunkPlan& plan, std::size_t longestRecord) {
