@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <system_error>
 #include <utility>
 
 namespace kelpwise {
@@ -20,11 +21,22 @@ unsigned usableProcessors() {
     return usable;
 }
 
+TaskThreads::~TaskThreads() {
+    {
+        const std::lock_guard lock{mutex_};
+        closing_ = true;
+    }
+    given_.notify_all();
+    for (std::thread& thread : threads_) {
+        thread.join();
+    }
+}
+
 void TaskThreads::run(std::function<void()> task) {
     std::unique_lock lock{mutex_};
-    if (idle_ == 0 && threads_.size() < most_) {
+    if (free_ == 0 && threads_.size() < most_) {
         try {
-            threads_.emplace_back([this](const std::stop_token& stop) { work(stop); });
+            threads_.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
             if (threads_.empty()) {
                 lock.unlock();
@@ -39,14 +51,14 @@ void TaskThreads::run(std::function<void()> task) {
     given_.notify_one();
 }
 
-void TaskThreads::work(const std::stop_token& stop) {
+void TaskThreads::work() {
     std::unique_lock lock{mutex_};
     for (;;) {
-        ++idle_;
-        const bool given = given_.wait(lock, stop, [this] { return !tasks_.empty(); });
-        --idle_;
-        if (!given) {
-            return;  // told to stop, and nothing left
+        ++free_;
+        given_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+        --free_;
+        if (tasks_.empty()) {
+            return;  // closing, and nothing left
         }
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();

@@ -8,7 +8,6 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -25,19 +24,23 @@ namespace kelpwise {
 class TaskThreads {
 public:
     explicit TaskThreads(unsigned most) : most_(most) {}
+    TaskThreads(const TaskThreads&) = delete;
+    TaskThreads& operator=(const TaskThreads&) = delete;
+    ~TaskThreads();
 
     // Runs `task` on one of the threads; where no thread can be had at all, here and now.
     void run(std::function<void()> task);
 
 private:
-    void work(const std::stop_token& stop);
+    void work();
 
     const unsigned most_;
     std::mutex mutex_;
-    std::condition_variable_any given_;
+    std::condition_variable given_;
     std::deque<std::function<void()>> tasks_;
-    std::size_t idle_ = 0;
-    std::vector<std::jthread> threads_;  // last: each is told to stop and joined first
+    std::size_t free_ = 0;  // threads waiting for a task
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
 };
 
 // Runs `each(i)` for every i below `count` on `threads` threads, the calling one among them:
