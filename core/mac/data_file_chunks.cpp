@@ -201,13 +201,12 @@ public:
           linesBefore_(linesBefore),
           keepSamples_(keepSamples) {}
 
-    // One line; false when it is bad. Without samples kept, the sample is a local the
-    // compiler can leave out but for what the tally needs.
+    // One line and its fields; false when it is bad. Without samples kept, the sample is a
+    // local the compiler can leave out but for what the tally needs.
     template <bool keep>
-    [[gnu::always_inline]] bool take(std::string_view line, std::size_t readable,
+    [[gnu::always_inline]] bool take(std::string_view line, const DataLineFields& fields,
                                      DataRows& rows) const {
         ++rows.lines;
-        const DataLineFields fields = scanDataLine(line, readable);
         if (fields.fieldsRead == 0) {
             return true;  // a line without a single field is skipped
         }
@@ -238,15 +237,24 @@ public:
         keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
-    // the last perhaps without one. A line's end is looked for from its start, where the field
-    // scan looks too: a data line ends within those bytes.
+    // the last perhaps without one. A line of the common shape is cut and scanned in one look;
+    // any other is cut, then scanned by the general rule.
     template <bool keep>
     [[gnu::flatten]] void parseLines(std::string_view text, DataRows& rows) const {
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
         for (const char* line = text.data(); line < end;) {
-            const std::string_view found = takeLine(line, end);
-            if (!take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows)) {
+            DataLineFields fields;
+            const detail::words::CommonLine common =
+                detail::words::scanCommonLine(line, static_cast<std::size_t>(end - line), fields);
+            std::string_view found{line, common.length};
+            if (common.taken != 0) {
+                line += common.taken;
+            } else {
+                found = takeLine(line, end);
+                fields = scanDataLine(found, static_cast<std::size_t>(readableEnd - found.data()));
+            }
+            if (!take<keep>(found, fields, rows)) {
                 return;
             }
         }
@@ -505,7 +513,7 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     DataFormat format{read, samples, constants, firstDataline - 1};
     // The first data line, found by the import, is checked here before the rest is cut up.
     DataRows first;
-    format.take<true>(firstLine, reader.readableFrom(firstLine), first);
+    format.take<true>(firstLine, scanDataLine(firstLine, reader.readableFrom(firstLine)), first);
     if (!format.merge(first, 1)) {
         return read;
     }
