@@ -9,10 +9,13 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "common/huge_pages.h"
 #include "common/text_file.h"
 #include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
@@ -139,10 +142,7 @@ std::size_t nextPossibleLine(std::string_view text, std::size_t from, std::int64
 // What the exceedance table and the grade need of one season's samples in a chunk.
 struct SeasonTally {
     AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
-    std::vector<double> counts;  // for the percentile
-    // The counts the last chunk here gave the merge: the next one's room, as a file's chunks
-    // hold much the same seasons, so that what is kept is about its size, not up to twice it.
-    std::size_t lastGiven = 0;
+    std::vector<double> counts;  // for the percentile, copied out at the merge
 };
 
 // What checking a chunk's lines gives: its samples and season tallies and, if it has one, its
@@ -230,10 +230,6 @@ public:
 
     // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
     void parse(std::string_view text, DataRows& rows) const {
-        for (SeasonTally& season : rows.seasons) {
-            // A little over the last chunk's, so that a chunk a little fuller does not double.
-            season.counts.reserve(season.lastGiven + season.lastGiven / 16);
-        }
         keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
@@ -286,18 +282,16 @@ public:
         linesBefore_ += rows.lines;
         read_.lastDataline = linesBefore_;
         // Seasons more than four before the latest so far can never be graded: their counts
-        // are not kept. The others' are taken over, not copied.
+        // are not kept.
         const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
         for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
-            SeasonTally& from = rows.seasons[slot];
+            const SeasonTally& from = rows.seasons[slot];
             SeasonCounts& into = read_.seasons[slot];
             addExceedances(into.row, from.row);
             if (static_cast<int>(slot) < oldestKept) {
                 into.parts.clear();
             } else if (!from.counts.empty()) {
-                from.lastGiven = from.counts.size();
-                into.parts.push_back(std::move(from.counts));
-                from.counts = {};
+                read_.store.add(from.counts, into.parts);
             }
         }
         return true;
@@ -450,6 +444,34 @@ private:
 };
 
 }  // namespace
+
+void CountStore::add(std::span<const double> counts, std::vector<std::span<const double>>& parts) {
+    // The first block is small, for the many files of a few thousand lines; the next ones are
+    // huge pages.
+    constexpr std::size_t kFirstBlockBytes = std::size_t{32} << 10;
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    while (!counts.empty()) {
+        if (free_ == 0 || blocks_.empty() || blocks_.back().use_count() > 1) {
+            const std::size_t bytes = blocks_.empty() ? kFirstBlockBytes : kHugePage;
+            // Aligned to its size, so that a block of 2 MiB is a huge page.
+            blocks_.reserve(blocks_.size() + 1);
+            auto* const block =
+                static_cast<double*>(::operator new (bytes, std::align_val_t{bytes}));
+            blocks_.emplace_back(block, [bytes](double* stored) {
+                ::operator delete (stored, bytes, std::align_val_t{bytes});
+            });
+            adviseHugePages(block, bytes);
+            blockBytes_ = bytes;
+            free_ = bytes / sizeof(double);
+        }
+        const std::size_t taken = std::min(free_, counts.size());
+        double* const into = blocks_.back().get() + (blockBytes_ / sizeof(double) - free_);
+        std::copy_n(counts.begin(), taken, into);
+        parts.emplace_back(into, taken);
+        free_ -= taken;
+        counts = counts.subspan(taken);
+    }
+}
 
 SeasonWindow DataLinesRead::window() const {
     SeasonWindow result;
