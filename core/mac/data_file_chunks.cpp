@@ -458,7 +458,7 @@ void CountStore::add(std::span<const double> counts, std::vector<std::span<const
             auto* const block =
                 static_cast<double*>(::operator new (bytes, std::align_val_t{bytes}));
             blocks_.emplace_back(block, [bytes](double* stored) {
-                ::operator delete (stored, bytes, std::align_val_t{bytes});
+                ::operator delete (stored, std::align_val_t{bytes});
             });
             adviseHugePages(block, bytes);
             blockBytes_ = bytes;

@@ -25,10 +25,10 @@ inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
 
 // Where the counts kept for grading are held: after a small first block, blocks of 2 MiB
-// backed by huge pages where the system hands them out on request. A chunk's counts are copied in at
-// its merge and its own storage serves the next chunk, so a file's counts fill fresh memory
-// once, and a large file's 2 MiB at a time instead of 4 KiB: page faults were a fifth of a
-// large file's reading.
+// backed by huge pages where the system hands them out on request. A chunk's counts are
+// copied in at its merge and its own storage serves the next chunk, so a file's counts fill
+// fresh memory once, and a large file's 2 MiB at a time instead of 4 KiB: page faults were a
+// fifth of a large file's reading.
 class CountStore {
 public:
     // Copies `counts` in, as one part of `parts`, or two across a block's end.
