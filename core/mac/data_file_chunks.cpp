@@ -34,41 +34,15 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
     return plan;
 }
 
-// The end of the line that begins at `line`: its '\n', or `end`. The 32 bytes from `line` are
-// looked at at once (the padding after a chunk's text can be read).
+// The window of bytes the search below looks at at once (the padding after a chunk's text
+// can be read).
 constexpr std::size_t kWindow = 32;
-const char* lineEndFrom(const char* line, const char* end) {
-#if defined(__SSE2__)
-    const auto endsIn = [](const char* p) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        return static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    };
-    std::uint32_t ends = endsIn(line) | endsIn(line + kWindow / 2) << 16U;
-#else
-    std::uint32_t ends = 0;
-    for (std::size_t i = 0; i < kWindow; ++i) {
-        ends |= line[i] == '\n' ? std::uint32_t{1} << i : 0;
-    }
-#endif
-    const auto inText = static_cast<std::size_t>(end - line);
-    if (inText < kWindow) {
-        ends &= (std::uint32_t{1} << inText) - 1;
-    }
-    if (ends != 0) {
-        return line + std::countr_zero(ends);
-    }
-    if (inText <= kWindow) {
-        return end;
-    }
-    const void* const found = std::memchr(line + kWindow, '\n', inText - kWindow);
-    return found != nullptr ? static_cast<const char*>(found) : end;
-}
 
 // The line at `line` as LineReader cuts it: up to its '\n' (or `end`), without it and a '\r'
 // before it. `line` moves on to the line after.
 std::string_view takeLine(const char*& line, const char* end) {
-    const char* const lineEnd = lineEndFrom(line, end);
+    const void* const at = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+    const char* const lineEnd = at != nullptr ? static_cast<const char*>(at) : end;
     std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
     if (!found.empty() && found.back() == '\r') {
         found.remove_suffix(1);
