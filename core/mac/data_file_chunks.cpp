@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -420,21 +421,23 @@ private:
 }  // namespace
 
 void CountStore::add(std::span<const double> counts, std::vector<std::span<const double>>& parts) {
-    // The first block is small, for the many files of a few thousand lines; the next ones are
-    // huge pages.
+    // The first block is small, for the many files of a few thousand lines, and asks for
+    // nothing (advice is a system call that holds up the other threads' page faults); the
+    // next ones are huge pages, aligned to their size.
     constexpr std::size_t kFirstBlockBytes = std::size_t{32} << 10;
     constexpr std::size_t kHugePage = std::size_t{2} << 20;
     while (!counts.empty()) {
         if (free_ == 0 || blocks_.empty() || blocks_.back().use_count() > 1) {
-            const std::size_t bytes = blocks_.empty() ? kFirstBlockBytes : kHugePage;
-            // Aligned to its size, so that a block of 2 MiB is a huge page.
+            const bool huge = !blocks_.empty();
+            const std::size_t bytes = huge ? kHugePage : kFirstBlockBytes;
+            const std::align_val_t alignment{huge ? kHugePage : alignof(std::max_align_t)};
             blocks_.reserve(blocks_.size() + 1);
-            auto* const block =
-                static_cast<double*>(::operator new (bytes, std::align_val_t{bytes}));
-            blocks_.emplace_back(block, [bytes](double* stored) {
-                ::operator delete (stored, std::align_val_t{bytes});
-            });
-            adviseHugePages(block, bytes);
+            auto* const block = static_cast<double*>(::operator new(bytes, alignment));
+            blocks_.emplace_back(
+                block, [alignment](double* stored) { ::operator delete(stored, alignment); });
+            if (huge) {
+                adviseHugePages(block, bytes);
+            }
             blockBytes_ = bytes;
             free_ = bytes / sizeof(double);
         }
