@@ -7,12 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "common/huge_pages.h"
 #include "common/text_file.h"
 #include "mac/line_checks.h"
 #include "mac/line_field_scan.h"
@@ -31,41 +35,15 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
     return plan;
 }
 
-// The end of the line that begins at `line`: its '\n', or `end`. The 32 bytes from `line` are
-// looked at at once (the padding after a chunk's text can be read).
+// The window of bytes the search below looks at at once (the padding after a chunk's text
+// can be read).
 constexpr std::size_t kWindow = 32;
-const char* lineEndFrom(const char* line, const char* end) {
-#if defined(__SSE2__)
-    const auto endsIn = [](const char* p) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        return static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))));
-    };
-    std::uint32_t ends = endsIn(line) | endsIn(line + kWindow / 2) << 16U;
-#else
-    std::uint32_t ends = 0;
-    for (std::size_t i = 0; i < kWindow; ++i) {
-        ends |= line[i] == '\n' ? std::uint32_t{1} << i : 0;
-    }
-#endif
-    const auto inText = static_cast<std::size_t>(end - line);
-    if (inText < kWindow) {
-        ends &= (std::uint32_t{1} << inText) - 1;
-    }
-    if (ends != 0) {
-        return line + std::countr_zero(ends);
-    }
-    if (inText <= kWindow) {
-        return end;
-    }
-    const void* const found = std::memchr(line + kWindow, '\n', inText - kWindow);
-    return found != nullptr ? static_cast<const char*>(found) : end;
-}
 
 // The line at `line` as LineReader cuts it: up to its '\n' (or `end`), without it and a '\r'
 // before it. `line` moves on to the line after.
 std::string_view takeLine(const char*& line, const char* end) {
-    const char* const lineEnd = lineEndFrom(line, end);
+    const void* const at = std::memchr(line, '\n', static_cast<std::size_t>(end - line));
+    const char* const lineEnd = at != nullptr ? static_cast<const char*>(at) : end;
     std::string_view found{line, static_cast<std::size_t>(lineEnd - line)};
     if (!found.empty() && found.back() == '\r') {
         found.remove_suffix(1);
@@ -139,10 +117,7 @@ std::size_t nextPossibleLine(std::string_view text, std::size_t from, std::int64
 // What the exceedance table and the grade need of one season's samples in a chunk.
 struct SeasonTally {
     AnnualExceedanceRow row;     // sampleSize, exceedBetween and exceedAbove
-    std::vector<double> counts;  // for the percentile
-    // The counts the last chunk here gave the merge: the next one's room, as a file's chunks
-    // hold much the same seasons, so that what is kept is about its size, not up to twice it.
-    std::size_t lastGiven = 0;
+    std::vector<double> counts;  // for the percentile, copied out at the merge
 };
 
 // What checking a chunk's lines gives: its samples and season tallies and, if it has one, its
@@ -201,13 +176,12 @@ public:
           linesBefore_(linesBefore),
           keepSamples_(keepSamples) {}
 
-    // One line; false when it is bad. Without samples kept, the sample is a local the
-    // compiler can leave out but for what the tally needs.
+    // One line and its fields; false when it is bad. Without samples kept, the sample is a
+    // local the compiler can leave out but for what the tally needs.
     template <bool keep>
-    [[gnu::always_inline]] bool take(std::string_view line, std::size_t readable,
+    [[gnu::always_inline]] bool take(std::string_view line, const DataLineFields& fields,
                                      DataRows& rows) const {
         ++rows.lines;
-        const DataLineFields fields = scanDataLine(line, readable);
         if (fields.fieldsRead == 0) {
             return true;  // a line without a single field is skipped
         }
@@ -231,22 +205,27 @@ public:
 
     // A chunk's lines, on any worker: its text is followed by the padding ReaderChunks adds.
     void parse(std::string_view text, DataRows& rows) const {
-        for (SeasonTally& season : rows.seasons) {
-            // A little over the last chunk's, so that a chunk a little fuller does not double.
-            season.counts.reserve(season.lastGiven + season.lastGiven / 16);
-        }
         keepSamples_ ? parseLines<true>(text, rows) : parseLines<false>(text, rows);
     }
     // The lines as LineReader cuts them: each up to its '\n', without it and a '\r' before it,
-    // the last perhaps without one. A line's end is looked for from its start, where the field
-    // scan looks too: a data line ends within those bytes.
+    // the last perhaps without one. A line of the common shape is cut and scanned in one look;
+    // any other is cut, then scanned by the general rule.
     template <bool keep>
     [[gnu::flatten]] void parseLines(std::string_view text, DataRows& rows) const {
         const char* const end = text.data() + text.size();
         const char* const readableEnd = end + LineReader::kPadding;
         for (const char* line = text.data(); line < end;) {
-            const std::string_view found = takeLine(line, end);
-            if (!take<keep>(found, static_cast<std::size_t>(readableEnd - found.data()), rows)) {
+            DataLineFields fields;
+            const detail::words::CommonLine common =
+                detail::words::scanCommonLine(line, static_cast<std::size_t>(end - line), fields);
+            std::string_view found{line, common.length};
+            if (common.taken != 0) {
+                line += common.taken;
+            } else {
+                found = takeLine(line, end);
+                fields = scanDataLine(found, static_cast<std::size_t>(readableEnd - found.data()));
+            }
+            if (!take<keep>(found, fields, rows)) {
                 return;
             }
         }
@@ -278,18 +257,16 @@ public:
         linesBefore_ += rows.lines;
         read_.lastDataline = linesBefore_;
         // Seasons more than four before the latest so far can never be graded: their counts
-        // are not kept. The others' are taken over, not copied.
+        // are not kept.
         const int oldestKept = read_.latestSeason - (kMacSeasons - 1) - kFirstSeason;
         for (std::size_t slot = 0; slot < kSeasonSlots; ++slot) {
-            SeasonTally& from = rows.seasons[slot];
+            const SeasonTally& from = rows.seasons[slot];
             SeasonCounts& into = read_.seasons[slot];
             addExceedances(into.row, from.row);
             if (static_cast<int>(slot) < oldestKept) {
                 into.parts.clear();
             } else if (!from.counts.empty()) {
-                from.lastGiven = from.counts.size();
-                into.parts.push_back(std::move(from.counts));
-                from.counts = {};
+                read_.store.add(from.counts, into.parts);
             }
         }
         return true;
@@ -443,6 +420,36 @@ private:
 
 }  // namespace
 
+void CountStore::add(std::span<const double> counts, std::vector<std::span<const double>>& parts) {
+    // The first block is small, for the many files of a few thousand lines, and asks for
+    // nothing (advice is a system call that holds up the other threads' page faults); the
+    // next ones are huge pages, aligned to their size.
+    constexpr std::size_t kFirstBlockBytes = std::size_t{32} << 10;
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    while (!counts.empty()) {
+        if (free_ == 0 || blocks_.empty() || blocks_.back().use_count() > 1) {
+            const bool huge = !blocks_.empty();
+            const std::size_t bytes = huge ? kHugePage : kFirstBlockBytes;
+            const std::align_val_t alignment{huge ? kHugePage : alignof(std::max_align_t)};
+            blocks_.reserve(blocks_.size() + 1);
+            auto* const block = static_cast<double*>(::operator new(bytes, alignment));
+            blocks_.emplace_back(
+                block, [alignment](double* stored) { ::operator delete(stored, alignment); });
+            if (huge) {
+                adviseHugePages(block, bytes);
+            }
+            blockBytes_ = bytes;
+            free_ = bytes / sizeof(double);
+        }
+        const std::size_t taken = std::min(free_, counts.size());
+        double* const into = blocks_.back().get() + (blockBytes_ / sizeof(double) - free_);
+        std::copy_n(counts.begin(), taken, into);
+        parts.emplace_back(into, taken);
+        free_ -= taken;
+        counts = counts.subspan(taken);
+    }
+}
+
 SeasonWindow DataLinesRead::window() const {
     SeasonWindow result;
     for (std::size_t i = 0; i < result.rows.size(); ++i) {
@@ -505,7 +512,7 @@ DataLinesRead readDataChunks(LineReader& reader, std::string_view firstLine,
     DataFormat format{read, samples, constants, firstDataline - 1};
     // The first data line, found by the import, is checked here before the rest is cut up.
     DataRows first;
-    format.take<true>(firstLine, reader.readableFrom(firstLine), first);
+    format.take<true>(firstLine, scanDataLine(firstLine, reader.readableFrom(firstLine)), first);
     if (!format.merge(first, 1)) {
         return read;
     }

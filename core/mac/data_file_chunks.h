@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -23,10 +24,27 @@ class LineReader;
 inline constexpr int kFirstSeason = kEarliestYear;
 inline constexpr std::size_t kSeasonSlots = kLatestYear + 2 - kEarliestYear;
 
-// One season over the whole file: the chunks' counts stay as they were tallied.
+// Where the counts kept for grading are held: after a small first block, blocks of 2 MiB
+// backed by huge pages where the system hands them out on request. A chunk's counts are
+// copied in at its merge and its own storage serves the next chunk, so a file's counts fill
+// fresh memory once, and a large file's 2 MiB at a time instead of 4 KiB: page faults were a
+// fifth of a large file's reading.
+class CountStore {
+public:
+    // Copies `counts` in, as one part of `parts`, or two across a block's end.
+    void add(std::span<const double> counts, std::vector<std::span<const double>>& parts);
+
+private:
+    // Shared by the copies of a reading, which never write into a block another one holds.
+    std::vector<std::shared_ptr<double[]>> blocks_;
+    std::size_t blockBytes_ = 0;  // the last block's size
+    std::size_t free_ = 0;        // the counts it has room for
+};
+
+// One season over the whole file: its tallies, and its counts in the order read.
 struct SeasonCounts {
     AnnualExceedanceRow row;
-    std::vector<std::vector<double>> parts;
+    std::vector<std::span<const double>> parts;  // in `DataLinesRead::store`
 };
 
 // The five seasons counted down from the latest: their rows (season 0 to 4) and counts.
@@ -41,6 +59,7 @@ struct DataLinesRead {
     std::int64_t lastDataline = 0;       // the number of the last line read, or of the bad line
     // By season; counts only where they can still be graded.
     std::array<SeasonCounts, kSeasonSlots> seasons;
+    CountStore store;
 
     // The five seasons counted down from latestSeason.
     [[nodiscard]] SeasonWindow window() const;

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -48,10 +47,12 @@ std::size_t bucketOf(double count) {
 // gives both order statistics in one pass and a walk over the tallies.
 constexpr std::uint32_t kTalliedValues = std::uint32_t{1} << 16;
 
-// x(i) and x(i + 1) of a large set whose counts are all whole numbers from 0 to
-// kTalliedValues - 1 (+0, not -0); nothing for any other set, which is left to the buckets.
-std::optional<std::pair<double, double>> orderStatisticsByValue(Parts parts, std::size_t i,
-                                                                bool withNext) {
+// x(ranks[j]) into values[j] (the ranks ascending) of a large set whose counts are all whole
+// numbers from 0 to kTalliedValues - 1 (+0, not -0), from one pass of tallies by value and one
+// walk over them for every rank; false, with nothing written, for any other set, which is left
+// to the buckets.
+bool orderStatisticsByValue(Parts parts, std::span<const std::size_t> ranks,
+                            std::span<double> values) {
     // The last slot tallies every other count: one of them sends the set to the buckets.
     std::vector<std::uint32_t> tallies(std::size_t{kTalliedValues} + 1);
     // Non-negative doubles order as their bits: this one test refuses -0, negatives, NaN and
@@ -63,22 +64,17 @@ std::optional<std::pair<double, double>> orderStatisticsByValue(Parts parts, std
         ++tallies[static_cast<double>(value) == inRange ? value : kTalliedValues];
     });
     if (tallies[kTalliedValues] != 0) {
-        return std::nullopt;
+        return false;
     }
     std::size_t below = 0;  // counts less than `value`
     std::uint32_t value = 0;
-    while (below + tallies[value] <= i) {
-        below += tallies[value++];
+    for (std::size_t j = 0; j < ranks.size(); ++j) {
+        while (below + tallies[value] < ranks[j]) {
+            below += tallies[value++];
+        }
+        values[j] = static_cast<double>(value);
     }
-    if (!withNext || i + 1 < below + tallies[value]) {
-        return std::pair{static_cast<double>(value), static_cast<double>(value)};
-    }
-    // x(i) is the last of its value: x(i + 1), which exists, is the next value tallied.
-    std::uint32_t next = value + 1;
-    while (tallies[next] == 0) {
-        ++next;
-    }
-    return std::pair{static_cast<double>(value), static_cast<double>(next)};
+    return true;
 }
 
 // x(i) and x(i + 1) of all the counts: two order statistics are all the percentile needs.
@@ -92,8 +88,10 @@ std::pair<double, double> orderStatistics(Parts parts, std::size_t n, std::size_
         forEachCount(parts, [&](double count) { all.push_back(count); });
         return selectIn(all, i, withNext);
     }
-    if (const auto byValue = orderStatisticsByValue(parts, i, withNext)) {
-        return *byValue;
+    const std::array<std::size_t, 2> ranks{i + 1, i + 2};
+    std::array<double, 2> byValue{};
+    if (orderStatisticsByValue(parts, std::span{ranks}.first(withNext ? 2 : 1), byValue)) {
+        return {byValue[0], withNext ? byValue[1] : byValue[0]};
     }
     std::vector<std::uint32_t> buckets(std::size_t{1} << kBucketBits);
     forEachCount(parts, [&](double count) { ++buckets[bucketOf(count)]; });
@@ -170,7 +168,11 @@ void orderStatistics(Parts parts, std::span<const std::size_t> ranks, std::span<
         return;
     }
     if (n >= kBucketsFrom) {
-        // A large set: a pass over the buckets a statistic, two neighbours in one.
+        if (orderStatisticsByValue(parts, ranks, values)) {
+            return;
+        }
+        // A large set of other counts: a pass over the buckets a statistic, two neighbours in
+        // one.
         for (std::size_t j = 0; j < ranks.size();) {
             if (j > 0 && ranks[j] == ranks[j - 1]) {
                 values[j] = values[j - 1];

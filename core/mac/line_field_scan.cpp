@@ -105,7 +105,8 @@ ByteClasses classifyBytes16Portably(const char* p) {
     const std::uint64_t high = load(p + 8);
     return {gather(bytesEqual(low, ',')) | gather(bytesEqual(high, ',')) << 8,
             gather(bytesEqual(low, ' ')) | gather(bytesEqual(high, ' ')) << 8,
-            gather(digitBytes(low)) | gather(digitBytes(high)) << 8};
+            gather(digitBytes(low)) | gather(digitBytes(high)) << 8,
+            gather(bytesEqual(low, '\n')) | gather(bytesEqual(high, '\n')) << 8};
 }
 
 #if defined(__SSE2__)

@@ -39,13 +39,15 @@ namespace detail {
 // path it takes. Tests hold the word scan to it.
 [[nodiscard]] DataLineFields scanDataLineByCharacter(std::string_view line);
 
-// One bit per byte of the 16 bytes at p: which are commas, which blanks, which digits. The
+// One bit per byte of the 16 bytes at p: which are commas, which blanks, which digits, which
+// line ends ('\n'). The
 // scan's building block, in plain integer arithmetic and, where the processor has SSE2 (every
 // x86-64), with the vector unit; both are here so that tests can hold them to each other.
 struct ByteClasses {
     unsigned commas;
     unsigned blanks;
     unsigned digits;
+    unsigned lineEnds;
     bool operator==(const ByteClasses&) const = default;
 };
 [[nodiscard]] ByteClasses classifyBytes16Portably(const char* p);
@@ -101,6 +103,7 @@ struct ByteClasses32 {
     std::uint32_t commas;
     std::uint32_t blanks;
     std::uint32_t digits;
+    std::uint32_t lineEnds;
 };
 
 #if defined(__SSE2__)
@@ -110,7 +113,8 @@ inline ByteClasses classify16(const char* p) {
                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
     return {static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')))),
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))),
-            static_cast<unsigned>(_mm_movemask_epi8(digits))};
+            static_cast<unsigned>(_mm_movemask_epi8(digits)),
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))))};
 }
 #else
 inline ByteClasses classify16(const char* p) {
@@ -122,7 +126,7 @@ inline ByteClasses32 classify32(const char* p) {
     const ByteClasses low = classify16(p);
     const ByteClasses high = classify16(p + 16);
     return {low.commas | high.commas << 16, low.blanks | high.blanks << 16,
-            low.digits | high.digits << 16};
+            low.digits | high.digits << 16, low.lineEnds | high.lineEnds << 16};
 }
 
 // The bytes before byte n (n below 32).
@@ -178,6 +182,81 @@ inline bool scanUsualLine(std::string_view line, DataLineFields& f) {
     f.depth = p[c5 + 1];
     f.fieldsRead = 6;
     return true;
+}
+
+// The value of the `length` (1 or 2) digits at p, without a branch: the lengths of a file's
+// months and days come in no order a processor could guess.
+inline int oneOrTwoDigits(const char* p, unsigned length) {
+    std::uint16_t bytes = 0;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const std::uint32_t digits = (std::uint32_t{bytes} & 0x0F0FU) << (8 * (2 - length));
+    return static_cast<int>((digits & 0xFFU) * 10 + ((digits >> 8) & 0xFFU));
+}
+
+// A line of the common shape and its line end, as scanCommonLine finds them.
+struct CommonLine {
+    std::size_t length = 0;  // the line as LineReader cuts it: without '\n' and a '\r' before it
+    std::size_t taken = 0;   // with them: where the next line begins; 0 for any other line
+};
+
+// The line at p, of the `inText` bytes of text left (32 bytes from p can be read), if it is
+// of the shape nearly every line of a data file has: "2003,1,15,23,A,S" then "\n" or "\r\n",
+// within the 32 bytes; a year of four digits, a month and a day of one or two, a count of one
+// to eight, a method and a depth of one byte each, and nothing after the depth. The line's end
+// is found in the same look at the bytes as its commas, and the numbers are plain digits, so
+// such a line is cut and scanned in one pass. Any other line gives `taken` 0 and is left to
+// the line's cut and scanDataLine, which is the rule: this path only finds what the rule would
+// find, sooner.
+inline CommonLine scanCommonLine(const char* p, std::size_t inText, DataLineFields& f) {
+    constexpr unsigned kWindow = 32;
+    const ByteClasses32 classes = classify32(p);
+    const std::uint32_t ends =
+        classes.lineEnds &
+        (inText >= kWindow ? ~std::uint32_t{0} : bytesBelow(static_cast<unsigned>(inText)));
+    if (ends == 0) {
+        return {};
+    }
+    const auto end = static_cast<unsigned>(std::countr_zero(ends));
+    const std::uint32_t lineCommas = classes.commas & bytesBelow(end);
+    std::uint32_t commas = lineCommas;
+    const auto nextComma = [&commas] {
+        const auto at = static_cast<unsigned>(std::countr_zero(commas));
+        commas &= commas - 1;
+        return at;
+    };
+    const unsigned c1 = nextComma();
+    const unsigned c2 = nextComma();
+    const unsigned c3 = nextComma();
+    const unsigned c4 = nextComma();
+    if (commas == 0) {
+        return {};  // fewer than five commas before the line's end
+    }
+    const unsigned c5 = nextComma();
+    // The line ends right after the depth, as LineReader cuts it: one '\r' before the '\n' is
+    // no part of it. (The line's end lies after its fifth comma.)
+    const unsigned length = end - (p[end - 1] == '\r' ? 1 : 0);
+    // Every byte before the fourth comma is a digit or one of the three commas before it.
+    const bool digitsOnly = ((~classes.digits ^ lineCommas) & bytesBelow(c4)) == 0;
+    // Unsigned differences: a field of no digits wraps round and fails its test too.
+    const bool common = c1 == 4 && c2 - c1 - 2 < 2 && c3 - c2 - 2 < 2 && c4 - c3 - 2 < 8 &&
+                        c5 == c4 + 2 && length == c5 + 2 && digitsOnly;
+    if (!common) {
+        return {};
+    }
+    std::uint32_t year = 0;
+    std::memcpy(&year, p, sizeof year);
+    year &= 0x0F0F0F0FU;
+    year = (year * 10 + (year >> 8)) & 0x00FF00FFU;
+    f.year = static_cast<int>((year * 100 + (year >> 16)) & 0xFFFFU);
+    f.month = oneOrTwoDigits(p + c1 + 1, c2 - c1 - 1);
+    f.day = oneOrTwoDigits(p + c2 + 1, c3 - c2 - 1);
+    const unsigned countLength = c4 - c3 - 1;
+    f.count = std::string_view{p + c3 + 1, countLength};
+    f.countNumber = static_cast<int>(digitsValue(p + c3 + 1, countLength));
+    f.method = p[c4 + 1];
+    f.depth = p[c5 + 1];
+    f.fieldsRead = 6;
+    return {length, std::size_t{end} + 1};
 }
 
 }  // namespace words

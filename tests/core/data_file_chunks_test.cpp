@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -599,6 +600,48 @@ TEST(DataFileChunks, TheBytesReadableAfterATextAreNoPartOfIt) {
         }
         expectSameOutcome(actual.outcome, expected.outcome);
     }
+}
+
+// The counts kept for grading: whatever the pieces they come in, across the small first block
+// and the large ones after it, the parts hold them all in order; a copy of a store holds the
+// same counts, and what either adds after leaves the other's as they were.
+TEST(CountStore, KeepsEveryCountInOrderAcrossItsBlocks) {
+    std::mt19937 random{45};
+    std::vector<double> all(700000);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = static_cast<double>(i) + 0.5;
+    }
+    CountStore store;
+    std::vector<std::span<const double>> parts;
+    std::size_t given = 0;
+    while (given < all.size()) {
+        const std::size_t size = std::min(
+            all.size() - given, std::uniform_int_distribution<std::size_t>{1, 30000}(random));
+        store.add(std::span<const double>{all}.subspan(given, size), parts);
+        given += size;
+    }
+    const auto joined = [](const std::vector<std::span<const double>>& from) {
+        std::vector<double> counts;
+        for (const std::span<const double> part : from) {
+            EXPECT_FALSE(part.empty());
+            counts.insert(counts.end(), part.begin(), part.end());
+        }
+        return counts;
+    };
+    ASSERT_EQ(joined(parts), all);
+
+    CountStore copy = store;
+    std::vector<std::span<const double>> copyParts = parts;
+    const std::vector<double> more(5000, 7.0);
+    const std::vector<double> other(5000, 9.0);
+    store.add(more, parts);
+    copy.add(other, copyParts);
+    std::vector<double> expected = all;
+    expected.insert(expected.end(), more.begin(), more.end());
+    EXPECT_EQ(joined(parts), expected);
+    expected.resize(all.size());
+    expected.insert(expected.end(), other.begin(), other.end());
+    EXPECT_EQ(joined(copyParts), expected);
 }
 
 }  // namespace

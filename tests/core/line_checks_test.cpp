@@ -377,3 +377,122 @@ TEST(DataLine, LinesAtTheEdgesOfTheWordScanAreTheRules) {
 
 }  // namespace
 }  // namespace kelpwise
+
+namespace kelpwise {
+namespace {
+
+// What the common-line scan must give for the text at `buffer` (`inText` bytes of text, then
+// the padding the reader promises): where it says it took a line, the line as LineReader cuts
+// it (up to its '\n' within the text, without it and one '\r' before it), the rule's fields,
+// sample, season and message. Returns whether it took the line.
+bool expectCommonLineIsTheRules(const std::vector<char>& buffer, std::size_t inText) {
+    DataLineFields fast;
+    const detail::words::CommonLine common =
+        detail::words::scanCommonLine(buffer.data(), inText, fast);
+    if (common.taken == 0) {
+        return false;
+    }
+    const std::string text{buffer.data(), inText};
+    const std::size_t lineEnd = text.find('\n');
+    EXPECT_NE(lineEnd, std::string::npos) << text;
+    if (lineEnd == std::string::npos) {
+        return true;
+    }
+    std::string line = text.substr(0, lineEnd);
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    EXPECT_EQ(common.taken, lineEnd + 1) << text;
+    EXPECT_EQ(std::string(buffer.data(), common.length), line) << text;
+    EXPECT_GE(fast.countNumber, 0) << text;  // the common shape's count is plain digits
+    const DataLineFields rule = detail::scanDataLineByCharacter(line);
+    expectSameFields(fast, rule, line);
+    expectSameOutcome(fast, rule, line);
+    return true;
+}
+
+std::vector<char> paddedText(const std::string& text, const std::string& following) {
+    std::vector<char> buffer(text.size() + LineReader::kPadding);
+    for (std::size_t at = 0; at < buffer.size(); ++at) {
+        buffer[at] = at < text.size() ? text[at] : following[(at - text.size()) % following.size()];
+    }
+    return buffer;
+}
+
+// Generated lines with every kind of line end, followed by the next line's text, the text
+// ending after the line, within it or at its end: whatever the common-line scan takes is what
+// cutting the line and reading it by the rule gives.
+TEST(DataLine, TheCommonLineScanCutsAndReadsAsTheRuleDoes) {
+    const std::vector<std::string> kLineEnds = {"\n", "\n", "\r\n", "\r\n", "\r\r\n", "\r", ""};
+    std::mt19937 random{45};
+    std::uniform_int_distribution<int> percent{0, 99};
+    int taken = 0;
+    constexpr int kLines = 300000;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = generatedLine(random) + pick(kLineEnds, random);
+        const std::string text = line + pick(kFollowing, random);
+        // Mostly the whole text; else cut anywhere from within the line to just after it.
+        const std::size_t inText =
+            percent(random) < 70
+                ? text.size()
+                : std::uniform_int_distribution<std::size_t>{0, line.size() + 1}(random);
+        const std::string kept = text.substr(0, inText);
+        taken += expectCommonLineIsTheRules(paddedText(kept, pick(kFollowing, random)), kept.size())
+                     ? 1
+                     : 0;
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(taken, kLines / 20);  // the common path was met, not only the rule
+}
+
+// The edges of the common shape: each field one byte shorter and longer than it allows, the
+// line's end on either side of the scan's 32 bytes, the text ending at every byte of the line.
+TEST(DataLine, TheCommonLineScanAtItsEdgesIsTheRule) {
+    const std::string years[] = {"", "201", "2016", "20160", "+2016", " 2016"};
+    const std::string months[] = {"", "5", "05", "123", "a"};
+    const std::string days[] = {"", "9", "28", "028", " 9"};
+    const std::string counts[] = {"", "7", "12345678", "123456789", "<10", "1 2", "1.5"};
+    const std::string tails[] = {"A,S", "A,", "a,d", ",S", "AB,S", "A,S,", "A,SS", "A,\r", "A, "};
+    const std::string lineEnds[] = {"\n", "\r\n", "\r\r\n", "\r", ""};
+    int taken = 0;
+    for (const std::string& year : years) {
+        for (const std::string& month : months) {
+            for (const std::string& day : days) {
+                for (const std::string& count : counts) {
+                    for (const std::string& tail : tails) {
+                        for (const std::string& lineEnd : lineEnds) {
+                            const std::string line =
+                                year + "," + month + "," + day + "," + count + "," + tail;
+                            const std::string text = line + lineEnd + "2016,5,12,345,A,S\n";
+                            for (std::size_t inText = 0; inText <= text.size(); ++inText) {
+                                const std::string kept = text.substr(0, inText);
+                                taken += expectCommonLineIsTheRules(paddedText(kept, "\n9,"),
+                                                                    kept.size())
+                                             ? 1
+                                             : 0;
+                                if (HasFailure()) {
+                                    return;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(taken, 0);
+}
+
+// The usual lines are all taken by the common path: it is what makes a file's reading fast.
+TEST(DataLine, TheCommonLineScanTakesTheUsualLines) {
+    const std::string lines[] = {"2016,5,12,345,A,S\r\n", "2003,12,1,0,b,d\n",
+                                 "2100,1,28,12345678,B,s\r\n", "1900,10,31,7,a,D\n"};
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(expectCommonLineIsTheRules(paddedText(line, "x"), line.size())) << line;
+    }
+}
+
+}  // namespace
+}  // namespace kelpwise
