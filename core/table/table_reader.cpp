@@ -43,20 +43,17 @@ struct ChunkRows {
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
-    // Each row of a site, in the order of the chunk: where its name is (in the chunk's text,
-    // or in `spelled` when it is not there as it is read: unquoted, or joined to its place)
-    // and what the row gives. The names are looked up once the chunk is parsed, each a few
-    // rows ahead of its use.
+    // Each row of a site, in the order of the chunk: its name (copied, as a quoted one is
+    // read only until the next record) and what the row gives. The names are looked up once
+    // the chunk is parsed, each a few rows ahead of its use.
     struct Row {
         std::uint64_t hash = 0;
-        std::uint32_t at = 0;
-        std::uint32_t size = 0;
-        bool spelledOut = false;
+        std::uint32_t end = 0;         // where its name ends in `names`; the row before's, begins
         RowSkip skip = RowSkip::None;  // a row left out of an export
         std::int32_t fault = -1;       // a bad row: its place in `faults`
     };
     std::vector<Row> rows;
-    std::string spelled;
+    std::string names;
     std::vector<TableSample> samples;  // the good rows', in the order of the file
     std::vector<RowFault> faults;
     std::vector<std::string> otherParameters;  // each once, kListedParameters at most
@@ -78,7 +75,7 @@ struct ChunkRows {
         unfinished.reset();
         stop.reset();
         rows.clear();
-        spelled.clear();
+        names.clear();
         samples.clear();
         faults.clear();
         otherParameters.clear();
@@ -90,34 +87,28 @@ struct ChunkRows {
         grouped.clear();
     }
 
-    void add(std::string_view text, std::string_view name, Row row) {
-        if (name.data() >= text.data() && name.data() + name.size() <= text.data() + text.size()) {
-            row.at = static_cast<std::uint32_t>(name.data() - text.data());
-        } else {
-            row.at = static_cast<std::uint32_t>(spelled.size());
-            row.spelledOut = true;
-            spelled += name;
-        }
-        row.size = static_cast<std::uint32_t>(name.size());
+    void add(std::string_view name, Row row) {
+        names += name;
+        row.end = static_cast<std::uint32_t>(names.size());
         row.hash = siteNameHash(name);
         rows.push_back(row);
     }
 
-    // Every row's name found among the table's `names` (asked for a few rows ahead, as a large
+    // Every row's name found in `table` (asked for a few rows ahead, as a large
     // table's miss the cache) and its row counted to its site; then the samples grouped.
-    void group(std::string_view text, SharedSites& names) {
+    void group(SharedSites& table) {
         constexpr std::size_t kAhead = 8;
         SiteCache cache;
         siteOf.resize(samples.size());
         std::size_t sample = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i + kAhead < rows.size()) {
-                names.prefetch(rows[i + kAhead].hash);
+                table.prefetch(rows[i + kAhead].hash);
             }
             const Row& row = rows[i];
-            const std::string_view name =
-                (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
-            const std::uint32_t number = cache.numberOf(name, row.hash, names);
+            const std::uint32_t begin = i > 0 ? rows[i - 1].end : 0;
+            const std::string_view name = std::string_view{names}.substr(begin, row.end - begin);
+            const std::uint32_t number = cache.numberOf(name, row.hash, table);
             if (row.skip != RowSkip::None) {
                 leftOut.emplace_back(number, row.skip);
                 continue;
@@ -229,11 +220,11 @@ public:
                     rows.stop = std::move(bad);
                     break;
                 }
-                rows.add(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
+                rows.add(row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
                 rows.faults.push_back(std::move(*bad));
                 continue;
             }
-            rows.add(text, row.site, {.skip = row.skip});  // "" without a site column
+            rows.add(row.site, {.skip = row.skip});  // "" without a site column
             if (row.skip == RowSkip::None) {
                 rows.samples.push_back(sample);
             } else if (row.skip == RowSkip::OtherParameter) {
@@ -241,7 +232,7 @@ public:
             }
         }
         rows.lines = records.nextLine() - 1;
-        rows.group(text, names_);
+        rows.group(names_);
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -291,7 +282,6 @@ public:
         for (const auto& [name, why] : rows.leftOut) {
             ++(why == RowSkip::OtherParameter ? leftOut_[name].otherParameterRows
                                               : leftOut_[name].noResultRows);
-            otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
         }
         for (const std::string& parameter : rows.otherParameters) {
             listParameter(otherParameters_, parameter);
@@ -341,7 +331,6 @@ private:
     std::vector<std::vector<Stretch>> chunkStretches_;
     std::size_t samples_ = 0;
     std::size_t mostInChunk_ = 0;
-    std::size_t otherParameterRows_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
     bool datesDiffer_ = false;  // the error: date columns read as one give two days
@@ -387,7 +376,7 @@ CompactTable TableFormat::result() {
                                       [](const Site& site) { return site.fault.has_value(); });
     if (sites_.empty() || (samples_ == 0 && !anyFault)) {
         result.error =
-            otherParameterRows_ > 0
+            !otherParameters_.empty()  // every row of another parameter lists it
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
                                kNoData}
                 : TableMessage{
