@@ -171,6 +171,23 @@ void listParameter(std::vector<std::string>& listed, std::string_view parameter)
     return std::equal(fields.begin(), fields.end(), header.begin());
 }
 
+// What a site's dates show: the first and last, and their order.
+struct SiteDates {
+    std::uint32_t earliest = UINT32_MAX;
+    std::uint32_t latest = 0;
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one so written reads either way
+
+    void add(const TableSample& sample) {
+        earliest = std::min(earliest, sample.date);
+        latest = std::max(latest, sample.date);
+        if ((sample.order & kDayMonthForm) != 0) {
+            dayMonthForm = true;
+            eitherOrder = eitherOrder && (sample.order & kEitherOrder) != 0;
+        }
+    }
+};
+
 // ---- The table: the row function, and the merge of chunks into sites ----
 
 class TableFormat {
@@ -308,6 +325,7 @@ private:
         std::uint32_t name = 0;
         std::size_t samples = 0;
         std::optional<RowFault> fault{};
+        SiteDates dates{};
     };
     struct LeftOut {  // a name's rows left out of an export
         std::size_t otherParameterRows = 0;
@@ -334,23 +352,6 @@ private:
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
     bool datesDiffer_ = false;  // the error: date columns read as one give two days
-};
-
-// What a site's dates show: the first and last, and their order.
-struct SiteDates {
-    std::uint32_t earliest = UINT32_MAX;
-    std::uint32_t latest = 0;
-    bool dayMonthForm = false;  // one at least is written day and month before the year
-    bool eitherOrder = true;    // every one so written reads either way
-
-    void add(const TableSample& sample) {
-        earliest = std::min(earliest, sample.date);
-        latest = std::max(latest, sample.date);
-        if ((sample.order & kDayMonthForm) != 0) {
-            dayMonthForm = true;
-            eitherOrder = eitherOrder && (sample.order & kEitherOrder) != 0;
-        }
-    }
 };
 
 CompactTable TableFormat::result() {
@@ -416,7 +417,6 @@ CompactTable TableFormat::result() {
     }
     compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_);
     std::vector<std::size_t> next = compact.first;
-    std::vector<SiteDates> dates(sites_.size());
     constexpr std::size_t kSamplesAThread = std::size_t{1} << 19;
     const std::size_t parts = std::clamp<std::size_t>(samples_ / kSamplesAThread, 1, workers_);
     forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
@@ -429,7 +429,7 @@ CompactTable TableFormat::result() {
                     for (std::size_t i = at; i < at + stretch.count; ++i) {
                         compact.order[next[stretch.site]++] =
                             static_cast<std::uint32_t>(chunk << compact.placeBits | i);
-                        dates[stretch.site].add(chunks_[chunk][i]);
+                        sites_[stretch.site].dates.add(chunks_[chunk][i]);
                     }
                 }
                 at += stretch.count;
@@ -441,21 +441,22 @@ CompactTable TableFormat::result() {
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
+        const Site& site = sites_[i];
         TableSite& into = result.sites[i];
-        if (sites_[i].name < leftOut_.size()) {
-            into.otherParameterRows = leftOut_[sites_[i].name].otherParameterRows;
-            into.noResultRows = leftOut_[sites_[i].name].noResultRows;
+        if (site.name < leftOut_.size()) {
+            into.otherParameterRows = leftOut_[site.name].otherParameterRows;
+            into.noResultRows = leftOut_[site.name].noResultRows;
         }
-        if (sites_[i].samples > 0) {  // a site may have bad rows only
-            into.earliest = TableSample::dayOf(dates[i].earliest);
-            into.latest = TableSample::dayOf(dates[i].latest);
+        if (site.samples > 0) {  // a site may have bad rows only
+            into.earliest = TableSample::dayOf(site.dates.earliest);
+            into.latest = TableSample::dayOf(site.dates.latest);
         }
-        if (sites_[i].fault) {
-            into.error = describeRowFault(*sites_[i].fault, fileName_, header_, into.name);
+        if (site.fault) {
+            into.error = describeRowFault(*site.fault, fileName_, header_, into.name);
         }
-        into.dayMonthAmbiguous = dates[i].dayMonthForm && dates[i].eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || dates[i].dayMonthForm;
-        allEitherOrder = allEitherOrder && dates[i].eitherOrder;
+        into.dayMonthAmbiguous = site.dates.dayMonthForm && site.dates.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || site.dates.dayMonthForm;
+        allEitherOrder = allEitherOrder && site.dates.eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
