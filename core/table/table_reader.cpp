@@ -43,17 +43,20 @@ struct ChunkRows {
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
-    // Each row of a site, in the order of the chunk: its name (copied, as a quoted one is
-    // read only until the next record) and what the row gives. The names are looked up once
-    // the chunk is parsed, each a few rows ahead of its use.
+    // Each row of a site, in the order of the chunk: where its name is (in the chunk's text,
+    // or in `spelled` when it is not there as it is read: unquoted, or joined to its place)
+    // and what the row gives. The names are looked up once the chunk is parsed, each a few
+    // rows ahead of its use.
     struct Row {
         std::uint64_t hash = 0;
-        std::uint32_t end = 0;         // where its name ends in `names`; the row before's, begins
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
+        bool spelledOut = false;
         RowSkip skip = RowSkip::None;  // a row left out of an export
         std::int32_t fault = -1;       // a bad row: its place in `faults`
     };
     std::vector<Row> rows;
-    std::string names;
+    std::string spelled;
     std::vector<TableSample> samples;  // the good rows', in the order of the file
     std::vector<RowFault> faults;
     std::vector<std::string> otherParameters;  // each once, kListedParameters at most
@@ -75,7 +78,7 @@ struct ChunkRows {
         unfinished.reset();
         stop.reset();
         rows.clear();
-        names.clear();
+        spelled.clear();
         samples.clear();
         faults.clear();
         otherParameters.clear();
@@ -87,16 +90,22 @@ struct ChunkRows {
         grouped.clear();
     }
 
-    void add(std::string_view name, Row row) {
-        names += name;
-        row.end = static_cast<std::uint32_t>(names.size());
+    void add(std::string_view text, std::string_view name, Row row) {
+        if (name.data() >= text.data() && name.data() + name.size() <= text.data() + text.size()) {
+            row.at = static_cast<std::uint32_t>(name.data() - text.data());
+        } else {
+            row.at = static_cast<std::uint32_t>(spelled.size());
+            row.spelledOut = true;
+            spelled += name;
+        }
+        row.size = static_cast<std::uint32_t>(name.size());
         row.hash = siteNameHash(name);
         rows.push_back(row);
     }
 
     // Every row's name found in `table` (asked for a few rows ahead, as a large
     // table's miss the cache) and its row counted to its site; then the samples grouped.
-    void group(SharedSites& table) {
+    void group(std::string_view text, SharedSites& table) {
         constexpr std::size_t kAhead = 8;
         SiteCache cache;
         siteOf.resize(samples.size());
@@ -106,8 +115,8 @@ struct ChunkRows {
                 table.prefetch(rows[i + kAhead].hash);
             }
             const Row& row = rows[i];
-            const std::uint32_t begin = i > 0 ? rows[i - 1].end : 0;
-            const std::string_view name = std::string_view{names}.substr(begin, row.end - begin);
+            const std::string_view name =
+                (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
             const std::uint32_t number = cache.numberOf(name, row.hash, table);
             if (row.skip != RowSkip::None) {
                 leftOut.emplace_back(number, row.skip);
@@ -237,11 +246,11 @@ public:
                     rows.stop = std::move(bad);
                     break;
                 }
-                rows.add(row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
+                rows.add(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
                 rows.faults.push_back(std::move(*bad));
                 continue;
             }
-            rows.add(row.site, {.skip = row.skip});  // "" without a site column
+            rows.add(text, row.site, {.skip = row.skip});  // "" without a site column
             if (row.skip == RowSkip::None) {
                 rows.samples.push_back(sample);
             } else if (row.skip == RowSkip::OtherParameter) {
@@ -249,7 +258,7 @@ public:
             }
         }
         rows.lines = records.nextLine() - 1;
-        rows.group(names_);
+        rows.group(text, names_);
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -323,9 +332,8 @@ private:
     };
     struct Site {
         std::uint32_t name = 0;
-        std::size_t samples = 0;
+        std::uint32_t samples = 0;
         std::optional<RowFault> fault{};
-        SiteDates dates{};
     };
     struct LeftOut {  // a name's rows left out of an export
         std::size_t otherParameterRows = 0;
@@ -417,6 +425,7 @@ CompactTable TableFormat::result() {
     }
     compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_);
     std::vector<std::size_t> next = compact.first;
+    std::vector<SiteDates> dates(sites_.size());
     constexpr std::size_t kSamplesAThread = std::size_t{1} << 19;
     const std::size_t parts = std::clamp<std::size_t>(samples_ / kSamplesAThread, 1, workers_);
     forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
@@ -429,7 +438,7 @@ CompactTable TableFormat::result() {
                     for (std::size_t i = at; i < at + stretch.count; ++i) {
                         compact.order[next[stretch.site]++] =
                             static_cast<std::uint32_t>(chunk << compact.placeBits | i);
-                        sites_[stretch.site].dates.add(chunks_[chunk][i]);
+                        dates[stretch.site].add(chunks_[chunk][i]);
                     }
                 }
                 at += stretch.count;
@@ -448,15 +457,15 @@ CompactTable TableFormat::result() {
             into.noResultRows = leftOut_[site.name].noResultRows;
         }
         if (site.samples > 0) {  // a site may have bad rows only
-            into.earliest = TableSample::dayOf(site.dates.earliest);
-            into.latest = TableSample::dayOf(site.dates.latest);
+            into.earliest = TableSample::dayOf(dates[i].earliest);
+            into.latest = TableSample::dayOf(dates[i].latest);
         }
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_, into.name);
         }
-        into.dayMonthAmbiguous = site.dates.dayMonthForm && site.dates.eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || site.dates.dayMonthForm;
-        allEitherOrder = allEitherOrder && site.dates.eitherOrder;
+        into.dayMonthAmbiguous = dates[i].dayMonthForm && dates[i].eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || dates[i].dayMonthForm;
+        allEitherOrder = allEitherOrder && dates[i].eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
