@@ -474,13 +474,11 @@ CompactTable TableFormat::result() {
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
 
 // The header, found in `head` (the first bytes of the file, onto which `more` reads more: the
-// whole of what is read so far, or nothing past the end), and where in those bytes the rows
-// begin; nothing, and `result` saying why, when the reading ends with the header.
+// whole of what is read so far, or nothing past the end), its `end` where in those bytes the
+// rows begin; nothing, and `result` saying why, when the reading ends with the header.
 template <typename More>
-std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, More&& more,
-                                                         std::string_view fileName,
-                                                         const TableOptions& options,
-                                                         TableReadResult& result) {
+std::optional<Header> readHeader(std::string_view head, More&& more, std::string_view fileName,
+                                 const TableOptions& options, TableReadResult& result) {
     bool ended = false;
     // The byte-order mark and the blank lines before the header, once the mark is looked at.
     std::optional<std::size_t> dropped;
@@ -532,7 +530,8 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
     if (headerStops(*header, fileName, result)) {
         return std::nullopt;
     }
-    return std::pair{std::move(*header), *dropped + header->end};
+    header->end += *dropped;
+    return header;
 }
 
 // A table's chunks: smaller than a data file's, as its rows take more memory parsed than as
@@ -556,15 +555,14 @@ CompactTable readCompactTable(const TableSource& source, const TableOptions& opt
                               const ChunkPlan& plan) {
     CompactTable compact;
     const auto noMore = [] { return std::optional<std::string_view>{}; };
-    std::optional<std::pair<Header, std::size_t>> found =
+    std::optional<Header> header =
         readHeader(source.text, noMore, source.fileName, options, compact.table);
-    if (!found) {
+    if (!header) {
         return compact;
     }
-    auto& [header, rowsStart] = *found;
-    header.rowsLine += source.firstLine - 1;
-    TextChunks chunks{source.text.substr(rowsStart), tableChunkBytes(plan)};
-    return readRows(chunks, header, source.fileName, source.siteName, options, plan);
+    header->rowsLine += source.firstLine - 1;
+    TextChunks chunks{source.text.substr(header->end), tableChunkBytes(plan)};
+    return readRows(chunks, *header, source.fileName, source.siteName, options, plan);
 }
 
 CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
@@ -577,7 +575,7 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
         failure.table.error = TableMessage{std::move(message), "Error"};
         return failure;
     };
-    const auto readError = [&](int error) {
+    const auto readMessage = [&](int error) {
         return "Error reading MAC data file " + path + ": " + systemErrorText(error);
     };
     if (input.failure()) {
@@ -588,7 +586,7 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
         const std::optional<std::string_view> text = input.wholeText();
         if (!text) {
             return failed(input.heldError() != 0
-                              ? readError(input.heldError())
+                              ? readMessage(input.heldError())
                               : "MAC data file " + path + " holds more than " +
                                     std::to_string(kHeldInputLimit >> 20U) +
                                     " MiB, too much to keep in memory and read again as a "
@@ -612,20 +610,18 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
         return std::string_view{head};
     };
     CompactTable compact;
-    std::optional<std::pair<Header, std::size_t>> found =
-        readHeader(*more(), more, path, options, compact.table);
+    const std::optional<Header> header = readHeader(*more(), more, path, options, compact.table);
     if (reading.readError() != 0) {
-        return failed(readError(reading.readError()), compact.table.isTable);
+        return failed(readMessage(reading.readError()), compact.table.isTable);
     }
-    if (!found) {
+    if (!header) {
         return compact;
     }
     std::string{}.swap(head);
-    auto& [header, rowsStart] = *found;
-    FileChunks chunks{input.descriptor(), rowsStart, input.size(), chunkBytes};
-    compact = readRows(chunks, header, path, siteName, options, plan);
+    FileChunks chunks{input.descriptor(), header->end, input.size(), chunkBytes};
+    compact = readRows(chunks, *header, path, siteName, options, plan);
     if (chunks.readError() != 0) {
-        return failed(readError(chunks.readError()), compact.table.isTable);
+        return failed(readMessage(chunks.readError()), compact.table.isTable);
     }
     return compact;
 }
