@@ -34,18 +34,17 @@ std::optional<TableReadResult> readImportTable(const std::string& fileName,
 
 std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOptions& options,
                                                Messages& messages, unsigned threads) {
-    const std::string& fileName = input.name();
-    // Standard input's one site is named as its report is, stdin.
-    return checkedImportTable(
-        readSampleTableFile(
-            input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName),
-            options, ChunkPlan{.threads = threads}),
-        fileName, messages);
+    std::optional<CompactTable> compact = readImportCompactTable(input, options, messages, threads);
+    if (!compact) {
+        return std::nullopt;
+    }
+    return expandedTable(std::move(*compact), threads);
 }
 
 std::optional<CompactTable> readImportCompactTable(OpenedInput& input, const TableOptions& options,
                                                    Messages& messages, unsigned threads) {
     const std::string& fileName = input.name();
+    // Standard input's one site is named as its report is, stdin.
     CompactTable compact = readCompactTableFile(
         input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName), options,
         ChunkPlan{.threads = threads});

@@ -1,19 +1,13 @@
 #include "table/table_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <new>
-#include <numeric>
 #include <optional>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,7 +18,6 @@
 #include "common/text_file.h"
 #include "table/csv_records.h"
 #include "table/sample_table_places.h"
-#include "table/sample_table_rows.h"
 #include "table/site_names.h"
 #include "table/table_header.h"
 
@@ -32,188 +25,143 @@ namespace kelpwise {
 
 namespace {
 
-// ---- One chunk's rows ----
+constexpr std::uint32_t kNone = UINT32_MAX;
 
-// What a site's dates have shown of their order.
-struct OrderSeen {
-    bool dayMonthForm = false;  // one at least is written day and month before the year
-    bool eitherOrder = true;    // every one written so reads either way
+// ---- One chunk's rows, parsed by a worker ----
 
-    void add(std::uint8_t order) {
-        if ((order & kDayMonthForm) != 0) {
-            dayMonthForm = true;
-            eitherOrder = eitherOrder && (order & kEitherOrder) != 0;
-        }
-    }
-    void add(const OrderSeen& other) {
-        dayMonthForm = dayMonthForm || other.dayMonthForm;
-        eitherOrder = eitherOrder && other.eitherOrder;
-    }
+// A site's rows in one chunk.
+struct ChunkSite {
+    std::uint32_t name = 0;  // the number of its name among the table's names
+    std::uint32_t samples = 0;
+    std::int32_t fault = -1;  // its first bad row in the chunk: its place in ChunkRows::faults
 };
 
-// What a site's samples tell of their dates: the first and last, and their order.
-struct SiteDates {
-    std::uint32_t earliest = UINT32_MAX;
-    std::uint32_t latest = 0;
-    OrderSeen order;
-
-    void add(const TableSample& sample) {
-        earliest = std::min(earliest, sample.date);
-        latest = std::max(latest, sample.date);
-        order.add(sample.order);
-    }
-};
-
-// A site's samples in a chunk that keeps them grouped by site: `count` of them, after the
-// stretches before.
-struct SiteStretch {
-    std::uint32_t name = 0;
-    std::uint32_t count = 0;
-};
-
-// What parsing a chunk gives. Sites are numbered within the chunk in the order the chunk
-// first names them; the merge finds each of those once among the table's sites.
+// What parsing a chunk gives; a worker keeps one from chunk to chunk.
 struct ChunkRows {
     std::int64_t lines = 0;
     std::optional<std::size_t> unfinished;  // a record cut inside its quotes by the chunk's end
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
 
-    std::vector<TableSample> samples;   // in the order of the file
-    std::vector<std::uint32_t> siteOf;  // each sample's site, by the chunk's number
-    // The samples again as the table keeps them: grouped by site, in room sized to what was
-    // read, while the ones above are the worker's, used again chunk after chunk; and each
-    // site's stretch of them, in order, by the table's number of the site.
-    std::vector<TableSample> keptSamples;
-    std::vector<SiteStretch> keptSites;
-    std::vector<std::uint32_t> placed;  // by the chunk's number: where its next sample goes
-    // By the chunk's number: the site's number among the table's names (the key, in a table
-    // with a place column), and by that number the chunk's, while the chunk is parsed.
-    std::vector<std::uint32_t> tableNumbers;
-    std::vector<std::uint32_t> chunkNumbers;  // kNone where the chunk has no row of the name
-    std::vector<std::uint32_t> counts;        // by the chunk's number: its samples
-    // Whether a row of it in this chunk, good or bad, makes it a site (rows left out of an
-    // export alone do not).
-    std::vector<std::uint8_t> isSite;
-    std::vector<std::uint32_t> sitesInOrder;  // the chunk's sites in the order of first row
-    std::vector<std::pair<std::uint32_t, RowFault>> siteFaults;  // each site's first bad row
-    std::vector<std::uint8_t> faulted;
-    std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
-    std::vector<std::string> otherParameters;  // each once, kListedParameters at most
-
-    // The rows' names, numbered once the chunk is parsed, in the order of its rows, so that
-    // the lookups can be asked for ahead. A name not in the chunk's text (unquoted, or made
-    // with its place) is copied into `spelled`.
-    struct Named {
+    // Each row of a site, in the order of the chunk: where its name is (in the chunk's text,
+    // or in `spelled` when it is not there as it is read: unquoted, or joined to its place)
+    // and what the row gives. The names are looked up once the chunk is parsed, each a few
+    // rows ahead of its use.
+    struct Row {
         std::uint64_t hash = 0;
         std::uint32_t at = 0;
         std::uint32_t size = 0;
         bool spelledOut = false;
-        RowSkip skip = RowSkip::None;  // a row left out; a sample or a bad row otherwise
+        RowSkip skip = RowSkip::None;  // a row left out of an export
         std::int32_t fault = -1;       // a bad row: its place in `faults`
     };
-    std::vector<Named> named;
+    std::vector<Row> rows;
     std::string spelled;
+    std::vector<TableSample> samples;  // the good rows', in the order of the file
     std::vector<RowFault> faults;
+    std::vector<std::string> otherParameters;  // each once, kListedParameters at most
+
+    // Once the rows are looked up: the chunk's sites in the order of their first good or bad
+    // row (rows left out of an export alone make none), each sample's place among them, and
+    // the rows left out with their name's number.
+    std::vector<ChunkSite> sites;
+    std::vector<std::uint32_t> siteOf;
+    std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
+    std::vector<std::uint32_t> siteOfName;  // by the name's number: its place in `sites`
+    // The samples again, grouped by site in the order of `sites`, each site's in file order,
+    // in room sized to what was read: the table keeps these, the worker the ones above.
+    std::vector<TableSample> grouped;
+    std::vector<std::uint32_t> placed;  // by site: where its next sample goes in `grouped`
 
     void clear() {
         lines = 0;
         unfinished.reset();
         stop.reset();
-        samples.clear();
-        siteOf.clear();
-        keptSamples.clear();
-        keptSites.clear();
-        for (const std::uint32_t number : tableNumbers) {
-            chunkNumbers[number] = kNone;
-        }
-        tableNumbers.clear();
-        counts.clear();
-        isSite.clear();
-        faulted.clear();
-        sitesInOrder.clear();
-        siteFaults.clear();
-        leftOut.clear();
-        otherParameters.clear();
-        named.clear();
+        rows.clear();
         spelled.clear();
+        samples.clear();
         faults.clear();
+        otherParameters.clear();
+        for (const ChunkSite& site : sites) {
+            siteOfName[site.name] = kNone;
+        }
+        sites.clear();
+        leftOut.clear();
+        grouped.clear();
     }
 
-    void name(std::string_view text, std::string_view site, Named row) {
-        if (site.data() >= text.data() && site.data() + site.size() <= text.data() + text.size()) {
-            row.at = static_cast<std::uint32_t>(site.data() - text.data());
+    void add(std::string_view text, std::string_view name, Row row) {
+        if (name.data() >= text.data() && name.data() + name.size() <= text.data() + text.size()) {
+            row.at = static_cast<std::uint32_t>(name.data() - text.data());
         } else {
             row.at = static_cast<std::uint32_t>(spelled.size());
             row.spelledOut = true;
-            spelled += site;
+            spelled += name;
         }
-        row.size = static_cast<std::uint32_t>(site.size());
-        named.push_back(row);
-    }
-    [[nodiscard]] std::string_view nameOf(std::string_view text, const Named& row) const {
-        return (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
+        row.size = static_cast<std::uint32_t>(name.size());
+        row.hash = siteNameHash(name);
+        rows.push_back(row);
     }
 
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-
-    // The chunk's number of the table's name `number`.
-    std::uint32_t numberOf(std::uint32_t number) {
-        if (number >= chunkNumbers.size()) {
-            chunkNumbers.resize(std::max<std::size_t>(number + 1, 2 * chunkNumbers.size()), kNone);
-        }
-        std::uint32_t& chunkNumber = chunkNumbers[number];
-        if (chunkNumber == kNone) {
-            chunkNumber = static_cast<std::uint32_t>(tableNumbers.size());
-            tableNumbers.push_back(number);
-            isSite.push_back(0);
-            faulted.push_back(0);
-            counts.push_back(0);
-        }
-        return chunkNumber;
-    }
-
-    // Every row's name numbered, in the order of the rows: each looked up in the table's
-    // names, which are asked for a few rows ahead, as a large table's miss the cache.
-    void numberRows(std::string_view text, SharedSites& table) {
+    // Every row's name found in `table` (asked for a few rows ahead, as a large
+    // table's miss the cache) and its row counted to its site; then the samples grouped.
+    void group(std::string_view text, SharedSites& table) {
         constexpr std::size_t kAhead = 8;
-        for (Named& row : named) {
-            row.hash = siteNameHash(nameOf(text, row));
-        }
-        std::size_t sample = 0;
         SiteCache cache;
-        for (std::size_t i = 0; i < named.size(); ++i) {
-            if (i + kAhead < named.size()) {
-                table.prefetch(named[i + kAhead].hash);
+        siteOf.resize(samples.size());
+        std::size_t sample = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i + kAhead < rows.size()) {
+                table.prefetch(rows[i + kAhead].hash);
             }
-            const Named& row = named[i];
-            const std::uint32_t number =
-                numberOf(cache.numberOf(nameOf(text, row), row.hash, table));
+            const Row& row = rows[i];
+            const std::string_view name =
+                (row.spelledOut ? std::string_view{spelled} : text).substr(row.at, row.size);
+            const std::uint32_t number = cache.numberOf(name, row.hash, table);
             if (row.skip != RowSkip::None) {
                 leftOut.emplace_back(number, row.skip);
                 continue;
             }
-            noteSite(number);
-            if (row.fault >= 0) {
-                // The site fails, its first bad row its error; the other sites read on.
-                if (faulted[number] == 0) {
-                    faulted[number] = 1;
-                    siteFaults.emplace_back(number,
-                                            std::move(faults[static_cast<std::size_t>(row.fault)]));
-                }
-                continue;
+            const std::uint32_t site = siteNamed(number);
+            if (row.fault < 0) {
+                siteOf[sample++] = site;
+                ++sites[site].samples;
+            } else if (sites[site].fault < 0) {
+                sites[site].fault = row.fault;  // the site fails, its first bad row its error
             }
-            siteOf[sample++] = number;
-            ++counts[number];
+        }
+        // A site's few samples in a chunk are then together when it is graded.
+        placed.resize(sites.size());
+        std::uint32_t at = 0;
+        for (std::size_t site = 0; site < sites.size(); ++site) {
+            placed[site] = at;
+            at += sites[site].samples;
+        }
+        grouped.resize(samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            grouped[placed[siteOf[i]]++] = samples[i];
         }
     }
-    void noteSite(std::uint32_t number) {
-        if (isSite[number] == 0) {
-            isSite[number] = 1;
-            sitesInOrder.push_back(number);
+
+    std::uint32_t siteNamed(std::uint32_t name) {
+        if (name >= siteOfName.size()) {
+            siteOfName.resize(std::max<std::size_t>(name + 1, 2 * siteOfName.size()), kNone);
         }
+        if (siteOfName[name] == kNone) {
+            siteOfName[name] = static_cast<std::uint32_t>(sites.size());
+            sites.push_back({.name = name});
+        }
+        return siteOfName[name];
     }
 };
+
+// Adds `parameter` to `listed`, once, up to kListedParameters.
+void listParameter(std::vector<std::string>& listed, std::string_view parameter) {
+    if (listed.size() < kListedParameters &&
+        std::find(listed.begin(), listed.end(), parameter) == listed.end()) {
+        listed.emplace_back(parameter);
+    }
+}
 
 [[nodiscard]] bool isBlankWholeRecord(std::string_view record, char separator) {
     CsvRecords records{record, separator};
@@ -232,6 +180,23 @@ struct ChunkRows {
     return std::equal(fields.begin(), fields.end(), header.begin());
 }
 
+// What a site's dates show: the first and last, and their order.
+struct SiteDates {
+    std::uint32_t earliest = UINT32_MAX;
+    std::uint32_t latest = 0;
+    bool dayMonthForm = false;  // one at least is written day and month before the year
+    bool eitherOrder = true;    // every one so written reads either way
+
+    void add(const TableSample& sample) {
+        earliest = std::min(earliest, sample.date);
+        latest = std::max(latest, sample.date);
+        if ((sample.order & kDayMonthForm) != 0) {
+            dayMonthForm = true;
+            eitherOrder = eitherOrder && (sample.order & kEitherOrder) != 0;
+        }
+    }
+};
+
 // ---- The table: the row function, and the merge of chunks into sites ----
 
 class TableFormat {
@@ -239,9 +204,8 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, SharedSites& names, unsigned workers)
-        : names_(&names),
-          workers_(workers),
+                std::string_view siteName, unsigned workers)
+        : workers_(workers),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -282,40 +246,19 @@ public:
                     rows.stop = std::move(bad);
                     break;
                 }
-                rows.name(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
+                rows.add(text, row.site, {.fault = static_cast<std::int32_t>(rows.faults.size())});
                 rows.faults.push_back(std::move(*bad));
                 continue;
             }
-            rows.name(text, row.site, {.skip = row.skip});  // "" without a site column
-            if (row.skip != RowSkip::None) {
-                std::vector<std::string>& seen = rows.otherParameters;
-                if (row.skip == RowSkip::OtherParameter && seen.size() < kListedParameters &&
-                    std::find(seen.begin(), seen.end(), row.parameter) == seen.end()) {
-                    seen.emplace_back(row.parameter);
-                }
-                continue;
+            rows.add(text, row.site, {.skip = row.skip});  // "" without a site column
+            if (row.skip == RowSkip::None) {
+                rows.samples.push_back(sample);
+            } else if (row.skip == RowSkip::OtherParameter) {
+                listParameter(rows.otherParameters, row.parameter);
             }
-            rows.samples.push_back(sample);
         }
         rows.lines = records.nextLine() - 1;
-        rows.siteOf.resize(rows.samples.size());
-        rows.numberRows(text, *names_);
-        // Each site's samples together, in file order: a site's few in a chunk are then read
-        // at once when it is graded.
-        rows.placed.resize(rows.counts.size());
-        std::exclusive_scan(rows.counts.begin(), rows.counts.end(), rows.placed.begin(), 0U);
-        rows.keptSamples.resize(rows.samples.size());
-        for (std::size_t i = 0; i < rows.samples.size(); ++i) {
-            rows.keptSamples[rows.placed[rows.siteOf[i]]++] = rows.samples[i];
-        }
-        rows.keptSites.reserve(
-            static_cast<std::size_t>(std::count_if(rows.counts.begin(), rows.counts.end(),
-                                                   [](std::uint32_t count) { return count > 0; })));
-        for (std::size_t number = 0; number < rows.counts.size(); ++number) {
-            if (rows.counts[number] > 0) {
-                rows.keptSites.push_back({rows.tableNumbers[number], rows.counts[number]});
-            }
-        }
+        rows.group(text, names_);
     }
     static void clear(ChunkRows& rows) { rows.clear(); }
     [[nodiscard]] std::optional<std::size_t> endOfOpenRecord(std::string_view text) const {
@@ -325,11 +268,10 @@ public:
         error_ = describeRowFault({RowFaultKind::TooLong, line, {}, false}, fileName_, header_);
     }
     void recordUnclosed(std::int64_t line) {
-        if (error_) {
-            return;  // the reading ended before the record
+        if (!error_) {  // else the reading ended before the record
+            error_ = describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_,
+                                      header_);
         }
-        error_ =
-            describeRowFault({RowFaultKind::UnclosedQuote, line, {}, false}, fileName_, header_);
     }
 
     // A chunk's rows into the table's sites, in file order, on one thread at a time.
@@ -341,48 +283,41 @@ public:
             datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
             return false;
         }
-        // The chunk's names as the table numbers them.
-        const std::vector<std::uint32_t>& nameOf = rows.tableNumbers;
-        named_.resize(names_->size());
-        for (const std::uint32_t number : rows.sitesInOrder) {
-            Named& name = named_[nameOf[number]];
-            if (name.site == kNoSite) {
-                name.site = static_cast<std::uint32_t>(sites_.size());
-                sites_.push_back({nameOf[number], std::nullopt});
+        siteOfName_.resize(names_.size(), kNone);
+        std::vector<Stretch> stretches;
+        stretches.reserve(rows.sites.size());
+        for (const ChunkSite& chunkSite : rows.sites) {
+            std::uint32_t& number = siteOfName_[chunkSite.name];
+            if (number == kNone) {
+                number = static_cast<std::uint32_t>(sites_.size());
+                sites_.push_back({.name = chunkSite.name});
             }
-            name.samples += rows.counts[number];
-        }
-        for (auto& [number, fault] : rows.siteFaults) {
-            Site& site = sites_[named_[nameOf[number]].site];
-            if (!site.fault) {  // earlier chunks come first in the file
-                site.fault = std::move(fault);
+            Site& site = sites_[number];
+            site.samples += chunkSite.samples;
+            if (chunkSite.fault >= 0 && !site.fault) {  // earlier chunks come first in the file
+                site.fault = std::move(rows.faults[static_cast<std::size_t>(chunkSite.fault)]);
                 site.fault->line += firstLine - 1;
+            }
+            if (chunkSite.samples > 0) {
+                stretches.push_back({number, chunkSite.samples});
             }
         }
         if (!rows.leftOut.empty()) {
-            leftOut_.resize(names_->size());
+            leftOut_.resize(names_.size());
         }
-        for (const auto& [number, why] : rows.leftOut) {
-            LeftOut& left = leftOut_[nameOf[number]];
-            ++(why == RowSkip::OtherParameter ? left.otherParameterRows : left.noResultRows);
-            otherParameterRows_ += why == RowSkip::OtherParameter ? 1 : 0;
+        for (const auto& [name, why] : rows.leftOut) {
+            ++(why == RowSkip::OtherParameter ? leftOut_[name].otherParameterRows
+                                              : leftOut_[name].noResultRows);
         }
-        for (std::string& parameter : rows.otherParameters) {
-            if (otherParameters_.size() < kListedParameters &&
-                std::find(otherParameters_.begin(), otherParameters_.end(), parameter) ==
-                    otherParameters_.end()) {
-                otherParameters_.push_back(std::move(parameter));
-            }
+        for (const std::string& parameter : rows.otherParameters) {
+            listParameter(otherParameters_, parameter);
         }
-        // The chunk's samples are kept as its worker grouped them, each with its site's name;
-        // the end finds each site's in every chunk.
-        if (rows.keptSamples.empty()) {
-            return true;
+        if (!rows.grouped.empty()) {  // kept as the worker grouped them: the end finds each site's
+            samples_ += rows.grouped.size();
+            mostInChunk_ = std::max(mostInChunk_, rows.grouped.size());
+            chunks_.push_back(std::move(rows.grouped));
+            chunkStretches_.push_back(std::move(stretches));
         }
-        samples_ += rows.keptSamples.size();
-        mostInChunk_ = std::max(mostInChunk_, rows.keptSamples.size());
-        chunks_.push_back(std::move(rows.keptSamples));
-        chunkSites_.push_back(std::move(rows.keptSites));
         return true;
     }
 
@@ -390,22 +325,22 @@ public:
     CompactTable result();
 
 private:
-    static constexpr std::uint32_t kNoSite = UINT32_MAX;
-    // A name of the table: its site, once a row makes it one, and the site's samples.
-    struct Named {
-        std::uint32_t site = kNoSite;
+    // A site's samples in a chunk, grouped: `count` of them, after the stretches before.
+    struct Stretch {
+        std::uint32_t site = 0;
+        std::uint32_t count = 0;
+    };
+    struct Site {
+        std::uint32_t name = 0;
         std::uint32_t samples = 0;
+        std::optional<RowFault> fault{};
     };
     struct LeftOut {  // a name's rows left out of an export
         std::size_t otherParameterRows = 0;
         std::size_t noResultRows = 0;
     };
-    struct Site {
-        std::uint32_t name = 0;
-        std::optional<RowFault> fault;
-    };
 
-    SharedSites* names_;  // found by the workers
+    mutable SharedSites names_;  // the workers number the sites' names
     const unsigned workers_;
     const Header& header_;
     const RowRules rules_;
@@ -415,14 +350,13 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<Named> named_;                          // by the name's number in names_
-    std::vector<LeftOut> leftOut_;                      // by the name's number, where there are any
-    std::vector<Site> sites_;                           // in the order of first appearance
-    std::vector<std::vector<TableSample>> chunks_;      // each chunk's samples
-    std::vector<std::vector<SiteStretch>> chunkSites_;  // and their sites' stretches
+    std::vector<std::uint32_t> siteOfName_;         // by the name's number: its site, or kNone
+    std::vector<Site> sites_;                       // in the order of first appearance
+    std::vector<LeftOut> leftOut_;                  // by the name's number, where there are any
+    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples
+    std::vector<std::vector<Stretch>> chunkStretches_;
     std::size_t samples_ = 0;
-    std::size_t mostInChunk_ = 0;  // the most samples a chunk has
-    std::size_t otherParameterRows_ = 0;
+    std::size_t mostInChunk_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
     bool datesDiffer_ = false;  // the error: date columns read as one give two days
@@ -451,7 +385,7 @@ CompactTable TableFormat::result() {
                                       [](const Site& site) { return site.fault.has_value(); });
     if (sites_.empty() || (samples_ == 0 && !anyFault)) {
         result.error =
-            otherParameterRows_ > 0
+            !otherParameters_.empty()  // every row of another parameter lists it
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
                                kNoData}
                 : TableMessage{
@@ -463,7 +397,7 @@ CompactTable TableFormat::result() {
     if (!bySite_) {
         result.sites[0].name = siteName_;
     } else {
-        const std::vector<std::string_view> names = names_->namesByNumber();
+        const std::vector<std::string_view> names = names_.namesByNumber();
         std::vector<std::string_view> keys(sites_.size());
         for (std::size_t i = 0; i < sites_.size(); ++i) {
             keys[i] = names[sites_[i].name];
@@ -478,14 +412,12 @@ CompactTable TableFormat::result() {
     }
     compact.counts.resize(sites_.size());
     compact.first.resize(sites_.size());
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < sites_.size(); ++i) {
+    for (std::size_t i = 0, first = 0; i < sites_.size(); first += sites_[i++].samples) {
         compact.first[i] = first;
-        compact.counts[i] = named_[sites_[i].name].samples;
-        first += compact.counts[i];
+        compact.counts[i] = sites_[i].samples;
     }
     // Each site's samples found, in file order, and their dates: on a few workers, each
-    // looking through all of the samples for a stretch of the sites of its own (each more
+    // looking through all of the chunks for a stretch of the sites of its own (each more
     // would look through them all again).
     compact.placeBits = static_cast<unsigned>(std::bit_width(mostInChunk_));
     if (std::bit_width(chunks_.size()) + compact.placeBits > 32) {
@@ -501,42 +433,39 @@ CompactTable TableFormat::result() {
         const std::size_t to = sites_.size() * (part + 1) / parts;
         for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
             std::size_t at = 0;  // where the stretch begins in the chunk
-            for (const SiteStretch& stretch : chunkSites_[chunk]) {
-                const std::size_t site = named_[stretch.name].site;
-                if (site >= from && site < to) {
+            for (const Stretch& stretch : chunkStretches_[chunk]) {
+                if (stretch.site >= from && stretch.site < to) {
                     for (std::size_t i = at; i < at + stretch.count; ++i) {
-                        compact.order[next[site]++] =
+                        compact.order[next[stretch.site]++] =
                             static_cast<std::uint32_t>(chunk << compact.placeBits | i);
-                        dates[site].add(chunks_[chunk][i]);
+                        dates[stretch.site].add(chunks_[chunk][i]);
                     }
                 }
                 at += stretch.count;
             }
         }
     });
-    std::vector<std::vector<SiteStretch>>{}.swap(chunkSites_);
+    std::vector<std::vector<Stretch>>{}.swap(chunkStretches_);
     compact.chunks = std::move(chunks_);
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
     for (std::size_t i = 0; i < sites_.size(); ++i) {
         const Site& site = sites_[i];
         TableSite& into = result.sites[i];
-        const Named& name = named_[site.name];
         if (site.name < leftOut_.size()) {
             into.otherParameterRows = leftOut_[site.name].otherParameterRows;
             into.noResultRows = leftOut_[site.name].noResultRows;
         }
-        if (name.samples > 0) {  // a site may have bad rows only
+        if (site.samples > 0) {  // a site may have bad rows only
             into.earliest = TableSample::dayOf(dates[i].earliest);
             into.latest = TableSample::dayOf(dates[i].latest);
         }
         if (site.fault) {
             into.error = describeRowFault(*site.fault, fileName_, header_, into.name);
         }
-        const OrderSeen& order = dates[i].order;
-        into.dayMonthAmbiguous = order.dayMonthForm && order.eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || order.dayMonthForm;
-        allEitherOrder = allEitherOrder && order.eitherOrder;
+        into.dayMonthAmbiguous = dates[i].dayMonthForm && dates[i].eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || dates[i].dayMonthForm;
+        allEitherOrder = allEitherOrder && dates[i].eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
@@ -545,30 +474,27 @@ CompactTable TableFormat::result() {
 // ---- Before the rows: the byte-order mark, blank lines and the header ----
 
 // The header, found in `head` (the first bytes of the file, onto which `more` reads more: the
-// whole of what is read so far, or nothing past the end), and where in those bytes the rows
-// begin; nothing, and `result` saying why, when the reading ends with the header.
+// whole of what is read so far, or nothing past the end), its `end` where in those bytes the
+// rows begin; nothing, and `result` saying why, when the reading ends with the header.
 template <typename More>
-std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, More&& more,
-                                                         std::string_view fileName,
-                                                         const TableOptions& options,
-                                                         TableReadResult& result) {
+std::optional<Header> readHeader(std::string_view head, More&& more, std::string_view fileName,
+                                 const TableOptions& options, TableReadResult& result) {
     bool ended = false;
-    bool markLookedAt = false;
-    std::size_t dropped = 0;  // the byte-order mark and the blank lines before the header
+    // The byte-order mark and the blank lines before the header, once the mark is looked at.
+    std::optional<std::size_t> dropped;
     LeadingBlanks blanks;
     std::size_t triedAt = 0;
     std::optional<Header> header;
     for (;;) {
-        if (!markLookedAt && (ended || head.size() >= kUtf8ByteOrderMark.size())) {
+        if (!dropped && (ended || head.size() >= kUtf8ByteOrderMark.size())) {
             // One mark, at the start of the file; a second one is the header's own text.
-            markLookedAt = true;
             dropped = head.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
         }
-        if (markLookedAt) {
-            std::string_view rest = head.substr(dropped);
+        if (dropped) {
+            std::string_view rest = head.substr(*dropped);
             const std::size_t before = rest.size();
             blanks.drop(rest);
-            dropped += before - rest.size();
+            *dropped += before - rest.size();
             if (blanks.tooLong || rest.size() > kLongestRow) {
                 if (!blanks.tooLong) {
                     header =
@@ -580,6 +506,8 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
                 }
                 break;
             }
+            // Sought again each time the text has doubled, so that each byte is looked at a
+            // few times at most.
             if (ended || (blanks.filled && rest.size() >= 2 * triedAt)) {
                 triedAt = rest.size();
                 header = findHeader(rest, ended, fileName, options, result);
@@ -591,11 +519,9 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
         if (ended) {
             break;  // never: a whole text gives a header or a fault
         }
-        if (const std::optional<std::string_view> longer = more()) {
-            head = *longer;
-        } else {
-            ended = true;
-        }
+        const std::optional<std::string_view> longer = more();
+        ended = !longer;
+        head = longer.value_or(head);
     }
     if (!header) {
         return std::nullopt;
@@ -604,8 +530,8 @@ std::optional<std::pair<Header, std::size_t>> readHeader(std::string_view head, 
     if (headerStops(*header, fileName, result)) {
         return std::nullopt;
     }
-    const std::size_t rowsStart = dropped + header->end;
-    return std::pair{std::move(*header), rowsStart};
+    header->end += *dropped;
+    return header;
 }
 
 // A table's chunks: smaller than a data file's, as its rows take more memory parsed than as
@@ -618,8 +544,7 @@ std::size_t tableChunkBytes(const ChunkPlan& plan) {
 CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
                       std::string_view siteName, const TableOptions& options,
                       const ChunkPlan& plan) {
-    SharedSites names;
-    TableFormat format{header, options, fileName, siteName, names, chunkWorkers(plan)};
+    TableFormat format{header, options, fileName, siteName, chunkWorkers(plan)};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
     return format.result();
 }
@@ -629,85 +554,76 @@ CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_vie
 CompactTable readCompactTable(const TableSource& source, const TableOptions& options,
                               const ChunkPlan& plan) {
     CompactTable compact;
-    TableReadResult& result = compact.table;
     const auto noMore = [] { return std::optional<std::string_view>{}; };
-    std::optional<std::pair<Header, std::size_t>> found =
-        readHeader(source.text, noMore, source.fileName, options, result);
-    if (!found) {
+    std::optional<Header> header =
+        readHeader(source.text, noMore, source.fileName, options, compact.table);
+    if (!header) {
         return compact;
     }
-    auto& [header, rowsStart] = *found;
-    header.rowsLine += source.firstLine - 1;
-    TextChunks chunks{source.text.substr(rowsStart), tableChunkBytes(plan)};
-    return readRows(chunks, header, source.fileName, source.siteName, options, plan);
+    header->rowsLine += source.firstLine - 1;
+    TextChunks chunks{source.text.substr(header->end), tableChunkBytes(plan)};
+    return readRows(chunks, *header, source.fileName, source.siteName, options, plan);
 }
 
 CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
                                   const TableOptions& options, const ChunkPlan& plan) {
     const std::string& path = input.name();
-    CompactTable compact;
-    TableReadResult& result = compact.table;
+    // What was read before a failure is not the table: nothing of it is kept.
+    const auto failed = [](std::string message, bool isTable = false) {
+        CompactTable failure;
+        failure.table.isTable = isTable;
+        failure.table.error = TableMessage{std::move(message), "Error"};
+        return failure;
+    };
+    const auto readMessage = [&](int error) {
+        return "Error reading MAC data file " + path + ": " + systemErrorText(error);
+    };
     if (input.failure()) {
-        result.error =
-            TableMessage{"Error opening MAC data file " + path + ": " + *input.failure(), "Error"};
-        return compact;
+        return failed("Error opening MAC data file " + path + ": " + *input.failure());
     }
     if (!input.regular()) {
         // Read once, and kept: the table is read from memory.
         const std::optional<std::string_view> text = input.wholeText();
         if (!text) {
-            result.error = TableMessage{
-                input.heldError() != 0
-                    ? "Error reading MAC data file " + path + ": " +
-                          systemErrorText(input.heldError())
-                    : "MAC data file " + path + " holds more than " +
-                          std::to_string(kHeldInputLimit >> 20U) +
-                          " MiB, too much to keep in memory and read again as a sample table; "
-                          "save it to a file and name that",
-                "Error"};
-            return compact;
+            return failed(input.heldError() != 0
+                              ? readMessage(input.heldError())
+                              : "MAC data file " + path + " holds more than " +
+                                    std::to_string(kHeldInputLimit >> 20U) +
+                                    " MiB, too much to keep in memory and read again as a "
+                                    "sample table; save it to a file and name that");
         }
         return readCompactTable({*text, path, siteName}, options, plan);
     }
     // The header from the first bytes, read a chunk's worth more at a time; then the rows, each
     // chunk read by the worker that parses it, up to the size the file had when opened.
-    FileChunks reading{input.descriptor(), 0, input.size(), tableChunkBytes(plan)};
+    const std::size_t chunkBytes = tableChunkBytes(plan);
+    const FileChunks reading{input.descriptor(), 0, input.size(), chunkBytes};
     std::string head;
     bool ended = false;
-    const std::size_t block = tableChunkBytes(plan);
     const auto more = [&]() -> std::optional<std::string_view> {
         if (ended) {
             return std::nullopt;
         }
         const std::size_t had = head.size();
-        head.resize(had + block);
-        head.resize(had + reading.readAt(head.data() + had, block, had, ended));
+        head.resize(had + chunkBytes);
+        head.resize(had + reading.readAt(head.data() + had, chunkBytes, had, ended));
         return std::string_view{head};
     };
-    const auto readFailure = [&](int failure, bool isTable) {
-        // What was read before the failure is not the table: nothing of it is kept.
-        CompactTable failed;
-        failed.table.isTable = isTable;
-        failed.table.error = TableMessage{
-            "Error reading MAC data file " + path + ": " + systemErrorText(failure), "Error"};
-        return failed;
-    };
-    std::optional<std::pair<Header, std::size_t>> found =
-        readHeader(*more(), more, path, options, result);
+    CompactTable compact;
+    const std::optional<Header> header = readHeader(*more(), more, path, options, compact.table);
     if (reading.readError() != 0) {
-        return readFailure(reading.readError(), result.isTable);
+        return failed(readMessage(reading.readError()), compact.table.isTable);
     }
-    if (!found) {
+    if (!header) {
         return compact;
     }
-    auto& [header, rowsStart] = *found;
     std::string{}.swap(head);
-    FileChunks chunks{input.descriptor(), rowsStart, input.size(), tableChunkBytes(plan)};
-    CompactTable read = readRows(chunks, header, path, siteName, options, plan);
+    FileChunks chunks{input.descriptor(), header->end, input.size(), chunkBytes};
+    compact = readRows(chunks, *header, path, siteName, options, plan);
     if (chunks.readError() != 0) {
-        return readFailure(chunks.readError(), read.table.isTable);
+        return failed(readMessage(chunks.readError()), compact.table.isTable);
     }
-    return read;
+    return compact;
 }
 
 CompactTable readCompactTableFile(const std::string& path, std::string_view siteName,
@@ -739,26 +655,22 @@ TableReadResult expandedTable(CompactTable&& compact, unsigned workers) {
     if (result.sites.empty()) {
         return result;
     }
-    std::vector<std::size_t> firstOf(result.sites.size() + 1);
-    for (std::size_t i = 0; i < result.sites.size(); ++i) {
-        firstOf[i + 1] = firstOf[i] + compact.counts[i];
-    }
-    result.storage.reset(
-        static_cast<MacSample*>(::operator new(firstOf.back() * sizeof(MacSample))));
+    const std::size_t samples = compact.first.back() + compact.counts.back();
+    result.storage.reset(static_cast<MacSample*>(::operator new(samples * sizeof(MacSample))));
     MacSample* const storage = result.storage.get();
     // Fresh memory a small page at a time costs more than writing it.
-    adviseHugePages(storage, firstOf.back() * sizeof(MacSample));
+    adviseHugePages(storage, samples * sizeof(MacSample));
     for (std::size_t i = 0; i < result.sites.size(); ++i) {
-        result.sites[i].samples = {storage + firstOf[i], compact.counts[i]};
+        result.sites[i].samples = {storage + compact.first[i], compact.counts[i]};
     }
     // The sites shared out over the workers, a stretch of sites at a time: each writes its own
     // part of the storage. Threads of their own only for a large table.
     constexpr std::size_t kSamplesAThread = std::size_t{1} << 16;
     constexpr std::size_t kSitesAStretch = 64;
     const std::size_t threads = std::min<std::size_t>(workers != 0 ? workers : chunkWorkers({}),
-                                                      firstOf.back() / kSamplesAThread + 1);
+                                                      samples / kSamplesAThread + 1);
     forEachInStretches(result.sites.size(), static_cast<unsigned>(threads), kSitesAStretch,
-                       [&](std::size_t i) { compact.expandSite(i, storage + firstOf[i]); });
+                       [&](std::size_t i) { compact.expandSite(i, storage + compact.first[i]); });
     return result;
 }
 

@@ -246,6 +246,27 @@ TEST(TableExports, RowsOfOtherParametersAreLeftOutAndCounted) {
         << none.error->text;
 }
 
+// A site takes its place in the table at its first sample or bad row: a row of it left out
+// before comes to it all the same, and a name with rows left out only is no site.
+TEST(TableExports, ARowLeftOutDoesNotPlaceItsSite) {
+    const std::string text =
+        "Site,Date,CharacteristicName,ResultMeasureValue\nPier,2024-06-01,Enterococcus,4\n"
+        "Dock,2024-06-01,Enterococcus,3\nWeir,2024-06-01,E. coli,50\n"
+        "Pier,2024-06-02,E. coli,70\nDock,2024-06-02,Enterococcus,8\n"
+        "Pier,2024-06-03,E. coli,x\nWeir,2024-06-04,Enterococcus,2\n";
+    const TableReadResult fresh = readTable(text);
+    ASSERT_FALSE(fresh.error) << fresh.error->text;
+    EXPECT_EQ(siteNames(fresh), (std::vector<std::string>{"Weir", "Pier"}));
+    EXPECT_EQ(samplesOf(fresh),
+              (std::vector<std::vector<std::string>>{{"50@2024-6-1"}, {"70@2024-6-2"}}));
+    EXPECT_EQ(fresh.sites[0].otherParameterRows, 1U);
+    EXPECT_EQ(fresh.sites[1].otherParameterRows, 1U);
+    EXPECT_FALSE(fresh.sites[0].error);
+    ASSERT_TRUE(fresh.sites[1].error);
+    EXPECT_TRUE(holds(fresh.sites[1].error->text, "line 7")) << fresh.sites[1].error->text;
+    expectSameInRuns(text, {});
+}
+
 struct UnitCase {
     std::string_view unit;
     bool perHundredMl;
