@@ -1,9 +1,8 @@
 #include "table/sample_table_rows.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "common/text_encoding.h"
 #include "table/sample_rules.h"
@@ -164,10 +163,6 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         return column < header.names.size() ? shownEntry(withoutBlanks(header.names[column]))
                                             : std::string{};
     };
-    // The rest are an entry of a column: what it is, and what the message adds about it.
-    std::string_view what = "date";
-    std::optional<std::size_t> column = columns.date;
-    std::string_view note;
     switch (fault.kind) {
         case RowFaultKind::UnclosedQuote:
             return {"A quoted entry that begins" + where + " is never closed" + kAborted,
@@ -201,51 +196,45 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                         "choices of the program's Choose a Site dialog.",
                     std::string{kUnclearColumnsCaption}};
         }
-        case RowFaultKind::Date:
-            if (fault.otherOrderReads) {
-                note = header.monthFirst ? "\nRead month first, it is no date; day first, it is."
-                                         : "\nRead day first, it is no date; month first, it is.";
-            }
-            break;
-        case RowFaultKind::Year:
-            note = "\nYear entries must be between 1900 and 2100";
-            break;
-        case RowFaultKind::Count:
-            what = "count";
-            column = columns.count;
-            break;
-        case RowFaultKind::Method:
-            what = "method";
-            column = columns.method;
-            note = "\n(Valid entries: A,B)";
-            break;
-        case RowFaultKind::Depth:
-            what = "depth";
-            column = columns.depth;
-            note = "\n(Valid entries: S,D)";
-            break;
-        case RowFaultKind::Site:
-            what = "site";
-            column = columns.site;
-            note = "\nEvery row needs its site.";
-            break;
-        case RowFaultKind::Unit:
-            what = "unit";
-            column = columns.units.empty() ? std::nullopt : std::optional{columns.units.front()};
-            note = "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL).";
+        default:
             break;
     }
-    std::string text = "Invalid " + std::string{what} + where;
+    // The rest are an entry of a column: what it is, and what the message adds about it.
+    struct Entry {
+        RowFaultKind kind;
+        std::string_view what;
+        std::optional<std::size_t> column;
+        std::string_view note;
+    };
+    const std::string_view otherOrder =
+        !fault.otherOrderReads ? ""
+        : header.monthFirst    ? "\nRead month first, it is no date; day first, it is."
+                               : "\nRead day first, it is no date; month first, it is.";
+    const std::optional<std::size_t> unit =
+        columns.units.empty() ? std::nullopt : std::optional{columns.units.front()};
+    const Entry entries[] = {
+        {RowFaultKind::Date, "date", columns.date, otherOrder},
+        {RowFaultKind::Year, "date", columns.date, "\nYear entries must be between 1900 and 2100"},
+        {RowFaultKind::Count, "count", columns.count, ""},
+        {RowFaultKind::Method, "method", columns.method, "\n(Valid entries: A,B)"},
+        {RowFaultKind::Depth, "depth", columns.depth, "\n(Valid entries: S,D)"},
+        {RowFaultKind::Site, "site", columns.site, "\nEvery row needs its site."},
+        {RowFaultKind::Unit, "unit", unit,
+         "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)."},
+    };
+    const Entry& entry = *std::find_if(std::begin(entries), std::end(entries),
+                                       [&](const Entry& e) { return e.kind == fault.kind; });
+    std::string text = "Invalid " + std::string{entry.what} + where;
     if (fault.shortRecord) {
         text += "\nThe row has fewer fields than the header: which site it is cannot be told.";
     }
     if (site) {
         text += "\nSite: " + shownEntry(*site);
     }
-    if (column && *column < header.names.size()) {
-        text += "\nColumn: " + nameOf(*column);
+    if (entry.column && *entry.column < header.names.size()) {
+        text += "\nColumn: " + nameOf(*entry.column);
     }
-    text += "\nEntry: '" + shownEntry(fault.entry) + "'" + std::string{note} + aborted;
+    text += "\nEntry: '" + shownEntry(fault.entry) + "'" + std::string{entry.note} + aborted;
     const bool date = fault.kind == RowFaultKind::Date || fault.kind == RowFaultKind::Year;
     return {text, date ? kInvalidDate : kInvalidEntry};
 }

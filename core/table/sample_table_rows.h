@@ -81,10 +81,8 @@ struct TableSample {
     // The MacSample at `into`, raw memory.
     void expand(MacSample* into) const {
         MacSample& sample = *std::construct_at(into);
-        sample.count = count;
-        if (depth == 'D' || depth == 'd') {
-            sample.count *= 2.0;  // a depth sample stands for twice its count
-        }
+        // A depth sample stands for twice its count.
+        sample.count = depth == 'D' || depth == 'd' ? 2.0 * count : count;
         sample.countText = countText;
         const SampleDate on = dayOf(date);
         sample.day = on.day;
