@@ -35,7 +35,10 @@ RowFault faultOf(RowFaultKind kind, std::string_view entry, bool otherOrder = fa
 }  // namespace
 
 RowRules::RowRules(const TableColumns& columns, bool monthFirst, Environment environment)
-    : columns_(columns), monthFirst_(monthFirst), environment_(environment) {
+    : columns_(columns),
+      monthFirst_(monthFirst),
+      environment_(environment),
+      exportForm_(columns.exportForm()) {
     for (const std::optional<std::size_t>& column :
          {columns.date, columns.count, columns.method, columns.depth, columns.site, columns.place,
           columns.parameter, columns.limit}) {
@@ -64,7 +67,7 @@ std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
     read.skip = RowSkip::None;
     std::string_view countText = cell(columns_.count);
 
-    if (columns_.exportForm()) {
+    if (exportForm_) {
         if (columns_.parameter) {
             read.parameter = cell(columns_.parameter);
             if (!namesIndicator(read.parameter, environment_)) {

@@ -155,6 +155,7 @@ private:
     bool monthFirst_;
     Environment environment_;
     std::size_t fieldsNeeded_ = 0;
+    bool exportForm_;
 };
 
 }  // namespace kelpwise
