@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 namespace kelpwise {
@@ -14,14 +15,17 @@ bool isDigit(char c) {
 
 // Each take... reads at the front of `text` and drops what it read, only when it reads.
 
-// A number of `least` to `most` digits, or -1; unless `followed`, not followed by a digit.
-int takeNumber(std::string_view& text, std::size_t least, std::size_t most, bool followed = false) {
+// A number of `least` to `most` digits and at most `largest`, or -1; unless `followed`, not
+// followed by a digit.
+int takeNumber(std::string_view& text, std::size_t least, std::size_t most, int largest = INT_MAX,
+               bool followed = false) {
     std::size_t digits = 0;
     int value = 0;
     for (; digits < most && digits < text.size() && isDigit(text[digits]); ++digits) {
         value = value * 10 + (text[digits] - '0');
     }
-    if (digits < least || (!followed && digits < text.size() && isDigit(text[digits]))) {
+    if (digits < least || value > largest ||
+        (!followed && digits < text.size() && isDigit(text[digits]))) {
         return -1;
     }
     text.remove_prefix(digits);
@@ -48,20 +52,15 @@ bool takeBlanks(std::string_view& text) {
     return text.size() < size;
 }
 
-bool isWithin(int number, int least, int most) {
-    return number >= least && number <= most;
-}
-
 // H:MM[:SS[.fraction]] then Z, an offset or AM/PM, all optional after the minutes; the whole
 // of `text`.
 bool isTimeOfDay(std::string_view text) {
-    const int hour = takeNumber(text, 1, 2);
-    if (!isWithin(hour, 0, 23) || takeOneOf(text, ":") == '\0' ||
-        !isWithin(takeNumber(text, 2, 2), 0, 59)) {
+    const int hour = takeNumber(text, 1, 2, 23);
+    if (hour < 0 || takeOneOf(text, ":") == '\0' || takeNumber(text, 2, 2, 59) < 0) {
         return false;
     }
     if (takeOneOf(text, ":") != '\0' &&
-        (!isWithin(takeNumber(text, 2, 2), 0, 60) ||
+        (takeNumber(text, 2, 2, 60) < 0 ||
          (takeOneOf(text, ".,") != '\0' && takeNumber(text, 1, 9) < 0))) {
         return false;
     }
@@ -69,16 +68,16 @@ bool isTimeOfDay(std::string_view text) {
         return text.empty();
     }
     if (takeOneOf(text, "+-") != '\0') {  // +10:00, +1000 or +10
-        if (!isWithin(takeNumber(text, 2, 2, true), 0, 14)) {
+        if (takeNumber(text, 2, 2, 14, true) < 0) {
             return false;
         }
         takeOneOf(text, ":");
-        return text.empty() || (isWithin(takeNumber(text, 2, 2, true), 0, 59) && text.empty());
+        return text.empty() || (takeNumber(text, 2, 2, 59, true) >= 0 && text.empty());
     }
     takeBlanks(text);
     const bool amOrPm = text.size() == 2 && (text[1] | 0x20) == 'm' &&
                         ((text[0] | 0x20) == 'a' || (text[0] | 0x20) == 'p');
-    return text.empty() || (amOrPm && isWithin(hour, 1, 12));
+    return text.empty() || (amOrPm && hour >= 1 && hour <= 12);
 }
 
 // The day, month and year as written (year first or last), and whether the year is first.
