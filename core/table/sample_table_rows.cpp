@@ -202,7 +202,7 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         default:
             break;
     }
-    // The rest are an entry of a column: what it is, and what the message adds about it.
+    // Every other kind is an entry of a column: what it is, and what the message adds.
     struct Entry {
         RowFaultKind kind;
         std::string_view what;
