@@ -64,8 +64,9 @@ inline std::optional<int> countValue(std::string_view text, CountTail tail) {
     return detail::countValueInFull(text, tail);
 }
 
-// Why a date is refused.
-enum class DateFault { None, Calendar, Year };
+// Why a date is refused: a table's date cell in no date's form (a data file's date is three
+// numbers: never), no day of the calendar, or outside the years.
+enum class DateFault { None, Form, Calendar, Year };
 
 // Whether year-month-day is a sample's date: a day of the Gregorian calendar (checked first),
 // in the years kEarliestYear to kLatestYear.

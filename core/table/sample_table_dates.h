@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "table/sample_rules.h"
+
 namespace kelpwise {
 
 // What the order of a date tells: bit 0, written day and month before the year (15/01/2024),
@@ -11,11 +13,8 @@ namespace kelpwise {
 inline constexpr std::uint8_t kDayMonthForm = 1;
 inline constexpr std::uint8_t kEitherOrder = 2;
 
-// Why a table's date was refused.
-enum class TableDateFault { None, Form, Calendar, Year };
-
 struct TableDate {
-    TableDateFault fault = TableDateFault::None;
+    DateFault fault = DateFault::None;
     int year = 0;
     int month = 0;
     int day = 0;

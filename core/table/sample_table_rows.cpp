@@ -1,9 +1,8 @@
 #include "table/sample_table_rows.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "common/text_encoding.h"
 #include "table/sample_rules.h"
@@ -16,36 +15,17 @@ namespace kelpwise {
 
 namespace {
 
-// Fills the count of `sample` from a count field, or false when it is not a count.
-bool readCount(std::string_view text, TableSample& sample) {
-    const std::optional<int> value = countValue(text, CountTail::Refused);
-    if (!value) {
-        return false;
-    }
-    sample.count = *value;
-    std::construct_at(&sample.countText, text);  // in place: no copy to wait for
-    return true;
-}
-
-// A method or depth cell: blank for the default, else one of the letters in either case.
-std::optional<char> letterOf(std::string_view cell, char byDefault, std::string_view letters) {
+// A method or depth cell: blank for the first of `letters`, else one of them; '\0' for none.
+char letterOf(std::string_view cell, std::string_view letters) {
     if (cell.empty()) {
-        return byDefault;
+        return letters.front();
     }
-    if (cell.size() == 1) {
-        for (const char letter : letters) {  // a few letters: no search needed
-            if (cell.front() == letter) {
-                return letter;
-            }
+    for (const char letter : letters) {  // a few letters: no search needed
+        if (cell.size() == 1 && cell.front() == letter) {
+            return letter;
         }
     }
-    return std::nullopt;
-}
-
-// Inlined: a row reads several cells.
-[[gnu::always_inline]] inline std::string_view cellOf(std::span<const std::string_view> fields,
-                                                      std::optional<std::size_t> column) {
-    return column && *column < fields.size() ? withoutBlanks(fields[*column]) : std::string_view{};
+    return '\0';
 }
 
 RowFault faultOf(RowFaultKind kind, std::string_view entry, bool otherOrder = false) {
@@ -54,141 +34,111 @@ RowFault faultOf(RowFaultKind kind, std::string_view entry, bool otherOrder = fa
 
 }  // namespace
 
-std::optional<RowFault> RowRules::readExportCells(std::span<const std::string_view> fields,
-                                                  std::string_view& countText,
-                                                  RowRead& read) const {
-    if (columns_.parameter) {
-        const std::string_view parameter = cellOf(fields, columns_.parameter);
-        if (!namesIndicator(parameter, environment_)) {
-            read.skip = RowSkip::OtherParameter;
-            read.parameter = parameter;
-            return std::nullopt;
+RowRules::RowRules(const TableColumns& columns, bool monthFirst, Environment environment)
+    : columns_(columns),
+      monthFirst_(monthFirst),
+      environment_(environment),
+      exportForm_(columns.exportForm()) {
+    for (const std::optional<std::size_t>& column :
+         {columns.date, columns.count, columns.method, columns.depth, columns.site, columns.place,
+          columns.parameter, columns.limit}) {
+        fieldsNeeded_ = column ? std::max(fieldsNeeded_, *column + 1) : fieldsNeeded_;
+    }
+    for (const std::vector<std::size_t>* list :
+         {&columns.sameDay, &columns.units, &columns.qualifiers}) {
+        for (const std::size_t column : *list) {
+            fieldsNeeded_ = std::max(fieldsNeeded_, column + 1);
         }
     }
-    std::string_view qualifier;
-    bool below = false;
-    for (const std::size_t column : columns_.qualifiers) {
-        const std::string_view text = cellOf(fields, column);
-        qualifier = qualifier.empty() ? text : qualifier;
-        if (marksBelowLimit(text)) {
-            qualifier = text;
-            below = true;
-            break;
-        }
-    }
-    if (below) {
-        // Below the laboratory's limit: the result where there is one, else the limit.
-        std::string_view number =
-            isNoResult(countText) ? cellOf(fields, columns_.limit) : countText;
-        if (number.starts_with('<')) {
-            number.remove_prefix(1);
-        }
-        if (isNoResult(number)) {
-            return faultOf(RowFaultKind::NoLimit, qualifier);
-        }
-        read.censored.assign("<");
-        read.censored.append(number);
-        countText = read.censored;
-        return std::nullopt;
-    }
-    if (qualifier.empty() && isNoResult(countText)) {
-        read.skip = RowSkip::NoResult;  // a visit without a sample
-    }
-    return std::nullopt;
-}
-
-std::optional<RowFault> RowRules::checkSameDay(std::span<const std::string_view> fields,
-                                               const TableDate& date) const {
-    for (const std::size_t column : columns_.sameDay) {
-        const std::string_view text = cellOf(fields, column);
-        const TableDate other = readTableDate(text, monthFirst_);
-        if (other.fault != TableDateFault::None || other.year != date.year ||
-            other.month != date.month || other.day != date.day) {
-            return faultOf(RowFaultKind::DatesDiffer, text);
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<RowFault> RowRules::read(std::span<const std::string_view> fields,
                                        TableSample& sample, RowRead& read) const {
-    const auto cell = [&](std::optional<std::size_t> column) { return cellOf(fields, column); };
-
+    const auto cell = [&](std::optional<std::size_t> column) {
+        return column && *column < fields.size() ? withoutBlanks(fields[*column])
+                                                 : std::string_view{};
+    };
     // The site first, so that every later fault names it.
     const std::string_view site = cell(columns_.site);
     if (columns_.site && site.empty()) {
         return faultOf(RowFaultKind::Site, site);
     }
     read.site = columns_.place ? placedSiteKey(site, cell(columns_.place), read.key) : site;
-    std::string_view countText = cell(columns_.count);
     read.skip = RowSkip::None;
-    if (columns_.exportForm()) {
-        if (std::optional<RowFault> bad = readExportCells(fields, countText, read)) {
-            return bad;
+    std::string_view countText = cell(columns_.count);
+
+    if (exportForm_) {
+        if (columns_.parameter) {
+            read.parameter = cell(columns_.parameter);
+            if (!namesIndicator(read.parameter, environment_)) {
+                read.skip = RowSkip::OtherParameter;
+                return std::nullopt;
+            }
         }
-    }
-    if (read.skip != RowSkip::None) {  // a row left out still belongs to its site
-        return std::nullopt;
+        // The first qualifier that marks a result below the limit, else the first not blank.
+        std::string_view qualifier;
+        bool below = false;
+        for (const std::size_t column : columns_.qualifiers) {
+            below = marksBelowLimit(cell(column));
+            qualifier = qualifier.empty() || below ? cell(column) : qualifier;
+            if (below) {
+                break;
+            }
+        }
+        if (below) {
+            // Below the laboratory's limit: the result where there is one, else the limit.
+            std::string_view number = isNoResult(countText) ? cell(columns_.limit) : countText;
+            if (number.starts_with('<')) {
+                number.remove_prefix(1);
+            }
+            if (isNoResult(number)) {
+                return faultOf(RowFaultKind::NoLimit, qualifier);
+            }
+            read.censored.assign("<");
+            read.censored.append(number);
+            countText = read.censored;  // read as the count "<LIMIT"
+        } else if (qualifier.empty() && isNoResult(countText)) {
+            read.skip = RowSkip::NoResult;  // a visit without a sample
+            return std::nullopt;            // a row left out still belongs to its site
+        }
     }
 
     const std::string_view dateText = cell(columns_.date);
     const TableDate date = readTableDate(dateText, monthFirst_);
-    if (date.fault == TableDateFault::Year) {
-        return faultOf(RowFaultKind::Year, dateText);
+    if (date.fault != DateFault::None) {
+        return faultOf(date.fault == DateFault::Year ? RowFaultKind::Year : RowFaultKind::Date,
+                       dateText, date.otherOrderReads);
     }
-    if (date.fault != TableDateFault::None) {
-        return faultOf(RowFaultKind::Date, dateText, date.otherOrderReads);
-    }
-    if (!columns_.sameDay.empty()) {
-        if (std::optional<RowFault> bad = checkSameDay(fields, date)) {
-            return bad;
+    for (const std::size_t column : columns_.sameDay) {
+        const TableDate other = readTableDate(cell(column), monthFirst_);
+        if (other.fault != DateFault::None || other.year != date.year ||
+            other.month != date.month || other.day != date.day) {
+            return faultOf(RowFaultKind::DatesDiffer, cell(column));
         }
     }
-    // Within the years a date may have, and its month and day within a calendar's.
     sample.date = TableSample::dateOf(date.year, date.month, date.day);
+    sample.order = date.order;
 
-    if (!readCount(countText, sample)) {
+    const std::optional<int> count = countValue(countText, CountTail::Refused);
+    if (!count) {
         return faultOf(RowFaultKind::Count, countText);
     }
+    sample.count = *count;
+    std::construct_at(&sample.countText, countText);  // in place: no copy to wait for
     for (const std::size_t column : columns_.units) {
         if (!isPer100MlCount(cell(column))) {
             return faultOf(RowFaultKind::Unit, cell(column));
         }
     }
-    const std::string_view methodText = cell(columns_.method);
-    const std::optional<char> method = letterOf(methodText, 'A', "AaBb");
-    if (!method) {
-        return faultOf(RowFaultKind::Method, methodText);
+    sample.method = letterOf(cell(columns_.method), "AaBb");
+    if (sample.method == '\0') {
+        return faultOf(RowFaultKind::Method, cell(columns_.method));
     }
-    const std::string_view depthText = cell(columns_.depth);
-    const std::optional<char> depth = letterOf(depthText, 'S', "SsDd");
-    if (!depth) {
-        return faultOf(RowFaultKind::Depth, depthText);
+    sample.depth = letterOf(cell(columns_.depth), "SsDd");
+    if (sample.depth == '\0') {
+        return faultOf(RowFaultKind::Depth, cell(columns_.depth));
     }
-    sample.method = *method;
-    sample.depth = *depth;
-
-    sample.order = date.order;
     return std::nullopt;
-}
-
-std::size_t RowRules::fieldsNeeded() const {
-    std::size_t needed = 0;
-    const auto need = [&](std::optional<std::size_t> column) {
-        needed = column ? std::max(needed, *column + 1) : needed;
-    };
-    for (const std::optional<std::size_t>& column :
-         {columns_.date, columns_.count, columns_.method, columns_.depth, columns_.site,
-          columns_.place, columns_.parameter, columns_.limit}) {
-        need(column);
-    }
-    for (const std::vector<std::size_t>* list :
-         {&columns_.sameDay, &columns_.units, &columns_.qualifiers}) {
-        for (const std::size_t column : *list) {
-            need(column);
-        }
-    }
-    return needed;
 }
 
 namespace {
@@ -212,76 +162,21 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
     const std::string where =
         " on line " + std::to_string(fault.line) + " of " + std::string{fileName};
     const char* const aborted = site ? kSiteAborted : kAborted;
-    if (fault.kind == RowFaultKind::UnclosedQuote) {
-        return {"A quoted entry that begins" + where + " is never closed" + kAborted,
-                kInvalidEntry};
-    }
-    if (fault.kind == RowFaultKind::TooLong) {
-        return {"The row that begins" + where + " is longer than " +
-                    std::to_string(kLongestRow >> 20) +
-                    " MiB, the most a line may be: a quoted entry in it runs on over its line "
-                    "ends" +
-                    kAborted,
-                kInvalidEntry};
-    }
-    const auto entry = [&](std::string_view what, std::optional<std::size_t> column) {
-        std::string text = "Invalid " + std::string{what} + where;
-        if (fault.shortRecord) {
-            text += "\nThe row has fewer fields than the header: which site it is cannot be told.";
-        }
-        if (site) {
-            text += "\nSite: " + shownEntry(*site);
-        }
-        if (column && *column < header.names.size()) {
-            text += "\nColumn: " + shownEntry(withoutBlanks(header.names[*column]));
-        }
-        return text + "\nEntry: '" + shownEntry(fault.entry) + "'";
+    const auto nameOf = [&](std::size_t column) {
+        return column < header.names.size() ? shownEntry(withoutBlanks(header.names[column]))
+                                            : std::string{};
     };
-    // An entry of a column: what it is, and what the message adds about it.
-    struct Entry {
-        std::string_view what;
-        std::optional<std::size_t> column;
-        std::string_view note;
-    };
-    std::optional<Entry> plain;
     switch (fault.kind) {
-        case RowFaultKind::Date:
-            plain = {"date", columns.date, ""};
-            if (fault.otherOrderReads) {
-                plain->note = header.monthFirst
-                                  ? "\nRead month first, it is no date; day first, it is."
-                                  : "\nRead day first, it is no date; month first, it is.";
-            }
-            break;
-        case RowFaultKind::Year:
-            plain = {"date", columns.date, "\nYear entries must be between 1900 and 2100"};
-            break;
-        case RowFaultKind::Count:
-            plain = {"count", columns.count, ""};
-            break;
-        case RowFaultKind::Method:
-            plain = {"method", columns.method, "\n(Valid entries: A,B)"};
-            break;
-        case RowFaultKind::Depth:
-            plain = {"depth", columns.depth, "\n(Valid entries: S,D)"};
-            break;
-        case RowFaultKind::Site:
-            plain = {"site", columns.site, "\nEvery row needs its site."};
-            break;
-        case RowFaultKind::Unit:
-            plain = {"unit",
-                     columns.units.empty() ? std::nullopt : std::optional{columns.units.front()},
-                     "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)."};
-            break;
-        default:
-            break;
-    }
-    if (plain) {
-        const bool date = fault.kind == RowFaultKind::Date || fault.kind == RowFaultKind::Year;
-        return {entry(plain->what, plain->column) + std::string{plain->note} + aborted,
-                date ? kInvalidDate : kInvalidEntry};
-    }
-    switch (fault.kind) {
+        case RowFaultKind::UnclosedQuote:
+            return {"A quoted entry that begins" + where + " is never closed" + kAborted,
+                    kInvalidEntry};
+        case RowFaultKind::TooLong:
+            return {"The row that begins" + where + " is longer than " +
+                        std::to_string(kLongestRow >> 20) +
+                        " MiB, the most a line may be: a quoted entry in it runs on over its "
+                        "line ends" +
+                        kAborted,
+                    kInvalidEntry};
         case RowFaultKind::NoLimit:
             return {"A result below the limit" + where +
                         " has no limit to give it: neither a result nor a detection limit."
@@ -289,19 +184,14 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                         shownEntry(fault.entry) + "'" + aborted,
                     kInvalidEntry};
         case RowFaultKind::DatesDiffer: {
-            std::string text = "The date columns give two different days" + where + ":";
-            std::vector<std::size_t> dates;
+            std::vector<std::size_t> dates = columns.sameDay;
             if (columns.date) {
-                dates.push_back(*columns.date);
+                dates.insert(dates.begin(), *columns.date);
             }
-            dates.insert(dates.end(), columns.sameDay.begin(), columns.sameDay.end());
-            for (const std::size_t column : dates) {
-                text +=
-                    " \"" +
-                    (column < header.names.size() ? shownEntry(withoutBlanks(header.names[column]))
-                                                  : std::string{}) +
-                    "\" (column " + std::to_string(column + 1) + ")" +
-                    (column == dates.back() ? "." : ",");
+            std::string text = "The date columns give two different days" + where + ":";
+            for (const std::size_t date : dates) {
+                text += " \"" + nameOf(date) + "\" (column " + std::to_string(date + 1) + ")" +
+                        (date == dates.back() ? "." : ",");
             }
             return {text +
                         "\nWhich is the sample date is not clear. Choose it with "
@@ -312,7 +202,44 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
         default:
             break;
     }
-    return {};
+    // Every other kind is an entry of a column: what it is, and what the message adds.
+    struct Entry {
+        RowFaultKind kind;
+        std::string_view what;
+        std::optional<std::size_t> column;
+        std::string_view note;
+    };
+    const std::string_view otherOrder =
+        !fault.otherOrderReads ? ""
+        : header.monthFirst    ? "\nRead month first, it is no date; day first, it is."
+                               : "\nRead day first, it is no date; month first, it is.";
+    const std::optional<std::size_t> unit =
+        columns.units.empty() ? std::nullopt : std::optional{columns.units.front()};
+    const Entry entries[] = {
+        {RowFaultKind::Date, "date", columns.date, otherOrder},
+        {RowFaultKind::Year, "date", columns.date, "\nYear entries must be between 1900 and 2100"},
+        {RowFaultKind::Count, "count", columns.count, ""},
+        {RowFaultKind::Method, "method", columns.method, "\n(Valid entries: A,B)"},
+        {RowFaultKind::Depth, "depth", columns.depth, "\n(Valid entries: S,D)"},
+        {RowFaultKind::Site, "site", columns.site, "\nEvery row needs its site."},
+        {RowFaultKind::Unit, "unit", unit,
+         "\nCounts are read per 100 mL (MPN/100 mL, CFU/100 mL, #/100 mL)."},
+    };
+    const Entry& entry = *std::find_if(std::begin(entries), std::end(entries),
+                                       [&](const Entry& e) { return e.kind == fault.kind; });
+    std::string text = "Invalid " + std::string{entry.what} + where;
+    if (fault.shortRecord) {
+        text += "\nThe row has fewer fields than the header: which site it is cannot be told.";
+    }
+    if (site) {
+        text += "\nSite: " + shownEntry(*site);
+    }
+    if (entry.column && *entry.column < header.names.size()) {
+        text += "\nColumn: " + nameOf(*entry.column);
+    }
+    text += "\nEntry: '" + shownEntry(fault.entry) + "'" + std::string{entry.note} + aborted;
+    const bool date = fault.kind == RowFaultKind::Date || fault.kind == RowFaultKind::Year;
+    return {text, date ? kInvalidDate : kInvalidEntry};
 }
 
 }  // namespace kelpwise

@@ -81,10 +81,8 @@ struct TableSample {
     // The MacSample at `into`, raw memory.
     void expand(MacSample* into) const {
         MacSample& sample = *std::construct_at(into);
-        sample.count = count;
-        if (depth == 'D' || depth == 'd') {
-            sample.count *= 2.0;  // a depth sample stands for twice its count
-        }
+        // A depth sample stands for twice its count.
+        sample.count = depth == 'D' || depth == 'd' ? 2.0 * count : count;
         sample.countText = countText;
         const SampleDate on = dayOf(date);
         sample.day = on.day;
@@ -117,10 +115,10 @@ struct RowRead {
     if (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) {
         return text;  // nearly every cell: one look at each end
     }
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -136,11 +134,11 @@ struct RowRead {
     return true;
 }
 
+// The checks of one row under a table's header.
 class RowRules {
 public:
     RowRules(const TableColumns& columns, bool monthFirst,
-             Environment environment = Environment::Freshwater)
-        : columns_(columns), monthFirst_(monthFirst), environment_(environment) {}
+             Environment environment = Environment::Freshwater);
 
     // Fills `sample` (all but its site) and `read` from the fields of a row that is not blank;
     // or gives the fault (its line left for the caller to fill in). The site is read first, so
@@ -150,20 +148,14 @@ public:
                                                TableSample& sample, RowRead& read) const;
 
     // The fields a row is read from: those up to its last column that is used.
-    [[nodiscard]] std::size_t fieldsNeeded() const;
+    [[nodiscard]] std::size_t fieldsNeeded() const { return fieldsNeeded_; }
 
 private:
-    // The export's part of a row: nothing when it is read on, else why it is left out or the
-    // fault. `countText` is the result to read: a censored one made "<LIMIT" in read.censored.
-    [[nodiscard]] std::optional<RowFault> readExportCells(std::span<const std::string_view> fields,
-                                                          std::string_view& countText,
-                                                          RowRead& read) const;
-    [[nodiscard]] std::optional<RowFault> checkSameDay(std::span<const std::string_view> fields,
-                                                       const TableDate& date) const;
-
     TableColumns columns_;
     bool monthFirst_;
     Environment environment_;
+    std::size_t fieldsNeeded_ = 0;
+    bool exportForm_;
 };
 
 }  // namespace kelpwise

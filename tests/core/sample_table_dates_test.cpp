@@ -15,7 +15,7 @@ struct DateCase {
     const char* name;
     const char* text;
     bool monthFirst;
-    TableDateFault fault;
+    DateFault fault;
     int year = 0;
     int month = 0;
     int day = 0;
@@ -27,17 +27,17 @@ TEST_P(TableDates, ReadOrRefused) {
     const DateCase& c = GetParam();
     const TableDate date = readTableDate(c.text, c.monthFirst);
     EXPECT_EQ(date.fault, c.fault);
-    if (c.fault == TableDateFault::None) {
+    if (c.fault == DateFault::None) {
         EXPECT_EQ(date.year, c.year);
         EXPECT_EQ(date.month, c.month);
         EXPECT_EQ(date.day, c.day);
     }
 }
 
-constexpr auto kRead = TableDateFault::None;
-constexpr auto kForm = TableDateFault::Form;
-constexpr auto kCalendar = TableDateFault::Calendar;
-constexpr auto kYear = TableDateFault::Year;
+constexpr auto kRead = DateFault::None;
+constexpr auto kForm = DateFault::Form;
+constexpr auto kCalendar = DateFault::Calendar;
+constexpr auto kYear = DateFault::Year;
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, TableDates,
@@ -139,7 +139,7 @@ TEST(TableDates, TheUsualFormsReadAsByTheRules) {
             ASSERT_EQ(shortcut.fault, rules.fault) << text;
             ASSERT_EQ(shortcut.order, rules.order) << text;
             ASSERT_EQ(shortcut.otherOrderReads, rules.otherOrderReads) << text;
-            if (shortcut.fault == TableDateFault::None) {
+            if (shortcut.fault == DateFault::None) {
                 ASSERT_EQ(std::tie(shortcut.year, shortcut.month, shortcut.day),
                           std::tie(rules.year, rules.month, rules.day))
                     << text;
