@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "common/text_encoding.h"
 
@@ -21,23 +22,18 @@ constexpr char kQuote = '"';
 
 // Inlined: it is called for every field, with `quotes` known there.
 [[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, bool quotes) {
-    for (;;) {
-        const auto at = static_cast<std::size_t>(from - text_);
+    for (auto at = static_cast<std::size_t>(from - text_);; at = blockAt_ + kBlock) {
+        if (at >= size_) {
+            return text_ + size_;
+        }
         if (at - blockAt_ >= kBlock) {  // one test: before the block wraps round to past it
-            if (at >= size_) {
-                return text_ + size_;
-            }
             load(at);
         }
         const std::uint64_t bits =
             (quotes ? quotesOrLineEnds_ : separatorsOrLineEnds_) >> (at - blockAt_);
         if (bits != 0) {
-            return from + std::countr_zero(bits);
+            return text_ + at + std::countr_zero(bits);
         }
-        if (blockAt_ + kBlock >= size_) {
-            return text_ + size_;
-        }
-        from = text_ + blockAt_ + kBlock;
     }
 }
 
@@ -78,8 +74,7 @@ void CsvRecords::load(std::size_t at) {
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
-    copies_.clear();
-    unquoted_.clear();
+    copiesUsed_ = 0;
     unterminatedQuote_ = false;
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
@@ -91,6 +86,11 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();
     const char* const end = rest_.data() + rest_.size();
+    const auto newCopy = [&]() -> std::string& {
+        copies_.resize(std::max(copies_.size(), copiesUsed_ + 1));
+        return copies_[copiesUsed_++].erase();
+    };
+    const char* lineEnd = nullptr;  // where the record ends, or the end of the text
     for (const char* field = rest_.data();;) {
         if (fields.size() == limit && !fieldsLeftOut_) {
             // What is left is passed over. The search for a quote stops at the line end:
@@ -100,7 +100,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
             fieldsLeftOut_ = true;
             const char* const quoteOrLineEnd = nextOf(field, true);
             if (quoteOrLineEnd == end || *quoteOrLineEnd == '\n') {
-                endRecord(quoteOrLineEnd);
+                lineEnd = quoteOrLineEnd;
                 break;
             }
         }
@@ -108,7 +108,7 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
         // them [field, kept) up to the separator or line end.
         const char* from = field;
         const char* to = field;
-        std::size_t copiedFrom = std::string::npos;  // where in unquoted_ a copied field begins
+        std::string* copy = nullptr;  // the field, when it is not one stretch of the text
         if (field < end && *field == kQuote) {
             from = field + 1;
             for (const char* at = from;;) {
@@ -122,8 +122,8 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
                     ++nextLine_;
                     at = quote + 1;
                 } else if (quote + 1 < end && quote[1] == kQuote) {
-                    copiedFrom = std::min(copiedFrom, unquoted_.size());
-                    unquoted_.append(from, quote + 1);  // the pair stands for one quote
+                    copy = copy != nullptr ? copy : &newCopy();
+                    copy->append(from, quote + 1);  // the pair stands for one quote
                     at = from = quote + 2;
                 } else {
                     to = quote;
@@ -138,18 +138,16 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
         const char* const kept = last && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
         // A view into the text where the field is one stretch of it; a doubled quote, or text
         // both in and after the quotes, has it copied.
-        if (copiedFrom == std::string::npos && kept == field) {
+        if (copy == nullptr && kept == field) {
             fields.emplace_back(from, static_cast<std::size_t>(to - from));
-        } else if (copiedFrom == std::string::npos && from == to) {
+        } else if (copy == nullptr && from == to) {
             fields.emplace_back(field, static_cast<std::size_t>(kept - field));
         } else {
-            copiedFrom = std::min(copiedFrom, unquoted_.size());
-            unquoted_.append(from, to).append(field, kept);
-            copies_.push_back({fields.size(), copiedFrom, unquoted_.size() - copiedFrom});
-            fields.emplace_back();
+            copy = copy != nullptr ? copy : &newCopy();
+            fields.emplace_back(copy->append(from, to).append(field, kept));
         }
         if (last) {
-            endRecord(stop);
+            lineEnd = stop;
             break;
         }
         field = stop + 1;
@@ -157,43 +155,26 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     if (fieldsLeftOut_) {
         fields.resize(limit);  // the fields read past the limit go
     }
-    // The copies are found by offset only now: unquoted_ may have moved while it grew.
-    for (const Copy& copy : copies_) {
-        if (copy.field < fields.size()) {
-            fields[copy.field] = {unquoted_.data() + copy.offset, copy.size};
-        }
-    }
+    const bool endsLine = lineEnd != end;
+    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (endsLine ? 1 : 0));
+    nextLine_ += endsLine ? 1 : 0;
     return true;
 }
 
-void CsvRecords::endRecord(const char* lineEnd) {
-    const bool lineEnds = lineEnd < rest_.data() + rest_.size();
-    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (lineEnds ? 1 : 0));
-    nextLine_ += lineEnds ? 1 : 0;
-}
-
 std::array<char, 3> separatorCandidates(std::string_view text) {
-    std::array<char, 3> candidates{',', ';', '\t'};
-    std::array<int, 3> counts{};
+    std::array<std::pair<int, char>, 3> counted{{{0, ','}, {0, ';'}, {0, '\t'}}};
     // Only the first line is counted, a quoted line end too: how far an open quote runs
     // depends on how much of the file is read, and the order must not.
     bool quoted = false;
-    for (const char c : text) {
-        if (c == '\n') {
-            break;
-        }
-        if (c == kQuote) {
-            quoted = !quoted;
-        } else if (!quoted) {
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                counts[i] += c == candidates[i] ? 1 : 0;
-            }
+    for (const char c : text.substr(0, text.find('\n'))) {
+        quoted = quoted != (c == kQuote);
+        for (auto& [count, separator] : counted) {
+            count += !quoted && c == separator ? 1 : 0;
         }
     }
-    std::array<std::size_t, 3> order{0, 1, 2};
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
-    return {candidates[order[0]], candidates[order[1]], candidates[order[2]]};
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    return {counted[0].second, counted[1].second, counted[2].second};
 }
 
 }  // namespace kelpwise

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,6 @@ private:
     // the text.
     const char* nextOf(const char* from, bool quotes);
     void load(std::size_t at);
-    void endRecord(const char* lineEnd);
 
     std::string_view rest_;
     char separator_;
@@ -78,15 +78,10 @@ private:
     std::size_t blocksClassified_ = 0;
     std::uint64_t separatorsOrLineEnds_ = 0;
     std::uint64_t quotesOrLineEnds_ = 0;
-    // The text of fields that are not one stretch of the text (a doubled quote, text after
-    // the closing quote), and which of the record's fields each is.
-    std::string unquoted_;
-    struct Copy {
-        std::size_t field;
-        std::size_t offset;  // into unquoted_
-        std::size_t size;
-    };
-    std::vector<Copy> copies_;
+    // The fields that are not one stretch of the text (a doubled quote, text after the
+    // closing quote), copied; kept from record to record, each where the views of it find it.
+    std::deque<std::string> copies_;
+    std::size_t copiesUsed_ = 0;
 };
 
 // The separators a table may use, comma, semicolon and tab, ordered by how often each occurs
