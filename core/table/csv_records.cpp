@@ -23,10 +23,10 @@ constexpr char kQuote = '"';
 // Inlined: it is called for every field, with `quotes` known there.
 [[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, bool quotes) {
     for (auto at = static_cast<std::size_t>(from - text_);; at = blockAt_ + kBlock) {
-        if (at >= size_) {
-            return text_ + size_;
-        }
         if (at - blockAt_ >= kBlock) {  // one test: before the block wraps round to past it
+            if (at >= size_) {
+                return text_ + size_;
+            }
             load(at);
         }
         const std::uint64_t bits =

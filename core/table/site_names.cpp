@@ -12,16 +12,17 @@ std::uint64_t siteNameHash(std::string_view name) {
 
 const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view name) {
     const std::uint32_t tag = tagOf(hash);
-    const std::lock_guard lock{mutex_};
-    if (const Slot* found = lookUp(tables_.back(), tag, name)) {
+    Shard& shard = shards_[hash >> 58];
+    const std::lock_guard lock{shard.mutex};
+    if (const Slot* found = lookUp(shard.tables.back(), tag, name)) {
         return *found;  // added by another thread meanwhile
-    }
-    const std::uint32_t number = used_.load();
-    if (number >= kMostSites) {
-        throw std::length_error{"more sites than a table can hold"};
     }
     if (name.size() > UINT32_MAX) {
         throw std::length_error{"a site name too long to keep"};
+    }
+    const std::uint32_t number = next_.fetch_add(1);
+    if (number >= kMostSites) {
+        throw std::length_error{"more sites than a table can hold"};
     }
     const auto emptySlot = [](std::vector<Slot>& slots, std::uint32_t tagged) -> Slot& {
         const std::size_t mask = slots.size() - 1;
@@ -31,9 +32,9 @@ const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view n
         }
         return slots[i];
     };
-    if ((number + 1) * std::size_t{4} > tables_.back().size() * 3) {
-        const std::vector<Slot>& old = tables_.back();
-        std::vector<Slot>& larger = tables_.emplace_back(2 * old.size());
+    if ((++shard.used) * 4 > shard.tables.back().size() * 3) {
+        const std::vector<Slot>& old = shard.tables.back();
+        std::vector<Slot>& larger = shard.tables.emplace_back(2 * old.size());
         for (const Slot& slot : old) {
             const std::uint32_t seen = slot.tag.load(std::memory_order_relaxed);
             if (seen != 0) {
@@ -44,27 +45,28 @@ const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view n
                 into.tag.store(seen, std::memory_order_relaxed);
             }
         }
-        slots_.store(&larger, std::memory_order_release);
+        shard.slots.store(&larger, std::memory_order_release);
     }
-    Slot& slot = emptySlot(tables_.back(), tag);
+    Slot& slot = emptySlot(shard.tables.back(), tag);
     slot.number = number;
     slot.size = static_cast<std::uint32_t>(name.size());
     if (name.size() <= slot.bytes.size()) {
         std::copy(name.begin(), name.end(), slot.bytes.begin());
     } else {
-        const char* const kept = longNames_.emplace_back(name).data();
+        const char* const kept = shard.longNames.emplace_back(name).data();
         std::memcpy(slot.bytes.data(), &kept, sizeof kept);
     }
     slot.tag.store(tag, std::memory_order_release);  // now the slot may be read
-    used_.store(number + 1);
     return slot;
 }
 
 std::vector<std::string_view> SharedSites::namesByNumber() const {
-    std::vector<std::string_view> names(used_.load());
-    for (const Slot& slot : *slots_.load(std::memory_order_acquire)) {
-        if (slot.tag.load(std::memory_order_acquire) != 0 && slot.number < names.size()) {
-            names[slot.number] = nameIn(slot);
+    std::vector<std::string_view> names(next_.load());
+    for (const Shard& shard : shards_) {
+        for (const Slot& slot : *shard.slots.load(std::memory_order_acquire)) {
+            if (slot.tag.load(std::memory_order_acquire) != 0 && slot.number < names.size()) {
+                names[slot.number] = nameIn(slot);
+            }
         }
     }
     return names;
