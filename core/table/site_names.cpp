@@ -1,13 +1,40 @@
 #include "table/site_names.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 
 namespace kelpwise {
 
 std::uint64_t siteNameHash(std::string_view name) {
-    return std::hash<std::string_view>{}(name);
+    constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15;
+    const char* const p = name.data();
+    const std::size_t size = name.size();
+    std::uint64_t hash = size * kOdd;
+    const auto take = [&](std::uint64_t word) {
+        hash = (hash ^ word) * kOdd;
+        hash ^= hash >> 32;
+    };
+    const auto wordAt = [&](std::size_t at, auto word) {
+        std::memcpy(&word, p + at, sizeof word);
+        return std::uint64_t{word};
+    };
+    // Eight bytes at a time, the last word ending with the name (it may overlap the one
+    // before); a shorter name in words that may overlap, or three of its bytes.
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            take(wordAt(at, std::uint64_t{}));
+        }
+        take(wordAt(size - 8, std::uint64_t{}));
+    } else if (size >= 4) {
+        take(wordAt(0, std::uint32_t{}) << 32 | wordAt(size - 4, std::uint32_t{}));
+    } else if (size > 0) {
+        take(wordAt(0, std::uint8_t{}) << 16 | wordAt(size / 2, std::uint8_t{}) << 8 |
+             wordAt(size - 1, std::uint8_t{}));
+    }
+    // The top half chooses shards and slots: every byte must reach it.
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9;
+    return hash ^ (hash >> 32);
 }
 
 const SharedSites::Slot& SharedSites::add(std::uint64_t hash, std::string_view name) {
