@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <latch>
 #include <random>
 #include <set>
 #include <string>
@@ -96,11 +97,12 @@ TEST(SiteNameHash, EveryByteReachesTheTopHalf) {
 TEST(SharedSites, ThreadsLookingAtOnceAgree) {
     const std::vector<std::string> names = someNames();
     SharedSites sites;
-    constexpr int kThreads = 4;
+    constexpr std::size_t kThreads = 4;
     std::vector<std::vector<std::uint32_t>> seen(kThreads,
                                                  std::vector<std::uint32_t>(names.size()));
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    std::latch start{kThreads};  // all of them at once
+    for (std::size_t t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             std::vector<std::size_t> order(names.size());
             for (std::size_t i = 0; i < order.size(); ++i) {
@@ -108,6 +110,7 @@ TEST(SharedSites, ThreadsLookingAtOnceAgree) {
             }
             std::shuffle(order.begin(), order.end(), std::mt19937{static_cast<unsigned>(t)});
             SiteCache cache;
+            start.arrive_and_wait();
             for (const std::size_t i : order) {
                 sites.prefetch(siteNameHash(names[i]));
                 seen[t][i] = cache.numberOf(names[i], siteNameHash(names[i]), sites);
@@ -120,7 +123,7 @@ TEST(SharedSites, ThreadsLookingAtOnceAgree) {
         thread.join();
     }
     ASSERT_EQ(sites.size(), names.size());
-    for (int t = 1; t < kThreads; ++t) {
+    for (std::size_t t = 1; t < kThreads; ++t) {
         EXPECT_EQ(seen[t], seen[0]);
     }
     std::vector<std::uint32_t> sorted = seen[0];
