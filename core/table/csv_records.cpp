@@ -138,10 +138,10 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
         const char* const kept = last && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
         // A view into the text where the field is one stretch of it; a doubled quote, or text
         // both in and after the quotes, has it copied.
-        if (copy == nullptr && kept == field) {
-            fields.emplace_back(from, static_cast<std::size_t>(to - from));
-        } else if (copy == nullptr && from == to) {
+        if (copy == nullptr && from == to) {
             fields.emplace_back(field, static_cast<std::size_t>(kept - field));
+        } else if (copy == nullptr && kept == field) {
+            fields.emplace_back(from, static_cast<std::size_t>(to - from));
         } else {
             copy = copy != nullptr ? copy : &newCopy();
             fields.emplace_back(copy->append(from, to).append(field, kept));
