@@ -20,7 +20,7 @@ namespace kelpwise {
 // number, in no particular order (the merge numbers them again by first appearance). A name that
 // is there already is found with no lock and nothing written, however many threads look at once.
 // Adding one takes the lock of its shard: the workers begin at once, each with names new to all,
-// and under one lock they waited on each other for a tenth of a large table's reading.
+// and under one lock for all they waited on each other.
 class SharedSites {
 public:
     static constexpr std::uint32_t kMostSites = std::uint32_t{1} << 30;
@@ -82,7 +82,8 @@ private:
         return tag != 0 ? tag : 1;
     }
     // Whether the `size` (at most 20) bytes at `a` and at `b` are the same: in words that may
-    // overlap, with no call (a call to memcmp on every row took a tenth of a table's reading).
+    // overlap, with no call (a call to memcmp on every row made a large table's reading up to a
+    // tenth slower).
     static bool sameShort(const char* a, const char* b, std::size_t size) {
         const auto same = [&](std::size_t at, auto word) {
             decltype(word) x{};
