@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "common/text_encoding.h"
 
@@ -19,86 +20,61 @@ constexpr char kQuote = '"';
 
 }  // namespace
 
-// Inlined: it is called for every field, with `wanted` known there.
-[[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, Wanted wanted) {
-    constexpr std::size_t kBlock = 64;
-    for (;;) {
-        const auto at = static_cast<std::size_t>(from - text_);
+// Inlined: it is called for every field, with `quotes` known there.
+[[gnu::always_inline]] inline const char* CsvRecords::nextOf(const char* from, bool quotes) {
+    for (auto at = static_cast<std::size_t>(from - text_);; at = blockAt_ + kBlock) {
         if (at - blockAt_ >= kBlock) {  // one test: before the block wraps round to past it
             if (at >= size_) {
                 return text_ + size_;
             }
             load(at);
         }
-        std::uint64_t bits = 0;
-        switch (wanted) {
-            case Wanted::SeparatorOrLineEnd:
-                bits = separators_ | lineEnds_;
-                break;
-            case Wanted::QuoteOrLineEnd:
-                bits = quotes_ | lineEnds_;
-                break;
-        }
-        bits >>= at - blockAt_;
+        const std::uint64_t bits =
+            (quotes ? quotesOrLineEnds_ : separatorsOrLineEnds_) >> (at - blockAt_);
         if (bits != 0) {
-            return from + std::countr_zero(bits);
+            return text_ + at + std::countr_zero(bits);
         }
-        if (blockAt_ + kBlock >= size_) {
-            return text_ + size_;
-        }
-        from = text_ + blockAt_ + kBlock;
     }
 }
 
 void CsvRecords::load(std::size_t at) {
-    constexpr std::size_t kBlock = 64;
     const std::size_t size = std::min(kBlock, size_ - at);
-    // The last bytes of the text are copied out, so that no load reads past them.
-    std::array<char, kBlock> copy;
-    const char* bytes = text_ + at;
-    if (size < kBlock) {
-        copy.fill('\0');
-        std::copy_n(bytes, size, copy.begin());
-        bytes = copy.data();
-    }
+    const char* const bytes = text_ + at;
+    std::uint64_t stops = 0;
+    std::uint64_t quoteStops = 0;
+    std::size_t i = 0;
 #if defined(__SSE2__)
+    // Sixteen bytes at a time in a whole block; the last bytes of the text one at a time below,
+    // so that nothing is read past them.
     const __m128i separator = _mm_set1_epi8(separator_);
     const __m128i lineEnd = _mm_set1_epi8('\n');
     const __m128i quote = _mm_set1_epi8(kQuote);
-    const auto bitsOf = [](__m128i found) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
-    };
-    separators_ = lineEnds_ = quotes_ = 0;
-    for (std::size_t i = 0; i < kBlock; i += 16) {
+    for (; size == kBlock && i < kBlock; i += 16) {
         const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        separators_ |= bitsOf(_mm_cmpeq_epi8(sixteen, separator)) << i;
-        lineEnds_ |= bitsOf(_mm_cmpeq_epi8(sixteen, lineEnd)) << i;
-        quotes_ |= bitsOf(_mm_cmpeq_epi8(sixteen, quote)) << i;
-    }
-#else
-    separators_ = lineEnds_ = quotes_ = 0;
-    for (std::size_t i = 0; i < kBlock; ++i) {
-        separators_ |= std::uint64_t{bytes[i] == separator_} << i;
-        lineEnds_ |= std::uint64_t{bytes[i] == '\n'} << i;
-        quotes_ |= std::uint64_t{bytes[i] == kQuote} << i;
+        const __m128i lineEnds = _mm_cmpeq_epi8(sixteen, lineEnd);
+        const auto bitsOf = [&](__m128i wanted) {
+            const int found =
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, wanted), lineEnds));
+            return std::uint64_t{static_cast<unsigned>(found)} << i;
+        };
+        stops |= bitsOf(separator);
+        quoteStops |= bitsOf(quote);
     }
 #endif
-    if (size < kBlock) {  // the bytes after the text are none of them
-        const std::uint64_t inText = (std::uint64_t{1} << size) - 1;
-        separators_ &= inText;
-        lineEnds_ &= inText;
-        quotes_ &= inText;
+    for (; i < size; ++i) {
+        const bool endsLine = bytes[i] == '\n';
+        stops |= std::uint64_t{endsLine || bytes[i] == separator_} << i;
+        quoteStops |= std::uint64_t{endsLine || bytes[i] == kQuote} << i;
     }
+    separatorsOrLineEnds_ = stops;
+    quotesOrLineEnds_ = quoteStops;
     blockAt_ = at;
     ++blocksClassified_;
 }
 
 bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) {
     fields.clear();
-    if (!copies_.empty()) {  // every copied field has its entry
-        copies_.clear();
-        unquoted_.clear();
-    }
+    copiesUsed_ = 0;
     unterminatedQuote_ = false;
     fieldsLeftOut_ = false;
     if (rest_.empty()) {
@@ -110,7 +86,11 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     recordLine_ = nextLine_;
     recordStart_ = rest_.data();
     const char* const end = rest_.data() + rest_.size();
-    const auto endsRecord = [&](const char* stop) { return stop == end || *stop == '\n'; };
+    const auto newCopy = [&]() -> std::string& {
+        copies_.resize(std::max(copies_.size(), copiesUsed_ + 1));
+        return copies_[copiesUsed_++].erase();
+    };
+    const char* lineEnd = nullptr;  // where the record ends, or the end of the text
     for (const char* field = rest_.data();;) {
         if (fields.size() == limit && !fieldsLeftOut_) {
             // What is left is passed over. The search for a quote stops at the line end:
@@ -118,64 +98,56 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
             // for every record. A quote may open a field that holds a line end, so the fields
             // after one are read to find where the record ends, and dropped.
             fieldsLeftOut_ = true;
-            const char* const quoteOrLineEnd = nextOf(field, Wanted::QuoteOrLineEnd);
-            if (endsRecord(quoteOrLineEnd)) {
-                endRecord(quoteOrLineEnd);
+            const char* const quoteOrLineEnd = nextOf(field, true);
+            if (quoteOrLineEnd == end || *quoteOrLineEnd == '\n') {
+                lineEnd = quoteOrLineEnd;
                 break;
             }
         }
-        if (field == end || *field != kQuote) {  // an unquoted field: a view into the text
-            const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
-            if (stop < end && *stop == separator_) {
-                fields.emplace_back(field, static_cast<std::size_t>(stop - field));
-                field = stop + 1;
-                continue;
-            }
-            // The last field, without the CR of a CR LF.
-            const char* const to = stop > field && stop[-1] == '\r' ? stop - 1 : stop;
-            fields.emplace_back(field, static_cast<std::size_t>(to - field));
-            endRecord(stop);
-            break;
-        }
-        // A quoted field is a view into the text too when it is one stretch of it; a doubled
-        // quote, or text after the closing quote, has it copied.
-        const char* from = field + 1;
-        const char* to = nullptr;
-        std::size_t copiedFrom = std::string::npos;  // where in unquoted_ a copied field begins
-        for (const char* at = from;;) {
-            const char* const quote = nextOf(at, Wanted::QuoteOrLineEnd);
-            if (quote == end) {
-                unterminatedQuote_ = true;  // the field holds the rest of the text
-                to = field = end;
-                break;
-            }
-            if (*quote == '\n') {
-                ++nextLine_;
-                at = quote + 1;
-            } else if (quote + 1 < end && quote[1] == kQuote) {
-                copiedFrom = std::min(copiedFrom, unquoted_.size());
-                unquoted_.append(from, quote + 1);  // the pair stands for one quote
-                at = from = quote + 2;
-            } else {
-                to = quote;
-                field = quote + 1;
-                break;
+        // A field is the text in its quotes [from, to), if it has them, and the text after
+        // them [field, kept) up to the separator or line end.
+        const char* from = field;
+        const char* to = field;
+        std::string* copy = nullptr;  // the field, when it is not one stretch of the text
+        if (field < end && *field == kQuote) {
+            from = field + 1;
+            for (const char* at = from;;) {
+                const char* const quote = nextOf(at, true);
+                if (quote == end) {
+                    unterminatedQuote_ = true;  // the field holds the rest of the text
+                    to = field = end;
+                    break;
+                }
+                if (*quote == '\n') {
+                    ++nextLine_;
+                    at = quote + 1;
+                } else if (quote + 1 < end && quote[1] == kQuote) {
+                    copy = copy != nullptr ? copy : &newCopy();
+                    copy->append(from, quote + 1);  // the pair stands for one quote
+                    at = from = quote + 2;
+                } else {
+                    to = quote;
+                    field = quote + 1;
+                    break;
+                }
             }
         }
-        const char* const stop = nextOf(field, Wanted::SeparatorOrLineEnd);
+        const char* const stop = nextOf(field, false);
+        const bool last = stop == end || *stop == '\n';
         // A CR before the line end is not part of the record.
-        const char* const kept =
-            endsRecord(stop) && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
-        if (kept > field || copiedFrom != std::string::npos) {
-            copiedFrom = std::min(copiedFrom, unquoted_.size());
-            unquoted_.append(from, to).append(field, kept);  // text after the closing quote
+        const char* const kept = last && stop > field && stop[-1] == '\r' ? stop - 1 : stop;
+        // A view into the text where the field is one stretch of it; a doubled quote, or text
+        // both in and after the quotes, has it copied.
+        if (copy == nullptr && from == to) {
+            fields.emplace_back(field, static_cast<std::size_t>(kept - field));
+        } else if (copy == nullptr && kept == field) {
+            fields.emplace_back(from, static_cast<std::size_t>(to - from));
+        } else {
+            copy = copy != nullptr ? copy : &newCopy();
+            fields.emplace_back(copy->append(from, to).append(field, kept));
         }
-        if (copiedFrom != std::string::npos) {
-            copies_.push_back({fields.size(), copiedFrom, unquoted_.size() - copiedFrom});
-        }
-        fields.emplace_back(from, static_cast<std::size_t>(to - from));
-        if (endsRecord(stop)) {
-            endRecord(stop);
+        if (last) {
+            lineEnd = stop;
             break;
         }
         field = stop + 1;
@@ -183,43 +155,26 @@ bool CsvRecords::next(std::vector<std::string_view>& fields, std::size_t limit) 
     if (fieldsLeftOut_) {
         fields.resize(limit);  // the fields read past the limit go
     }
-    // The copies are found by offset only now: unquoted_ may have moved while it grew.
-    for (const Copy& copy : copies_) {
-        if (copy.field < fields.size()) {
-            fields[copy.field] = {unquoted_.data() + copy.offset, copy.size};
-        }
-    }
+    const bool endsLine = lineEnd != end;
+    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (endsLine ? 1 : 0));
+    nextLine_ += endsLine ? 1 : 0;
     return true;
 }
 
-void CsvRecords::endRecord(const char* lineEnd) {
-    const bool lineEnds = lineEnd < rest_.data() + rest_.size();
-    rest_.remove_prefix(static_cast<std::size_t>(lineEnd - rest_.data()) + (lineEnds ? 1 : 0));
-    nextLine_ += lineEnds ? 1 : 0;
-}
-
 std::array<char, 3> separatorCandidates(std::string_view text) {
-    std::array<char, 3> candidates{',', ';', '\t'};
-    std::array<int, 3> counts{};
+    std::array<std::pair<int, char>, 3> counted{{{0, ','}, {0, ';'}, {0, '\t'}}};
     // Only the first line is counted, a quoted line end too: how far an open quote runs
     // depends on how much of the file is read, and the order must not.
     bool quoted = false;
-    for (const char c : text) {
-        if (c == '\n') {
-            break;
-        }
-        if (c == kQuote) {
-            quoted = !quoted;
-        } else if (!quoted) {
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                counts[i] += c == candidates[i] ? 1 : 0;
-            }
+    for (const char c : text.substr(0, text.find('\n'))) {
+        quoted = quoted != (c == kQuote);
+        for (auto& [count, separator] : counted) {
+            count += !quoted && c == separator ? 1 : 0;
         }
     }
-    std::array<std::size_t, 3> order{0, 1, 2};
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return counts[a] > counts[b]; });
-    return {candidates[order[0]], candidates[order[1]], candidates[order[2]]};
+    std::stable_sort(counted.begin(), counted.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    return {counted[0].second, counted[1].second, counted[2].second};
 }
 
 }  // namespace kelpwise

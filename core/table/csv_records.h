@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,11 @@ public:
     }
 
 private:
-    // What the bits of a block stand for.
-    enum class Wanted { SeparatorOrLineEnd, QuoteOrLineEnd };
-    // The first of `wanted` at or after `from`, or the end of the text.
-    const char* nextOf(const char* from, Wanted wanted);
+    static constexpr std::size_t kBlock = 64;
+    // The first separator (with `quotes`, quote) or line end at or after `from`, or the end of
+    // the text.
+    const char* nextOf(const char* from, bool quotes);
     void load(std::size_t at);
-    void endRecord(const char* lineEnd);
 
     std::string_view rest_;
     char separator_;
@@ -69,25 +69,19 @@ private:
     bool unterminatedQuote_ = false;
     bool fieldsLeftOut_ = false;
     bool dropMarks_ = false;
-    // Where the separators, line ends and quotes lie in the 64 bytes of the text from
+    // Where the separators, quotes and line ends lie in the 64 bytes of the text from
     // blockAt_, a bit a byte: found once for all the fields that pass through them.
     const char* text_;
     std::size_t size_;
     // Before the first block, 64 bytes before the text: no position is in it.
-    std::size_t blockAt_ = 0 - std::size_t{64};
+    std::size_t blockAt_ = 0 - kBlock;
     std::size_t blocksClassified_ = 0;
-    std::uint64_t separators_ = 0;
-    std::uint64_t lineEnds_ = 0;
-    std::uint64_t quotes_ = 0;
-    // The text of fields that are not one stretch of the text (a doubled quote, text after
-    // the closing quote), and which of the record's fields each is.
-    std::string unquoted_;
-    struct Copy {
-        std::size_t field;
-        std::size_t offset;  // into unquoted_
-        std::size_t size;
-    };
-    std::vector<Copy> copies_;
+    std::uint64_t separatorsOrLineEnds_ = 0;
+    std::uint64_t quotesOrLineEnds_ = 0;
+    // The fields that are not one stretch of the text (a doubled quote, text after the
+    // closing quote), copied; kept from record to record, each where the views of it find it.
+    std::deque<std::string> copies_;
+    std::size_t copiesUsed_ = 0;
 };
 
 // The separators a table may use, comma, semicolon and tab, ordered by how often each occurs

@@ -90,6 +90,24 @@ TEST(CsvRecords, AQuoteNeverClosedTakesTheRestAndSaysSo) {
     EXPECT_FALSE(readAll("a,\"b\"\n", ',').unterminated);
 }
 
+// A record of many copied fields, short and long: each stays as it was read while the fields
+// after it are copied.
+TEST(CsvRecords, CopiedFieldsStayAsReadWhileMoreAreCopied) {
+    std::string text;
+    Records expected(1);
+    for (int i = 0; i < 60; ++i) {
+        const std::string field = i % 2 == 0 ? std::to_string(i) + "\""
+                                             : "the " + std::to_string(i) + "th \"field\", long";
+        std::string quoted;
+        for (const char c : field) {
+            quoted += c == '"' ? std::string{"\"\""} : std::string{c};
+        }
+        text += (i == 0 ? "\"" : ",\"") + quoted + "\"";
+        expected[0].push_back(field);
+    }
+    EXPECT_EQ(readAll(text + "\n", ',').records, expected);
+}
+
 TEST(CsvRecords, NoTextNoRecord) {
     EXPECT_TRUE(readAll("", ',').records.empty());
 }
