@@ -74,37 +74,20 @@ constexpr Words kPlaceNames =
     "city cityname town townname municipality municipio munic\xC3\xADpio council councilname "
     "county countyname region regionname";
 
-// The header's names as compared, and the columns a role has taken: none serves two roles.
-struct Names {
-    std::vector<std::string> names;
-    std::vector<bool> taken;
-
-    // The columns not taken whose name passes `is`.
-    std::vector<std::size_t> where(auto is) const {
-        std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!taken[i] && is(names[i])) {
-                found.push_back(i);
-            }
+// The columns whose name (as compared) passes `is`. A role clears the name of the column it
+// takes, and an empty name passes no test: no column serves two roles.
+std::vector<std::size_t> where(const std::vector<std::string>& names, auto is) {
+    std::vector<std::size_t> found;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (is(names[i])) {
+            found.push_back(i);
         }
-        return found;
     }
-    std::vector<std::size_t> exact(Words words) const {
-        return where([&](const std::string& name) { return isAny(name, words); });
-    }
-    std::optional<std::size_t> take(std::optional<std::size_t> column) {
-        if (column) {
-            taken[*column] = true;
-        }
-        return column;
-    }
-    std::vector<std::size_t> takeAll(std::vector<std::size_t> columns) {
-        for (const std::size_t column : columns) {
-            taken[column] = true;
-        }
-        return columns;
-    }
-};
+    return found;
+}
+std::vector<std::size_t> exact(const std::vector<std::string>& names, Words words) {
+    return where(names, [&](const std::string& name) { return isAny(name, words); });
+}
 
 std::optional<std::size_t> onlyOf(const std::vector<std::size_t>& columns) {
     return columns.size() == 1 ? std::optional{columns.front()} : std::nullopt;
@@ -192,10 +175,22 @@ std::string_view columnRoleName(ColumnRole role) {
 
 ColumnFinding findTableColumns(std::span<const std::string_view> header, Environment environment,
                                const TableColumnChoice& choice) {
-    Names names{{}, std::vector<bool>(header.size(), false)};
+    std::vector<std::string> names;
     for (const std::string_view name : header) {
-        names.names.push_back(comparableColumnName(name));
+        names.push_back(comparableColumnName(name));
     }
+    const auto take = [&](std::optional<std::size_t> column) {
+        if (column) {
+            names[*column].clear();
+        }
+        return column;
+    };
+    const auto takeAll = [&](std::vector<std::size_t> columns) {
+        for (const std::size_t column : columns) {
+            names[column].clear();
+        }
+        return columns;
+    };
     ColumnFinding finding;
     TableColumns& columns = finding.columns;
     const auto roleColumn = [&](ColumnRole role) -> std::optional<std::size_t>& {
@@ -208,7 +203,7 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     for (const ColumnRole role : {ColumnRole::Site, ColumnRole::Date, ColumnRole::Count}) {
         const std::optional<ColumnPick>& pick = choice[role];
         if (pick && !pick->none) {
-            roleColumn(role) = names.take(pickedColumn(*pick, header, role, pickFault));
+            roleColumn(role) = take(pickedColumn(*pick, header, role, pickFault));
         } else if (pick && role != ColumnRole::Site) {
             pickFault +=
                 "The " + std::string{columnRoleName(role)} + " column cannot be left out\n";
@@ -224,9 +219,9 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         if (!finding.alike.empty() || candidates.empty()) {
             return;
         }
-        const std::string& first = names.names[candidates.front()];
+        const std::string& first = names[candidates.front()];
         std::vector<std::size_t> alike =
-            names.where([&](const std::string& name) { return name == first; });
+            where(names, [&](const std::string& name) { return name == first; });
         if (alike.size() > 1) {
             finding.alike = std::move(alike);
             finding.alikeRole = role;
@@ -236,14 +231,14 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
     // be read as a count, nor a limit's.
     const auto takeFirst = [&](const std::vector<std::size_t>& named, std::string_view role) {
         noteAlike(named, role);
-        return names.take(named.empty() ? std::nullopt : std::optional{named.front()});
+        return take(named.empty() ? std::nullopt : std::optional{named.front()});
     };
-    columns.parameter = takeFirst(names.exact(kParameterNames), "parameter");
-    columns.units = names.takeAll(names.exact(kUnitNames));
-    columns.qualifiers = names.takeAll(names.exact(kQualifierNames));
-    columns.limit = takeFirst(names.exact(kLimitNames), "detection limit");
+    columns.parameter = takeFirst(exact(names, kParameterNames), "parameter");
+    columns.units = takeAll(exact(names, kUnitNames));
+    columns.qualifiers = takeAll(exact(names, kQualifierNames));
+    columns.limit = takeFirst(exact(names, kLimitNames), "detection limit");
     anyWord(kPlaceNames, [&](std::string_view place) {
-        columns.place = takeFirst(names.exact(place), "place");
+        columns.place = takeFirst(exact(names, place), "place");
         return columns.place.has_value();
     });
 
@@ -260,14 +255,14 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
             return holdsAny(name, holds) &&
                    !holdsAny(name, role == ColumnRole::Date ? kRecordKeeping : "date");
         };
-        std::vector<std::size_t> candidates = names.where(candidate);
+        std::vector<std::size_t> candidates = where(names, candidate);
         if (candidates.empty() && role == ColumnRole::Date) {
             holds = "time";
-            candidates = names.where(candidate);
+            candidates = where(names, candidate);
         }
         const auto preferred = [&](auto is) {
-            return names.where(
-                [&](const std::string& name) { return candidate(name) && is(name); });
+            return where(names,
+                         [&](const std::string& name) { return candidate(name) && is(name); });
         };
         // The count: the environment's indicator before the well-known names.
         std::vector<std::size_t> picked;
@@ -283,22 +278,22 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         if (!column && role == ColumnRole::Date && !candidates.empty()) {
             // Read as the first, the others checked against it row by row.
             column = candidates.front();
-            columns.sameDay = names.takeAll({candidates.begin() + 1, candidates.end()});
+            columns.sameDay = takeAll({candidates.begin() + 1, candidates.end()});
         } else if (!column) {
             finding.unclear[static_cast<std::size_t>(role)] = std::move(candidates);
         }
-        roleColumn(role) = names.take(column);
+        roleColumn(role) = take(column);
     }
 
     // Method and depth are optional: where several columns could be one, none is used rather
     // than a guess (an export's many "...Method/MethodName" columns hold no method letter).
     const auto optionalColumn = [&](Words word) {
-        const std::vector<std::size_t> named = names.where([&](const std::string& name) {
+        const std::vector<std::size_t> named = where(names, [&](const std::string& name) {
             return name.find(word) != name.npos && name.find("measure") == name.npos;
         });
-        const std::vector<std::size_t> exactly = names.exact(word);
+        const std::vector<std::size_t> exactly = exact(names, word);
         noteAlike(exactly, word);
-        return names.take(named.size() == 1 ? std::optional{named.front()} : onlyOf(exactly));
+        return take(named.size() == 1 ? std::optional{named.front()} : onlyOf(exactly));
     };
     columns.method = optionalColumn("method");
     columns.depth = optionalColumn("depth");
