@@ -99,16 +99,16 @@ struct ColumnFinding {
 // underscores, hyphens and anything in round or square brackets (units: "(MPN/100 mL)").
 [[nodiscard]] std::string comparableColumnName(std::string_view name);
 
-// The columns of a header. A role's candidates are the columns whose comparable name holds
-// one of its words: the date's "date" (or, when none does, "time"), never in a name about
-// updating, creating or exporting ("Last Updated"); the count's and the site's, never in a
-// date's name. One candidate is taken; of several, the only one named as the environment's
-// indicator (the count: "E. coli" freshwater, "Enterococci" marine), else the only one with a
-// well-known name ("Sample Date", "Site Name", "Result"); else the role is unclear (the date's
-// are read as one, sameDay). Method and depth ("method", "depth", not a "measure") are taken
-// only when one column is named so exactly, or only one could be; the export columns (parameter,
-// unit, qualifier, limit) and the place (City, Town, Municipality, Council, County, Region) only by
-// exact well-known names. `choice` overrides the roles it names.
+// The columns of a header, by their comparable names. A role's candidates hold one of its
+// words: the date's "date" (or, when none does, "time"), never in a name about updating,
+// creating or exporting ("Last Updated"); the count's and the site's, never in a date's name.
+// One candidate is taken; of several, the only one named as the environment's indicator (the
+// count: "E. coli" freshwater, "Enterococci" marine), else the only one with a well-known name
+// ("Sample Date", "Site Name", "Result"); else the role is unclear (the date's are read as
+// one, sameDay). Method and depth ("method", "depth", not a "measure") are taken only when one
+// column is named so exactly, or only one could be; an export's columns (parameter, unit,
+// qualifier, limit) and the place (City, Town, County, ...) only by exact well-known names.
+// `choice` overrides the roles it names.
 [[nodiscard]] ColumnFinding findTableColumns(std::span<const std::string_view> header,
                                              Environment environment = Environment::Freshwater,
                                              const TableColumnChoice& choice = {});
