@@ -108,26 +108,24 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
     const std::string what = "--" + std::string{columnRoleName(role)} + "-column ";
     const std::string_view wanted = withoutBlanks(pick.text);
     // By the name as typed, else by the name in any case.
-    const auto sameLetter = [](char a, char b) { return lowerAscii(a) == lowerAscii(b); };
-    std::vector<std::size_t> named;
-    for (const bool anyCase : {false, true}) {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            const std::string_view name = withoutBlanks(header[i]);
-            if (anyCase ? std::ranges::equal(name, wanted, sameLetter) : name == wanted) {
-                named.push_back(i);
-            }
+    std::vector<std::size_t> asTyped;
+    std::vector<std::size_t> inAnyCase;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string_view name = withoutBlanks(header[i]);
+        if (name == wanted) {
+            asTyped.push_back(i);
         }
-        if (!named.empty()) {
-            break;
+        if (std::ranges::equal(name, wanted,
+                               [](char a, char b) { return lowerAscii(a) == lowerAscii(b); })) {
+            inAnyCase.push_back(i);
         }
     }
-    const bool isNumber =
-        !wanted.empty() && std::ranges::all_of(wanted, [](char c) { return c >= '0' && c <= '9'; });
-    if (named.empty() && isNumber) {
-        std::size_t number = 0;
-        const auto read = std::from_chars(wanted.data(), wanted.data() + wanted.size(), number);
-        if (read.ec == std::errc{} && wanted.size() <= 9 && number >= 1 &&
-            number <= header.size()) {
+    const std::vector<std::size_t>& named = asTyped.empty() ? inAnyCase : asTyped;
+    std::size_t number = 0;
+    const char* const digitsEnd =
+        std::from_chars(wanted.data(), wanted.data() + wanted.size(), number).ptr;
+    if (named.empty() && !wanted.empty() && digitsEnd == wanted.data() + wanted.size()) {
+        if (wanted.size() <= 9 && number >= 1 && number <= header.size()) {
             return number - 1;
         }
         fault += what + std::string{wanted} + ": the table has columns 1 to " +
