@@ -86,10 +86,10 @@ struct ColumnFinding {
     // limit, the place) would take: which one it is cannot be told, and the table is not read.
     std::string_view alikeRole;
     std::vector<std::size_t> alike;
-    // The header is a table's: it has a date, and a count or the columns it could be.
-    [[nodiscard]] bool isTable() const {
-        return columns.date && (columns.count || !unclear[2].empty());
-    }
+    // A count column, or the columns it could be.
+    [[nodiscard]] bool hasCount() const { return columns.count || !unclear[2].empty(); }
+    // The header is a table's: it has a date and a count.
+    [[nodiscard]] bool isTable() const { return columns.date && hasCount(); }
     [[nodiscard]] bool anyUnclear() const {
         return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
     }

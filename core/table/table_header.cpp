@@ -9,8 +9,8 @@ namespace kelpwise {
 namespace {
 
 std::string headerFault(const Header& header, std::string_view fileName) {
-    const bool hasCount = header.columns.count || !header.unclear[2].empty();
-    if (header.columns.date && hasCount) {  // the columns are there, but a quote is never closed
+    const bool hasCount = header.hasCount();
+    if (header.isTable()) {  // the columns are there, but a quote is never closed
         return "The header of " + std::string{fileName} +
                " holds a quoted name that is never closed";
     }
@@ -101,7 +101,7 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
     }
     result.error = TableMessage{headerFault(*shown, fileName), kNoData};
     // A first line that names neither a date nor a count is no table's: the file holds no data.
-    result.faultyHeader = shown->columns.date || shown->columns.count || !shown->unclear[2].empty();
+    result.faultyHeader = shown->columns.date || shown->hasCount();
     return std::nullopt;
 }
 
