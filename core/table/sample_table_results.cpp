@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "table/sample_table_columns.h"
+
 namespace kelpwise {
 
 namespace {
@@ -25,18 +27,6 @@ std::string compared(std::string_view text, std::string_view kept = {}) {
     return out;
 }
 
-// Whether `text` is one of `words`, one blank between each.
-bool isAny(std::string_view text, std::string_view words) {
-    for (std::size_t at = 0; at < words.size();) {
-        const std::size_t blank = std::min(words.find(' ', at), words.size());
-        if (words.substr(at, blank - at) == text) {
-            return true;
-        }
-        at = blank + 1;
-    }
-    return false;
-}
-
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == text.npos;
 }
@@ -44,12 +34,12 @@ bool isBlank(std::string_view text) {
 }  // namespace
 
 bool namesIndicator(std::string_view parameter, Environment environment) {
-    return isAny(compared(parameter),
-                 environment == Environment::Freshwater
-                     ? "ecoli escherichiacoli escherichia ecolimpn ecolicfu"
-                     : "enterococci enterococcus enterococcusspp enterococcispp "
-                       "intestinalenterococci enterococcusgroup enterococcigroup entero "
-                       "enterococcimpn enterococcicfu enterococcusfaecalis");
+    return isAnyWord(compared(parameter),
+                     environment == Environment::Freshwater
+                         ? "ecoli escherichiacoli escherichia ecolimpn ecolicfu"
+                         : "enterococci enterococcus enterococcusspp enterococcispp "
+                           "intestinalenterococci enterococcusgroup enterococcigroup entero "
+                           "enterococcimpn enterococcicfu enterococcusfaecalis");
 }
 
 std::string_view indicatorName(Environment environment) {
@@ -60,22 +50,23 @@ bool isPer100MlCount(std::string_view unit) {
     const std::string name = compared(unit, "#/");
     for (const std::string_view per : {"/100ml", "per100ml"}) {
         if (name.size() > per.size() && name.ends_with(per)) {
-            return isAny(std::string_view{name}.substr(0, name.size() - per.size()),
-                         "mpn cfu # no n count counts colonies org organisms ufc nmp cells mpnu");
+            return isAnyWord(
+                std::string_view{name}.substr(0, name.size() - per.size()),
+                "mpn cfu # no n count counts colonies org organisms ufc nmp cells mpnu");
         }
     }
     return isBlank(unit);
 }
 
 bool marksBelowLimit(std::string_view qualifier) {
-    return isAny(compared(qualifier, "<"),
-                 "< u nd notdetected presentbelowquantificationlimit belowdetectionlimit bdl "
-                 "belowreportinglimit brl belowquantificationlimit lessthan <mdl <rl <dl <lod "
-                 "<loq lt");
+    return isAnyWord(compared(qualifier, "<"),
+                     "< u nd notdetected presentbelowquantificationlimit belowdetectionlimit bdl "
+                     "belowreportinglimit brl belowquantificationlimit lessthan <mdl <rl <dl <lod "
+                     "<loq lt");
 }
 
 bool isNoResult(std::string_view result) {
-    return isBlank(result) || isAny(compared(result, "/"), "na n/a");
+    return isBlank(result) || isAnyWord(compared(result, "/"), "na n/a");
 }
 
 }  // namespace kelpwise
