@@ -18,8 +18,21 @@ char lowerAscii(char c) {
 // Names or words as compared, one blank between each.
 using Words = std::string_view;
 
+bool anyWord(Words words, auto test) {
+    for (std::size_t at = 0; at < words.size();) {
+        const std::size_t blank = std::min(words.find(' ', at), words.size());
+        if (test(words.substr(at, blank - at))) {
+            return true;
+        }
+        at = blank + 1;
+    }
+    return false;
+}
 bool holdsAny(const std::string& name, Words words) {
     return anyWord(words, [&](std::string_view word) { return name.find(word) != name.npos; });
+}
+bool isAny(const std::string& name, Words words) {
+    return anyWord(words, [&](std::string_view word) { return name == word; });
 }
 
 // By role: what a name must hold to be a candidate, and the well-known names that pick one of
@@ -73,7 +86,7 @@ std::vector<std::size_t> where(const std::vector<std::string>& names, auto is) {
     return found;
 }
 std::vector<std::size_t> exact(const std::vector<std::string>& names, Words words) {
-    return where(names, [&](const std::string& name) { return isAnyWord(name, words); });
+    return where(names, [&](const std::string& name) { return isAny(name, words); });
 }
 
 std::optional<std::size_t> onlyOf(const std::vector<std::size_t>& columns) {
@@ -255,8 +268,8 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
             picked = preferred([&](const std::string& name) { return holdsAny(name, indicator); });
         }
         if (picked.empty()) {
-            picked = preferred(
-                [&](const std::string& name) { return isAnyWord(name, words.wellKnown); });
+            picked =
+                preferred([&](const std::string& name) { return isAny(name, words.wellKnown); });
         }
         std::optional<std::size_t> column =
             candidates.size() == 1 ? std::optional{candidates.front()} : onlyOf(picked);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -95,22 +94,6 @@ struct ColumnFinding {
         return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
     }
 };
-
-// Whether any of `words` (one blank between each) passes `test`: names and cell texts are
-// compared with such lists of their usual spellings.
-bool anyWord(std::string_view words, auto test) {
-    for (std::size_t at = 0; at < words.size();) {
-        const std::size_t blank = std::min(words.find(' ', at), words.size());
-        if (test(words.substr(at, blank - at))) {
-            return true;
-        }
-        at = blank + 1;
-    }
-    return false;
-}
-[[nodiscard]] inline bool isAnyWord(std::string_view text, std::string_view words) {
-    return anyWord(words, [&](std::string_view word) { return word == text; });
-}
 
 // A header name as it is compared: ASCII letters in lower case, without blanks, dots,
 // underscores, hyphens and anything in round or square brackets (units: "(MPN/100 mL)").

@@ -1,9 +1,8 @@
 #include "table/sample_table_results.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
-
-#include "table/sample_table_columns.h"
 
 namespace kelpwise {
 
@@ -27,6 +26,13 @@ std::string compared(std::string_view text, std::string_view kept = {}) {
     return out;
 }
 
+// Views, each with its length, compared with the cell: these run on every row of an export.
+using Words = std::initializer_list<std::string_view>;
+
+bool isAny(std::string_view text, Words words) {
+    return std::find(words.begin(), words.end(), text) != words.end();
+}
+
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == text.npos;
 }
@@ -34,12 +40,13 @@ bool isBlank(std::string_view text) {
 }  // namespace
 
 bool namesIndicator(std::string_view parameter, Environment environment) {
-    return isAnyWord(compared(parameter),
-                     environment == Environment::Freshwater
-                         ? "ecoli escherichiacoli escherichia ecolimpn ecolicfu"
-                         : "enterococci enterococcus enterococcusspp enterococcispp "
-                           "intestinalenterococci enterococcusgroup enterococcigroup entero "
-                           "enterococcimpn enterococcicfu enterococcusfaecalis");
+    const std::string name = compared(parameter);
+    if (environment == Environment::Freshwater) {
+        return isAny(name, {"ecoli", "escherichiacoli", "escherichia", "ecolimpn", "ecolicfu"});
+    }
+    return isAny(name, {"enterococci", "enterococcus", "enterococcusspp", "enterococcispp",
+                        "intestinalenterococci", "enterococcusgroup", "enterococcigroup", "entero",
+                        "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
 }
 
 std::string_view indicatorName(Environment environment) {
@@ -50,23 +57,24 @@ bool isPer100MlCount(std::string_view unit) {
     const std::string name = compared(unit, "#/");
     for (const std::string_view per : {"/100ml", "per100ml"}) {
         if (name.size() > per.size() && name.ends_with(per)) {
-            return isAnyWord(
-                std::string_view{name}.substr(0, name.size() - per.size()),
-                "mpn cfu # no n count counts colonies org organisms ufc nmp cells mpnu");
+            return isAny(std::string_view{name}.substr(0, name.size() - per.size()),
+                         {"mpn", "cfu", "#", "no", "n", "count", "counts", "colonies", "org",
+                          "organisms", "ufc", "nmp", "cells", "mpnu"});
         }
     }
     return isBlank(unit);
 }
 
 bool marksBelowLimit(std::string_view qualifier) {
-    return isAnyWord(compared(qualifier, "<"),
-                     "< u nd notdetected presentbelowquantificationlimit belowdetectionlimit bdl "
-                     "belowreportinglimit brl belowquantificationlimit lessthan <mdl <rl <dl <lod "
-                     "<loq lt");
+    return isAny(
+        compared(qualifier, "<"),
+        {"<", "u", "nd", "notdetected", "presentbelowquantificationlimit", "belowdetectionlimit",
+         "bdl", "belowreportinglimit", "brl", "belowquantificationlimit", "lessthan", "<mdl", "<rl",
+         "<dl", "<lod", "<loq", "lt"});
 }
 
 bool isNoResult(std::string_view result) {
-    return isBlank(result) || isAnyWord(compared(result, "/"), "na n/a");
+    return isBlank(result) || isAny(compared(result, "/"), {"na", "n/a"});
 }
 
 }  // namespace kelpwise
