@@ -77,8 +77,8 @@ struct TableColumns {
 // What the header tells of each role: the column found, or the columns it could be.
 struct ColumnFinding {
     TableColumns columns;
-    // By role: more than one column could be it, and nothing says which (for the date, unless
-    // the rows show the candidates are one date: columns.sameDay).
+    // By role: more than one column could be it, and nothing says which. Never the date: its
+    // candidates are read as one date (columns.sameDay) until the rows show they are not.
     std::array<std::vector<std::size_t>, kColumnRoles> unclear;
     // A choice that names no column, or one of several (said as the message's first lines).
     std::optional<std::string> pickFault;
@@ -86,10 +86,10 @@ struct ColumnFinding {
     // limit, the place) would take: which one it is cannot be told, and the table is not read.
     std::string_view alikeRole;
     std::vector<std::size_t> alike;
-    // Whether the date and count each have a column or candidates: the header is a table's.
-    [[nodiscard]] bool isTable() const {
-        return (columns.date || !unclear[1].empty()) && (columns.count || !unclear[2].empty());
-    }
+    // A count column, or the columns it could be.
+    [[nodiscard]] bool hasCount() const { return columns.count || !unclear[2].empty(); }
+    // The header is a table's: it has a date and a count.
+    [[nodiscard]] bool isTable() const { return columns.date && hasCount(); }
     [[nodiscard]] bool anyUnclear() const {
         return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
     }
@@ -99,21 +99,16 @@ struct ColumnFinding {
 // underscores, hyphens and anything in round or square brackets (units: "(MPN/100 mL)").
 [[nodiscard]] std::string comparableColumnName(std::string_view name);
 
-// The columns of a header. Each role's candidates are the columns whose comparable name holds
-// one of its words:
-// - date: "date" (or, when no column has it, "time"), but never a name about updating,
-//   creating, modifying or exporting ("Last Updated");
-// - count: "count", "result", "value", "ecoli", "escherichia", "enterococ", "entero", "cfu",
-//   "mpn", but no date candidate;
-// - site: "site", "beach", "station", "location", but no date or count.
-// A role with one candidate takes it; with more, the one named as the environment's indicator
-// (the count: "E. coli" freshwater, "Enterococci" marine), else the one with a well-known name
-// ("Sample Date", "Site Name", "Result"), when there is exactly one; else the role is unclear.
-// Unclear date candidates are one date when every row gives them the same day (sameDay).
-// Method and depth ("method", "depth", not a "measure") are taken only when one column is
-// named so exactly, or only one could be; the export columns (parameter, unit, qualifier,
-// limit) and the place (City, Town, Municipality, Council, County, Region) only by exact
-// well-known names. `choice` overrides the roles it names.
+// The columns of a header, by their comparable names. A role's candidates hold one of its
+// words: the date's "date" (or, when none does, "time"), never in a name about updating,
+// creating or exporting ("Last Updated"); the count's and the site's, never in a date's name.
+// One candidate is taken; of several, the only one named as the environment's indicator (the
+// count: "E. coli" freshwater, "Enterococci" marine), else the only one with a well-known name
+// ("Sample Date", "Site Name", "Result"); else the role is unclear (the date's are read as
+// one, sameDay). Method and depth ("method", "depth", not a "measure") are taken only when one
+// column is named so exactly, or only one could be; an export's columns (parameter, unit,
+// qualifier, limit) and the place (City, Town, County, ...) only by exact well-known names.
+// `choice` overrides the roles it names.
 [[nodiscard]] ColumnFinding findTableColumns(std::span<const std::string_view> header,
                                              Environment environment = Environment::Freshwater,
                                              const TableColumnChoice& choice = {});

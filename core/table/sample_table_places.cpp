@@ -1,6 +1,5 @@
 #include "table/sample_table_places.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -10,30 +9,23 @@ namespace kelpwise {
 
 namespace {
 
-constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
+// The key ends in the place's length, so that a site and place are one key whatever bytes
+// they hold.
+using PlaceSize = std::uint32_t;
 
 std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
-    if (key.size() < kLengthBytes) {
-        return {key, {}};
-    }
-    std::uint32_t placeSize = 0;
-    std::memcpy(&placeSize, key.data() + key.size() - kLengthBytes, kLengthBytes);
-    const std::string_view both = key.substr(0, key.size() - kLengthBytes);
-    if (placeSize > both.size()) {
-        return {both, {}};
-    }
-    return {both.substr(0, both.size() - placeSize), both.substr(both.size() - placeSize)};
+    PlaceSize placeSize = 0;
+    std::memcpy(&placeSize, key.data() + key.size() - sizeof placeSize, sizeof placeSize);
+    key.remove_suffix(sizeof placeSize);
+    return {key.substr(0, key.size() - placeSize), key.substr(key.size() - placeSize)};
 }
 
 }  // namespace
 
 std::string_view placedSiteKey(std::string_view site, std::string_view place, std::string& buffer) {
-    buffer.assign(site);
-    buffer.append(place);
-    const auto placeSize = static_cast<std::uint32_t>(place.size());
-    std::array<char, kLengthBytes> bytes{};
-    std::memcpy(bytes.data(), &placeSize, kLengthBytes);
-    buffer.append(bytes.data(), kLengthBytes);
+    const auto placeSize = static_cast<PlaceSize>(place.size());
+    buffer.assign(site).append(place);
+    buffer.append(reinterpret_cast<const char*>(&placeSize), sizeof placeSize);
     return buffer;
 }
 
@@ -49,11 +41,9 @@ std::vector<std::string> placedSiteNames(std::span<const std::string_view> keys)
     names.reserve(keys.size());
     for (const std::string_view key : keys) {
         const auto [site, place] = splitKey(key);
-        std::string name{site};
-        if (twoPlaces && !place.empty()) {
-            name += " (" + std::string{place} + ")";
-        }
-        names.push_back(std::move(name));
+        names.push_back(twoPlaces && !place.empty()
+                            ? std::string{site} + " (" + std::string{place} + ")"
+                            : std::string{site});
     }
     return names;
 }

@@ -8,85 +8,53 @@ namespace kelpwise {
 
 namespace {
 
-// The text from its first line that is not blank.
-std::string_view fromFirstFilledLine(std::string_view text) {
-    std::size_t line = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            line = i + 1;
-        } else if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r') {
-            break;
-        }
-    }
-    return text.substr(line);
-}
-
 std::string headerFault(const Header& header, std::string_view fileName) {
-    std::string missing;
-    std::string rules;
-    const bool hasDate = header.columns.date || !header.finding.unclear[1].empty();
-    const bool hasCount = header.columns.count || !header.finding.unclear[2].empty();
-    if (!hasDate) {
-        missing = "date";
-        rules =
+    const bool hasCount = header.hasCount();
+    if (header.isTable()) {  // the columns are there, but a quote is never closed
+        return "The header of " + std::string{fileName} +
+               " holds a quoted name that is never closed";
+    }
+    const std::string missing = !header.columns.date && !hasCount ? "date or count"
+                                : hasCount                        ? "date"
+                                                                  : "count";
+    std::string text = "No " + missing + " column found in " + std::string{fileName};
+    if (!header.columns.date) {
+        text +=
             "\nA date column's name contains \"date\" (or, when none does, \"time\"), and is "
             "not about updating, creating or exporting.";
     }
     if (!hasCount) {
-        missing += missing.empty() ? "count" : " or count";
-        rules +=
+        text +=
             "\nA count column's name contains \"count\", \"result\", \"value\", \"E. coli\", "
             "\"Enterococci\", \"entero\", \"CFU\" or \"MPN\".";
     }
-    if (hasDate && hasCount) {  // the columns are there, but a quote is never closed
-        return "The header of " + std::string{fileName} +
-               " holds a quoted name that is never closed";
-    }
-    std::string seen;
+    text += "\nColumns: ";
     for (const std::string& name : header.names) {
-        seen += (seen.empty() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) + "\"";
+        text += (&name == &header.names.front() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) +
+                "\"";
     }
-    return "No " + missing + " column found in " + std::string{fileName} + rules +
-           "\nColumns: " + seen;
-}
-
-// The message for columns of one name that one optional role could be (finding.alike).
-std::string alikeColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                             std::string_view fileName) {
-    std::string text = "More than one column of " + std::string{fileName} + " is named \"" +
-                       quotedInMessage(finding.alike.front() < header.size()
-                                           ? withoutBlanks(header[finding.alike.front()])
-                                           : "",
-                                       60) +
-                       "\" (columns";
-    for (const std::size_t column : finding.alike) {
-        text += (column == finding.alike.front() ? " " : ", ") + std::to_string(column + 1);
-    }
-    return text + "): which holds the " + std::string{finding.alikeRole} +
-           " is not clear. Rename the others, or leave them out of the table.";
+    return text;
 }
 
 // The message for a header whose roles are unclear: each role, its candidates by name and
 // number, and how to choose.
-std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std::string> header,
-                               std::string_view fileName) {
+std::string unclearColumnsText(const Header& header, std::string_view fileName) {
     std::string text;
-    for (std::size_t r = 0; r < kColumnRoles; ++r) {
-        const std::vector<std::size_t>& candidates = finding.unclear[r];
+    for (const ColumnRole role : {ColumnRole::Site, ColumnRole::Date, ColumnRole::Count}) {
+        const std::vector<std::size_t>& candidates = header.unclear[static_cast<std::size_t>(role)];
         if (candidates.empty()) {
             continue;
         }
-        const std::string role{columnRoleName(static_cast<ColumnRole>(r))};
+        const std::string name{columnRoleName(role)};
         text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
-                std::string{fileName} + " could be the " + role + ":";
+                std::string{fileName} + " could be the " + name + ":";
         for (const std::size_t column : candidates) {
-            text += " \"" + quotedInMessage(column < header.size() ? header[column] : "", 60) +
-                    "\" (column " + std::to_string(column + 1) + ")";
-            text += column == candidates.back() ? "." : ",";
+            text += " \"" + quotedInMessage(header.names[column], 60) + "\" (column " +
+                    std::to_string(column + 1) + ")" + (column == candidates.back() ? "." : ",");
         }
-        text += "\nChoose it with --" + role +
-                "-column NAME or NUMBER in kelpwise-grade, or in "
-                "the column choices of the program's Choose a Site dialog.";
+        text += "\nChoose it with --" + name +
+                "-column NAME or NUMBER in kelpwise-grade, or in the column choices of the "
+                "program's Choose a Site dialog.";
     }
     return text;
 }
@@ -95,9 +63,12 @@ std::string unclearColumnsText(const ColumnFinding& finding, std::span<const std
 
 std::optional<Header> findHeader(std::string_view text, bool whole, std::string_view fileName,
                                  const TableOptions& options, TableReadResult& result) {
+    // The separators in the order of their count in the first line that is not blank (npos + 1
+    // is 0: a text of blanks is counted from its start).
+    const std::size_t lastBlankLine = text.rfind('\n', text.find_first_not_of(" \t\r\n"));
     std::vector<std::string_view> fields;
-    std::optional<Header> shown;  // the most frequent separator's reading, for the message
-    for (const char separator : separatorCandidates(fromFirstFilledLine(text))) {
+    std::optional<Header> shown;  // the first separator's reading, for the message
+    for (const char separator : separatorCandidates(text.substr(lastBlankLine + 1))) {
         CsvRecords records{text, separator};
         bool found = false;
         while ((found = records.next(fields)) && isBlankRecord(fields)) {
@@ -110,18 +81,16 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
                 TableMessage{"No MAC data found in file " + std::string{fileName}, kNoData};
             return std::nullopt;
         }
-        Header header{separator,
+        Header header{{findTableColumns(fields, options.environment, options.columns)},
+                      separator,
                       {fields.begin(), fields.end()},
-                      findTableColumns(fields, options.environment, options.columns),
-                      {},
                       text.size() - records.rest().size(),
                       records.nextLine(),
                       options.monthFirst};
-        header.columns = header.finding.columns;
         // A choice that names no column leaves a table's header a table's all the same.
         const bool isTable =
-            header.finding.isTable() ||
-            (header.finding.pickFault && findTableColumns(fields, options.environment).isTable());
+            header.isTable() ||
+            (header.pickFault && findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
         if (isTable && !records.unterminatedQuote()) {
             return header;
@@ -132,26 +101,22 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
     }
     result.error = TableMessage{headerFault(*shown, fileName), kNoData};
     // A first line that names neither a date nor a count is no table's: the file holds no data.
-    result.faultyHeader = shown->columns.date || !shown->finding.unclear[1].empty() ||
-                          shown->columns.count || !shown->finding.unclear[2].empty();
+    result.faultyHeader = shown->columns.date || shown->hasCount();
     return std::nullopt;
 }
 
 std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator) {
     // The entry closes at the first quote that is not one of a pair; what follows it is read on
     // as the rest of a record.
-    std::size_t closing = 0;
-    for (;; closing += 2) {
-        closing = text.find('"', closing);
-        if (closing == std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (closing + 1 == text.size() || text[closing + 1] != '"') {
-            break;
-        }
+    std::size_t closing = text.find('"');
+    while (closing != std::string_view::npos && closing + 1 < text.size() &&
+           text[closing + 1] == '"') {
+        closing = text.find('"', closing + 2);
     }
-    const std::string_view rest = text.substr(closing + 1);
-    CsvRecords records{rest, separator};
+    if (closing == std::string_view::npos) {
+        return std::nullopt;
+    }
+    CsvRecords records{text.substr(closing + 1), separator};
     std::vector<std::string_view> fields;
     if (!records.next(fields)) {
         return text.size();
@@ -160,32 +125,34 @@ std::optional<std::size_t> endOfOpenRecord(std::string_view text, char separator
                                        : std::optional{text.size() - records.rest().size()};
 }
 
-// The columns as the result shows them.
 TableColumnsSeen columnsSeen(const Header& header) {
     return {.names = header.names,
             .site = header.columns.site,
             .date = header.columns.date,
             .count = header.columns.count,
-            .unclear = header.finding.unclear};
+            .unclear = header.unclear};
 }
 
 bool headerStops(const Header& header, std::string_view fileName, TableReadResult& result) {
-    const ColumnFinding& finding = header.finding;
-    std::string text;
-    if (finding.pickFault || finding.anyUnclear()) {
-        // Not graded on a guess: the officer says which column is which.
-        text = finding.pickFault.value_or("");
-        if (finding.anyUnclear()) {
-            text += unclearColumnsText(finding, header.names, fileName);
-        } else if (!text.empty() && text.back() == '\n') {
+    // Not graded on a guess: the officer says which column is which.
+    std::string text = unclearColumnsText(header, fileName);
+    if (header.pickFault) {
+        text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" +
+               *header.pickFault + text;
+        if (text.back() == '\n') {
             text.pop_back();
         }
-        if (finding.pickFault) {
-            text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" + text;
+    } else if (text.empty() && !header.alike.empty()) {
+        text = "More than one column of " + std::string{fileName} + " is named \"" +
+               quotedInMessage(withoutBlanks(header.names[header.alike.front()]), 60) +
+               "\" (columns";
+        for (const std::size_t column : header.alike) {
+            text += (column == header.alike.front() ? " " : ", ") + std::to_string(column + 1);
         }
-    } else if (!finding.alike.empty()) {
-        text = alikeColumnsText(finding, header.names, fileName);
-    } else {
+        text += "): which holds the " + std::string{header.alikeRole} +
+                " is not clear. Rename the others, or leave them out of the table.";
+    }
+    if (text.empty()) {
         return false;
     }
     result.isTable = true;
@@ -197,14 +164,13 @@ bool headerStops(const Header& header, std::string_view fileName, TableReadResul
 std::string noIndicatorText(const Header& header, Environment environment,
                             std::string_view fileName,
                             const std::vector<std::string>& otherParameters) {
-    const std::size_t column = *header.columns.parameter;
     std::string text = "No " + std::string{indicatorName(environment)} + " rows in " +
                        std::string{fileName} + ": its parameter column \"" +
-                       shownEntry(withoutBlanks(header.names[column])) + "\" holds";
-    for (std::size_t i = 0; i < otherParameters.size(); ++i) {
-        const std::string shown =
-            otherParameters[i].empty() ? std::string{"(blank)"} : shownEntry(otherParameters[i]);
-        text += (i == 0 ? " \"" : ", \"") + shown + "\"";
+                       shownEntry(withoutBlanks(header.names[*header.columns.parameter])) +
+                       "\" holds";
+    for (const std::string& parameter : otherParameters) {
+        text += (&parameter == &otherParameters.front() ? " \"" : ", \"") +
+                (parameter.empty() ? std::string{"(blank)"} : shownEntry(parameter)) + "\"";
     }
     return text + (otherParameters.size() == kListedParameters ? " and more." : ".") +
            "\nThe rows graded are those of the environment's indicator: E. coli (Escherichia "

@@ -17,11 +17,10 @@ namespace kelpwise {
 
 inline constexpr const char* kNoData = "Data input failure";
 
-struct Header {
+// The header's names, and the columns they tell (ColumnFinding).
+struct Header : ColumnFinding {
     char separator = ',';
     std::vector<std::string> names;
-    ColumnFinding finding;
-    TableColumns columns;
     std::size_t end = 0;        // the bytes up to the first row
     std::int64_t rowsLine = 1;  // the line the rows begin on
     bool monthFirst = false;    // 01/02/2024 is read as 2 January

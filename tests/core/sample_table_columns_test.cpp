@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"CaseAndSeparators", {"SAMPLE_DATE", "e.COLI"}, 0, 1},
         HeaderCase{"TimeOnlyWithoutDate", {"Time", "Count"}, 0, 1},
         HeaderCase{"DateBeatsEarlierTime", {"Time", "Sample date", "Count"}, 1, 2},
+        HeaderCase{"AnUpdateTimeIsNoTime", {"Time updated", "Sample time", "Count"}, 1, 2},
         HeaderCase{"FirstDateWins", {"Date", "Date analysed", "Count"}, 0, 2},
         HeaderCase{"AWellKnownCountBeatsAnother", {"Date", "Sample count", "Result"}, 0, 2},
         HeaderCase{"ADateColumnIsNoCount", {"Result date", "Result"}, 0, 1},
@@ -183,6 +184,15 @@ TEST(TableColumns, DateColumnsOfNoWellKnownNameAreCheckedToBeOneDate) {
     EXPECT_FALSE(finding.anyUnclear());
     EXPECT_EQ(finding.columns.date, 1U);
     EXPECT_EQ(finding.columns.sameDay, std::vector<std::size_t>{2});
+    // Two well-known names tell them apart no better; the date's count candidate stays no count.
+    const std::vector<std::string_view> both{"Sample Date", "Beach", "Date", "Date result",
+                                             "Result"};
+    const ColumnFinding twoKnown = findTableColumns(both);
+    EXPECT_FALSE(twoKnown.anyUnclear());
+    EXPECT_EQ(twoKnown.columns.date, 0U);
+    EXPECT_EQ(twoKnown.columns.sameDay, (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(twoKnown.columns.count, 4U);
+    EXPECT_EQ(twoKnown.columns.site, 1U);
 }
 
 TEST(TableColumns, ThePlaceAndTheExportsColumnsByTheirNames) {

@@ -5,11 +5,13 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/text_file.h"
 #include "table/sample_table.h"
 #include "table/sample_table_columns.h"
+#include "table/sample_table_places.h"
 #include "table/sample_table_results.h"
 
 namespace kelpwise {
@@ -172,6 +174,32 @@ TEST(TableExports, SitesOfOneNameInTwoPlacesAreNamedWithTheirPlace) {
     EXPECT_EQ(siteNames(apart), (std::vector<std::string>{"GONZAGA", "CENTRO"}));
 }
 
+// A site's key holds its place: sites of one name and place are one, and the key gives back
+// the site and the place it was made of, whatever bytes they hold.
+TEST(PlacedSites, AreNamedWithTheirPlaceOnlyWhereANameIsInTwoPlaces) {
+    const auto named = [](const std::vector<std::pair<std::string, std::string>>& sites) {
+        std::vector<std::string> buffers(sites.size());
+        std::vector<std::string_view> keys;
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            keys.push_back(placedSiteKey(sites[i].first, sites[i].second, buffers[i]));
+        }
+        return placedSiteNames(keys);
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(named({{"CENTRO", "ITANHA\xC3\x89M"}, {"GONZAGA", "SANTOS"}, {"X", ""}}),
+              (Names{"CENTRO", "GONZAGA", "X"}));
+    EXPECT_EQ(named({{"CENTRO", "ITANHA\xC3\x89M"}, {"CENTRO", "SANTOS"}, {"X", ""}}),
+              (Names{"CENTRO (ITANHA\xC3\x89M)", "CENTRO (SANTOS)", "X"}));
+    // The site "AB" of no place is not the site "A" of the place "B".
+    EXPECT_EQ(named({{"AB", ""}, {"A", "B"}, {"A", ""}}), (Names{"AB", "A (B)", "A"}));
+    EXPECT_EQ(named({{std::string{"S\0\0", 3}, std::string{"\0", 1}}, {"S", ""}}),
+              (Names{std::string{"S\0\0", 3}, "S"}));
+    std::string a;
+    std::string b;
+    EXPECT_NE(placedSiteKey("AB", "", a), placedSiteKey("A", "B", b));
+    EXPECT_EQ(placedSiteKey("A", "B", a), placedSiteKey("A", "B", b));
+}
+
 // ---- Long exports ----
 
 struct IndicatorCase {
@@ -302,6 +330,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Units,
                                            UnitCase{"cfu/1000ml", false}));
 
 // Below the laboratory's limit: the result where there is one, else the limit, as "<N".
+TEST(TableExports, QualifiersBelowTheLimitAndCellsWithoutAResult) {
+    for (const std::string_view below : {"<", " u ", "ND", "Not Detected", "N.D.", "<MDL", "< rl",
+                                         "Present Below Quantification Limit", "LT", "bdl (lab)"}) {
+        EXPECT_TRUE(marksBelowLimit(below)) << below;
+    }
+    for (const std::string_view other : {"", ">", "J", "Detected", "<10", "E", "NA", "ltd"}) {
+        EXPECT_FALSE(marksBelowLimit(other)) << other;
+    }
+    for (const std::string_view none : {"", " \t", "NA", "n/a", "N/A ", "N.A.", "na (lab)"}) {
+        EXPECT_TRUE(isNoResult(none)) << none;
+    }
+    for (const std::string_view result : {"0", "<1", "none", "n/a/", "nan", "\r"}) {
+        EXPECT_FALSE(isNoResult(result)) << result;
+    }
+}
+
 TEST(TableExports, AResultBelowTheLimitIsACensoredSample) {
     const std::string text =
         "Site,Sample_Date,Result,Lab_Qualifier,Reporting_Limit\nWeir,2024-06-01,,U,10\n"
