@@ -1,11 +1,12 @@
 #include "mac/mac_certainty.h"
 
-#include <math.h>  // lgammal_r
+#include <math.h>  // lgamma_r, lgammal_r
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "mac/hazen.h"
 #include "mac/mac_calculation.h"
@@ -19,63 +20,102 @@ constexpr long double kProportion = 0.95L;  // the percentile's
 constexpr long double kTail = 0.05L;        // each side of a 90 % interval
 
 // log Γ(x). The C library's lgamma writes the sign into a global, so gradings on several
-// threads would race on it; the _r form hands the sign back instead.
+// threads would race on it; the _r forms hand the sign back instead.
+double logGamma(double x) {
+    int sign = 0;
+    return ::lgamma_r(x, &sign);
+}
 long double logGamma(long double x) {
     int sign = 0;
     return ::lgammal_r(x, &sign);
 }
 
 // P(B = k) for B ~ Binomial(n, 0.95), through logarithms so that no factor overflows.
-long double binomialProbability(std::size_t n, std::size_t k) {
-    const auto nl = static_cast<long double>(n);
-    const auto kl = static_cast<long double>(k);
-    return std::exp(logGamma(nl + 1.0L) - logGamma(kl + 1.0L) - logGamma(nl - kl + 1.0L) +
-                    kl * std::log(kProportion) + (nl - kl) * std::log(1.0L - kProportion));
+template <typename Real>
+Real binomialProbability(std::size_t n, std::size_t k) {
+    const auto nl = static_cast<Real>(n);
+    const auto kl = static_cast<Real>(k);
+    const auto proportion = static_cast<Real>(kProportion);
+    return std::exp(logGamma(nl + Real{1}) - logGamma(kl + Real{1}) - logGamma(nl - kl + Real{1}) +
+                    kl * std::log(proportion) + (nl - kl) * std::log(Real{1} - proportion));
 }
 
-PercentileRanks intervalRanks(std::size_t n) {
+// Far out in a tail a probability is below the least number `Real` holds with its full
+// precision, or below any it holds: a sum begun there, which takes each next term from the one
+// before, would go on from a term that is 0 or has lost its digits. The terms before the first
+// that is held in full are each far below what could move a sum across 0.05, so a sum begins
+// there: the first k from `from` to `toward` (the mode) whose probability is held in full,
+// found by halving, as the probabilities grow toward the mode.
+template <typename Real>
+std::size_t firstHeld(std::size_t n, std::size_t from, std::size_t toward) {
+    const Real least = std::numeric_limits<Real>::min() / std::numeric_limits<Real>::epsilon();
+    const auto held = [&](std::size_t k) { return binomialProbability<Real>(n, k) > least; };
+    if (held(from)) {
+        return from;
+    }
+    while (from != toward) {
+        const std::size_t middle =
+            from < toward ? from + (toward - from) / 2 : from - (from - toward) / 2;
+        if (held(middle)) {
+            toward = middle;
+        } else {
+            from = middle < toward ? middle + 1 : middle - 1;
+        }
+    }
+    return from;
+}
+
+}  // namespace
+
+template <typename Real>
+PercentileRanks intervalRanksIn(std::size_t n) {
     // Beyond 40 standard deviations from the mean the whole tail is below e^-56, even where n is
     // small and the distribution lopsided (Bernstein's inequality): leaving it out cannot move
     // either sum across 0.05, and keeps a large n quick.
-    const long double mean = kProportion * static_cast<long double>(n);
-    const long double reach =
-        40.0L * std::sqrt(static_cast<long double>(n) * kProportion * (1.0L - kProportion)) + 1.0L;
-    const auto from = static_cast<std::size_t>(std::max(0.0L, std::floor(mean - reach)));
-    const auto to =
-        static_cast<std::size_t>(std::min(static_cast<long double>(n), std::ceil(mean + reach)));
+    const auto proportion = static_cast<Real>(kProportion);
+    const auto tail = static_cast<Real>(kTail);
+    const auto nl = static_cast<Real>(n);
+    const Real mean = proportion * nl;
+    const Real reach = Real{40} * std::sqrt(nl * proportion * (Real{1} - proportion)) + Real{1};
+    const auto from = static_cast<std::size_t>(std::max(Real{0}, std::floor(mean - reach)));
+    const auto to = static_cast<std::size_t>(std::min(nl, std::ceil(mean + reach)));
+    const auto mode = std::clamp(static_cast<std::size_t>((nl + Real{1}) * proportion), from, to);
 
     // Each sum starts from one probability found through logarithms; the next ones follow by
     // the ratio of neighbours, P(k + 1) = P(k) (n - k) / (k + 1) * 0.95 / 0.05.
-    const long double odds = kProportion / (1.0L - kProportion);
-    const auto nl = static_cast<long double>(n);
-    PercentileRanks ranks{from, to + 1};
-    long double below = 0.0L;  // P(B < ranks.low)
-    long double term = binomialProbability(n, from);
-    for (std::size_t k = from; k <= n; ++k) {
+    const Real odds = proportion / (Real{1} - proportion);
+    const std::size_t lowest = firstHeld<Real>(n, from, mode);
+    PercentileRanks ranks{lowest, to + 1};
+    Real below = 0;  // P(B < ranks.low)
+    Real term = binomialProbability<Real>(n, lowest);
+    for (std::size_t k = lowest; k <= n; ++k) {
         below += term;
-        if (below > kTail) {
+        if (below > tail) {
             break;
         }
         ranks.low = k + 1;
-        const auto kl = static_cast<long double>(k);
-        term *= (nl - kl) / (kl + 1.0L) * odds;
+        const auto kl = static_cast<Real>(k);
+        term *= (nl - kl) / (kl + Real{1}) * odds;
     }
-    long double above = 0.0L;  // P(B >= ranks.high)
-    term = binomialProbability(n, to);
-    for (std::size_t k = to + 1; k-- > 0;) {
+    const std::size_t highest = firstHeld<Real>(n, to, mode);
+    ranks.high = highest + 1;
+    Real above = 0;  // P(B >= ranks.high)
+    term = binomialProbability<Real>(n, highest);
+    for (std::size_t k = highest + 1; k-- > 0;) {
         above += term;
-        if (above > kTail) {
+        if (above > tail) {
             break;
         }
         ranks.high = k;
-        const auto kl = static_cast<long double>(k);
-        term *= kl / (nl - kl + 1.0L) / odds;  // P(k - 1)
+        const auto kl = static_cast<Real>(k);
+        term *= kl / (nl - kl + Real{1}) / odds;  // P(k - 1)
     }
     ranks.low = std::max<std::size_t>(ranks.low, 1);
     return ranks;
 }
 
-}  // namespace
+template PercentileRanks intervalRanksIn<double>(std::size_t n);
+template PercentileRanks intervalRanksIn<long double>(std::size_t n);
 
 PercentileRanks percentileIntervalRanks(std::size_t n) {
     // The ranks depend on n alone, and the sites of a table mostly share a few sizes: each
@@ -89,7 +129,7 @@ PercentileRanks percentileIntervalRanks(std::size_t n) {
     thread_local std::array<Kept, kKept> kept{};
     Kept& slot = kept[n % kKept];
     if (slot.nPlusOne != n + 1) {
-        slot = {n + 1, intervalRanks(n)};
+        slot = {n + 1, intervalRanksIn<long double>(n)};
     }
     return slot.ranks;
 }

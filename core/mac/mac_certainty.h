@@ -25,6 +25,10 @@ struct PercentileRanks {
 };
 
 [[nodiscard]] PercentileRanks percentileIntervalRanks(std::size_t n);
+// The same, summed in `Real` (double or long double): the ranks do not hang on how small a
+// number the type holds, as a type as wide as double is all some systems have.
+template <typename Real>
+[[nodiscard]] PercentileRanks intervalRanksIn(std::size_t n);
 
 // The interval of a window of counts (at least one) and the grades of its two ends.
 [[nodiscard]] GradeCertainty gradeCertainty(std::span<const std::span<const double>> window,

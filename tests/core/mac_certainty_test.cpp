@@ -54,6 +54,22 @@ TEST(PercentileInterval, RanksAgreeWithAStatisticsLibrarysBinomialQuantiles) {
     EXPECT_LE(large.high, 1'000'000U);
 }
 
+TEST(PercentileInterval, RanksDoNotHangOnHowSmallANumberTheSumsHold) {
+    // Where long double is no wider than double, far tails underflow to 0: the sums must still
+    // find the ranks (each of which is then an order statistic, read from the counts).
+    for (const std::size_t n : {std::size_t{1}, std::size_t{10}, std::size_t{86}, std::size_t{87},
+                                std::size_t{2000}, std::size_t{13'900}, std::size_t{30'000},
+                                std::size_t{30'700}, std::size_t{92'182}, std::size_t{1'000'000}}) {
+        const PercentileRanks wide = intervalRanksIn<long double>(n);
+        const PercentileRanks narrow = intervalRanksIn<double>(n);
+        EXPECT_EQ(narrow.low, wide.low) << "n " << n;
+        EXPECT_EQ(narrow.high, wide.high) << "n " << n;
+        EXPECT_GE(narrow.low, 1U) << "n " << n;
+        EXPECT_GE(narrow.high, narrow.low) << "n " << n;
+        EXPECT_LE(narrow.high, n + 1) << "n " << n;
+    }
+}
+
 // The counts of the five latest seasons, as the grade takes them.
 std::vector<double> windowOf(const MacAssessment& mac) {
     std::vector<double> counts;
