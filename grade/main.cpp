@@ -147,9 +147,9 @@ private:
 // How many files are graded at once: one a processor this process may run on, up to 16, but no
 // more than the limit on
 // open files leaves room for, so that no file fails to open because the others hold the
-// descriptors. Each grading holds its input open, for a moment one more (the C library reads
-// the processor count from /sys), and with reports the report's folder, its old file and its
-// temporary file.
+// descriptors. Each grading holds its input open, for a moment one more (where the affinity
+// mask cannot be had, the processor count is read from /sys), and with reports the report's
+// folder, its old file and its temporary file.
 unsigned gradingThreads(bool reports) {
     constexpr unsigned kMostThreads = 16;
     const unsigned threads = std::clamp(usableProcessors(), 1U, kMostThreads);

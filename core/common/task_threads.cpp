@@ -8,7 +8,8 @@
 namespace kelpwise {
 
 unsigned usableProcessors() {
-    // Once: the mask is set when the process starts, and asking costs a system call.
+    // Once: the mask the process starts under (one changed later, by taskset -p, is not
+    // followed), as asking costs a system call each time.
     static const unsigned usable = [] {
 #if defined(__linux__)
         cpu_set_t set;
