@@ -5,10 +5,12 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace kelpwise {
@@ -134,6 +136,27 @@ inline std::uint32_t bytesBelow(unsigned n) {
     return (std::uint32_t{1} << n) - 1;
 }
 
+// The places of the first five set bits of `commas` (a window's commas); nothing where it
+// has fewer. With no branch on the first four: where there are fewer than four, those missing
+// come out as 32, and only the count decides.
+inline std::optional<std::array<unsigned, 5>> firstFiveCommas(std::uint32_t commas) {
+    std::array<unsigned, 5> at{};
+    const auto next = [&commas] {
+        const auto place = static_cast<unsigned>(std::countr_zero(commas));
+        commas &= commas - 1;
+        return place;
+    };
+    at[0] = next();
+    at[1] = next();
+    at[2] = next();
+    at[3] = next();
+    if (commas == 0) {
+        return std::nullopt;
+    }
+    at[4] = next();
+    return at;
+}
+
 // Fills `f` from a line whose six fields lie in its first 32 bytes in the usual shape and
 // returns true: year, month and day of one to eight digits, a count without blanks, then
 // method and depth of one character each, commas between. Every other line returns false and
@@ -146,20 +169,11 @@ inline bool scanUsualLine(std::string_view line, DataLineFields& f) {
     const ByteClasses32 classes = classify32(p);
     // Commas past the line's end need no mask: the depth must lie within the line, so a line
     // whose fifth comma is not in it fails the last test below.
-    std::uint32_t commas = classes.commas;
-    const auto nextComma = [&commas] {
-        const auto at = static_cast<unsigned>(std::countr_zero(commas));
-        commas &= commas - 1;
-        return at;
-    };
-    const unsigned c1 = nextComma();
-    const unsigned c2 = nextComma();
-    const unsigned c3 = nextComma();
-    const unsigned c4 = nextComma();
-    if (commas == 0) {
+    const std::optional<std::array<unsigned, 5>> five = firstFiveCommas(classes.commas);
+    if (!five) {
         return false;  // fewer than five commas in the window
     }
-    const unsigned c5 = nextComma();
+    const auto [c1, c2, c3, c4, c5] = *five;
     const std::uint32_t numberBytes =
         bytesBelow(c3) & ~(std::uint32_t{1} << c1) & ~(std::uint32_t{1} << c2);
     const std::uint32_t countBytes = bytesBelow(c4) & ~bytesBelow(c3 + 1);
@@ -218,20 +232,11 @@ inline CommonLine scanCommonLine(const char* p, std::size_t inText, DataLineFiel
     }
     const auto end = static_cast<unsigned>(std::countr_zero(ends));
     const std::uint32_t lineCommas = classes.commas & bytesBelow(end);
-    std::uint32_t commas = lineCommas;
-    const auto nextComma = [&commas] {
-        const auto at = static_cast<unsigned>(std::countr_zero(commas));
-        commas &= commas - 1;
-        return at;
-    };
-    const unsigned c1 = nextComma();
-    const unsigned c2 = nextComma();
-    const unsigned c3 = nextComma();
-    const unsigned c4 = nextComma();
-    if (commas == 0) {
+    const std::optional<std::array<unsigned, 5>> five = firstFiveCommas(lineCommas);
+    if (!five) {
         return {};  // fewer than five commas before the line's end
     }
-    const unsigned c5 = nextComma();
+    const auto [c1, c2, c3, c4, c5] = *five;
     // The line ends right after the depth, as LineReader cuts it: one '\r' before the '\n' is
     // no part of it. (The line's end lies after its fifth comma.)
     const unsigned length = end - (p[end - 1] == '\r' ? 1 : 0);
