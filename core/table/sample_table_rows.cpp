@@ -184,14 +184,19 @@ TableMessage describeRowFault(const RowFault& fault, std::string_view fileName,
                         shownEntry(fault.entry) + "'" + aborted,
                     kInvalidEntry};
         case RowFaultKind::DatesDiffer: {
-            std::vector<std::size_t> dates = columns.sameDay;
-            if (columns.date) {
-                dates.insert(dates.begin(), *columns.date);
-            }
+            // The date column, then the columns of the same day, the last with a full stop.
+            const std::size_t last =
+                columns.sameDay.empty() ? columns.date.value_or(0) : columns.sameDay.back();
             std::string text = "The date columns give two different days" + where + ":";
-            for (const std::size_t date : dates) {
+            const auto add = [&](std::size_t date) {
                 text += " \"" + nameOf(date) + "\" (column " + std::to_string(date + 1) + ")" +
-                        (date == dates.back() ? "." : ",");
+                        (date == last ? "." : ",");
+            };
+            if (columns.date) {
+                add(*columns.date);
+            }
+            for (const std::size_t date : columns.sameDay) {
+                add(date);
             }
             return {text +
                         "\nWhich is the sample date is not clear. Choose it with "
