@@ -29,11 +29,11 @@ constexpr std::uint32_t kNone = UINT32_MAX;
 
 // ---- One chunk's rows, parsed by a worker ----
 
-// A site's rows in one chunk.
+// A site's rows in one chunk: kept by the table, after the merge, as where in the chunk's
+// samples (grouped by site) the site's are.
 struct ChunkSite {
     std::uint32_t name = 0;  // the number of its name among the table's names
     std::uint32_t samples = 0;
-    std::int32_t fault = -1;  // its first bad row in the chunk: its place in ChunkRows::faults
 };
 
 // What parsing a chunk gives; a worker keeps one from chunk to chunk.
@@ -62,9 +62,11 @@ struct ChunkRows {
     std::vector<std::string> otherParameters;  // each once, kListedParameters at most
 
     // Once the rows are looked up: the chunk's sites in the order of their first good or bad
-    // row (rows left out of an export alone make none), each sample's place among them, and
-    // the rows left out with their name's number.
+    // row (rows left out of an export alone make none), the bad rows in order (each one's
+    // site's place in `sites`, and its place in `faults`), each sample's place among the
+    // sites, and the rows left out with their name's number.
     std::vector<ChunkSite> sites;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> badRows;
     std::vector<std::uint32_t> siteOf;
     std::vector<std::pair<std::uint32_t, RowSkip>> leftOut;
     std::vector<std::uint32_t> siteOfName;  // by the name's number: its place in `sites`
@@ -82,10 +84,8 @@ struct ChunkRows {
         samples.clear();
         faults.clear();
         otherParameters.clear();
-        for (const ChunkSite& site : sites) {
-            siteOfName[site.name] = kNone;
-        }
         sites.clear();
+        badRows.clear();
         leftOut.clear();
         grouped.clear();
     }
@@ -126,9 +126,12 @@ struct ChunkRows {
             if (row.fault < 0) {
                 siteOf[sample++] = site;
                 ++sites[site].samples;
-            } else if (sites[site].fault < 0) {
-                sites[site].fault = row.fault;  // the site fails, its first bad row its error
+            } else {
+                badRows.emplace_back(site, static_cast<std::uint32_t>(row.fault));
             }
+        }
+        for (const ChunkSite& chunkSite : sites) {
+            siteOfName[chunkSite.name] = kNone;  // ready for the next chunk
         }
         // A site's few samples in a chunk are then together when it is graded.
         placed.resize(sites.size());
@@ -194,6 +197,12 @@ struct SiteDates {
             dayMonthForm = true;
             eitherOrder = eitherOrder && (sample.order & kEitherOrder) != 0;
         }
+    }
+    void add(const SiteDates& more) {
+        earliest = std::min(earliest, more.earliest);
+        latest = std::max(latest, more.latest);
+        dayMonthForm = dayMonthForm || more.dayMonthForm;
+        eitherOrder = eitherOrder && more.eitherOrder;
     }
 };
 
@@ -283,23 +292,24 @@ public:
             datesDiffer_ = fault.kind == RowFaultKind::DatesDiffer;
             return false;
         }
+        // The table's sites in the order they first appear: the merge looks at no more than
+        // each chunk site's name, as the rest is counted at the end, on several workers.
         siteOfName_.resize(names_.size(), kNone);
-        std::vector<Stretch> stretches;
-        stretches.reserve(rows.sites.size());
         for (const ChunkSite& chunkSite : rows.sites) {
-            std::uint32_t& number = siteOfName_[chunkSite.name];
-            if (number == kNone) {
-                number = static_cast<std::uint32_t>(sites_.size());
-                sites_.push_back({.name = chunkSite.name});
+            std::uint32_t& site = siteOfName_[chunkSite.name];
+            if (site == kNone) {
+                site = static_cast<std::uint32_t>(siteNames_.size());
+                siteNames_.push_back(chunkSite.name);
             }
-            Site& site = sites_[number];
-            site.samples += chunkSite.samples;
-            if (chunkSite.fault >= 0 && !site.fault) {  // earlier chunks come first in the file
-                site.fault = std::move(rows.faults[static_cast<std::size_t>(chunkSite.fault)]);
-                site.fault->line += firstLine - 1;
+        }
+        for (const auto& [chunkSite, fault] : rows.badRows) {
+            const std::uint32_t site = siteOfName_[rows.sites[chunkSite].name];
+            if (site >= siteFaults_.size()) {
+                siteFaults_.resize(siteNames_.size());
             }
-            if (chunkSite.samples > 0) {
-                stretches.push_back({number, chunkSite.samples});
+            if (!siteFaults_[site]) {  // earlier chunks, and rows, come first in the file
+                siteFaults_[site] = std::move(rows.faults[fault]);
+                siteFaults_[site]->line += firstLine - 1;
             }
         }
         if (!rows.leftOut.empty()) {
@@ -316,7 +326,7 @@ public:
             samples_ += rows.grouped.size();
             mostInChunk_ = std::max(mostInChunk_, rows.grouped.size());
             chunks_.push_back(std::move(rows.grouped));
-            chunkStretches_.push_back(std::move(stretches));
+            chunkSites_.push_back(std::move(rows.sites));
         }
         return true;
     }
@@ -325,16 +335,6 @@ public:
     CompactTable result();
 
 private:
-    // A site's samples in a chunk, grouped: `count` of them, after the stretches before.
-    struct Stretch {
-        std::uint32_t site = 0;
-        std::uint32_t count = 0;
-    };
-    struct Site {
-        std::uint32_t name = 0;
-        std::uint32_t samples = 0;
-        std::optional<RowFault> fault{};
-    };
     struct LeftOut {  // a name's rows left out of an export
         std::size_t otherParameterRows = 0;
         std::size_t noResultRows = 0;
@@ -350,11 +350,12 @@ private:
     const bool bySite_;
 
     // Touched only by the thread merging.
-    std::vector<std::uint32_t> siteOfName_;         // by the name's number: its site, or kNone
-    std::vector<Site> sites_;                       // in the order of first appearance
-    std::vector<LeftOut> leftOut_;                  // by the name's number, where there are any
-    std::vector<std::vector<TableSample>> chunks_;  // each chunk's samples
-    std::vector<std::vector<Stretch>> chunkStretches_;
+    std::vector<std::uint32_t> siteOfName_;            // by the name's number: its site, or kNone
+    std::vector<std::uint32_t> siteNames_;             // by site, in order of first appearance
+    std::vector<std::optional<RowFault>> siteFaults_;  // by site, as far as any has one
+    std::vector<LeftOut> leftOut_;                     // by the name's number, where there are any
+    std::vector<std::vector<TableSample>> chunks_;     // each chunk's samples
+    std::vector<std::vector<ChunkSite>> chunkSites_;   // each chunk's, its samples grouped so
     std::size_t samples_ = 0;
     std::size_t mostInChunk_ = 0;
     std::vector<std::string> otherParameters_;
@@ -381,9 +382,10 @@ CompactTable TableFormat::result() {
     }
     result.otherParameters = otherParameters_;
     // Sites whose rows were all bad are sites, each with its error; rows all left out are none.
-    const bool anyFault = std::any_of(sites_.begin(), sites_.end(),
-                                      [](const Site& site) { return site.fault.has_value(); });
-    if (sites_.empty() || (samples_ == 0 && !anyFault)) {
+    const bool anyFault =
+        std::any_of(siteFaults_.begin(), siteFaults_.end(),
+                    [](const std::optional<RowFault>& fault) { return fault.has_value(); });
+    if (siteNames_.empty() || (samples_ == 0 && !anyFault)) {
         result.error =
             !otherParameters_.empty()  // every row of another parameter lists it
                 ? TableMessage{noIndicatorText(header_, environment_, fileName_, otherParameters_),
@@ -393,79 +395,108 @@ CompactTable TableFormat::result() {
                       kNoData};
         return compact;
     }
-    result.sites.resize(sites_.size());
+    result.sites.resize(siteNames_.size());
     if (!bySite_) {
         result.sites[0].name = siteName_;
     } else {
         const std::vector<std::string_view> names = names_.namesByNumber();
-        std::vector<std::string_view> keys(sites_.size());
-        for (std::size_t i = 0; i < sites_.size(); ++i) {
-            keys[i] = names[sites_[i].name];
+        std::vector<std::string_view> keys(siteNames_.size());
+        for (std::size_t i = 0; i < siteNames_.size(); ++i) {
+            keys[i] = names[siteNames_[i]];
         }
         // With a place column a site's key holds its place too.
         std::vector<std::string> named = header_.columns.place
                                              ? placedSiteNames(keys)
                                              : std::vector<std::string>(keys.begin(), keys.end());
-        for (std::size_t i = 0; i < sites_.size(); ++i) {
+        for (std::size_t i = 0; i < siteNames_.size(); ++i) {
             result.sites[i].name = std::move(named[i]);
         }
     }
-    compact.counts.resize(sites_.size());
-    compact.first.resize(sites_.size());
-    for (std::size_t i = 0, first = 0; i < sites_.size(); first += sites_[i++].samples) {
-        compact.first[i] = first;
-        compact.counts[i] = sites_[i].samples;
-    }
-    // Each site's samples found, in file order, and their dates: on a few workers, each
-    // looking through all of the chunks for a stretch of the sites of its own (each more
-    // would look through them all again).
+    // Each site's samples found, in file order, and their dates, on workers that each take a
+    // run of the chunks: each first counts its run's samples of every site, which tells where
+    // in each site's samples its own go, and then places them. A worker's tallies take room
+    // for every site, so there are no more of them than samples a site.
+    const std::size_t sites = siteNames_.size();
     compact.placeBits = static_cast<unsigned>(std::bit_width(mostInChunk_));
     if (std::bit_width(chunks_.size()) + compact.placeBits > 32) {
         throw std::bad_alloc{};  // more samples than a table's order can tell apart
     }
     compact.order = std::make_unique_for_overwrite<std::uint32_t[]>(samples_);
-    std::vector<std::size_t> next = compact.first;
-    std::vector<SiteDates> dates(sites_.size());
-    constexpr std::size_t kSamplesAThread = std::size_t{1} << 19;
-    const std::size_t parts = std::clamp<std::size_t>(samples_ / kSamplesAThread, 1, workers_);
-    forEachInStretches(parts, static_cast<unsigned>(parts), 1, [&](std::size_t part) {
-        const std::size_t from = sites_.size() * part / parts;
-        const std::size_t to = sites_.size() * (part + 1) / parts;
-        for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
-            std::size_t at = 0;  // where the stretch begins in the chunk
-            for (const Stretch& stretch : chunkStretches_[chunk]) {
-                if (stretch.site >= from && stretch.site < to) {
-                    for (std::size_t i = at; i < at + stretch.count; ++i) {
-                        compact.order[next[stretch.site]++] =
-                            static_cast<std::uint32_t>(chunk << compact.placeBits | i);
-                        dates[stretch.site].add(chunks_[chunk][i]);
-                    }
+    const std::size_t runs =
+        std::clamp<std::size_t>(std::min(samples_ / sites, chunks_.size()), 1, workers_);
+    const auto eachRun = [&](const auto& each) {
+        forEachInStretches(runs, static_cast<unsigned>(runs), 1, [&](std::size_t run) {
+            for (std::size_t chunk = chunks_.size() * run / runs;
+                 chunk < chunks_.size() * (run + 1) / runs; ++chunk) {
+                std::size_t at = 0;  // where the chunk's samples of the site begin
+                for (const ChunkSite& chunkSite : chunkSites_[chunk]) {
+                    each(run, chunk, at, siteOfName_[chunkSite.name], chunkSite.samples);
+                    at += chunkSite.samples;
                 }
-                at += stretch.count;
+            }
+        });
+    };
+    // Each run's count of each site's samples, then where its next one goes (in 32 bits, as
+    // there are fewer samples than `order` can tell apart). Made on the worker that fills it.
+    std::vector<std::vector<std::uint32_t>> next(runs);
+    eachRun(
+        [&](std::size_t run, std::size_t, std::size_t, std::uint32_t site, std::uint32_t samples) {
+            if (next[run].empty()) {
+                next[run].resize(sites);
+            }
+            next[run][site] += samples;
+        });
+    compact.first.resize(sites);
+    compact.counts.resize(sites);
+    for (std::size_t site = 0, first = 0; site < sites; ++site) {
+        compact.first[site] = first;
+        for (std::vector<std::uint32_t>& runNext : next) {
+            if (!runNext.empty()) {
+                first += std::exchange(runNext[site], static_cast<std::uint32_t>(first));
             }
         }
+        compact.counts[site] = first - compact.first[site];
+    }
+    std::vector<std::vector<SiteDates>> runDates(runs);
+    eachRun([&](std::size_t run, std::size_t chunk, std::size_t at, std::uint32_t site,
+                std::uint32_t samples) {
+        std::vector<SiteDates>& dates = runDates[run];
+        if (dates.empty()) {
+            dates.resize(sites);
+        }
+        for (std::size_t i = at; i < at + samples; ++i) {
+            compact.order[next[run][site]++] =
+                static_cast<std::uint32_t>(chunk << compact.placeBits | i);
+            dates[site].add(chunks_[chunk][i]);
+        }
     });
-    std::vector<std::vector<Stretch>>{}.swap(chunkStretches_);
+    std::vector<std::vector<ChunkSite>>{}.swap(chunkSites_);
     compact.chunks = std::move(chunks_);
     bool anyDayMonthForm = false;
     bool allEitherOrder = true;
-    for (std::size_t i = 0; i < sites_.size(); ++i) {
-        const Site& site = sites_[i];
+    for (std::size_t i = 0; i < siteNames_.size(); ++i) {
+        const std::uint32_t name = siteNames_[i];
         TableSite& into = result.sites[i];
-        if (site.name < leftOut_.size()) {
-            into.otherParameterRows = leftOut_[site.name].otherParameterRows;
-            into.noResultRows = leftOut_[site.name].noResultRows;
+        if (name < leftOut_.size()) {
+            into.otherParameterRows = leftOut_[name].otherParameterRows;
+            into.noResultRows = leftOut_[name].noResultRows;
         }
-        if (site.samples > 0) {  // a site may have bad rows only
-            into.earliest = TableSample::dayOf(dates[i].earliest);
-            into.latest = TableSample::dayOf(dates[i].latest);
+        SiteDates dates;
+        for (const std::vector<SiteDates>& run : runDates) {
+            if (!run.empty()) {
+                dates.add(run[i]);
+            }
         }
-        if (site.fault) {
-            into.error = describeRowFault(*site.fault, fileName_, header_, into.name);
+        if (compact.counts[i] > 0) {  // a site may have bad rows only
+            into.earliest = TableSample::dayOf(dates.earliest);
+            into.latest = TableSample::dayOf(dates.latest);
         }
-        into.dayMonthAmbiguous = dates[i].dayMonthForm && dates[i].eitherOrder;
-        anyDayMonthForm = anyDayMonthForm || dates[i].dayMonthForm;
-        allEitherOrder = allEitherOrder && dates[i].eitherOrder;
+        if (i < siteFaults_.size() && siteFaults_[i]) {
+            into.error = describeRowFault(*siteFaults_[i], fileName_, header_, into.name);
+        }
+        into.dayMonthAmbiguous = dates.dayMonthForm && dates.eitherOrder;
+        anyDayMonthForm = anyDayMonthForm || dates.dayMonthForm;
+        allEitherOrder = allEitherOrder && dates.eitherOrder;
     }
     result.dayMonthAmbiguous = anyDayMonthForm && allEitherOrder;
     return compact;
