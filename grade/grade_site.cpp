@@ -197,15 +197,16 @@ std::vector<GradedSite> gradeEach(std::size_t count, unsigned workers, const Gra
     return sites;
 }
 
-std::vector<GradedSite> gradeTable(const std::string& file, OpenedInput& source,
+TableOptions tableOptions(Environment environment, const GradeSettings& settings) {
+    return {
+        .monthFirst = settings.monthFirst, .environment = environment, .columns = settings.columns};
+}
+
+// The sites of a table read (readImportCompactTable), or the file's row where it was not.
+std::vector<GradedSite> gradeTable(const std::string& file,
+                                   const std::optional<CompactTable>& compact,
                                    Environment environment, const GradeSettings& settings,
                                    RecordingMessages& messages) {
-    const std::optional<CompactTable> compact =
-        readImportCompactTable(source,
-                               TableOptions{.monthFirst = settings.monthFirst,
-                                            .environment = environment,
-                                            .columns = settings.columns},
-                               messages, settings.readThreads);
     if (!compact) {
         std::vector<GradedSite> sites;
         const MacAssessment* const noMac = nullptr;  // the table was not read: messages alone
@@ -365,13 +366,33 @@ std::vector<GradedSite> gradeSource(const std::string& file, OpenedInput& source
     }
     // Without --combined the options hold an environment.
     const Environment environment = settings.environment.value_or(Environment::Freshwater);
+    // A large file is first read as a table for as long as no line after its first may begin
+    // with a date. Read so to its end, it holds no data line: it is the table that the search
+    // for one would leave, read once instead of twice. Otherwise it is read as before.
+    if (source.regular() && source.size() > LineReader::kBlockSize) {
+        bool noDataLine = false;
+        std::optional<CompactTable> compact;
+        try {
+            compact = readImportCompactTable(source, tableOptions(environment, settings), messages,
+                                             settings.readThreads, &noDataLine);
+        } catch (const std::exception&) {
+            noDataLine =
+                false;  // read as before, which meets the same failure if it is the table's
+        }
+        if (noDataLine) {
+            return gradeTable(file, compact, environment, settings, messages);
+        }
+    }
     auto mac = std::make_unique<MacAssessment>(environment);
     mac->dataFileName = file;
     const MacImportResult imported = importMacDataLines(
         *mac, source, messages, settings.readThreads,
         settings.keepSamples || settings.history ? SamplesKept::All : SamplesKept::None);
     if (imported.noDataLine) {
-        return gradeTable(file, source, environment, settings, messages);
+        return gradeTable(file,
+                          readImportCompactTable(source, tableOptions(environment, settings),
+                                                 messages, settings.readThreads),
+                          environment, settings, messages);
     }
     sites.push_back(gradedSite(rowOf(file, environment), std::move(mac), imported.result == 1,
                                settings, messages));

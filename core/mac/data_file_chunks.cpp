@@ -1,12 +1,7 @@
 #include "mac/data_file_chunks.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -16,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "common/data_line_starts.h"
 #include "common/huge_pages.h"
 #include "common/text_file.h"
 #include "mac/line_checks.h"
@@ -35,10 +31,6 @@ ChunkPlan dataChunkPlan(ChunkPlan plan) {
     return plan;
 }
 
-// The window of bytes the search below looks at at once (the padding after a chunk's text
-// can be read).
-constexpr std::size_t kWindow = 32;
-
 // The line at `line` as LineReader cuts it: up to its '\n' (or `end`), without it and a '\r'
 // before it. `line` moves on to the line after.
 std::string_view takeLine(const char*& line, const char* end) {
@@ -50,68 +42,6 @@ std::string_view takeLine(const char*& line, const char* end) {
     }
     line = lineEnd + 1;
     return found;
-}
-
-// The bits set in `bits`, in plain arithmetic: std::popcount is a call where the processor's
-// own instruction is not sure to be there.
-int bitsSet(std::uint32_t bits) {
-    bits -= (bits >> 1U) & 0x55555555U;
-    bits = (bits & 0x33333333U) + ((bits >> 2U) & 0x33333333U);
-    bits = (bits + (bits >> 4U)) & 0x0F0F0F0FU;
-    return static_cast<int>((bits * 0x01010101U) >> 24U);
-}
-
-// Where the first line from `from` (where a line begins) on that may begin with a date, or be
-// the MAC section heading, begins; text.size() if none does. `lines` counts the lines passed
-// over. A line is passed over by its first byte alone, 32 at a time: a date's year may follow
-// only blanks and control characters (up to ' '), a sign or a digit, the heading begins with
-// '*', and '*' to '9' holds all three. Every other line has no field, and no date.
-std::size_t nextPossibleLine(std::string_view text, std::size_t from, std::int64_t& lines) {
-    const std::size_t size = text.size();
-    std::uint32_t startsHere = 1;  // whether a line begins at the window's first byte
-    for (std::size_t at = from; at < size; at += kWindow) {
-        const char* const window = text.data() + at;
-#if defined(__SSE2__)
-        const auto classify = [](const char* p) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i fromStar = _mm_sub_epi8(bytes, _mm_set1_epi8('*'));
-            const __m128i possible = _mm_or_si128(
-                _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes),
-                _mm_cmpeq_epi8(_mm_min_epu8(fromStar, _mm_set1_epi8('9' - '*')), fromStar));
-            return std::pair{static_cast<std::uint32_t>(
-                                 _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))),
-                             static_cast<std::uint32_t>(_mm_movemask_epi8(possible))};
-        };
-        const auto [lowEnds, lowPossible] = classify(window);
-        const auto [highEnds, highPossible] = classify(window + kWindow / 2);
-        std::uint32_t ends = lowEnds | highEnds << 16U;
-        const std::uint32_t possible = lowPossible | highPossible << 16U;
-#else
-        std::uint32_t ends = 0;
-        std::uint32_t possible = 0;
-        for (std::size_t i = 0; i < kWindow; ++i) {
-            const auto byte = static_cast<unsigned char>(window[i]);
-            ends |= byte == '\n' ? std::uint32_t{1} << i : 0;
-            possible |= byte <= ' ' || (byte >= '*' && byte <= '9') ? std::uint32_t{1} << i : 0;
-        }
-#endif
-        // The padding after the text is read, and no part of it.
-        const std::uint32_t inText =
-            size - at >= kWindow ? ~std::uint32_t{0} : (std::uint32_t{1} << (size - at)) - 1;
-        ends &= inText;
-        const std::uint32_t found = (ends << 1U | startsHere) & inText & possible;
-        if (found != 0) {
-            const auto first = static_cast<unsigned>(std::countr_zero(found));
-            lines += bitsSet(ends & ((std::uint32_t{1} << first) - 1));
-            return at + first;
-        }
-        lines += bitsSet(ends);
-        startsHere = ends >> (kWindow - 1);
-    }
-    if (size > from && text.back() != '\n') {
-        ++lines;  // the last line, without its line end
-    }
-    return size;
 }
 
 // What the exceedance table and the grade need of one season's samples in a chunk.
@@ -316,7 +246,7 @@ public:
         std::size_t at = 0;
         // Once where the data begin is sure, the rest need not be looked at.
         while (search_.belowHeading ? !rows.dateBelowHeadingAt : !rows.dateAt) {
-            at = nextPossibleLine(text, at, rows.allLines);
+            at = nextPossibleDataLine(text, at, rows.allLines);
             if (at >= text.size()) {
                 break;
             }

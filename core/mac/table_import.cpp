@@ -42,12 +42,19 @@ std::optional<TableReadResult> readImportTable(OpenedInput& input, const TableOp
 }
 
 std::optional<CompactTable> readImportCompactTable(OpenedInput& input, const TableOptions& options,
-                                                   Messages& messages, unsigned threads) {
+                                                   Messages& messages, unsigned threads,
+                                                   bool* noDataLine) {
     const std::string& fileName = input.name();
     // Standard input's one site is named as its report is, stdin.
     CompactTable compact = readCompactTableFile(
         input, input.standardInput() ? std::string{"stdin"} : tableSiteNameFor(fileName), options,
-        ChunkPlan{.threads = threads});
+        ChunkPlan{.threads = threads}, noDataLine != nullptr);
+    if (noDataLine != nullptr) {
+        *noDataLine = compact.noDataLine;
+        if (!*noDataLine) {
+            return std::nullopt;
+        }
+    }
     std::optional<TableReadResult> checked =
         checkedImportTable(std::move(compact.table), fileName, messages);
     if (!checked) {

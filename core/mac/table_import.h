@@ -57,11 +57,15 @@ void recoverFromOutOfMemory(MacAssessment& mac, bool setAside,
                                                              unsigned threads = 0);
 
 // The same with the table's samples kept compact (table_reader.h), each site's to be made
-// MacSamples only when it is imported (importTableSite with the compact table).
+// MacSamples only when it is imported (importTableSite with the compact table). Given
+// `noDataLine`, the file is read as a table only while no line after its first may begin
+// with a date, as the data file it may be reads none (importMacDataLines); *noDataLine tells
+// whether it was so read to the end, and where not nothing is shown.
 [[nodiscard]] std::optional<CompactTable> readImportCompactTable(OpenedInput& input,
                                                                  const TableOptions& options,
                                                                  Messages& messages,
-                                                                 unsigned threads = 0);
+                                                                 unsigned threads = 0,
+                                                                 bool* noDataLine = nullptr);
 
 // The same for a table already read from `fileName`.
 [[nodiscard]] std::optional<TableReadResult> checkedImportTable(TableReadResult table,

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/data_line_starts.h"
 #include "common/huge_pages.h"
 #include "common/opened_input.h"
 #include "common/task_threads.h"
@@ -42,6 +43,7 @@ struct ChunkRows {
     std::optional<std::size_t> unfinished;  // a record cut inside its quotes by the chunk's end
     std::int64_t unfinishedLine = 0;
     std::optional<RowFault> stop;  // the first row that stops the table; its line in the chunk
+    bool mayHoldDataLine = false;  // looked out for: a line of the chunk may begin with a date
 
     // Each row of a site, in the order of the chunk: where its name is (in the chunk's text,
     // or in `spelled` when it is not there as it is read: unquoted, or joined to its place)
@@ -79,6 +81,7 @@ struct ChunkRows {
         lines = 0;
         unfinished.reset();
         stop.reset();
+        mayHoldDataLine = false;
         rows.clear();
         spelled.clear();
         samples.clear();
@@ -213,8 +216,9 @@ public:
     using Rows = ChunkRows;
 
     TableFormat(const Header& header, const TableOptions& options, std::string_view fileName,
-                std::string_view siteName, unsigned workers)
+                std::string_view siteName, unsigned workers, bool lookOutForDataLines)
         : workers_(workers),
+          lookOutForDataLines_(lookOutForDataLines),
           header_(header),
           rules_(header.columns, options.monthFirst, options.environment),
           environment_(options.environment),
@@ -224,6 +228,10 @@ public:
 
     // The rows of one chunk, on any worker.
     void parse(std::string_view text, ChunkRows& rows) const {
+        if (lookOutForDataLines_ && mayHoldDataLine(text)) {
+            rows.mayHoldDataLine = true;
+            return;
+        }
         CsvRecords records{text, header_.separator};
         records.dropByteOrderMarks();
         const std::size_t needed = rules_.fieldsNeeded();  // the fields after these are not split
@@ -285,6 +293,10 @@ public:
 
     // A chunk's rows into the table's sites, in file order, on one thread at a time.
     bool merge(ChunkRows& rows, std::int64_t firstLine) {
+        if (rows.mayHoldDataLine) {
+            dataLineMaybe_ = true;
+            return false;
+        }
         if (rows.stop) {
             RowFault fault = *rows.stop;
             fault.line += firstLine - 1;
@@ -333,6 +345,10 @@ public:
 
     // After the last chunk: the table's outcome.
     CompactTable result();
+    // Looked out for data lines, every line of the rows was read, and none may begin one.
+    [[nodiscard]] bool noDataLine() const {
+        return lookOutForDataLines_ && !dataLineMaybe_ && !error_;
+    }
 
 private:
     struct LeftOut {  // a name's rows left out of an export
@@ -342,6 +358,7 @@ private:
 
     mutable SharedSites names_;  // the workers number the sites' names
     const unsigned workers_;
+    const bool lookOutForDataLines_;
     const Header& header_;
     const RowRules rules_;
     const Environment environment_;
@@ -360,6 +377,7 @@ private:
     std::size_t mostInChunk_ = 0;
     std::vector<std::string> otherParameters_;
     std::optional<TableMessage> error_;
+    bool dataLineMaybe_ = false;
     bool datesDiffer_ = false;  // the error: date columns read as one give two days
 };
 
@@ -573,11 +591,17 @@ std::size_t tableChunkBytes(const ChunkPlan& plan) {
 }
 
 CompactTable readRows(ChunkSource& chunks, const Header& header, std::string_view fileName,
-                      std::string_view siteName, const TableOptions& options,
-                      const ChunkPlan& plan) {
-    TableFormat format{header, options, fileName, siteName, chunkWorkers(plan)};
+                      std::string_view siteName, const TableOptions& options, const ChunkPlan& plan,
+                      bool lookOutForDataLines = false) {
+    TableFormat format{
+        header, options, fileName, siteName, chunkWorkers(plan), lookOutForDataLines};
     readChunks(chunks, format, header.rowsLine, plan, kLongestRow);
-    return format.result();
+    if (lookOutForDataLines && !format.noDataLine()) {
+        return {};  // no table unless the file is sure to be one
+    }
+    CompactTable compact = format.result();
+    compact.noDataLine = format.noDataLine();
+    return compact;
 }
 
 }  // namespace
@@ -597,7 +621,8 @@ CompactTable readCompactTable(const TableSource& source, const TableOptions& opt
 }
 
 CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
-                                  const TableOptions& options, const ChunkPlan& plan) {
+                                  const TableOptions& options, const ChunkPlan& plan,
+                                  bool lookOutForDataLines) {
     const std::string& path = input.name();
     // What was read before a failure is not the table: nothing of it is kept.
     const auto failed = [](std::string message, bool isTable = false) {
@@ -641,16 +666,26 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
         return std::string_view{head};
     };
     CompactTable compact;
-    const std::optional<Header> header = readHeader(*more(), more, path, options, compact.table);
+    const std::string_view firstBytes = *more();
+    if (lookOutForDataLines) {
+        // A data file shows a line that may begin with a date soon after its first: it is
+        // given up at once, before its lines are taken for a table's.
+        const std::size_t firstLineEnd = firstBytes.find('\n');
+        if (firstLineEnd == std::string_view::npos ||
+            mayHoldDataLine(firstBytes.substr(firstLineEnd + 1))) {
+            return compact;
+        }
+    }
+    const std::optional<Header> header = readHeader(firstBytes, more, path, options, compact.table);
     if (reading.readError() != 0) {
         return failed(readMessage(reading.readError()), compact.table.isTable);
     }
-    if (!header) {
-        return compact;
+    if (!header || (lookOutForDataLines && header->rowsLine != 2)) {
+        return compact;  // lines before the rows are looked at only as the first
     }
     std::string{}.swap(head);
     FileChunks chunks{input.descriptor(), header->end, input.size(), chunkBytes};
-    compact = readRows(chunks, *header, path, siteName, options, plan);
+    compact = readRows(chunks, *header, path, siteName, options, plan, lookOutForDataLines);
     if (chunks.readError() != 0) {
         return failed(readMessage(chunks.readError()), compact.table.isTable);
     }

@@ -28,6 +28,9 @@ struct CompactTable {
     unsigned placeBits = 0;
     std::vector<std::size_t> first;   // by site
     std::vector<std::size_t> counts;  // by site: how many samples it has
+    // Read to look out for data lines: every line after the first was read, and none of them
+    // may begin with a date, so the file holds no data line and is a table.
+    bool noDataLine = false;
 
     // Site `site`'s samples made MacSamples at `into`, raw memory for counts[site] of them.
     void expandSite(std::size_t site, MacSample* into) const;
@@ -39,9 +42,12 @@ struct CompactTable {
 [[nodiscard]] CompactTable readCompactTableFile(const std::string& path, std::string_view siteName,
                                                 const TableOptions& options = {},
                                                 const ChunkPlan& plan = {});
+// With `lookOutForDataLines`, the reading stops at the first line after the first that may
+// begin with a date, and `noDataLine` tells whether there was none.
 [[nodiscard]] CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
                                                 const TableOptions& options = {},
-                                                const ChunkPlan& plan = {});
+                                                const ChunkPlan& plan = {},
+                                                bool lookOutForDataLines = false);
 
 // Every site's samples made MacSamples, in the result's storage, on up to `workers` threads
 // (0: as ChunkPlan's 0).

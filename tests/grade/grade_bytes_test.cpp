@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/fifo_writer.h"
 #include "../core/temp_folder.h"
 #include "common/text_file.h"
 #include "grade/grade_output.h"
@@ -58,6 +59,34 @@ std::string firstDifference(const std::string& got, const std::string& expected)
            expected.substr(at, 80) + "\"";
 }
 
+// Everything a grading of `file` on `workers` gives: the sites, the rows and messages, and the
+// bytes of every format.
+std::string gradedText(const std::string& file, unsigned workers, bool history = false,
+                       bool keepSamples = false) {
+    GradeSettings settings;
+    settings.environment = Environment::Freshwater;
+    settings.keepSamples = keepSamples;
+    settings.history = history;
+    settings.readThreads = workers;
+    const std::vector<GradedSite> sites = gradeFile(file, settings);
+    std::vector<GradeResult> rows;
+    std::ostringstream messages;
+    std::size_t kept = 0;
+    for (const GradedSite& site : sites) {
+        kept += site.mac ? 1 : 0;
+        rows.push_back(site.row);
+        for (const RecordedMessage& message : site.row.messages) {
+            writeGradeMessage(messages, messageSource(site.row), message);
+        }
+    }
+    std::ostringstream out;
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Table}) {
+        writeGradeRows(out, format, rows, history);
+    }
+    return std::to_string(sites.size()) + " sites, " + std::to_string(kept) + " kept\n" +
+           messages.str() + out.str();
+}
+
 class GradeBytes : public testing::TempFolderTest {
 protected:
     void SetUp() override {
@@ -104,29 +133,7 @@ TEST_F(GradeBytes, EveryFormatWritesTheRecordedBytes) {
 // The sites of a table graded by any number of workers give the rows, messages and bytes of one.
 TEST_F(GradeBytes, AnyNumberOfWorkersGradesAsOne) {
     const auto graded = [](unsigned workers, bool history, bool keepSamples) {
-        GradeSettings settings;
-        settings.environment = Environment::Freshwater;
-        settings.keepSamples = keepSamples;
-        settings.history = history;
-        settings.readThreads = workers;
-        const std::vector<GradedSite> sites = gradeFile("sites.csv", settings);
-        std::vector<GradeResult> rows;
-        std::ostringstream messages;
-        std::size_t kept = 0;
-        for (const GradedSite& site : sites) {
-            kept += site.mac ? 1 : 0;
-            rows.push_back(site.row);
-            for (const RecordedMessage& message : site.row.messages) {
-                writeGradeMessage(messages, messageSource(site.row), message);
-            }
-        }
-        std::ostringstream out;
-        for (const OutputFormat format :
-             {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Table}) {
-            writeGradeRows(out, format, rows, history);
-        }
-        return std::to_string(sites.size()) + " sites, " + std::to_string(kept) + " kept\n" +
-               messages.str() + out.str();
+        return gradedText("sites.csv", workers, history, keepSamples);
     };
     for (const bool history : {false, true}) {
         for (const bool keepSamples : {false, true}) {
@@ -138,6 +145,66 @@ TEST_F(GradeBytes, AnyNumberOfWorkersGradesAsOne) {
                     << ": " << firstDifference(graded(workers, history, keepSamples), one);
             }
         }
+    }
+}
+
+// A large regular file is first read as a table for as long as no line after its first may
+// begin with a date; through a pipe it is first searched for a data line, as any file was.
+// Whatever follows the first stretch read, it grades the same either way: a data line, one
+// inside a quoted field, a bad row that stops the table before a data line, a site whose name
+// begins with a digit, a header of two lines, a data file.
+TEST_F(GradeBytes, ALargeFileGradesAsItDoesThroughAPipe) {
+    const auto tableRows = [](int from, std::size_t bytes) {
+        std::string rows;
+        for (int i = from; rows.size() < bytes; ++i) {
+            rows += "Site " + std::to_string(i % 4) + ",20" + std::to_string(10 + i % 5) + "-0" +
+                    std::to_string(5 + i % 4) + "-1" + std::to_string(i % 9) + "," +
+                    std::to_string(i * 37 % 400) + "\n";
+        }
+        return rows;
+    };
+    const std::string header = "Beach,Sample Date,E. coli (MPN/100 mL)\n";
+    const std::string past = tableRows(0, 600U << 10);  // past the first 256 KiB read
+    const std::string dataLine = "2021,7,5,40,A,S\n";
+    std::string dataFile = "Long Beach\nyear,month,day,count,method,depth\n";
+    for (int i = 0; dataFile.size() < (600U << 10); ++i) {
+        dataFile += "20" + std::to_string(10 + i % 5) + ",7," + std::to_string(1 + i % 28) + "," +
+                    std::to_string(i * 37 % 400) + ",A,S\n";
+    }
+    struct Shape {
+        const char* what;
+        std::string text;
+        const char* graded;  // how the grading begins: the sites and those kept
+    };
+    const std::vector<Shape> shapes{
+        {"a table", header + past, "4 sites"},
+        {"a data line after the table", header + past + dataLine + tableRows(1, 100), "1 sites"},
+        {"a data line in a quoted name",
+         header + past + "\"Site 1\n" + dataLine.substr(0, dataLine.size() - 1) +
+             "\",2020-06-01,5\n",
+         "1 sites"},
+        {"a row that stops the table, then a data line",
+         header + tableRows(0, 300U << 10) + "Site 1\n" + past + dataLine, "1 sites"},
+        {"a site whose name begins with a digit", header + past + "4 Site,2020-06-01,10\n",
+         "5 sites"},
+        {"a header of two lines", "Beach,\"Sample\nDate\",E. coli (MPN/100 mL)\n" + past,
+         "4 sites"},
+        {"a data file", dataFile, "1 sites"},
+    };
+    for (const Shape& shape : shapes) {
+        writeFile("large.csv", shape.text);
+        const std::string regular = gradedText("large.csv", 4);
+        std::filesystem::remove("large.csv");
+        std::string piped;
+        {
+            const testing::PipeWriter pipe{"large.csv", shape.text};
+            ASSERT_TRUE(pipe.made());
+            piped = gradedText("large.csv", 4);
+        }
+        std::filesystem::remove("large.csv");
+        EXPECT_TRUE(regular.starts_with(shape.graded))
+            << shape.what << ": " << regular.substr(0, 200);
+        EXPECT_TRUE(regular == piped) << shape.what << ": " << firstDifference(regular, piped);
     }
 }
 
