@@ -30,7 +30,7 @@ int bitsSet(std::uint32_t bits) {
 
 std::size_t nextPossibleDataLine(std::string_view text, std::size_t from, std::int64_t& lines) {
     const std::size_t size = text.size();
-    std::uint32_t startsHere = 1;  // whether a line begins at the window's first byte
+    std::uint32_t startsHere = 1;      // whether a line begins at the window's first byte
     std::array<char, kWindow> last{};  // the last window, where the text ends inside it
     for (std::size_t at = from; at < size; at += kWindow) {
         const char* window = text.data() + at;
