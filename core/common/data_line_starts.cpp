@@ -57,9 +57,8 @@ std::size_t nextPossibleDataLine(std::string_view text, std::size_t from, std::i
         std::uint32_t ends = 0;
         std::uint32_t possible = 0;
         for (std::size_t i = 0; i < kWindow; ++i) {
-            const auto byte = static_cast<unsigned char>(window[i]);
-            ends |= byte == '\n' ? std::uint32_t{1} << i : 0;
-            possible |= byte <= ' ' || (byte >= '*' && byte <= '9') ? std::uint32_t{1} << i : 0;
+            ends |= window[i] == '\n' ? std::uint32_t{1} << i : 0;
+            possible |= mayBeginDataLine(window[i]) ? std::uint32_t{1} << i : 0;
         }
 #endif
         // Nothing past the text counts.

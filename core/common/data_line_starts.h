@@ -14,6 +14,12 @@ namespace kelpwise {
 [[nodiscard]] std::size_t nextPossibleDataLine(std::string_view text, std::size_t from,
                                                std::int64_t& lines);
 
+// Whether a line that begins with the byte `first` may begin with a date, by the rule above.
+[[nodiscard]] constexpr bool mayBeginDataLine(char first) {
+    const auto byte = static_cast<unsigned char>(first);
+    return byte <= ' ' || (byte >= '*' && byte <= '9');
+}
+
 // Whether a line of `text`, which begins where a line does, may begin with a date.
 [[nodiscard]] bool mayHoldDataLine(std::string_view text);
 

@@ -175,6 +175,22 @@ void listParameter(std::vector<std::string>& listed, std::string_view parameter)
     return records.next(fields) && isBlankRecord(fields);
 }
 
+// Whether a line of the record just read may begin with a date: its first, and the lines
+// inside its quotes.
+[[nodiscard]] bool recordMayHoldDataLine(const CsvRecords& records) {
+    std::string_view record = records.record();
+    if (record.empty() || mayBeginDataLine(record.front())) {
+        return !record.empty();
+    }
+    if (records.nextLine() - records.recordLine() < 2) {
+        return false;  // one line
+    }
+    if (record.back() == '\n') {
+        record.remove_suffix(1);  // the line after the record is the next record's
+    }
+    return mayHoldDataLine(record.substr(record.find('\n') + 1));
+}
+
 // Whether a row's fields (the first of them, when the rest were left out) are the header's: a
 // second export pasted below the first.
 [[nodiscard]] bool repeatsHeader(std::span<const std::string_view> fields, bool moreLeftOut,
@@ -228,10 +244,6 @@ public:
 
     // The rows of one chunk, on any worker.
     void parse(std::string_view text, ChunkRows& rows) const {
-        if (lookOutForDataLines_ && mayHoldDataLine(text)) {
-            rows.mayHoldDataLine = true;
-            return;
-        }
         CsvRecords records{text, header_.separator};
         records.dropByteOrderMarks();
         const std::size_t needed = rules_.fieldsNeeded();  // the fields after these are not split
@@ -246,6 +258,10 @@ public:
             if (records.unterminatedQuote()) {
                 rows.unfinished = static_cast<std::size_t>(records.recordStart() - text.data());
                 rows.unfinishedLine = records.recordLine();
+                break;
+            }
+            if (lookOutForDataLines_ && recordMayHoldDataLine(records)) {
+                rows.mayHoldDataLine = true;
                 break;
             }
             if (isBlankRecord(fields) &&
