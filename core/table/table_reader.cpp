@@ -682,17 +682,20 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
         return std::string_view{head};
     };
     CompactTable compact;
-    const std::string_view firstBytes = *more();
     if (lookOutForDataLines) {
         // A data file shows a line that may begin with a date soon after its first: it is
-        // given up at once, before its lines are taken for a table's.
-        const std::size_t firstLineEnd = firstBytes.find('\n');
-        if (firstLineEnd == std::string_view::npos ||
-            mayHoldDataLine(firstBytes.substr(firstLineEnd + 1))) {
+        // given up at once, on its first bytes, before its lines are taken for a table's.
+        constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
+        std::string first(kFirstBytes, '\0');
+        first.resize(reading.readAt(first.data(), first.size(), 0, ended));
+        const std::size_t firstLineEnd = first.find('\n');
+        if (firstLineEnd == std::string::npos ||
+            mayHoldDataLine(std::string_view{first}.substr(firstLineEnd + 1))) {
             return compact;
         }
+        ended = false;
     }
-    const std::optional<Header> header = readHeader(firstBytes, more, path, options, compact.table);
+    const std::optional<Header> header = readHeader(*more(), more, path, options, compact.table);
     if (reading.readError() != 0) {
         return failed(readMessage(reading.readError()), compact.table.isTable);
     }
