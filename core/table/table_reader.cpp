@@ -684,12 +684,13 @@ CompactTable readCompactTableFile(OpenedInput& input, std::string_view siteName,
     CompactTable compact;
     if (lookOutForDataLines) {
         // A data file shows a line that may begin with a date soon after its first: it is
-        // given up at once, on its first bytes, before its lines are taken for a table's.
+        // given up at once, on its first bytes (up to a chunk's), before its lines are taken
+        // for a table's. The rows' own look is what makes sure.
         constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
-        std::string first(kFirstBytes, '\0');
+        std::string first(std::min(kFirstBytes, chunkBytes), '\0');
         first.resize(reading.readAt(first.data(), first.size(), 0, ended));
         const std::size_t firstLineEnd = first.find('\n');
-        if (firstLineEnd == std::string::npos ||
+        if (firstLineEnd != std::string::npos &&
             mayHoldDataLine(std::string_view{first}.substr(firstLineEnd + 1))) {
             return compact;
         }

@@ -1,7 +1,8 @@
 // The sample-table reader on any bytes, read whole on one worker against cut into chunks of a
 // few bytes (so that quoted entries and the header run over many chunks) and at a chunk size
 // taken from the input, from memory and from the file, on one worker and on several, and with
-// its samples kept compact and made MacSamples a site at a time, as the grader reads a table.
+// its samples kept compact and made MacSamples a site at a time, as the grader reads a table,
+// and with an eye out for data lines.
 // Every way must give the same outcome (each site's first bad row among it), and none may
 // crash.
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/data_line_starts.h"
+#include "common/opened_input.h"
 #include "fuzz_input.h"
 #include "table/sample_table.h"
 #include "table/table_reader.h"
@@ -41,6 +44,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const TableReadResult& reading : readings) {
             if (!outcome::tableDifference(whole, reading).empty()) {
                 std::abort();  // the cutting up changed the outcome
+            }
+        }
+        // Read with an eye out for data lines, as the grader reads a large file first: where
+        // it says there is none, no line after the first may begin a date, and the table is
+        // the one read without looking.
+        OpenedInput input{name};
+        CompactTable watched =
+            readCompactTableFile(input, "Fuzz Beach", options, {fewBytes, 2}, true);
+        if (watched.noDataLine) {
+            for (std::size_t end = text.find('\n');
+                 end != std::string_view::npos && end + 1 < text.size();
+                 end = text.find('\n', end + 1)) {
+                if (mayBeginDataLine(text[end + 1])) {
+                    std::abort();  // a line that may be a data line was passed over
+                }
+            }
+            if (!outcome::tableDifference(whole, expandedTable(std::move(watched), 2)).empty()) {
+                std::abort();
             }
         }
         const CompactTable compact =
