@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "table/mac_sample.h"
+#include "table/sample_rules.h"
 #include "table/sample_table.h"
 #include "table/sample_table_columns.h"
-#include "table/sample_rules.h"
 
 namespace kelpwise {
 
