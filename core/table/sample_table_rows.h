@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -136,12 +135,15 @@ struct RowRead {
     std::string censored;  // the count made of a limit: "<LIMIT"
 };
 
-// A cell's text without the blanks around it.
 [[nodiscard]] inline std::string_view withoutBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    if (text.empty() || (!isBlank(text.front()) && !isBlank(text.back()))) {
+        return text;  // nearly every cell: one look at each end
+    }
+    while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+    while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
     return text;
@@ -149,8 +151,12 @@ struct RowRead {
 // Bytes from the file as a message shows them: as text, and cut when long.
 [[nodiscard]] std::string shownEntry(std::string_view bytes);
 [[nodiscard]] inline bool isBlankRecord(std::span<const std::string_view> fields) {
-    return std::all_of(fields.begin(), fields.end(),
-                       [](std::string_view field) { return withoutBlanks(field).empty(); });
+    for (const std::string_view field : fields) {
+        if (!withoutBlanks(field).empty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The checks of one row under a table's header.
