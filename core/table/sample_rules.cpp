@@ -1,87 +1,58 @@
 #include "table/sample_rules.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <initializer_list>
 
 namespace kelpwise {
 
-namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
-
-namespace detail {
-
-std::optional<int> countValueInFull(std::string_view text, CountTail tail) {
-    const std::string_view number =
-        text.front() == '<' || text.front() == '>' ? text.substr(1) : text;
-    std::size_t i = 0;
-    const auto digitsFrom = [&](std::size_t from) {
-        while (i < number.size() && isDigit(number[i])) {
-            ++i;
+std::optional<int> detail::countValueInFull(std::string_view text, CountTail tail) {
+    std::size_t at = text.front() == '<' || text.front() == '>' ? 1 : 0;
+    // Adds the digits at `at` to `number`, and says how many there were.
+    const auto takeDigits = [&](std::int64_t& number) {
+        const std::size_t from = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            number = number * 10 + (text[at] - '0');
         }
-        return number.substr(from, i - from);
+        return static_cast<std::int64_t>(at - from);
     };
-    const std::string_view whole = digitsFrom(0);
-    if (whole.empty()) {
+    // The digits of the whole number and of its decimal part as one number: a count's eleven
+    // characters at most fit in 64 bits.
+    std::int64_t digits = 0;
+    if (takeDigits(digits) == 0) {
         return std::nullopt;
     }
-    std::string_view fraction;
-    if (i < number.size() && number[i] == '.') {
-        ++i;
-        fraction = digitsFrom(i);
+    std::int64_t decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        decimals = takeDigits(digits);
     }
     std::int64_t exponent = 0;
-    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
-        const std::size_t before = i;
-        ++i;
-        const bool negative = i < number.size() && number[i] == '-';
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-            ++i;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const std::size_t before = at++;
+        const bool negative = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            ++at;
         }
-        const std::string_view digits = digitsFrom(i);
-        if (digits.empty()) {
-            i = before;  // no exponent: what follows the number
-        }
-        for (const char c : digits) {
-            exponent = std::min<std::int64_t>(exponent * 10 + (c - '0'), INT_MAX);
+        if (takeDigits(exponent) == 0) {
+            at = before;  // no exponent: what follows the number
         }
         exponent = negative ? -exponent : exponent;
     }
-    if (i != number.size() && tail == CountTail::Refused) {
+    if (at != text.size() && tail == CountTail::Refused) {
         return std::nullopt;
     }
-
-    // The digits of whole and fraction as one run, the decimal point `point` digits into it:
-    // the value is the run's first `point` digits, and zeros for an exponent beyond them.
-    const std::int64_t point = static_cast<std::int64_t>(whole.size()) + exponent;
-    std::int64_t value = 0;
-    std::int64_t position = 0;
-    for (const std::string_view part : {whole, fraction}) {
-        for (const char c : part) {
-            if (position++ >= point) {
-                return static_cast<int>(value);
-            }
-            value = value * 10 + (c - '0');
-            if (value > INT_MAX) {
-                return std::nullopt;
-            }
-        }
+    // The decimal point moved by the exponent, and the digits after it dropped.
+    for (std::int64_t shift = exponent - decimals; shift < 0 && digits != 0; ++shift) {
+        digits /= 10;
     }
-    for (; position < point && value != 0; ++position) {
-        value *= 10;
-        if (value > INT_MAX) {
-            return std::nullopt;
-        }
+    for (std::int64_t shift = exponent - decimals; shift > 0 && digits != 0 && digits <= INT_MAX;
+         --shift) {
+        digits *= 10;
     }
-    return static_cast<int>(value);
+    if (digits > INT_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<int>(digits);
 }
-
-}  // namespace detail
 
 }  // namespace kelpwise

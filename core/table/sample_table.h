@@ -119,7 +119,7 @@ struct TableReadResult {
 // names a date and a count column (sample_table_columns.h); a UTF-8 byte-order mark before it
 // is dropped. Lines are counted in the file, so a record whose quoted entry holds line ends
 // takes several. Rows with only blank fields are skipped. Every other row must hold a
-// date (sample_table_dates.h), a count by the rule a data file's count is read by
+// date (sample_table_rows.h), a count by the rule a data file's count is read by
 // (sample_rules.h), with nothing after its number, a method letter A or B and
 // a depth letter S or D where the table has those columns (a blank cell: A, S; depth D
 // doubles the count), and a site where it has a site column. In a table with a site column,

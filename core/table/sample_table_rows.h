@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "table/mac_sample.h"
+#include "table/sample_rules.h"
 #include "table/sample_table.h"
 #include "table/sample_table_columns.h"
-#include "table/sample_table_dates.h"
 
 namespace kelpwise {
 
@@ -59,6 +58,32 @@ inline constexpr std::size_t kLongestRow = std::size_t{16} << 20;
 
 // How many other parameters a table's message lists.
 inline constexpr std::size_t kListedParameters = 12;
+
+// What the order of a date tells: bit 0, written day and month before the year (15/01/2024),
+// not year first; bit 1, that form with both numbers at most 12, so that it reads as a date
+// either way.
+inline constexpr std::uint8_t kDayMonthForm = 1;
+inline constexpr std::uint8_t kEitherOrder = 2;
+
+struct TableDate {
+    DateFault fault = DateFault::None;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    std::uint8_t order = 0;  // what the date's order tells, as a sample keeps it
+    // Refused as it was read, and a date had it been read the other way round.
+    bool otherOrderReads = false;
+};
+
+// Reads the date of a table's date field. Accepted forms, each optionally followed by a time
+// of day (after 'T' or blanks for year-first, after blanks otherwise), which is checked and
+// then not used:
+// - year first: 2024-01-15, 2024/01/15, 2024.01.15 (month and day of one or two digits);
+// - day first: 15/01/2024, 15-01-2024, 15.1.2024 (one separator throughout, the year of four
+//   digits); with `monthFirst`, that form is read month first: 01/15/2024.
+// A time is H:MM, optionally :SS and a fraction, optionally followed by Z, an offset (+10:00,
+// -0500) or AM/PM. The date must exist in the calendar and lie in the data file's years.
+[[nodiscard]] TableDate readTableDate(std::string_view text, bool monthFirst);
 
 // One row's sample as the table reader keeps it: 24 bytes where a MacSample takes 40, as a
 // table holds millions. It is made a MacSample only when its site is used.

@@ -185,6 +185,12 @@ TEST(SampleRules, TheCountRuleByItsTail) {
     EXPECT_EQ(countValue("3e2", CountTail::Refused), 300);
     EXPECT_EQ(countValue("21474836e2", CountTail::Refused), 2147483600);
     EXPECT_EQ(countValue("21474837e2", CountTail::Ignored), std::nullopt);
+    // The decimal point moved far either way, and digits of the decimal part made whole.
+    EXPECT_EQ(countValue("9e-99999999", CountTail::Refused), 0);
+    EXPECT_EQ(countValue("0e999999999", CountTail::Refused), 0);
+    EXPECT_EQ(countValue("99999.9e-3", CountTail::Refused), 99);
+    EXPECT_EQ(countValue("2.1474836e9", CountTail::Refused), 2147483600);
+    EXPECT_EQ(countValue("2.1474837e9", CountTail::Refused), std::nullopt);
     EXPECT_EQ(checkSampleDate(2024, 2, 29), DateFault::None);
     EXPECT_EQ(checkSampleDate(1899, 2, 30), DateFault::Calendar);
     EXPECT_EQ(checkSampleDate(1899, 2, 28), DateFault::Year);

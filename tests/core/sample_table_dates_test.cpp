@@ -1,4 +1,4 @@
-#include "table/sample_table_dates.h"
+#include "table/sample_table_rows.h"
 
 #include <gtest/gtest.h>
 
