@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -124,11 +123,12 @@ private:
 namespace detail {
 
 // One file's chunks read by up to `workers` threads, the calling one among them. Each worker
-// takes the next chunk in turn, reads and parses it, and hands it in; the worker that hands in
-// the next chunk in file order merges it, and every one after it that is waiting, so merging
-// is spread over the workers too. One chunk a worker and two more may be out at a time (one
-// alone, which merges each before it takes the next): a worker ahead of the merge waits
-// instead of holding more.
+// takes the next chunk in turn, reads and parses it, and hands it in; a worker that finds the
+// next chunk in file order handed in, and no other merging, merges it and every one after it
+// that is waiting, so merging is spread over the workers too. One chunk a worker and two more
+// may be out at a time (one alone merges each before it takes the next): a worker ahead of the
+// merge waits instead of holding more. Each worker starts the next once it has a chunk, so a
+// file of few chunks starts few threads.
 template <typename Format>
 class ChunkReading {
 public:
@@ -142,10 +142,7 @@ public:
           slots_(workers == 1 ? 1 : std::size_t{workers} + 2) {}
 
     ChunksEnd run() {
-        runWorker();
-        // The chunks have run out or the reading has stopped: no worker starts another, and
-        // once those there are have ended every chunk taken is merged.
-        helpers_.clear();
+        work();  // returns once every worker has ended: every chunk taken is merged
         if (failure_) {
             std::rethrow_exception(failure_);
         }
@@ -163,80 +160,83 @@ private:
     struct Slot {
         Chunk chunk;
         typename Format::Rows rows;
-        std::exception_ptr failure;  // reading or parsing it threw: the merge throws it, in order
-        bool parsed = false;
+        std::exception_ptr failure;  // taking, reading or parsing it threw: its merge throws it
+        std::atomic<bool> parsed = false;
     };
+    Slot& slotOf(std::size_t index) { return slots_[index % slots_.size()]; }
 
-    void runWorker() noexcept {
+    void work() noexcept {
+        std::jthread next;  // the worker this one starts, joined before this one ends
+        bool first = true;
         while (const std::optional<std::size_t> index = take()) {
-            Slot& slot = slots_[*index % slots_.size()];
+            Slot& slot = slotOf(*index);
             try {
-                source_.read(slot.chunk);
-                format_.parse(slot.chunk.text, slot.rows);
+                if (std::exchange(first, false) && started_.fetch_add(1) < workers_) {
+                    try {
+                        next = std::jthread{[this] { work(); }};
+                    } catch (const std::system_error&) {
+                        // no more threads to be had: those there are read the rest
+                    }
+                }
+                if (!slot.failure) {
+                    source_.read(slot.chunk);
+                    format_.parse(slot.chunk.text, slot.rows);
+                }
             } catch (...) {
                 slot.failure = std::current_exception();
             }
-            handIn(*index);
+            handIn(slot);
         }
     }
 
     // The next chunk of the file, once its slot is free; none when the chunks have run out or
-    // the reading has stopped. Starts another worker while there are fewer than asked for.
+    // the reading has stopped. A worker waits for room holding the lock, as no chunk after
+    // this one has room either.
     std::optional<std::size_t> take() noexcept {
-        std::unique_lock lock{mutex_};
-        room_.wait(lock, [&] { return taken_ < merged_ + slots_.size() || stopped_; });
-        if (stopped_ || ranOut_) {
+        const std::lock_guard lock{taking_};
+        for (std::size_t merged = merged_; taken_ >= merged + slots_.size(); merged = merged_) {
+            merged_.wait(merged);
+        }
+        if (ranOut_ || stopped_) {
             return std::nullopt;
         }
+        Slot& slot = slotOf(taken_);
         try {
-            if (!source_.take(slots_[taken_ % slots_.size()].chunk)) {
+            if (!source_.take(slot.chunk)) {
                 ranOut_ = true;
                 return std::nullopt;
             }
-            if (helpers_.size() + 1 < workers_) {
-                try {
-                    helpers_.emplace_back([this] { runWorker(); });
-                } catch (const std::system_error&) {
-                    workers_ = 0;  // no more threads to be had: those there are read the rest
-                }
-            }
         } catch (...) {
-            fail(std::current_exception());  // the reading fails
-            return std::nullopt;
+            slot.failure = std::current_exception();  // its merge throws it, in order
+            ranOut_ = true;
         }
         return taken_++;
     }
 
-    // Chunk `index` parsed. Merges it, and every chunk after it that is waiting, when it is the
-    // next in order and no other worker is merging.
-    void handIn(std::size_t index) noexcept {
-        std::unique_lock lock{mutex_};
-        slots_[index % slots_.size()].parsed = true;
-        if (merging_) {
-            return;  // the worker that is merging takes it
-        }
-        merging_ = true;
-        for (Slot* next; (next = &slots_[merged_ % slots_.size()])->parsed;) {
-            const bool stopped = stopped_;
-            lock.unlock();
-            bool goOn = false;
-            try {
-                goOn = !stopped && merge(*next);
-            } catch (...) {
-                lock.lock();
-                fail(std::current_exception());
-                lock.unlock();
+    // Merges, while no other worker is, the next chunks in order that have been handed in.
+    void handIn(Slot& slot) noexcept {
+        slot.parsed = true;
+        while (!merging_.exchange(true)) {
+            for (Slot* next = &slotOf(merged_); next->parsed; next = &slotOf(merged_)) {
+                try {
+                    stopped_ = stopped_ || !merge(*next);
+                } catch (...) {
+                    failure_ = std::current_exception();  // the first: nothing after it is merged
+                    stopped_ = true;
+                }
+                format_.clear(next->rows);
+                next->chunk.end.reset();
+                next->failure = nullptr;
+                next->parsed = false;
+                ++merged_;
+                merged_.notify_all();
             }
-            format_.clear(next->rows);
-            next->chunk.end.reset();
-            next->failure = nullptr;
-            lock.lock();
-            next->parsed = false;
-            ++merged_;
-            stopped_ = stopped_ || !goOn;
-            room_.notify_all();
+            merging_ = false;
+            // A chunk handed in while this worker was letting go is merged by it all the same.
+            if (!slotOf(merged_).parsed) {
+                return;
+            }
         }
-        merging_ = false;
     }
 
     // Merges the next chunk in file order; false when nothing after it counts.
@@ -282,35 +282,25 @@ private:
         return !chunk.end;
     }
 
-    // With the lock held: the first failure is the one thrown, and nothing after it is merged.
-    void fail(std::exception_ptr failure) noexcept {
-        if (!failure_) {
-            failure_ = std::move(failure);
-        }
-        stopped_ = true;
-        room_.notify_all();
-    }
-
     ChunkSource& source_;
     Format& format_;
-    // The merge's, touched by one worker at a time.
+    // The merge's, touched by the one worker merging.
     std::int64_t nextLine_;
     const std::size_t longestRecord_;
     std::string carry_;  // a record that a chunk's end cut inside its quotes
     std::int64_t carryLine_ = 0;
     ChunksEnd end_;
-
-    std::mutex mutex_;  // over the rest, and held while a chunk is taken: in file order
-    std::condition_variable room_;
-    unsigned workers_;
-    std::vector<std::jthread> helpers_;
-    std::vector<Slot> slots_;
-    std::size_t taken_ = 0;
-    std::size_t merged_ = 0;
-    bool ranOut_ = false;
-    bool merging_ = false;
-    bool stopped_ = false;
     std::exception_ptr failure_;
+
+    const unsigned workers_;
+    std::atomic<unsigned> started_ = 1;  // workers started, the calling one first
+    std::vector<Slot> slots_;
+    std::mutex taking_;  // held while a chunk is taken: in file order
+    std::size_t taken_ = 0;
+    bool ranOut_ = false;
+    std::atomic<std::size_t> merged_ = 0;
+    std::atomic<bool> merging_ = false;
+    std::atomic<bool> stopped_ = false;
 };
 
 }  // namespace detail
