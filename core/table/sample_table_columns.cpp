@@ -19,24 +19,16 @@ char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Names or words as compared, one blank between each.
-using Words = std::string_view;
+// Names or words as compared. Views, each with its length: the cells' checks run on every row
+// of an export.
+using Words = std::initializer_list<std::string_view>;
 
-bool anyWord(Words words, auto test) {
-    for (std::size_t at = 0; at < words.size();) {
-        const std::size_t blank = std::min(words.find(' ', at), words.size());
-        if (test(words.substr(at, blank - at))) {
-            return true;
-        }
-        at = blank + 1;
-    }
-    return false;
+bool holdsAny(std::string_view name, Words words) {
+    return std::ranges::any_of(words,
+                               [&](std::string_view word) { return name.find(word) != name.npos; });
 }
-bool holdsAny(const std::string& name, Words words) {
-    return anyWord(words, [&](std::string_view word) { return name.find(word) != name.npos; });
-}
-bool isAny(const std::string& name, Words words) {
-    return anyWord(words, [&](std::string_view word) { return name == word; });
+bool isAny(std::string_view name, Words words) {
+    return std::ranges::find(words, name) != words.end();
 }
 
 // By role: what a name must hold to be a candidate, and the well-known names that pick one of
@@ -45,38 +37,45 @@ struct RoleWords {
     Words holds;
     Words wellKnown;
 };
-constexpr std::array<RoleWords, kColumnRoles> kRoleWords{{
-    {"site beach station location",
-     "site sitename beach beachname station stationname location locationname "
-     "monitoringlocationname samplingsite samplingpoint samplingpointname samplingsitename "
-     "bathingwater bathingwatername"},
-    {"date",  // or, when no name holds it, "time"
-     "date sampledate samplingdate sampleddate collectiondate datesampled datecollected "
-     "activitystartdate sampledatetime datetime samplingdatetime collectiondatetime sampletime "
-     "samplingtime collectiontime time"},
-    {"count result value ecoli escherichia enterococ entero cfu mpn",
-     "count result value resultvalue resultmeasurevalue cfu mpn samplevalue measurement "
-     "measuredvalue"},
+const std::array<RoleWords, kColumnRoles> kRoleWords{{
+    {{"site", "beach", "station", "location"},
+     {"site", "sitename", "beach", "beachname", "station", "stationname", "location",
+      "locationname", "monitoringlocationname", "samplingsite", "samplingpoint",
+      "samplingpointname", "samplingsitename", "bathingwater", "bathingwatername"}},
+    {{"date"},
+     {"date", "sampledate", "samplingdate", "sampleddate", "collectiondate", "datesampled",
+      "datecollected", "activitystartdate", "sampledatetime", "datetime", "samplingdatetime",
+      "collectiondatetime", "sampletime", "samplingtime", "collectiontime", "time"}},
+    {{"count", "result", "value", "ecoli", "escherichia", "enterococ", "entero", "cfu", "mpn"},
+     {"count", "result", "value", "resultvalue", "resultmeasurevalue", "cfu", "mpn", "samplevalue",
+      "measurement", "measuredvalue"}},
 }};
 // Names about when a record was made or changed, not when the sample was taken.
-constexpr Words kRecordKeeping = "update creat modif export upload load";
-constexpr Words kParameterNames =
-    "characteristicname characteristic parameter parametername analyte analytename determinand "
-    "determinandname determinandlabel indicator indicatorname";
-constexpr Words kUnitNames =
-    "unit units resultmeasure/measureunitcode unitcode resultunit resultunits unitofmeasure uom "
-    "measureunit measureunitcode";
-constexpr Words kQualifierNames =
-    "resultdetectionconditiontext labqualifier qualifier resultqualifier measurequalifiercode "
-    "qualifiercode detectioncondition labqualifiers qualifiers";
-constexpr Words kLimitNames =
-    "detectionquantitationlimitmeasure/measurevalue reportinglimit detectionlimit mdl "
-    "methoddetectionlimit quantitationlimit limit rl lod loq";
-// The place a site lies in, the narrowest first: where a table has several, the narrowest
-// tells sites apart.
-constexpr Words kPlaceNames =
-    "city cityname town townname municipality municipio munic\xC3\xADpio council councilname "
-    "county countyname region regionname";
+const Words kRecordKeeping = {"update", "creat", "modif", "export", "upload", "load"};
+// The names an export's columns and the place are known by, whole: a parameter's name must
+// never be read as a count, nor a limit's.
+struct ExactNames {
+    Words parameter;
+    Words unit;
+    Words qualifier;
+    Words limit;
+    Words place;  // the narrowest first: where a table has several, that tells sites apart
+};
+const ExactNames kExactNames{
+    {"characteristicname", "characteristic", "parameter", "parametername", "analyte", "analytename",
+     "determinand", "determinandname", "determinandlabel", "indicator", "indicatorname"},
+    {"unit", "units", "resultmeasure/measureunitcode", "unitcode", "resultunit", "resultunits",
+     "unitofmeasure", "uom", "measureunit", "measureunitcode"},
+    {"resultdetectionconditiontext", "labqualifier", "qualifier", "resultqualifier",
+     "measurequalifiercode", "qualifiercode", "detectioncondition", "labqualifiers", "qualifiers"},
+    {"detectionquantitationlimitmeasure/measurevalue", "reportinglimit", "detectionlimit", "mdl",
+     "methoddetectionlimit", "quantitationlimit", "limit", "rl", "lod", "loq"},
+    {"city", "cityname", "town", "townname", "municipality", "municipio", "munic\xC3\xADpio",
+     "council", "councilname", "county", "countyname", "region", "regionname"}};
+const Words kFreshwaterIndicator{"ecoli", "escherichia"};
+const Words kMarineIndicator{"entero"};
+const Words kDateWord{"date"};  // never in a count's or a site's name
+const Words kTime{"time"};      // the date's word when no name holds "date"
 
 // The columns whose name passes `is`.
 std::vector<std::size_t> where(const auto& names, auto is) {
@@ -225,30 +224,32 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
             }
         }
     };
-    // The export's columns and the place, by exact names only: a parameter's name must never
-    // be read as a count, nor a limit's.
+    // The export's columns and the place, by exact names only, before the roles.
     const auto takeFirst = [&](const std::vector<std::size_t>& named, std::string_view role) {
         noteAlike(named, role);
         return take(named.empty() ? std::nullopt : std::optional{named.front()});
     };
-    columns.parameter = takeFirst(exact(kParameterNames), "parameter");
-    columns.units = takeAll(exact(kUnitNames));
-    columns.qualifiers = takeAll(exact(kQualifierNames));
-    columns.limit = takeFirst(exact(kLimitNames), "detection limit");
-    anyWord(kPlaceNames, [&](std::string_view place) {
-        columns.place = takeFirst(exact(place), "place");
-        return columns.place.has_value();
-    });
+    columns.parameter = takeFirst(exact(kExactNames.parameter), "parameter");
+    columns.units = takeAll(exact(kExactNames.unit));
+    columns.qualifiers = takeAll(exact(kExactNames.qualifier));
+    columns.limit = takeFirst(exact(kExactNames.limit), "detection limit");
+    for (const std::string_view place : kExactNames.place) {
+        columns.place = takeFirst(exact({place}), "place");
+        if (columns.place) {
+            break;
+        }
+    }
 
     // The roles not chosen, each from the columns whose name holds one of its words: one
     // candidate, else the one the preferred names pick, else none.
-    const Words indicator = environment == Environment::Freshwater ? "ecoli escherichia" : "entero";
+    const Words indicator =
+        environment == Environment::Freshwater ? kFreshwaterIndicator : kMarineIndicator;
     for (const ColumnRole role : {ColumnRole::Date, ColumnRole::Count, ColumnRole::Site}) {
         if (choice[role]) {
             continue;
         }
         const RoleWords& words = kRoleWords[static_cast<std::size_t>(role)];
-        const Words never = role == ColumnRole::Date ? kRecordKeeping : "date";
+        const Words never = role == ColumnRole::Date ? kRecordKeeping : kDateWord;
         const auto candidates = [&](Words holds) {
             return where(names, [&](const std::string& name) {
                 return holdsAny(name, holds) && !holdsAny(name, never);
@@ -256,7 +257,7 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         };
         std::vector<std::size_t> found = candidates(words.holds);
         if (found.empty() && role == ColumnRole::Date) {
-            found = candidates("time");
+            found = candidates(kTime);
         }
         const auto among = [&](auto is, Words preferred) {
             std::vector<std::size_t> picked = found;
@@ -284,11 +285,11 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
 
     // Method and depth are optional: where several columns could be one, none is used rather
     // than a guess (an export's many "...Method/MethodName" columns hold no method letter).
-    const auto optionalColumn = [&](Words word) {
+    const auto optionalColumn = [&](std::string_view word) {
         const std::vector<std::size_t> named = where(names, [&](const std::string& name) {
             return name.find(word) != name.npos && name.find("measure") == name.npos;
         });
-        const std::vector<std::size_t> exactly = exact(word);
+        const std::vector<std::size_t> exactly = exact({word});
         noteAlike(exactly, word);
         return take(named.size() == 1 ? onlyOf(named) : onlyOf(exactly));
     };
@@ -320,13 +321,6 @@ std::string compared(std::string_view text, std::string_view kept = {}) {
     return out;
 }
 
-// Views, each with its length, compared with the cell: these run on every row of an export.
-using Cells = std::initializer_list<std::string_view>;
-
-bool isAnyOf(std::string_view text, Cells cells) {
-    return std::find(cells.begin(), cells.end(), text) != cells.end();
-}
-
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t") == text.npos;
 }
@@ -346,11 +340,11 @@ std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
 bool namesIndicator(std::string_view parameter, Environment environment) {
     const std::string name = compared(parameter);
     if (environment == Environment::Freshwater) {
-        return isAnyOf(name, {"ecoli", "escherichiacoli", "escherichia", "ecolimpn", "ecolicfu"});
+        return isAny(name, {"ecoli", "escherichiacoli", "escherichia", "ecolimpn", "ecolicfu"});
     }
-    return isAnyOf(name, {"enterococci", "enterococcus", "enterococcusspp", "enterococcispp",
-                          "intestinalenterococci", "enterococcusgroup", "enterococcigroup",
-                          "entero", "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
+    return isAny(name, {"enterococci", "enterococcus", "enterococcusspp", "enterococcispp",
+                        "intestinalenterococci", "enterococcusgroup", "enterococcigroup", "entero",
+                        "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
 }
 
 std::string_view indicatorName(Environment environment) {
@@ -361,16 +355,16 @@ bool isPer100MlCount(std::string_view unit) {
     const std::string name = compared(unit, "#/");
     for (const std::string_view per : {"/100ml", "per100ml"}) {
         if (name.size() > per.size() && name.ends_with(per)) {
-            return isAnyOf(std::string_view{name}.substr(0, name.size() - per.size()),
-                           {"mpn", "cfu", "#", "no", "n", "count", "counts", "colonies", "org",
-                            "organisms", "ufc", "nmp", "cells", "mpnu"});
+            return isAny(std::string_view{name}.substr(0, name.size() - per.size()),
+                         {"mpn", "cfu", "#", "no", "n", "count", "counts", "colonies", "org",
+                          "organisms", "ufc", "nmp", "cells", "mpnu"});
         }
     }
     return isBlank(unit);
 }
 
 bool marksBelowLimit(std::string_view qualifier) {
-    return isAnyOf(
+    return isAny(
         compared(qualifier, "<"),
         {"<", "u", "nd", "notdetected", "presentbelowquantificationlimit", "belowdetectionlimit",
          "bdl", "belowreportinglimit", "brl", "belowquantificationlimit", "lessthan", "<mdl", "<rl",
@@ -378,7 +372,7 @@ bool marksBelowLimit(std::string_view qualifier) {
 }
 
 bool isNoResult(std::string_view result) {
-    return isBlank(result) || isAnyOf(compared(result, "/"), {"na", "n/a"});
+    return isBlank(result) || isAny(compared(result, "/"), {"na", "n/a"});
 }
 
 std::string_view placedSiteKey(std::string_view site, std::string_view place, std::string& buffer) {
