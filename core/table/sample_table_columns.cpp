@@ -1,7 +1,6 @@
 #include "table/sample_table_columns.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -117,11 +116,8 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
     }
     const std::string what = "--" + std::string{columnRoleName(role)} + "-column ";
     if (named.empty() && !wanted.empty() && wanted.find_first_not_of("0123456789") == wanted.npos) {
-        std::size_t number = 0;
-        if (wanted.size() <= 9 &&
-            std::from_chars(wanted.data(), wanted.data() + wanted.size(), number).ec ==
-                std::errc{} &&
-            number >= 1 && number <= header.size()) {
+        const std::size_t number = wanted.size() <= 9 ? std::stoul(std::string{wanted}) : 0;
+        if (number >= 1 && number <= header.size()) {
             return number - 1;
         }
         fault += what + std::string{wanted} + ": the table has columns 1 to " +
@@ -196,19 +192,15 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         &columns.site, &columns.date, &columns.count};
 
     // What the officer chose comes first, and no other role takes it.
-    std::string pickFault;
     for (const ColumnRole role : {ColumnRole::Site, ColumnRole::Date, ColumnRole::Count}) {
         const std::optional<ColumnPick>& pick = choice[role];
         if (pick && !pick->none) {
             *roleColumn[static_cast<std::size_t>(role)] =
-                take(pickedColumn(*pick, header, role, pickFault));
+                take(pickedColumn(*pick, header, role, finding.pickFault));
         } else if (pick && role != ColumnRole::Site) {
-            pickFault +=
+            finding.pickFault +=
                 "The " + std::string{columnRoleName(role)} + " column cannot be left out\n";
         }
-    }
-    if (!pickFault.empty()) {
-        finding.pickFault = std::move(pickFault);
     }
 
     // Columns of one name that an optional role could take: which it is cannot be told (the

@@ -81,8 +81,8 @@ struct ColumnFinding {
     // By role: more than one column could be it, and nothing says which. Never the date: its
     // candidates are read as one date (columns.sameDay) until the rows show they are not.
     std::array<std::vector<std::size_t>, kColumnRoles> unclear;
-    // A choice that names no column, or one of several (said as the message's first lines).
-    std::optional<std::string> pickFault;
+    // Choices that name no column, or one of several: the message's first lines, or empty.
+    std::string pickFault;
     // Columns of one name that an optional role (method, depth, an export's parameter or
     // limit, the place) would take: which one it is cannot be told, and the table is not read.
     std::string_view alikeRole;
@@ -90,9 +90,6 @@ struct ColumnFinding {
 
     [[nodiscard]] bool hasCount() const { return columns.count || !unclear[2].empty(); }
     [[nodiscard]] bool isTable() const { return columns.date && hasCount(); }
-    [[nodiscard]] bool anyUnclear() const {
-        return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
-    }
 };
 
 // A header name as it is compared: ASCII letters in lower case, without blanks, dots,

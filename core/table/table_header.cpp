@@ -65,7 +65,7 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
         // A choice that names no column leaves a table's header a table's all the same.
         const bool isTable =
             header.isTable() ||
-            (header.pickFault && findTableColumns(fields, options.environment).isTable());
+            (!header.pickFault.empty() && findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
         if (isTable && !records.unterminatedQuote()) {
             return header;
@@ -128,9 +128,9 @@ bool headerStops(const Header& header, std::string_view fileName, TableReadResul
                 "-column NAME or NUMBER in kelpwise-grade, or in the column choices of the "
                 "program's Choose a Site dialog.";
     }
-    if (header.pickFault) {
+    if (!header.pickFault.empty()) {
         text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" +
-               *header.pickFault + text;
+               header.pickFault + text;
         if (text.back() == '\n') {
             text.pop_back();
         }
