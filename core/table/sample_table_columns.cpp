@@ -141,6 +141,36 @@ std::optional<std::size_t> pickedColumn(const ColumnPick& pick,
     return std::nullopt;
 }
 
+// Letters and digits in lower case, and the marks in `kept`; what is in round brackets goes
+// ("Escherichia coli (E. coli)").
+std::string compared(std::string_view text, std::string_view kept = {}) {
+    std::string out;
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '(' || c == ')') {
+            depth = std::max(0, depth + (c == '(' ? 1 : -1));
+        } else if (depth == 0 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                  (c >= '0' && c <= '9') || kept.find(c) != kept.npos)) {
+            out += lowerAscii(c);
+        }
+    }
+    return out;
+}
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == text.npos;
+}
+
+// A place key's end: the place's length.
+using PlaceSize = std::uint32_t;
+
+std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
+    PlaceSize placeSize = 0;
+    std::memcpy(&placeSize, key.data() + key.size() - sizeof placeSize, sizeof placeSize);
+    key.remove_suffix(sizeof placeSize);
+    return {key.substr(0, key.size() - placeSize), key.substr(key.size() - placeSize)};
+}
+
 }  // namespace
 
 std::string comparableColumnName(std::string_view name) {
@@ -156,11 +186,6 @@ std::string comparableColumnName(std::string_view name) {
         }
     }
     return comparable;
-}
-
-std::string_view columnRoleName(ColumnRole role) {
-    constexpr std::array<std::string_view, kColumnRoles> kNames{"site", "date", "count"};
-    return kNames[static_cast<std::size_t>(role)];
 }
 
 ColumnFinding findTableColumns(std::span<const std::string_view> header, Environment environment,
@@ -295,40 +320,6 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
 
 // ---- An export's cells and the place ----
 
-namespace {
-
-// Letters and digits in lower case, and the marks in `kept`; what is in round brackets goes
-// ("Escherichia coli (E. coli)").
-std::string compared(std::string_view text, std::string_view kept = {}) {
-    std::string out;
-    int depth = 0;
-    for (const char c : text) {
-        if (c == '(' || c == ')') {
-            depth = std::max(0, depth + (c == '(' ? 1 : -1));
-        } else if (depth == 0 && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                  (c >= '0' && c <= '9') || kept.find(c) != kept.npos)) {
-            out += lowerAscii(c);
-        }
-    }
-    return out;
-}
-
-bool isBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == text.npos;
-}
-
-// A place key's end: the place's length.
-using PlaceSize = std::uint32_t;
-
-std::pair<std::string_view, std::string_view> splitKey(std::string_view key) {
-    PlaceSize placeSize = 0;
-    std::memcpy(&placeSize, key.data() + key.size() - sizeof placeSize, sizeof placeSize);
-    key.remove_suffix(sizeof placeSize);
-    return {key.substr(0, key.size() - placeSize), key.substr(key.size() - placeSize)};
-}
-
-}  // namespace
-
 bool namesIndicator(std::string_view parameter, Environment environment) {
     const std::string name = compared(parameter);
     if (environment == Environment::Freshwater) {
@@ -337,10 +328,6 @@ bool namesIndicator(std::string_view parameter, Environment environment) {
     return isAny(name, {"enterococci", "enterococcus", "enterococcusspp", "enterococcispp",
                         "intestinalenterococci", "enterococcusgroup", "enterococcigroup", "entero",
                         "enterococcimpn", "enterococcicfu", "enterococcusfaecalis"});
-}
-
-std::string_view indicatorName(Environment environment) {
-    return environment == Environment::Freshwater ? "E. coli" : "Enterococci";
 }
 
 bool isPer100MlCount(std::string_view unit) {

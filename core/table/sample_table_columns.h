@@ -50,6 +50,7 @@ struct TableColumnChoice {
     bool operator==(const TableColumnChoice&) const = default;
 };
 
+// Where a sample table's columns are, found by their names in the header.
 struct TableColumns {
     std::optional<std::size_t> date;
     std::optional<std::size_t> count;
@@ -111,7 +112,9 @@ struct ColumnFinding {
                                              const TableColumnChoice& choice = {});
 
 // How a role is named in messages: "site", "date", "count".
-[[nodiscard]] std::string_view columnRoleName(ColumnRole role);
+[[nodiscard]] constexpr std::string_view columnRoleName(ColumnRole role) {
+    return role == ColumnRole::Site ? "site" : (role == ColumnRole::Date ? "date" : "count");
+}
 
 // An export's parameter, unit and qualifier cells, compared as their letters, digits and a few
 // marks in lower case, so that "Escherichia coli", "E. coli" and "E.COLI" are one.
@@ -120,7 +123,9 @@ struct ColumnFinding {
 // (marine), in any of their usual spellings.
 [[nodiscard]] bool namesIndicator(std::string_view parameter, Environment environment);
 // How the environment's indicator is named in messages.
-[[nodiscard]] std::string_view indicatorName(Environment environment);
+[[nodiscard]] constexpr std::string_view indicatorName(Environment environment) {
+    return environment == Environment::Freshwater ? "E. coli" : "Enterococci";
+}
 // Whether `unit` is a count per 100 mL (MPN/100 mL, CFU/100 mL, #/100mL, ...). A blank unit
 // says nothing against it.
 [[nodiscard]] bool isPer100MlCount(std::string_view unit);

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"FirstDateWins", {"Date", "Date analysed", "Count"}, 0, 2},
         HeaderCase{"AWellKnownCountBeatsAnother", {"Date", "Sample count", "Result"}, 0, 2},
         HeaderCase{"ADateColumnIsNoCount", {"Result date", "Result"}, 0, 1},
+        HeaderCase{"ADateColumnIsNoSite", {"Date", "Count", "Location date"}, 0, 1, kNone},
         HeaderCase{"SiteWords", {"Date", "Count", "Site"}, 0, 1, 2},
         HeaderCase{"Beach", {"Beach name", "Date", "Count"}, 1, 2, 0},
         HeaderCase{"Station", {"Date", "Station", "Count"}, 0, 2, 1},
