@@ -289,7 +289,7 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         if (picked.empty()) {
             picked = among(isAny, words.wellKnown);
         }
-        std::optional<std::size_t> column = found.size() == 1 ? onlyOf(found) : onlyOf(picked);
+        std::optional<std::size_t> column = onlyOf(found.size() == 1 ? found : picked);
         if (!column && role == ColumnRole::Date && !found.empty()) {
             // Read as the first, the others checked against it row by row.
             column = found.front();
@@ -308,7 +308,7 @@ ColumnFinding findTableColumns(std::span<const std::string_view> header, Environ
         });
         const std::vector<std::size_t> exactly = exact({word});
         noteAlike(exactly, word);
-        return take(named.size() == 1 ? onlyOf(named) : onlyOf(exactly));
+        return take(onlyOf(named.size() == 1 ? named : exactly));
     };
     columns.method = optionalColumn("method");
     columns.depth = optionalColumn("depth");
