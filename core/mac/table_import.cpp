@@ -11,7 +11,7 @@
 #include "common/messages.h"
 #include "common/opened_input.h"
 #include "mac/mac_calculation.h"
-#include "table/sample_table_results.h"
+#include "table/sample_table_columns.h"
 #include "table/sample_table_rows.h"
 
 namespace kelpwise {

@@ -12,11 +12,13 @@
 
 namespace kelpwise {
 
+// A sample table's columns: which is which, found by their names in the header, and what the
+// cells of an export's columns and of the place column say.
+
 // The columns a sample table is graded by, which no guess may pick: where more than one
 // column could be one of them, the officer chooses.
 enum class ColumnRole { Site, Date, Count };
 inline constexpr std::size_t kColumnRoles = 3;
-// The caption of the message that says a role is not clear.
 inline constexpr std::string_view kUnclearColumnsCaption = "Import Failed - Columns Not Clear";
 
 // A column chosen for a role: by its header name or its 1-based number, as typed; or, as a
@@ -80,19 +82,15 @@ struct ColumnFinding {
     // By role: more than one column could be it, and nothing says which. Never the date: its
     // candidates are read as one date (columns.sameDay) until the rows show they are not.
     std::array<std::vector<std::size_t>, kColumnRoles> unclear;
-    // A choice that names no column, or one of several (said as the message's first lines).
-    std::optional<std::string> pickFault;
+    // Choices that name no column, or one of several: the message's first lines, or empty.
+    std::string pickFault;
     // Columns of one name that an optional role (method, depth, an export's parameter or
     // limit, the place) would take: which one it is cannot be told, and the table is not read.
     std::string_view alikeRole;
     std::vector<std::size_t> alike;
-    // A count column, or the columns it could be.
+
     [[nodiscard]] bool hasCount() const { return columns.count || !unclear[2].empty(); }
-    // The header is a table's: it has a date and a count.
     [[nodiscard]] bool isTable() const { return columns.date && hasCount(); }
-    [[nodiscard]] bool anyUnclear() const {
-        return !unclear[0].empty() || !unclear[1].empty() || !unclear[2].empty();
-    }
 };
 
 // A header name as it is compared: ASCII letters in lower case, without blanks, dots,
@@ -114,6 +112,38 @@ struct ColumnFinding {
                                              const TableColumnChoice& choice = {});
 
 // How a role is named in messages: "site", "date", "count".
-[[nodiscard]] std::string_view columnRoleName(ColumnRole role);
+[[nodiscard]] constexpr std::string_view columnRoleName(ColumnRole role) {
+    return role == ColumnRole::Site ? "site" : (role == ColumnRole::Date ? "date" : "count");
+}
+
+// An export's parameter, unit and qualifier cells, compared as their letters, digits and a few
+// marks in lower case, so that "Escherichia coli", "E. coli" and "E.COLI" are one.
+
+// Whether `parameter` names the environment's indicator: E. coli (freshwater), Enterococci
+// (marine), in any of their usual spellings.
+[[nodiscard]] bool namesIndicator(std::string_view parameter, Environment environment);
+// How the environment's indicator is named in messages.
+[[nodiscard]] constexpr std::string_view indicatorName(Environment environment) {
+    return environment == Environment::Freshwater ? "E. coli" : "Enterococci";
+}
+// Whether `unit` is a count per 100 mL (MPN/100 mL, CFU/100 mL, #/100mL, ...). A blank unit
+// says nothing against it.
+[[nodiscard]] bool isPer100MlCount(std::string_view unit);
+// Whether `qualifier` marks a result below the laboratory's limit: "<", "U", "ND", "Not
+// Detected", "Present Below Quantification Limit", ...
+[[nodiscard]] bool marksBelowLimit(std::string_view qualifier);
+// Whether a result cell holds no result: blank, "NA", "N/A" (a visit without a sample).
+[[nodiscard]] bool isNoResult(std::string_view result);
+
+// Sites of one name in two places (a beach CENTRO in three cities) are three sites: a table
+// with a place column tells its sites apart by site and place together.
+
+// The key a row's site is told apart by, in `buffer` (used again row after row): the site's
+// bytes, the place's, and the place's length, so that it is one key whatever bytes they hold.
+[[nodiscard]] std::string_view placedSiteKey(std::string_view site, std::string_view place,
+                                             std::string& buffer);
+// The names of the sites of `keys`, each made by placedSiteKey: the site alone where every
+// site name is in one place only, else every site as "SITE (PLACE)" (a blank place: SITE).
+[[nodiscard]] std::vector<std::string> placedSiteNames(std::span<const std::string_view> keys);
 
 }  // namespace kelpwise

@@ -10,8 +10,6 @@
 
 #include "common/text_encoding.h"
 #include "table/sample_rules.h"
-#include "table/sample_table_places.h"
-#include "table/sample_table_results.h"
 #include "table/table_header.h"
 
 namespace kelpwise {

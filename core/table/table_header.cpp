@@ -2,23 +2,21 @@
 
 #include "common/text_encoding.h"
 #include "table/csv_records.h"
-#include "table/sample_table_results.h"
 
 namespace kelpwise {
 
 namespace {
 
 std::string headerFault(const Header& header, std::string_view fileName) {
-    const bool hasCount = header.hasCount();
     if (header.isTable()) {  // the columns are there, but a quote is never closed
         return "The header of " + std::string{fileName} +
                " holds a quoted name that is never closed";
     }
-    const std::string missing = !header.columns.date && !hasCount ? "date or count"
-                                : hasCount                        ? "date"
-                                                                  : "count";
-    std::string text = "No " + missing + " column found in " + std::string{fileName};
-    if (!header.columns.date) {
+    const bool hasDate = header.columns.date.has_value();
+    const bool hasCount = header.hasCount();
+    const char* const missing = hasDate ? "count" : (hasCount ? "date" : "date or count");
+    std::string text = "No " + std::string{missing} + " column found in " + std::string{fileName};
+    if (!hasDate) {
         text +=
             "\nA date column's name contains \"date\" (or, when none does, \"time\"), and is "
             "not about updating, creating or exporting.";
@@ -32,29 +30,6 @@ std::string headerFault(const Header& header, std::string_view fileName) {
     for (const std::string& name : header.names) {
         text += (&name == &header.names.front() ? "\"" : ", \"") + shownEntry(withoutBlanks(name)) +
                 "\"";
-    }
-    return text;
-}
-
-// The message for a header whose roles are unclear: each role, its candidates by name and
-// number, and how to choose.
-std::string unclearColumnsText(const Header& header, std::string_view fileName) {
-    std::string text;
-    for (const ColumnRole role : {ColumnRole::Site, ColumnRole::Date, ColumnRole::Count}) {
-        const std::vector<std::size_t>& candidates = header.unclear[static_cast<std::size_t>(role)];
-        if (candidates.empty()) {
-            continue;
-        }
-        const std::string name{columnRoleName(role)};
-        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
-                std::string{fileName} + " could be the " + name + ":";
-        for (const std::size_t column : candidates) {
-            text += " \"" + quotedInMessage(header.names[column], 60) + "\" (column " +
-                    std::to_string(column + 1) + ")" + (column == candidates.back() ? "." : ",");
-        }
-        text += "\nChoose it with --" + name +
-                "-column NAME or NUMBER in kelpwise-grade, or in the column choices of the "
-                "program's Choose a Site dialog.";
     }
     return text;
 }
@@ -90,7 +65,7 @@ std::optional<Header> findHeader(std::string_view text, bool whole, std::string_
         // A choice that names no column leaves a table's header a table's all the same.
         const bool isTable =
             header.isTable() ||
-            (header.pickFault && findTableColumns(fields, options.environment).isTable());
+            (!header.pickFault.empty() && findTableColumns(fields, options.environment).isTable());
         // A header that takes in the whole file, its quote never closed, is no header.
         if (isTable && !records.unterminatedQuote()) {
             return header;
@@ -134,11 +109,28 @@ TableColumnsSeen columnsSeen(const Header& header) {
 }
 
 bool headerStops(const Header& header, std::string_view fileName, TableReadResult& result) {
-    // Not graded on a guess: the officer says which column is which.
-    std::string text = unclearColumnsText(header, fileName);
-    if (header.pickFault) {
+    // Not graded on a guess: the officer says which column is which. Each unclear role, its
+    // candidates by name and number, and how to choose.
+    std::string text;
+    for (const ColumnRole role : {ColumnRole::Site, ColumnRole::Date, ColumnRole::Count}) {
+        const std::vector<std::size_t>& candidates = header.unclear[static_cast<std::size_t>(role)];
+        if (candidates.empty()) {
+            continue;
+        }
+        const std::string name{columnRoleName(role)};
+        text += (text.empty() ? "" : "\n") + std::string{"More than one column of "} +
+                std::string{fileName} + " could be the " + name + ":";
+        for (const std::size_t column : candidates) {
+            text += " \"" + quotedInMessage(header.names[column], 60) + "\" (column " +
+                    std::to_string(column + 1) + ")" + (column == candidates.back() ? "." : ",");
+        }
+        text += "\nChoose it with --" + name +
+                "-column NAME or NUMBER in kelpwise-grade, or in the column choices of the "
+                "program's Choose a Site dialog.";
+    }
+    if (!header.pickFault.empty()) {
         text = "The columns chosen for " + std::string{fileName} + " cannot be used:\n" +
-               *header.pickFault + text;
+               header.pickFault + text;
         if (text.back() == '\n') {
             text.pop_back();
         }

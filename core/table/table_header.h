@@ -42,13 +42,13 @@ struct Header : ColumnFinding {
 // end), dropped from the front of the text as more of it is read and counted, so that each is
 // looked at once and the header is sought in what follows them.
 struct LeadingBlanks {
-    std::size_t scanned = 0;    // the bytes of the text looked at
-    std::size_t lineStart = 0;  // where the line being looked at begins
-    std::int64_t lines = 0;     // the lines dropped
-    bool filled = false;        // a line that is not blank has begun
-    bool tooLong = false;       // a line of blanks longer than a row may be
+    std::size_t scanned = 0;  // the bytes of the text looked at
+    std::int64_t lines = 0;   // the lines dropped
+    bool filled = false;      // a line that is not blank has begun
+    bool tooLong = false;     // a line of blanks longer than a row may be
 
     void drop(std::string_view& text) {
+        std::size_t lineStart = 0;
         for (; !filled && !tooLong && scanned < text.size(); ++scanned) {
             const char c = text[scanned];
             if (c == '\n') {
@@ -64,7 +64,6 @@ struct LeadingBlanks {
         }
         text.remove_prefix(lineStart);
         scanned -= lineStart;
-        lineStart = 0;
     }
 };
 

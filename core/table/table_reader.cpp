@@ -18,7 +18,6 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "table/csv_records.h"
-#include "table/sample_table_places.h"
 #include "table/site_names.h"
 #include "table/table_header.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ TEST(ComparableColumnName, DropsCaseBlanksDotsUnderscoresHyphensAndUnits) {
     EXPECT_EQ(comparableColumnName("Résultat"), "r\xC3\xA9sultat");  // bytes above ASCII stay
 }
 
+bool anyUnclear(const ColumnFinding& finding) {
+    return std::ranges::any_of(finding.unclear, [](const auto& role) { return !role.empty(); });
+}
+
 struct HeaderCase {
     const char* name;
     std::vector<std::string_view> header;
@@ -36,7 +41,7 @@ class HeaderColumns : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(HeaderColumns, FoundByTheirNames) {
     const HeaderCase& c = GetParam();
     const ColumnFinding finding = findTableColumns(c.header);
-    EXPECT_FALSE(finding.anyUnclear());
+    EXPECT_FALSE(anyUnclear(finding));
     const TableColumns& columns = finding.columns;
     EXPECT_EQ(columns.date, c.date);
     EXPECT_EQ(columns.count, c.count);
@@ -68,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"FirstDateWins", {"Date", "Date analysed", "Count"}, 0, 2},
         HeaderCase{"AWellKnownCountBeatsAnother", {"Date", "Sample count", "Result"}, 0, 2},
         HeaderCase{"ADateColumnIsNoCount", {"Result date", "Result"}, 0, 1},
+        HeaderCase{"ADateColumnIsNoSite", {"Date", "Count", "Location date"}, 0, 1, kNone},
         HeaderCase{"SiteWords", {"Date", "Count", "Site"}, 0, 1, 2},
         HeaderCase{"Beach", {"Beach name", "Date", "Count"}, 1, 2, 0},
         HeaderCase{"Station", {"Date", "Station", "Count"}, 0, 2, 1},
@@ -181,14 +187,14 @@ TEST(TableColumns, TheMarineIndicatorIsTheCountOfAWideTable) {
 TEST(TableColumns, DateColumnsOfNoWellKnownNameAreCheckedToBeOneDate) {
     const std::vector<std::string_view> header{"Beach", "sdatetime", "sdate", "Result"};
     const ColumnFinding finding = findTableColumns(header);
-    EXPECT_FALSE(finding.anyUnclear());
+    EXPECT_FALSE(anyUnclear(finding));
     EXPECT_EQ(finding.columns.date, 1U);
     EXPECT_EQ(finding.columns.sameDay, std::vector<std::size_t>{2});
     // Two well-known names tell them apart no better; the date's count candidate stays no count.
     const std::vector<std::string_view> both{"Sample Date", "Beach", "Date", "Date result",
                                              "Result"};
     const ColumnFinding twoKnown = findTableColumns(both);
-    EXPECT_FALSE(twoKnown.anyUnclear());
+    EXPECT_FALSE(anyUnclear(twoKnown));
     EXPECT_EQ(twoKnown.columns.date, 0U);
     EXPECT_EQ(twoKnown.columns.sameDay, (std::vector<std::size_t>{2, 3}));
     EXPECT_EQ(twoKnown.columns.count, 4U);
@@ -220,31 +226,31 @@ TEST(TableColumns, ChosenByNameOrNumber) {
     choice[ColumnRole::Count] = ColumnPick::typed("count");
     choice[ColumnRole::Site] = ColumnPick::typed("5");
     ColumnFinding finding = findTableColumns(header, Environment::Freshwater, choice);
-    EXPECT_FALSE(finding.pickFault) << *finding.pickFault;
-    EXPECT_FALSE(finding.anyUnclear());
+    EXPECT_EQ(finding.pickFault, "");
+    EXPECT_FALSE(anyUnclear(finding));
     EXPECT_EQ(finding.columns.count, 2U);
     EXPECT_EQ(finding.columns.site, 4U);
 
     choice[ColumnRole::Site] = ColumnPick::typed("Beach");  // two columns are named so
     finding = findTableColumns(header, Environment::Freshwater, choice);
-    ASSERT_TRUE(finding.pickFault);
-    EXPECT_NE(finding.pickFault->find("--site-column Beach: columns 4 and 5 are named so"),
+    ASSERT_FALSE(finding.pickFault.empty());
+    EXPECT_NE(finding.pickFault.find("--site-column Beach: columns 4 and 5 are named so"),
               std::string::npos)
-        << *finding.pickFault;
+        << finding.pickFault;
 
     choice[ColumnRole::Site] = ColumnPick::typed("9");
     finding = findTableColumns(header, Environment::Freshwater, choice);
-    ASSERT_TRUE(finding.pickFault);
-    EXPECT_NE(finding.pickFault->find("columns 1 to 5"), std::string::npos) << *finding.pickFault;
+    ASSERT_FALSE(finding.pickFault.empty());
+    EXPECT_NE(finding.pickFault.find("columns 1 to 5"), std::string::npos) << finding.pickFault;
 
     choice[ColumnRole::Site] = ColumnPick::typed("Strand");
     finding = findTableColumns(header, Environment::Freshwater, choice);
-    ASSERT_TRUE(finding.pickFault);
-    EXPECT_NE(finding.pickFault->find("no column of the table is named so"), std::string::npos);
+    ASSERT_FALSE(finding.pickFault.empty());
+    EXPECT_NE(finding.pickFault.find("no column of the table is named so"), std::string::npos);
 
     choice[ColumnRole::Site] = ColumnPick::noColumn();
     finding = findTableColumns(header, Environment::Freshwater, choice);
-    EXPECT_FALSE(finding.pickFault);
+    EXPECT_EQ(finding.pickFault, "");
     EXPECT_FALSE(finding.columns.site);
 }
 

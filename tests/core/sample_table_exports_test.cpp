@@ -11,8 +11,6 @@
 #include "common/text_file.h"
 #include "table/sample_table.h"
 #include "table/sample_table_columns.h"
-#include "table/sample_table_places.h"
-#include "table/sample_table_results.h"
 
 namespace kelpwise {
 namespace {
